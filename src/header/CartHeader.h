@@ -1,0 +1,54 @@
+#pragma once
+
+#include "header/ByteSource.h"
+
+#include <cstdint>
+#include <string>
+
+namespace cartolux {
+
+enum class Mapping { LoROM, HiROM };
+
+struct HeaderLayout {
+    int copierOffset = 0; // 0 or 512
+    Mapping mapping = Mapping::LoROM;
+    std::uint64_t headerOffset = 0x7FC0; // file offset of the first title byte
+
+    friend bool operator==(const HeaderLayout&, const HeaderLayout&) = default;
+};
+
+inline constexpr std::size_t kTitleLength = 21;
+inline constexpr std::uint8_t kExtendedLicensee = 0x33;
+
+struct CartHeader {
+    HeaderLayout layout;
+    std::string title; // exactly 21 bytes as stored (Windows-1252), NULs kept
+    std::uint8_t typeCode = 0;
+    std::uint8_t romSizeCode = 0;
+    std::uint8_t sramSizeCode = 0;
+    std::uint8_t countryCode = 0;
+    std::uint8_t licenseeByte = 0;
+    std::uint8_t versionCode = 0;
+    std::string makerCode; // 2 bytes as stored, read only for licenseeByte 0x33
+    int licenseeCode = 0;
+    bool licenseeConverted = true;
+};
+
+// The views that read a header; each reads it by the same steps but for the rules below.
+enum class HeaderView { RomList, Properties, RomInfo, Listing };
+
+struct ViewRules {
+    bool shortTitleAsJ;             // a title starting below '0' or above 'z' shows as "J"
+    bool makerCodeAsRead;           // skip turning a pair with a non-digit second byte into "00"
+    bool unconvertedMakerCodeFails; // otherwise such a pair gives licensee code 0
+};
+
+ViewRules RulesOf(HeaderView view);
+
+HeaderLayout LocateHeader(ByteSource& rom);
+CartHeader ReadCartHeader(ByteSource& rom, HeaderView view);
+
+// The title as the view shows it, still in stored bytes.
+std::string ViewTitle(const CartHeader& header, HeaderView view);
+
+} // namespace cartolux
