@@ -1,0 +1,58 @@
+#include "browser/RomListRow.h"
+
+#include "header/AnsiCodePage.h"
+#include "header/FieldDecoders.h"
+#include "header/LicenseeTable.h"
+#include "header/RomFile.h"
+#include "shell/TextHelpers.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace cartolux {
+
+std::string RomFolderOf(std::string folderTreePath) {
+    AddTrailingSlash(folderTreePath);
+    return folderTreePath;
+}
+
+RomListCells RomListCellsOf(const CartHeader& header) {
+    return {
+        AnsiToUtf8(ViewTitle(header, HeaderView::RomList)),
+        RomSizeText(header.romSizeCode, FieldWording::List),
+        MapTypeText(header.layout.mapping, header.typeCode),
+        SramSizeText(header.sramSizeCode),
+        VideoText(header.countryCode),
+        LicenseeText(header.licenseeCode, FieldWording::List),
+        VersionText(header.versionCode),
+    };
+}
+
+RomListReading ReadRomListRow(const std::string& path) {
+    RomListReading reading;
+    RomFile rom(path);
+    const CartHeader header = ReadCartHeader(rom, HeaderView::RomList);
+    reading.length = rom.length();
+    if (rom.error() != 0) {
+        reading.error = rom.error();
+        return reading;
+    }
+    // The list cannot show a maker code that is no hexadecimal number, so the file counts as
+    // unreadable.
+    if (!header.licenseeConverted) {
+        reading.error = EINVAL;
+        return reading;
+    }
+    reading.cells = RomListCellsOf(header);
+    return reading;
+}
+
+std::string ReadErrorMessage(const std::string& path, int error) {
+    return "Error when reading " + path + ErrorCodeText(error);
+}
+
+std::string ErrorCodeText(int error) {
+    return " Error code = " + std::to_string(error) + "(" + std::strerror(error) + ")";
+}
+
+} // namespace cartolux

@@ -1,0 +1,53 @@
+#include "shell/ConfigDirectory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cartolux {
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The home of the passwd entry, for sessions started without $HOME (services, sudo -i).
+std::string PasswdHome() {
+    std::vector<char> buffer(4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    int result = 0;
+    while ((result = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return result == 0 && found && found->pw_dir ? found->pw_dir : "";
+}
+
+} // namespace
+
+std::string ConfigDirectory() {
+    // A relative $XDG_CONFIG_HOME is invalid by the XDG rules and must be ignored.
+    const std::string xdg = EnvironmentValue("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg.front() == '/')
+        return WithSlash(xdg) + "cartolux/";
+
+    std::string home = EnvironmentValue("HOME");
+    if (home.empty())
+        home = PasswdHome();
+    return home.empty() ? "" : WithSlash(home) + ".config/cartolux/";
+}
+
+std::string SettingsFile() {
+    return ConfigDirectory() + "Cartlx.ini";
+}
+
+} // namespace cartolux

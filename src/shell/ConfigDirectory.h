@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace cartolux {
+
+// $XDG_CONFIG_HOME/cartolux/ or ~/.config/cartolux/, always with a trailing "/"; "" when the
+// environment names no home at all.
+std::string ConfigDirectory();
+
+// Worked out afresh on every call, so a changed environment (as in tests) takes effect at once.
+std::string SettingsFile();
+
+} // namespace cartolux

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace cartolux {
+
+// True when the path names a file that opens for reading; folders give false, with or without
+// a trailing "/".
+bool FileExists(std::string path);
+
+} // namespace cartolux

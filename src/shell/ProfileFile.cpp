@@ -1,0 +1,340 @@
+#include "shell/ProfileFile.h"
+
+#include "shell/TextHelpers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cartolux {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kLineBreakOrNul{"\r\n\0", 3};
+// The profile routine's read buffer held 255 characters, its terminating NUL included.
+constexpr std::size_t kReadLimit = 254;
+
+// One line of the text: [begin, end) is its content, next is where the following line starts.
+struct Line {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t lf = text.find('\n', begin);
+        const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (end > begin && text[end - 1] == '\r')
+            --end;
+        lines.push_back({begin, end, next});
+        begin = next;
+    }
+    return lines;
+}
+
+std::string_view ContentOf(std::string_view text, const Line& line) {
+    return text.substr(line.begin, line.end - line.begin);
+}
+
+bool EndsWithLineBreak(std::string_view text, const Line& line) {
+    return text[line.next - 1] == '\n';
+}
+
+// New lines take the file's own line end; a file without one gets LF.
+std::string_view LineEndOf(std::string_view text) {
+    const std::size_t lf = text.find('\n');
+    return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// The name of the section that the line opens, if it is a "[name]" line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return TrimBlanks(line.substr(1, close - 1));
+}
+
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+};
+
+// The "key=value" a line holds; comments, section lines and lines without "=" hold none.
+std::optional<Entry> EntryOf(std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() == ';' || line.front() == '[')
+        return std::nullopt;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    return Entry{TrimBlanks(line.substr(0, equals)), Unquoted(TrimBlanks(line.substr(equals + 1)))};
+}
+
+// Sections of the same name count as one, read in file order; a new key goes to the end of
+// the first of them.
+struct KeyPlace {
+    std::optional<std::size_t> entryLine; // the first line that sets the key
+    std::string_view value;
+    std::optional<std::size_t> sectionEnd; // last non-blank line of the first such section
+};
+
+KeyPlace FindKey(std::string_view text, const std::vector<Line>& lines, std::string_view section,
+                 std::string_view key) {
+    KeyPlace place;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view content = ContentOf(text, lines[i]);
+        if (const auto name = SectionOf(content)) {
+            inSection = SameName(*name, section);
+            inFirstSection = inSection && !place.sectionEnd;
+            if (inFirstSection)
+                place.sectionEnd = i;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (inFirstSection && !TrimBlanks(content).empty())
+            place.sectionEnd = i;
+        if (const auto entry = EntryOf(content); entry && SameName(entry->key, key)) {
+            place.entryLine = i;
+            place.value = entry->value;
+            return place;
+        }
+    }
+    return place;
+}
+
+std::string Spliced(std::string_view text, std::size_t from, std::size_t to,
+                    std::string_view insert) {
+    std::string result(text.substr(0, from));
+    result += insert;
+    result += text.substr(to);
+    return result;
+}
+
+// Byte length of the UTF-8 character the text starts with; a malformed byte is one character.
+std::size_t CharacterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0xC2   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 1;
+    if (length > text.size())
+        return 1;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t bytes = 0;
+    for (; count > 0 && bytes < text.size(); --count)
+        bytes += CharacterLength(text.substr(bytes));
+    return text.substr(0, bytes);
+}
+
+// The file's bytes, or nothing with errno telling why.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(fd, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// mkdir -p; the settings hold paths of the user's own, so new folders are private.
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty())
+        return true;
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string prefix = folder.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && !IsFolder(prefix))
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+// Writing through a symlink keeps a link to a settings file kept elsewhere a link.
+std::string ResolvedPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+void KeepModeOf(const std::string& target, int fd) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0)
+        ::fchmod(fd, status.st_mode & 07777);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A reader sees the old file or the new one, never a part of either.
+bool ReplaceFile(const std::string& target, std::string_view text) {
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    KeepModeOf(target, fd);
+    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) {
+        SyncFolder(FolderOf(target));
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool HoldsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(kLineBreakOrNul) != std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<std::string> ProfileLookup(std::string_view text, std::string_view section,
+                                         std::string_view key) {
+    const KeyPlace place = FindKey(text, SplitLines(text), section, key);
+    if (!place.entryLine)
+        return std::nullopt;
+    return std::string(place.value);
+}
+
+std::string ProfileAssign(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+    const std::vector<Line> lines = SplitLines(text);
+    const KeyPlace place = FindKey(text, lines, section, key);
+    const std::string_view lineEnd = LineEndOf(text);
+    const std::string entry = std::string(key) + "=" + std::string(value);
+
+    if (place.entryLine) {
+        const Line& line = lines[*place.entryLine];
+        return Spliced(text, line.begin, line.end, entry);
+    }
+    if (place.sectionEnd) {
+        const Line& line = lines[*place.sectionEnd];
+        std::string insert = EndsWithLineBreak(text, line) ? "" : std::string(lineEnd);
+        insert += entry;
+        insert += lineEnd;
+        return Spliced(text, line.next, line.next, insert);
+    }
+    std::string result(text);
+    if (!result.empty() && result.back() != '\n')
+        result += lineEnd;
+    result += "[" + std::string(section) + "]";
+    result += lineEnd;
+    result += entry;
+    result += lineEnd;
+    return result;
+}
+
+std::string ReadSetting(const std::string& file, std::string_view section, std::string_view key) {
+    const std::optional<std::string> text = ReadWholeFile(file);
+    if (!text)
+        return "";
+    const std::optional<std::string> value = ProfileLookup(*text, section, key);
+    if (!value)
+        return "";
+    return TrimTrailingSpaces(TrimAtNul(FirstCharacters(*value, kReadLimit)));
+}
+
+bool WriteSetting(std::string_view section, std::string_view key, std::string_view value,
+                  const std::string& file) {
+    if (HoldsLineBreakOrNul(section) || HoldsLineBreakOrNul(key) || HoldsLineBreakOrNul(value))
+        return false;
+    const std::string target = ResolvedPath(file);
+    if (!MakeFolders(FolderOf(target)))
+        return false;
+    const std::optional<std::string> old = ReadWholeFile(target);
+    if (!old && errno != ENOENT)
+        return false;
+    return ReplaceFile(target, ProfileAssign(old.value_or(""), section, key, value));
+}
+
+} // namespace cartolux

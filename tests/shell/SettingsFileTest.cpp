@@ -1,0 +1,294 @@
+#include "shell/ProfileFile.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Read(const QString& file, const char* section, const char* key) {
+    return QString::fromStdString(cartolux::ReadSetting(Native(file), section, key));
+}
+
+bool Write(const char* section, const char* key, const std::string& value, const QString& file) {
+    return cartolux::WriteSetting(section, key, value, Native(file));
+}
+
+unsigned ModeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & 07777) : 0;
+}
+
+// Caps the size of files this process writes; a write past it fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_.emplace();
+        QVERIFY(folder_->isValid());
+        file_ = folder_->filePath("Cartlx.ini");
+    }
+
+    void firstStartWritesTheThreeDefaults() {
+        QVERIFY(Write("General", "Path", "Zsnes.exe", file_));
+        QVERIFY(Write("General", "Command", "-a -e", file_));
+        QVERIFY(Write("General", "Rom", "/home/u/roms", file_));
+        QCOMPARE(ReadBytes(file_), QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\n"
+                                              "Rom=/home/u/roms\n"));
+        QCOMPARE(Read(file_, "General", "Command"), QStringLiteral("-a -e"));
+    }
+
+    void roundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Zsnes.exe"
+                               << "Zsnes.exe";
+        QTest::newRow("trailing spaces dropped") << "Zsnes.exe   "
+                                                 << "Zsnes.exe";
+        QTest::newRow("inner spaces kept") << "-a  -e"
+                                           << "-a  -e";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("300 characters give the first 254")
+            << QString(300, 'a') << QString(254, 'a');
+        QTest::newRow("characters counted, not bytes")
+            << QString(300, QChar(0x00E9)) << QString(254, QChar(0x00E9));
+        QTest::newRow("a character is never split")
+            << QString(253, 'a') + QString(3, QChar(0x00E9)) << QString(253, 'a') + QChar(0x00E9);
+        QTest::newRow("four-byte characters")
+            << QString::fromUtf8("\xF0\x9F\x8E\xAE").repeated(260)
+            << QString::fromUtf8("\xF0\x9F\x8E\xAE").repeated(254);
+        // The cut comes first, so a space at the cut is dropped like any trailing space.
+        QTest::newRow("space at the cut dropped")
+            << QString(253, 'a') + "  bbb" << QString(253, 'a');
+        QTest::newRow("enclosing quotes removed") << "\"/roms/my games\""
+                                                  << "/roms/my games";
+        QTest::newRow("non-ASCII path") << QString::fromUtf8("/home/j\xC3\xBCrgen/ROMs (E)")
+                                        << QString::fromUtf8("/home/j\xC3\xBCrgen/ROMs (E)");
+        QTest::newRow("semicolon kept") << "-a; -e"
+                                        << "-a; -e";
+    }
+    void roundTrip() {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QVERIFY(Write("General", "Path", value.toStdString(), file_));
+        QCOMPARE(Read(file_, "General", "Path"), expected);
+    }
+
+    void namesIgnoreCase() {
+        QVERIFY(Write("General", "Path", "x", file_));
+        QVERIFY(Write("GENERAL", "PATH", "y", file_));
+        QCOMPARE(Read(file_, "general", "path"), QStringLiteral("y"));
+        QCOMPARE(ReadBytes(file_), QByteArray("[General]\nPATH=y\n"));
+    }
+
+    void readFromAGarbledFile_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("binary bytes")
+            << Bytes("\x00\xff\x80\xfe\n[General]\n\x01\x02\nPath=x\n"s) << Bytes("x");
+        QTest::newRow("binary value") << Bytes("[General]\nPath=\xff\x80z\n") << Bytes("\xff\x80z");
+        QTest::newRow("NUL cuts the value") << Bytes("[General]\nPath=ab\0cd\n"s) << Bytes("ab");
+        QTest::newRow("no section") << Bytes("Path=x\nRom=y\n") << Bytes("");
+        QTest::newRow("duplicate keys") << Bytes("[General]\nPath=a\nPath=b\n") << Bytes("a");
+        QTest::newRow("10,000-character line")
+            << Bytes("[General]\n" + std::string(10000, 'z') + "\nPath=x\n") << Bytes("x");
+        QTest::newRow("10,000-character value")
+            << Bytes("[General]\nPath=" + std::string(10000, 'z') + "\n")
+            << Bytes(std::string(254, 'z'));
+        // Malformed bytes count one character each, so they cannot stretch the cut.
+        QTest::newRow("10,000 stray continuation bytes")
+            << Bytes("[General]\nPath=" + std::string(10000, '\x80') + "\n")
+            << Bytes(std::string(254, '\x80'));
+        QTest::newRow("key line without equals") << Bytes("[General]\nPath\n") << Bytes("");
+        QTest::newRow("trailing spaces before CR LF")
+            << Bytes("[General]\r\nPath=x   \r\n") << Bytes("x");
+        QTest::newRow("missing key") << Bytes("[General]\nRom=/r\n") << Bytes("");
+        QTest::newRow("empty file") << Bytes("") << Bytes("");
+    }
+    void readFromAGarbledFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        QVERIFY(WriteBytes(file_, content));
+        QCOMPARE(Bytes(cartolux::ReadSetting(Native(file_), "General", "Path")), expected);
+    }
+
+    void readWithoutAFile() {
+        QCOMPARE(Read(file_, "General", "Path"), QString());
+        QCOMPARE(Read(folder_->path(), "General", "Path"), QString());
+    }
+
+    void lineBreakOrNulRefused_data() {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("LF in value") << Bytes("General") << Bytes("Path") << Bytes("x\nRom=/etc");
+        QTest::newRow("CR in value") << Bytes("General") << Bytes("Path") << Bytes("x\rRom=/etc");
+        QTest::newRow("NUL in value") << Bytes("General") << Bytes("Path") << Bytes("x\0y"s);
+        QTest::newRow("LF in key") << Bytes("General") << Bytes("Path\nRom") << Bytes("x");
+        QTest::newRow("NUL in key") << Bytes("General") << Bytes("Pa\0th"s) << Bytes("x");
+        QTest::newRow("CR in section") << Bytes("General]\r[X") << Bytes("Path") << Bytes("x");
+        QTest::newRow("LF in section") << Bytes("Gen\neral") << Bytes("Path") << Bytes("x");
+    }
+    void lineBreakOrNulRefused() {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        const QByteArray before("[General]\r\nPath=old\r\n");
+        QVERIFY(WriteBytes(file_, before));
+        QVERIFY(!cartolux::WriteSetting(section.toStdString(), key.toStdString(),
+                                        value.toStdString(), Native(file_)));
+        QCOMPARE(ReadBytes(file_), before);
+        QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("old"));
+        QCOMPARE(Read(file_, "General", "Rom"), QString());
+    }
+
+    void refusalCreatesNothing() {
+        const QString file = folder_->filePath("new/Cartlx.ini");
+        QVERIFY(!Write("General", "Path", "x\ny", file));
+        QVERIFY(!QFileInfo::exists(folder_->filePath("new")));
+    }
+
+    void otherLinesKeptByteForByte() {
+        const QByteArray before("; Cartolux settings\r\n"
+                                "[Other]\r\n"
+                                "  Key = \"quoted\"  \r\n"
+                                "\r\n"
+                                "[General]\n"
+                                "Path=old\r\n"
+                                "junk line\xff\r\n"
+                                "Rom=/roms");
+        QVERIFY(WriteBytes(file_, before));
+        QVERIFY(Write("General", "Path", "new", file_));
+        QVERIFY(Write("General", "Command", "-a", file_));
+        QCOMPARE(ReadBytes(file_), QByteArray("; Cartolux settings\r\n"
+                                              "[Other]\r\n"
+                                              "  Key = \"quoted\"  \r\n"
+                                              "\r\n"
+                                              "[General]\n"
+                                              "Path=new\r\n"
+                                              "junk line\xff\r\n"
+                                              "Rom=/roms\r\n"
+                                              "Command=-a\r\n"));
+    }
+
+    void missingFoldersCreated() {
+        const QString folder = folder_->filePath("config/cartolux");
+        const QString file = folder + "/Cartlx.ini";
+        QVERIFY(Write(cartolux::kSettingsSection, cartolux::kRomFolderKey, "/r", file));
+        QCOMPARE(ReadBytes(file), QByteArray("[General]\nRom=/r\n"));
+        QCOMPARE(ModeOf(folder), 0700u);
+        QCOMPARE(ModeOf(folder_->filePath("config")), 0700u);
+    }
+
+    void noTemporaryLeftBehind() {
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Write("General", "Path", std::to_string(i), file_));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Cartlx.ini"});
+    }
+
+    void folderInTheFilesPlaceRefused() {
+        QVERIFY(QDir(folder_->path()).mkdir("Cartlx.ini"));
+        QVERIFY(!Write("General", "Path", "x", file_));
+        QVERIFY(QFileInfo(file_).isDir());
+        QCOMPARE(
+            QDir(folder_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Cartlx.ini"});
+    }
+
+    void failedWriteKeepsTheOldFileAndLeavesNoTemporary() {
+        const QByteArray before("[General]\nPath=old\n");
+        QVERIFY(WriteBytes(file_, before));
+        {
+            // Root may write anywhere, so a file-size limit is what makes the write fail.
+            const FileSizeLimit limit(1024);
+            QVERIFY(!Write("General", "Path", std::string(4000, 'x'), file_));
+        }
+        QCOMPARE(ReadBytes(file_), before);
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Cartlx.ini"});
+    }
+
+    void fileThroughAFileFails() {
+        QVERIFY(WriteBytes(folder_->filePath("plain"), "x"));
+        QVERIFY(!Write("General", "Path", "x", folder_->filePath("plain/Cartlx.ini")));
+        QCOMPARE(ReadBytes(folder_->filePath("plain")), QByteArray("x"));
+    }
+
+    void modeOfAnExistingFileKept() {
+        QVERIFY(WriteBytes(file_, "[General]\n"));
+        QVERIFY(QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(Write("General", "Path", "x", file_));
+        QCOMPARE(ModeOf(file_), 0644u);
+    }
+
+    void symlinkedFileStaysALink() {
+        const QString target = folder_->filePath("kept-elsewhere.ini");
+        QVERIFY(WriteBytes(target, "[General]\nPath=old\n"));
+        QVERIFY(QFile::link(target, file_));
+        QVERIFY(Write("General", "Path", "new", file_));
+        QVERIFY(QFileInfo(file_).isSymLink());
+        QCOMPARE(ReadBytes(target), QByteArray("[General]\nPath=new\n"));
+    }
+
+private:
+    std::optional<QTemporaryDir> folder_;
+    QString file_;
+};
+
+QTEST_GUILESS_MAIN(SettingsFileTest)
+#include "SettingsFileTest.moc"

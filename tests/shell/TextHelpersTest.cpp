@@ -1,0 +1,86 @@
+#include "shell/TextHelpers.h"
+
+#include <QTest>
+
+using namespace std::string_literals;
+
+namespace {
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+} // namespace
+
+class TextHelpersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trimAtNul_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("no NUL") << Bytes("C:/ROMS") << Bytes("C:/ROMS");
+        QTest::newRow("NUL in the middle") << Bytes("ab\0cd"s) << Bytes("ab");
+        QTest::newRow("first of two NULs") << Bytes("a\0b\0c"s) << Bytes("a");
+        QTest::newRow("NUL first") << Bytes("\0abc"s) << Bytes("");
+        QTest::newRow("empty") << Bytes("") << Bytes("");
+    }
+    void trimAtNul() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(Bytes(cartolux::TrimAtNul(text.toStdString())), expected);
+    }
+
+    void trimTrailingSpaces_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three spaces") << "Zsnes.exe   "
+                                      << "Zsnes.exe";
+        QTest::newRow("leading spaces stay") << "  -a -e"
+                                             << "  -a -e";
+        QTest::newRow("inner spaces stay") << "my roms "
+                                           << "my roms";
+        QTest::newRow("only a tab is no space") << "x\t"
+                                                << "x\t";
+        QTest::newRow("all spaces") << "    "
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void trimTrailingSpaces() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(cartolux::TrimTrailingSpaces(text.toStdString())),
+                 expected);
+    }
+
+    void addTrailingSlash_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("root unchanged") << "/"
+                                        << "/";
+        QTest::newRow("folder gains slash") << "/home/roms"
+                                            << "/home/roms/";
+        QTest::newRow("slash kept as is") << "/home/roms/"
+                                          << "/home/roms/";
+        QTest::newRow("trailing spaces dropped") << "/home/roms   "
+                                                 << "/home/roms/";
+        // Already ends in "/" once the spaces are ignored, so nothing changes.
+        QTest::newRow("slash then spaces left as is") << "/home/roms/  "
+                                                      << "/home/roms/  ";
+        QTest::newRow("case kept") << "/Home/Roms"
+                                   << "/Home/Roms/";
+        QTest::newRow("empty gives slash") << ""
+                                           << "/";
+    }
+    void addTrailingSlash() {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        std::string text = path.toStdString();
+        cartolux::AddTrailingSlash(text);
+        QCOMPARE(QString::fromStdString(text), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TextHelpersTest)
+#include "TextHelpersTest.moc"
