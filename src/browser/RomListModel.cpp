@@ -1,0 +1,73 @@
+#include "browser/RomListModel.h"
+
+#include "shell/Icons.h"
+
+#include <QFile>
+#include <array>
+
+namespace cartolux {
+
+namespace {
+const std::array<const char*, RomListModel::kColumnCount> kHeaders = {
+    "Win Name", "Name", "Size", "Type", "SRAM", "Video", "License", "Version"};
+}
+
+RomListModel::RomListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , icon_(RowIcon()) {}
+
+int RomListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RomListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QString RomListModel::cellText(const Row& row, int column) const {
+    if (column == 0)
+        return QFile::decodeName(QByteArray::fromStdString(row.name));
+    return QString::fromStdString(row.cells[static_cast<std::size_t>(column - 1)]);
+}
+
+QVariant RomListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& r = row(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(r, index.column());
+    case Qt::DecorationRole:
+        return index.column() == 0 ? QVariant(icon_) : QVariant();
+    case NameRole:
+        return QByteArray::fromStdString(r.name);
+    default:
+        return {};
+    }
+}
+
+QVariant RomListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kColumnCount)
+        return {};
+    return QString::fromLatin1(kHeaders[static_cast<std::size_t>(section)]);
+}
+
+void RomListModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void RomListModel::append(std::vector<Row>&& rows) {
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    endInsertRows();
+    rows.clear();
+}
+
+} // namespace cartolux

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "browser/RomListRow.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <string>
+#include <vector>
+
+namespace cartolux {
+
+// The rows of the ROM list, one per file, shown alike by every view mode.
+class RomListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kColumnCount = 8;
+    static constexpr int NameRole = Qt::UserRole + 1; // the file name's bytes, as a QByteArray
+
+    struct Row {
+        std::string name; // as the folder lists it
+        RomListCells cells;
+    };
+
+    explicit RomListModel(QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void clear();
+    void append(std::vector<Row>&& rows);
+
+    const Row& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+
+private:
+    QString cellText(const Row& row, int column) const;
+
+    std::vector<Row> rows_;
+    QIcon icon_;
+};
+
+} // namespace cartolux

@@ -1,0 +1,130 @@
+#include "browser/RomListView.h"
+
+#include "browser/RomListModel.h"
+#include "shell/Twips.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStackedLayout>
+#include <QTreeView>
+#include <array>
+
+namespace cartolux {
+
+namespace {
+
+// Column widths in twips; 0 keeps the width the view picks by itself.
+constexpr std::array<int, RomListModel::kColumnCount> kColumnWidths = {800, 0,    800, 1400,
+                                                                       800, 1000, 0,   500};
+constexpr int kWideColumn = 2300;
+
+void ShowAsIcons(QListView* view, RomListView::Mode mode) {
+    const bool large = mode == RomListView::LargeIcons;
+    view->setViewMode(large ? QListView::IconMode : QListView::ListMode);
+    view->setFlow(mode == RomListView::List ? QListView::TopToBottom : QListView::LeftToRight);
+    view->setWrapping(true);
+    view->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    view->setGridSize(large ? QSize(104, 64) : QSize(200, 20));
+    view->setWordWrap(large);
+    view->setMovement(QListView::Static);
+    view->setResizeMode(QListView::Adjust);
+}
+
+} // namespace
+
+RomListView::RomListView(QWidget* parent)
+    : QWidget(parent)
+    , rows_(new RomListModel(this))
+    , shown_(new QSortFilterProxyModel(this))
+    , stack_(new QStackedLayout(this))
+    , details_(new QTreeView(this))
+    , icons_(new QListView(this)) {
+    setObjectName(QStringLiteral("ListView1"));
+    shown_->setSourceModel(rows_);
+    shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    shown_->setDynamicSortFilter(true);
+
+    details_->setObjectName(QStringLiteral("ListView1Details"));
+    details_->setModel(shown_);
+    details_->setRootIsDecorated(false);
+    details_->setItemsExpandable(false);
+    details_->setUniformRowHeights(true);
+    details_->setAllColumnsShowFocus(true);
+    details_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    details_->setSelectionMode(QAbstractItemView::SingleSelection);
+    details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    details_->header()->setSectionsClickable(true);
+    details_->header()->setStretchLastSection(false);
+    connect(details_->header(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { emit columnClick(logical + 1); });
+    setColumnWidths();
+
+    icons_->setObjectName(QStringLiteral("ListView1Icons"));
+    icons_->setModel(shown_);
+    icons_->setSelectionModel(details_->selectionModel());
+    icons_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Whole rows, as in details, so one selection reads the same in every mode.
+    icons_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    icons_->setUniformItemSizes(true);
+    icons_->setLayoutMode(QListView::Batched);
+
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(details_);
+    stack_->addWidget(icons_);
+    setMode(Details);
+}
+
+void RomListView::setColumnWidths() {
+    for (int column = 0; column < RomListModel::kColumnCount; ++column) {
+        const int twips = kColumnWidths[static_cast<std::size_t>(column)];
+        details_->setColumnWidth(column,
+                                 TwipsRect(this, 0, 0, twips ? twips : kWideColumn, 0).width());
+    }
+}
+
+void RomListView::setMode(Mode mode) {
+    mode_ = mode;
+    if (mode == Details) {
+        stack_->setCurrentWidget(details_);
+        return;
+    }
+    ShowAsIcons(icons_, mode);
+    stack_->setCurrentWidget(icons_);
+}
+
+void RomListView::setSortKey(int column) {
+    sortKey_ = column;
+    applySort();
+}
+
+void RomListView::setSortOrder(Qt::SortOrder order) {
+    sortOrder_ = order;
+    applySort();
+}
+
+void RomListView::setSorted(bool on) {
+    sorted_ = on;
+    applySort();
+}
+
+void RomListView::applySort() {
+    QHeaderView* header = details_->header();
+    header->setSortIndicatorShown(sorted_);
+    if (!sorted_) {
+        shown_->sort(-1);
+        return;
+    }
+    header->setSortIndicator(sortKey_, sortOrder_);
+    shown_->sort(sortKey_, sortOrder_);
+}
+
+std::string RomListView::selectedName() const {
+    const QModelIndexList selected = details_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return {};
+    return selected.first().data(RomListModel::NameRole).toByteArray().toStdString();
+}
+
+} // namespace cartolux

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QListView;
+class QSortFilterProxyModel;
+class QStackedLayout;
+class QTreeView;
+
+namespace cartolux {
+
+class RomListModel;
+
+// ListView1: one model of the rows, one sort and one selection, shown by whichever of the four
+// view modes is on.
+class RomListView final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Mode { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3 };
+
+    explicit RomListView(QWidget* parent);
+
+    RomListModel* rows() const { return rows_; }
+
+    Mode mode() const { return mode_; }
+    void setMode(Mode mode);
+
+    int sortKey() const { return sortKey_; }
+    void setSortKey(int column);
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    void setSortOrder(Qt::SortOrder order);
+    bool sorted() const { return sorted_; }
+    void setSorted(bool on);
+
+    // The selected row's file name as the folder lists it; empty without a selection.
+    std::string selectedName() const;
+
+signals:
+    // The clicked column's position, counted from 1.
+    void columnClick(int position);
+
+private:
+    void applySort();
+    void setColumnWidths();
+
+    RomListModel* rows_;
+    QSortFilterProxyModel* shown_;
+    QStackedLayout* stack_;
+    QTreeView* details_;
+    QListView* icons_;
+    Mode mode_ = Details;
+    int sortKey_ = 0;
+    // Each click flips the order before sorting: starting descending makes the first click
+    // sort ascending.
+    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
+    bool sorted_ = false;
+};
+
+} // namespace cartolux

@@ -1,0 +1,71 @@
+#include "shell/DriveList.h"
+
+#include <QDir>
+#include <QStorageInfo>
+#include <algorithm>
+
+namespace cartolux {
+
+namespace {
+
+bool IsLeadingPart(const QString& root, const QString& path) {
+    if (root == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+QString ShownName(const DriveList::Drive& drive) {
+    return drive.label.isEmpty()
+               ? drive.root
+               : drive.root + QStringLiteral("  [") + drive.label + QLatin1Char(']');
+}
+
+} // namespace
+
+DriveList::DriveList(QWidget* parent)
+    : QComboBox(parent) {
+    setObjectName(QStringLiteral("Drive1"));
+    setDrives(AvailableDrives());
+}
+
+std::vector<DriveList::Drive> DriveList::AvailableDrives() {
+    std::vector<Drive> drives{{QDir::cleanPath(QDir::homePath()), tr("Home")}};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::cleanPath(volume.rootPath());
+        const bool known = std::any_of(drives.begin(), drives.end(),
+                                       [&](const Drive& d) { return d.root == root; });
+        if (!known)
+            drives.push_back(
+                {root, volume.displayName() == root ? QString() : volume.displayName()});
+    }
+    return drives;
+}
+
+void DriveList::setDrives(const std::vector<Drive>& drives) {
+    const QSignalBlocker blocker(this);
+    drives_ = drives;
+    clear();
+    for (const Drive& drive : drives_)
+        addItem(ShownName(drive));
+}
+
+QString DriveList::drive() const {
+    const int index = currentIndex();
+    return index >= 0 && index < static_cast<int>(drives_.size()) ? drives_[index].root : QString();
+}
+
+bool DriveList::setDriveOfPath(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(drives_.size()); ++i) {
+        if (IsLeadingPart(drives_[i].root, clean) &&
+            (best < 0 || drives_[i].root.size() > drives_[best].root.size()))
+            best = i;
+    }
+    if (best < 0)
+        return false;
+    setCurrentIndex(best);
+    return true;
+}
+
+} // namespace cartolux

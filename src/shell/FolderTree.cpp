@@ -1,0 +1,81 @@
+#include "shell/FolderTree.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTimer>
+#include <cerrno>
+#include <dirent.h>
+
+namespace cartolux {
+
+namespace {
+
+// Opening the folder is the test a drive that is not ready fails, with the reason in errno.
+int FolderOpenError(const QString& path) {
+    DIR* dir = opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return errno;
+    closedir(dir);
+    return 0;
+}
+
+} // namespace
+
+FolderTree::FolderTree(QWidget* parent)
+    : QTreeView(parent)
+    , model_(new QFileSystemModel(this))
+    , path_(QDir::cleanPath(QDir::currentPath())) {
+    setObjectName(QStringLiteral("Dir1"));
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setRootPath(QStringLiteral("/"));
+    setModel(model_);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        hideColumn(column);
+    header()->hide();
+    setUniformRowHeights(true);
+    // The model reads folders in the background: show the path again once its parents are in.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (path_.startsWith(loaded))
+            QTimer::singleShot(0, this, &FolderTree::showPath);
+    });
+    connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
+    connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);
+    showPath();
+}
+
+int FolderTree::setPath(const QString& path) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (const int error = FolderOpenError(clean))
+        return error;
+    if (clean == path_)
+        return 0;
+    path_ = clean;
+    showPath();
+    emit changed();
+    return 0;
+}
+
+void FolderTree::showPath() {
+    const QModelIndex index = model_->index(path_);
+    if (!index.isValid())
+        return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        expand(parent);
+    setCurrentIndex(index);
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    viewport()->update();
+}
+
+void FolderTree::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    // Scrolling to the path needs the view's final size, which it has only once shown.
+    QTimer::singleShot(0, this, &FolderTree::showPath);
+}
+
+void FolderTree::userChoseIndex(const QModelIndex& index) {
+    if (index.isValid())
+        setPath(model_->filePath(index));
+}
+
+} // namespace cartolux

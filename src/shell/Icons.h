@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace cartolux {
+
+// The toolbar's pictures, by their number in the toolbar's picture list.
+enum class ToolbarPicture { Properties = 1, LargeIcons, SmallIcons, List, Details, Run, Tools };
+
+// All pictures are drawn here, for this program, so none is borrowed.
+QIcon ToolbarIcon(ToolbarPicture picture);
+QIcon RowIcon();        // a cartridge, shown for every ROM of the list
+QPixmap AboutPicture(); // the About box's picture
+QIcon ApplicationIcon();
+
+} // namespace cartolux

@@ -1,0 +1,351 @@
+#include "shell/MainWindow.h"
+
+#include "browser/RomListLoader.h"
+#include "browser/RomListRow.h"
+#include "browser/RomListView.h"
+#include "dialogs/RomInfoDialog.h"
+#include "launch/OptionsDialog.h"
+#include "shell/AboutBox.h"
+#include "shell/ConfigDirectory.h"
+#include "shell/DriveList.h"
+#include "shell/FileExists.h"
+#include "shell/FolderTree.h"
+#include "shell/Icons.h"
+#include "shell/MainLayout.h"
+#include "shell/ProfileFile.h"
+#include "shell/Prompter.h"
+#include "shell/Settings.h"
+#include "shell/StartFolder.h"
+#include "shell/Twips.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace cartolux {
+
+namespace {
+
+constexpr int kDesignWidth = 9390;
+constexpr int kDesignHeight = 6315;
+constexpr int kStatusHeight = 270;
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+struct ToolbarButton {
+    const char* key;
+    const char* tooltip;
+    ToolbarPicture picture;
+};
+
+} // namespace
+
+MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent)
+    , prompter_(prompter) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Cartolux"));
+    setWindowIcon(ApplicationIcon());
+    buildControls();
+    buildToolbar();
+    buildMenus();
+    buildStatusBar();
+    Form3 = new OptionsDialog(this);
+    Form5 = new RomInfoDialog(this);
+    fileList_.setPath(PathBytes(Dir1->path()));
+    resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
+}
+
+void MainWindow::buildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    Drive1 = new DriveList(client);
+    Drive1->setGeometry(TwipsRect(this, 20, 480, 2415, 315));
+
+    Dir1 = new FolderTree(client);
+    Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
+    connect(Dir1, &FolderTree::changed, this, &MainWindow::Dir1_Change);
+    Drive1->setDriveOfPath(Dir1->path());
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &MainWindow::Drive1_Change);
+
+    ListView1 = new RomListView(client);
+    ListView1->setGeometry(TwipsRect(this, 2520, 480, 6855, 5535));
+    connect(ListView1, &RomListView::columnClick, this, &MainWindow::ListView1_ColumnClick);
+
+    Label1 = new QLabel(QStringLiteral("Loading ROMs..."), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(this, 4400, 120, 1200, 255));
+    Label1->hide();
+
+    ProgressBar1 = new QProgressBar(client);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(TwipsRect(this, 5700, 100, 2805, 255));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+}
+
+void MainWindow::buildToolbar() {
+    static const ToolbarButton kButtons[] = {
+        {"run", "Run", ToolbarPicture::Run},
+        {"prop", "Properties", ToolbarPicture::Properties},
+        {"tools", "Tools", ToolbarPicture::Tools},
+        {"large", "Large Icons", ToolbarPicture::LargeIcons},
+        {"small", "Small Icons", ToolbarPicture::SmallIcons},
+        {"list", "List", ToolbarPicture::List},
+        {"det", "Details", ToolbarPicture::Details},
+    };
+    Toolbar1 = new QToolBar(centralWidget());
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setGeometry(TwipsRect(this, 0, 0, 3135, 390));
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    // The design width holds all eleven items only without the style's padding.
+    Toolbar1->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"));
+    viewButtons_ = new QActionGroup(this);
+    viewButtons_->setExclusive(true);
+
+    for (const ToolbarButton& button : kButtons) {
+        const QString key = QString::fromLatin1(button.key);
+        const bool viewButton = key == QLatin1String("large") || key == QLatin1String("small") ||
+                                key == QLatin1String("list") || key == QLatin1String("det");
+        if (!viewButton || key == QLatin1String("large"))
+            Toolbar1->addSeparator();
+        QAction* action = Toolbar1->addAction(ToolbarIcon(button.picture), QString());
+        action->setObjectName(QStringLiteral("Toolbar1_") + key);
+        action->setData(key);
+        action->setToolTip(QString::fromLatin1(button.tooltip));
+        if (viewButton) {
+            action->setCheckable(true);
+            action->setChecked(key == QLatin1String("det"));
+            viewButtons_->addAction(action);
+        }
+    }
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { Toolbar1_ButtonClick(action->data().toString()); });
+}
+
+QMenu* MainWindow::addMenu(const QString& name, const QString& caption, const QStringList& items,
+                           void (MainWindow::*handler)(int), QList<QAction*>& actions) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    for (int index = 0; index < items.size(); ++index) {
+        QAction* action = items[index] == QLatin1String("-") ? menu->addSeparator()
+                                                             : menu->addAction(items[index]);
+        action->setObjectName(name + QStringLiteral("Item") + QString::number(index));
+        connect(action, &QAction::triggered, this,
+                [this, handler, index] { (this->*handler)(index); });
+        actions.append(action);
+    }
+    return menu;
+}
+
+void MainWindow::buildMenus() {
+    addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+            {QStringLiteral("&Properties..."), QStringLiteral("-"), QStringLiteral("&Close")},
+            &MainWindow::mnuFileItem, mnuFileItems_);
+    addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
+            {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"), QStringLiteral("List"),
+             QStringLiteral("Details"), QStringLiteral("-"), QStringLiteral("&Refresh"),
+             QStringLiteral("&Options...")},
+            &MainWindow::mnuViewItem, mnuViewItems_);
+    addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+            {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+             QStringLiteral("&Generate file listing...")},
+            &MainWindow::mnuToolsItem, mnuToolsItems_);
+    addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
+            &MainWindow::mnuHelpItem, mnuHelpItems_);
+
+    for (int mode = RomListView::LargeIcons; mode <= RomListView::Details; ++mode)
+        mnuViewItems_[mode]->setCheckable(true);
+    checkViewItem(RomListView::Details);
+    mnuViewItems_[5]->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuViewItems_[6]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuToolsItems_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuToolsItems_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    // The panels keep their design widths and are clipped by a narrow window, as the design
+    // has it, instead of forcing the window wider.
+    auto* panels = new QWidget(bar);
+    panels->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    const int first = TwipsRect(this, 0, 0, 4000, 0).width();
+    const int second = TwipsRect(this, 0, 0, 10000, 0).width();
+    StatusPanel1 = new QLabel(panels);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setGeometry(0, 0, first, panels->height());
+    StatusPanel2 = new QLabel(panels);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusPanel2->setGeometry(first + 2, 0, second, panels->height());
+    for (QLabel* panel : {StatusPanel1, StatusPanel2}) {
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setIndent(3);
+    }
+    bar->addWidget(panels, 1);
+}
+
+void MainWindow::Form1_Load() {
+    CentreOnScreen(this);
+    const std::string settingsFile = SettingsFile();
+    if (FileExists(settingsFile)) {
+        const std::string path = ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey);
+        const std::string rom = ReadSetting(settingsFile, kSettingsSection, kRomFolderKey);
+        const std::string command =
+            ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey);
+        const QString folder = PathText(StartFolderFor(rom, PathBytes(QDir::homePath())));
+        Drive1->setDriveOfPath(folder);
+        Dir1->setPath(folder);
+        Form3->Text1->setText(QString::fromStdString(path));
+        Form3->Text2->setText(QString::fromStdString(command));
+    } else {
+        WriteSetting(kSettingsSection, kExecuterPathKey, Form3->Text1->text().toStdString(),
+                     settingsFile);
+        WriteSetting(kSettingsSection, kExecuterCommandKey, Form3->Text2->text().toStdString(),
+                     settingsFile);
+        WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
+    }
+    fileList_.refresh();
+    Form5->fillLicenseeChoices();
+    LoadRomList();
+}
+
+void MainWindow::Shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::Form1_Terminate() {
+    Shutdown();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Shutdown();
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form1_Resize();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        Form1_Resize();
+}
+
+void MainWindow::Form1_Resize() {
+    if (isMinimized())
+        return;
+    const double dpi = LogicalDpi(this);
+    const MainLayout layout = MainLayoutFor(PixelsToTwips(frameGeometry().width(), dpi),
+                                            PixelsToTwips(frameGeometry().height(), dpi));
+    if (layout.listHeight)
+        ListView1->resize(ListView1->width(), TwipsToPixels(*layout.listHeight, dpi));
+    if (layout.listWidth)
+        ListView1->resize(TwipsToPixels(*layout.listWidth, dpi), ListView1->height());
+    if (layout.treeHeight)
+        Dir1->resize(Dir1->width(), TwipsToPixels(*layout.treeHeight, dpi));
+}
+
+void MainWindow::Drive1_Change() {
+    if (const int error = Dir1->setPath(Drive1->drive()))
+        prompter_.message(QString::fromStdString(ErrorCodeText(error)), QStringLiteral("Error"),
+                          MessageStyle::Critical);
+}
+
+void MainWindow::Dir1_Change() {
+    fileList_.setPath(PathBytes(Dir1->path()));
+    LoadRomList();
+}
+
+void MainWindow::LoadRomList() {
+    romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
+    RomListLoader(
+        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_})
+        .load(romFolder_, fileList_.names());
+}
+
+void MainWindow::ListView1_ColumnClick(int position) {
+    ListView1->setSortKey(position - 1);
+    ListView1->setSortOrder(ListView1->sortOrder() == Qt::DescendingOrder ? Qt::AscendingOrder
+                                                                          : Qt::DescendingOrder);
+    ListView1->setSorted(true);
+}
+
+void MainWindow::checkViewItem(int mode) {
+    for (int item = RomListView::LargeIcons; item <= RomListView::Details; ++item)
+        mnuViewItems_[item]->setChecked(item == mode);
+}
+
+void MainWindow::setViewMode(int mode) {
+    ListView1->setMode(static_cast<RomListView::Mode>(mode));
+    viewButtons_->actions().at(mode)->setChecked(true);
+    checkViewItem(mode);
+}
+
+void MainWindow::Refresh() {
+    repaint();
+    fileList_.refresh();
+    LoadRomList();
+}
+
+void MainWindow::ShowAbout() {
+    if (!Form2_)
+        Form2_ = new AboutBox(this);
+    CentreOnScreen(Form2_);
+    Form2_->exec();
+}
+
+void MainWindow::mnuFileItem(int index) {
+    if (index == 2)
+        close();
+}
+
+void MainWindow::mnuViewItem(int index) {
+    if (index >= RomListView::LargeIcons && index <= RomListView::Details)
+        setViewMode(index);
+    else if (index == 5)
+        Refresh();
+}
+
+void MainWindow::mnuToolsItem(int) {}
+
+void MainWindow::mnuHelpItem(int index) {
+    if (index == 0)
+        ShowAbout();
+}
+
+void MainWindow::Toolbar1_ButtonClick(const QString& key) {
+    static const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
+                                          QStringLiteral("list"), QStringLiteral("det")};
+    const int mode = kViewKeys.indexOf(key);
+    if (mode < 0)
+        return;
+    ListView1->setMode(static_cast<RomListView::Mode>(mode));
+    checkViewItem(mode);
+}
+
+} // namespace cartolux

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "browser/RomFileList.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+
+namespace cartolux {
+
+class AboutBox;
+class DriveList;
+class FolderTree;
+class OptionsDialog;
+class Prompter;
+class RomInfoDialog;
+class RomListView;
+
+// Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(Prompter& prompter, QWidget* parent = nullptr);
+
+    // Start-up: centres the window, restores or writes the settings, opens the last folder.
+    void Form1_Load();
+    // The program is ending without its window being closed (a signal, the session's end).
+    void Form1_Terminate();
+
+    void LoadRomList();
+    const std::string& RomFolder() const { return romFolder_; }
+    const RomFileList& File1() const { return fileList_; }
+
+    void mnuFileItem(int index);
+    void mnuViewItem(int index);
+    void mnuToolsItem(int index);
+    void mnuHelpItem(int index);
+    void Toolbar1_ButtonClick(const QString& key);
+    void ListView1_ColumnClick(int position);
+
+    QToolBar* Toolbar1;
+    DriveList* Drive1;
+    FolderTree* Dir1;
+    RomListView* ListView1;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QLabel* StatusPanel1;
+    QLabel* StatusPanel2;
+    OptionsDialog* Form3;
+    RomInfoDialog* Form5;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildToolbar();
+    void buildMenus();
+    void buildStatusBar();
+    QMenu* addMenu(const QString& name, const QString& caption, const QStringList& items,
+                   void (MainWindow::*handler)(int), QList<QAction*>& actions);
+
+    void Form1_Resize();
+    void Drive1_Change();
+    void Dir1_Change();
+    void Shutdown();
+
+    void setViewMode(int mode);
+    void checkViewItem(int mode);
+    void Refresh();
+    void ShowAbout();
+
+    Prompter& prompter_;
+    RomFileList fileList_;
+    std::string romFolder_;
+    QList<QAction*> mnuFileItems_;
+    QList<QAction*> mnuViewItems_;
+    QList<QAction*> mnuToolsItems_;
+    QList<QAction*> mnuHelpItems_;
+    QActionGroup* viewButtons_ = nullptr;
+    AboutBox* Form2_ = nullptr;
+    bool shutDown_ = false;
+};
+
+} // namespace cartolux

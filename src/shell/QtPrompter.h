@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/Prompter.h"
+
+class QWidget;
+
+namespace cartolux {
+
+class QtPrompter final : public Prompter {
+public:
+    explicit QtPrompter(QWidget* parent = nullptr)
+        : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace cartolux

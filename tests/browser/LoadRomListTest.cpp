@@ -1,0 +1,239 @@
+// The ROM list of the real main window over folders of made-up ROMs: every column, the status
+// texts, bad files, and a load that stops part-way.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "shell/FolderTree.h"
+#include "shell/MainWindow.h"
+#include "support/Fixtures.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+using namespace cartolux;
+
+namespace {
+
+using Row = QStringList; // the eight columns
+
+Row RowAt(const RomListModel* rows, int row) {
+    Row texts;
+    for (int column = 0; column < RomListModel::kColumnCount; ++column)
+        texts << rows->index(row, column).data().toString();
+    return texts;
+}
+
+RomImageSpec Spec(bool copier, Mapping mapping, const char* title) {
+    RomImageSpec spec;
+    spec.copierHeader = copier;
+    spec.mapping = mapping;
+    spec.title = title;
+    return spec;
+}
+
+// Counts how often a widget is shown, to tell "never appeared" from "hidden again".
+class ShowCounter final : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+struct Window {
+    test::ScriptedPrompter prompter;
+    MainWindow main{prompter};
+
+    void open(const QString& folder) {
+        main.show();
+        QCOMPARE(main.Dir1->setPath(folder), 0);
+    }
+    RomListModel* rows() const { return main.ListView1->rows(); }
+};
+
+} // namespace
+
+class LoadRomListTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsEveryColumnOfEveryFile();
+    void statusTextsAfterALoad();
+    void emptyFolderShowsZeroAndNoProgress();
+    void badFilesListWithoutAMessage();
+    void failureStopsTheLoad_data();
+    void failureStopsTheLoad();
+};
+
+void LoadRomListTest::listsEveryColumnOfEveryFile() {
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("roms"));
+
+    RomImageSpec lorom = Spec(false, Mapping::LoROM, "LOROM PLAIN");
+    lorom.typeCode = 0x02;
+    lorom.romSizeCode = 0x0B;
+    lorom.sramSizeCode = 0x03;
+    lorom.countryCode = 0x00;
+    lorom.licenseeByte = 0x1C;
+    lorom.versionCode = 12;
+    test::WriteRom(folder, QStringLiteral("a lorom.sfc"), lorom);
+
+    RomImageSpec hirom = Spec(true, Mapping::HiROM, "HiROM Copier");
+    hirom.typeCode = 0xF6;
+    hirom.romSizeCode = 0x0D;
+    hirom.countryCode = 0x0E;
+    hirom.licenseeByte = 0x33;
+    hirom.makerCode = "A4";
+    test::WriteRom(folder, QStringLiteral("B HIROM.SMC"), hirom);
+
+    RomImageSpec spaced = Spec(true, Mapping::LoROM, " STARTS WITH SPACE");
+    spaced.typeCode = 0x06;
+    spaced.romSizeCode = 0x07;
+    spaced.sramSizeCode = 0x06;
+    spaced.countryCode = 0x0F;
+    spaced.licenseeByte = 0xEE;
+    spaced.versionCode = 255;
+    test::WriteRom(folder, QStringLiteral("c space.fig"), spaced);
+
+    RomImageSpec maker = Spec(false, Mapping::LoROM, "MAKER 0F");
+    maker.licenseeByte = 0x33;
+    maker.makerCode = "0F";
+    test::WriteRom(folder, QStringLiteral("d maker.1"), maker);
+
+    Window window;
+    window.open(folder);
+    QCOMPARE(window.rows()->rowCount(), 4);
+    const QString title = QStringLiteral("%1").arg(QStringLiteral("LOROM PLAIN"), -21);
+    QCOMPARE(RowAt(window.rows(), 0), (Row{"a lorom.sfc", title, "16 Mbit", "LoROM/ROM/SRAM",
+                                           "64 Kbit", "NTSC", "Tecmo", "1.12"}));
+    QCOMPARE(RowAt(window.rows(), 1),
+             (Row{"B HIROM.SMC", QStringLiteral("%1").arg(QStringLiteral("HiROM Copier"), -21),
+                  "48 Mbit", "HiROM/ROM/DSP2", "", "PAL", "Konami", "1.0"}));
+    QCOMPARE(RowAt(window.rows(), 2),
+             (Row{"c space.fig", "J", "Invalid ROM Size", "LoROM/Invalid ROM Type",
+                  "Invalid SRAM Size", "Invalid Video", "IGS", "1.255"}));
+    QCOMPARE(RowAt(window.rows(), 3).at(6), QStringLiteral("No License"));
+    QVERIFY(window.prompter.shown.isEmpty());
+    QCOMPARE(QString::fromStdString(window.main.RomFolder()), folder + QLatin1Char('/'));
+}
+
+void LoadRomListTest::statusTextsAfterALoad() {
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("sized"));
+    test::WriteBytes(folder, QStringLiteral("one.smc"), std::vector<std::uint8_t>(1049088, 0x43));
+    test::WriteBytes(folder, QStringLiteral("two.smc"), std::vector<std::uint8_t>(1048064, 0x43));
+    test::WriteBytes(folder, QStringLiteral("notes.txt"), std::vector<std::uint8_t>(5000000, 0));
+
+    Window window;
+    window.open(folder);
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("2 File(s)"));
+    // 2,097,152 bytes over 1,049,088: 1.999...
+    QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("1.99 MB"));
+    QVERIFY(window.main.Label1->isHidden());
+    QVERIFY(window.main.ProgressBar1->isHidden());
+}
+
+void LoadRomListTest::emptyFolderShowsZeroAndNoProgress() {
+    test::Sandbox sandbox;
+    const QString empty = sandbox.folder(QStringLiteral("empty"));
+    Window window;
+    ShowCounter caption(window.main.Label1);
+    ShowCounter bar(window.main.ProgressBar1);
+    window.open(empty);
+    QCOMPARE(window.rows()->rowCount(), 0);
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("0 File(s)"));
+    QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("0 MB"));
+    QCOMPARE(caption.shows, 0);
+    QCOMPARE(bar.shows, 0);
+}
+
+void LoadRomListTest::badFilesListWithoutAMessage() {
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("odd files"));
+    test::WriteBytes(folder, QStringLiteral("empty.smc"), {});
+    test::WriteBytes(folder, QStringLiteral("ten bytes.sfc"), std::vector<std::uint8_t>(10, 0x41));
+    test::WriteBytes(folder, QStringLiteral("short of the header.swc"),
+                     std::vector<std::uint8_t>(1000, 0x43));
+    test::WriteRom(folder, QStringLiteral("it's \"quoted\".smc"), {});
+    test::WriteRom(folder, QStringLiteral("Ünïcødé ゲーム.sfc"), {});
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.smc")));
+
+    Window window;
+    window.open(folder);
+    QVERIFY2(window.prompter.shown.isEmpty(), qPrintable(window.prompter.shown.value(0).text));
+    QStringList names;
+    for (int row = 0; row < window.rows()->rowCount(); ++row)
+        names << RowAt(window.rows(), row).at(0);
+    QCOMPARE(names, (QStringList{"empty.smc", "it's \"quoted\".smc", "short of the header.swc",
+                                 "ten bytes.sfc", "Ünïcødé ゲーム.sfc"}));
+    // Bytes past the end read as zero: an empty file is a LoROM image behind a copier header.
+    QCOMPARE(RowAt(window.rows(), 0).mid(1),
+             (Row{"J", "Invalid ROM Size", "LoROM/ROM", "", "NTSC", "No License", "1.0"}));
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("5 File(s)"));
+}
+
+void LoadRomListTest::failureStopsTheLoad_data() {
+    QTest::addColumn<bool>("deleteMiddleFile"); // else its maker code is no hexadecimal number
+    QTest::addColumn<QString>("errorTail");
+
+    QTest::newRow("file gone since the folder was read")
+        << true << QStringLiteral(" Error code = 2(No such file or directory)");
+    QTest::newRow("maker code no hexadecimal number")
+        << false << QStringLiteral(" Error code = 22(Invalid argument)");
+}
+
+void LoadRomListTest::failureStopsTheLoad() {
+    QFETCH(bool, deleteMiddleFile);
+    QFETCH(QString, errorTail);
+    test::Sandbox sandbox;
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString folder = sandbox.folder(QStringLiteral("breaks"));
+    test::WriteRom(folder, QStringLiteral("1 first.smc"), Spec(false, Mapping::LoROM, "FIRST"));
+    RomImageSpec middle = Spec(false, Mapping::LoROM, "MIDDLE");
+    if (!deleteMiddleFile) {
+        middle.licenseeByte = 0x33;
+        middle.makerCode = "G1";
+    }
+    const QString middlePath = folder + QStringLiteral("/2 middle.smc");
+    test::WriteRom(folder, QStringLiteral("2 middle.smc"), middle);
+    test::WriteRom(folder, QStringLiteral("3 last.smc"), {});
+
+    Window window;
+    window.open(before);
+    if (deleteMiddleFile) {
+        // The file list still names the file: it re-reads the folder only on a refresh.
+        window.open(folder);
+        QVERIFY(QFile::remove(middlePath));
+    }
+    const QString countBefore = window.main.StatusPanel1->text();
+    const QString sizeBefore = window.main.StatusPanel2->text();
+    if (deleteMiddleFile)
+        window.main.LoadRomList();
+    else
+        window.open(folder);
+
+    QCOMPARE(window.prompter.shown.size(), 1);
+    const auto& message = window.prompter.shown.first();
+    QCOMPARE(message.text, QStringLiteral("Error when reading ") + middlePath + errorTail);
+    QCOMPARE(message.title, QStringLiteral("Error"));
+    QCOMPARE(message.style, MessageStyle::Critical);
+    QCOMPARE(window.rows()->rowCount(), 2);
+    QCOMPARE(RowAt(window.rows(), 0).at(1).trimmed(), QStringLiteral("FIRST"));
+    QCOMPARE(RowAt(window.rows(), 1).at(0), QStringLiteral("2 middle.smc"));
+    QCOMPARE(window.main.StatusPanel1->text(), countBefore);
+    QCOMPARE(window.main.StatusPanel2->text(), sizeBefore);
+    QVERIFY(window.main.Label1->isHidden());
+    QVERIFY(window.main.ProgressBar1->isHidden());
+}
+
+QTEST_MAIN(LoadRomListTest)
+#include "LoadRomListTest.moc"

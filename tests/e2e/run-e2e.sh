@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server and drives it from outside, as a user would:
+# first start on a folder of samples, close through the File menu, second start, end by signal.
+set -euo pipefail
+
+program=$1
+make_samples=$2
+shots=${3:-}
+
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+unset QT_QPA_PLATFORM
+mkdir -p "$HOME"
+folder="$work/my \"ROM\" folder"
+"$make_samples" "$folder"
+settings="$XDG_CONFIG_HOME/cartolux/Cartlx.ini"
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+read -r -t 20 display <&3 || fail "Xvfb did not start"
+xvfb_pid=$(pgrep -n -x Xvfb)
+export DISPLAY=":$display"
+
+start() {
+    (cd "$folder" && exec "$program") &
+    app_pid=$!
+    xdotool search --sync --onlyvisible --name '^Cartolux$' >/dev/null ||
+        fail "no Cartolux window"
+    sleep 1
+}
+
+wait_exit() {
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; app_pid=""; return 0; }
+        sleep 0.2
+    done
+    fail "the program did not end"
+}
+
+setting() { sed -n "s/^$1=//p" "$settings"; }
+
+# First start: the defaults are written and the window lists the samples.
+start
+[ -f "$settings" ] || fail "no settings file after the first start"
+[ "$(setting Path)" = "Zsnes.exe" ] || fail "Path is '$(setting Path)'"
+[ "$(setting Command)" = "-a -e" ] || fail "Command is '$(setting Command)'"
+[ "$(setting Rom)" = "$folder" ] || fail "Rom is '$(setting Rom)'"
+if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    window=$(xdotool search --onlyvisible --name '^Cartolux$' | head -n1)
+    import -window "$window" "$shots/main-window.png"
+fi
+
+# File > Close through the keyboard ends the program.
+window=$(xdotool search --onlyvisible --name '^Cartolux$' | head -n1)
+xdotool windowfocus --sync "$window" key --clearmodifiers alt+f
+sleep 0.5
+xdotool key c
+wait_exit
+
+# Second start restores the folder; ending it from outside stores the folder once more.
+start
+kill -TERM "$app_pid"
+wait_exit
+[ "$(setting Rom)" = "$folder" ] || fail "Rom after the signal is '$(setting Rom)'"
+[ "$(grep -c '^Rom=' "$settings")" = 1 ] || fail "Rom stored more than once"
+
+echo "1 passed, 0 failed"

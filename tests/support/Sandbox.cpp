@@ -1,0 +1,34 @@
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <cstdlib>
+
+namespace cartolux::test {
+
+Sandbox::Sandbox()
+    : previousDirectory_(QDir::currentPath()) {
+    QDir(root_.path()).mkpath(QStringLiteral("home"));
+    QDir(root_.path()).mkpath(QStringLiteral("config"));
+    qputenv("HOME", QFile::encodeName(home()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.filePath(QStringLiteral("config"))));
+    enter(home());
+}
+
+Sandbox::~Sandbox() {
+    QDir::setCurrent(previousDirectory_);
+}
+
+QString Sandbox::settingsFile() const {
+    return root_.filePath(QStringLiteral("config/cartolux/Cartlx.ini"));
+}
+
+QString Sandbox::folder(const QString& relative) const {
+    QDir(root_.path()).mkpath(relative);
+    return QDir::cleanPath(root_.filePath(relative));
+}
+
+void Sandbox::enter(const QString& folder) const {
+    QDir::setCurrent(folder);
+}
+
+} // namespace cartolux::test

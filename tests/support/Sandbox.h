@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace cartolux::test {
+
+// A home, a config folder and a current directory of their own for one test, so the program's
+// settings and start folder never touch the real ones. Restores the current directory on exit.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    QString home() const { return root_.filePath(QStringLiteral("home")); }
+    QString settingsFile() const;
+    // A new folder below the sandbox (parents made as needed), returned as an absolute path.
+    QString folder(const QString& relative) const;
+    void enter(const QString& folder) const;
+
+private:
+    QTemporaryDir root_;
+    QString previousDirectory_;
+};
+
+} // namespace cartolux::test
