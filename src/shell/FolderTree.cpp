@@ -74,8 +74,12 @@ void FolderTree::showEvent(QShowEvent* event) {
 }
 
 void FolderTree::userChoseIndex(const QModelIndex& index) {
-    if (index.isValid())
-        setPath(model_->filePath(index));
+    if (!index.isValid())
+        return;
+    if (const int error = setPath(model_->filePath(index))) {
+        showPath();
+        emit refused(error);
+    }
 }
 
 } // namespace cartolux

@@ -22,6 +22,8 @@ public:
 
 signals:
     void changed();
+    // The user picked a folder that cannot be opened; the path stays as it was.
+    void refused(int error);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -79,6 +79,7 @@ void MainWindow::buildControls() {
     Dir1 = new FolderTree(client);
     Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
     connect(Dir1, &FolderTree::changed, this, &MainWindow::Dir1_Change);
+    connect(Dir1, &FolderTree::refused, this, &MainWindow::ShowPlatformError);
     Drive1->setDriveOfPath(Dir1->path());
     connect(Drive1, &QComboBox::currentIndexChanged, this, &MainWindow::Drive1_Change);
 
@@ -272,8 +273,12 @@ void MainWindow::Form1_Resize() {
 
 void MainWindow::Drive1_Change() {
     if (const int error = Dir1->setPath(Drive1->drive()))
-        prompter_.message(QString::fromStdString(ErrorCodeText(error)), QStringLiteral("Error"),
-                          MessageStyle::Critical);
+        ShowPlatformError(error);
+}
+
+void MainWindow::ShowPlatformError(int error) {
+    prompter_.message(QString::fromStdString(ErrorCodeText(error)), QStringLiteral("Error"),
+                      MessageStyle::Critical);
 }
 
 void MainWindow::Dir1_Change() {

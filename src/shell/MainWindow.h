@@ -73,6 +73,7 @@ private:
     void Form1_Resize();
     void Drive1_Change();
     void Dir1_Change();
+    void ShowPlatformError(int error);
     void Shutdown();
 
     void setViewMode(int mode);

@@ -4,6 +4,7 @@
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "shell/Twips.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -216,12 +217,28 @@ void LoadRomListTest::failureStopsTheLoad() {
     }
     const QString countBefore = window.main.StatusPanel1->text();
     const QString sizeBefore = window.main.StatusPanel2->text();
+    // The progress as the failing (second) file is read: the bar never reaches its maximum.
+    QString caption;
+    int value = -1, maximum = -1, captionLeft = 0, barLeft = 0;
+    window.prompter.whileShown = [&] {
+        const MainWindow& m = window.main;
+        caption = m.Label1->isVisible() ? m.Label1->text() : QString();
+        value = m.ProgressBar1->isVisible() ? m.ProgressBar1->value() : -1;
+        maximum = m.ProgressBar1->maximum();
+        captionLeft = PixelsToTwips(m.frameGeometry().width() - m.Label1->x(), LogicalDpi(&m));
+        barLeft = PixelsToTwips(m.frameGeometry().width() - m.ProgressBar1->x(), LogicalDpi(&m));
+    };
     if (deleteMiddleFile)
         window.main.LoadRomList();
     else
         window.open(folder);
 
     QCOMPARE(window.prompter.shown.size(), 1);
+    QCOMPARE(caption, QStringLiteral("Loading ROMs..."));
+    QCOMPARE(value, 1);
+    QCOMPARE(maximum, 3);
+    QVERIFY(std::abs(captionLeft - 4300) <= 15);
+    QVERIFY(std::abs(barLeft - 3000) <= 15);
     const auto& message = window.prompter.shown.first();
     QCOMPARE(message.text, QStringLiteral("Error when reading ") + middlePath + errorTail);
     QCOMPARE(message.title, QStringLiteral("Error"));

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -133,6 +134,7 @@ private slots:
     void refreshListsAnAddedFile();
     void folderChangeLoadsTheFolder();
     void failingDriveChangeChangesNothing();
+    void folderThatCannotBeOpenedIsRefused();
     void aboutBoxShowsAndHides();
 };
 
@@ -361,6 +363,24 @@ void MainWindowTest::failingDriveChangeChangesNothing() {
     w.Drive1->setCurrentIndex(0);
     QCOMPARE(w.Dir1->path(), f.folder);
     QCOMPARE(f.prompter.shown.size(), 1);
+}
+
+void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
+    Fixture f;
+    MainWindow& w = *f.window;
+    const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
+    const QModelIndex index = static_cast<QFileSystemModel*>(w.Dir1->model())->index(vanishing);
+    QVERIFY(index.isValid());
+    w.Dir1->expand(index.parent());
+    QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
+    QVERIFY(QDir(vanishing).removeRecursively());
+
+    QTest::mouseClick(w.Dir1->viewport(), Qt::LeftButton, {}, w.Dir1->visualRect(index).center());
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QCOMPARE(f.prompter.shown.first().text,
+             QStringLiteral(" Error code = 2(No such file or directory)"));
+    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 }
 
 void MainWindowTest::aboutBoxShowsAndHides() {

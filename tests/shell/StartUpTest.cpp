@@ -2,6 +2,7 @@
 // the one write of the folder on every way out.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
@@ -10,6 +11,7 @@
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -72,6 +74,14 @@ void StartUpTest::firstStartWritesTheDefaults() {
     QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
     QCOMPARE(window.ListView1->rows()->rowCount(), 2);
     QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(window.Form3->isHidden());
+
+    // The header editor's licensee list is filled once, in position order.
+    QVERIFY(window.Form5->isHidden());
+    QCOMPARE(window.Form5->Combo1->count(), 155);
+    QCOMPARE(window.Form5->Combo1->itemText(0), QStringLiteral("No License"));
+    QCOMPARE(window.Form5->Combo1->itemText(40), QStringLiteral("System "));
+    QCOMPARE(window.Form5->Combo1->itemText(154), QStringLiteral("Hudson Soft"));
 }
 
 void StartUpTest::secondStartRestoresTheSettings() {

@@ -5,6 +5,8 @@ namespace cartolux::test {
 MessageAnswer ScriptedPrompter::message(const QString& text, const QString& title,
                                         MessageStyle style) {
     shown.append({text, title, style});
+    if (whileShown)
+        whileShown();
     return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace cartolux::test {
 
@@ -19,6 +20,7 @@ public:
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
 
     QList<MessageAnswer> answers;
+    std::function<void()> whileShown; // runs as each message is shown, to look at the window
     QList<Shown> shown;
 };
 
