@@ -28,14 +28,6 @@ Row RowAt(const RomListModel* rows, int row) {
     return texts;
 }
 
-RomImageSpec Spec(bool copier, Mapping mapping, const char* title) {
-    RomImageSpec spec;
-    spec.copierHeader = copier;
-    spec.mapping = mapping;
-    spec.title = title;
-    return spec;
-}
-
 // Counts how often a widget is shown, to tell "never appeared" from "hidden again".
 class ShowCounter final : public QObject {
 public:
@@ -78,36 +70,34 @@ void LoadRomListTest::listsEveryColumnOfEveryFile() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
 
-    RomImageSpec lorom = Spec(false, Mapping::LoROM, "LOROM PLAIN");
-    lorom.typeCode = 0x02;
-    lorom.romSizeCode = 0x0B;
-    lorom.sramSizeCode = 0x03;
-    lorom.countryCode = 0x00;
-    lorom.licenseeByte = 0x1C;
-    lorom.versionCode = 12;
-    test::WriteRom(folder, QStringLiteral("a lorom.sfc"), lorom);
-
-    RomImageSpec hirom = Spec(true, Mapping::HiROM, "HiROM Copier");
-    hirom.typeCode = 0xF6;
-    hirom.romSizeCode = 0x0D;
-    hirom.countryCode = 0x0E;
-    hirom.licenseeByte = 0x33;
-    hirom.makerCode = "A4";
-    test::WriteRom(folder, QStringLiteral("B HIROM.SMC"), hirom);
-
-    RomImageSpec spaced = Spec(true, Mapping::LoROM, " STARTS WITH SPACE");
-    spaced.typeCode = 0x06;
-    spaced.romSizeCode = 0x07;
-    spaced.sramSizeCode = 0x06;
-    spaced.countryCode = 0x0F;
-    spaced.licenseeByte = 0xEE;
-    spaced.versionCode = 255;
-    test::WriteRom(folder, QStringLiteral("c space.fig"), spaced);
-
-    RomImageSpec maker = Spec(false, Mapping::LoROM, "MAKER 0F");
-    maker.licenseeByte = 0x33;
-    maker.makerCode = "0F";
-    test::WriteRom(folder, QStringLiteral("d maker.1"), maker);
+    test::WriteRom(folder, QStringLiteral("a lorom.sfc"),
+                   {.title = "LOROM PLAIN",
+                    .typeCode = 0x02,
+                    .romSizeCode = 0x0B,
+                    .sramSizeCode = 0x03,
+                    .countryCode = 0x00,
+                    .licenseeByte = 0x1C,
+                    .versionCode = 12});
+    test::WriteRom(folder, QStringLiteral("B HIROM.SMC"),
+                   {.copierHeader = true,
+                    .mapping = Mapping::HiROM,
+                    .title = "HiROM Copier",
+                    .typeCode = 0xF6,
+                    .romSizeCode = 0x0D,
+                    .countryCode = 0x0E,
+                    .licenseeByte = 0x33,
+                    .makerCode = "A4"});
+    test::WriteRom(folder, QStringLiteral("c space.fig"),
+                   {.copierHeader = true,
+                    .title = " STARTS WITH SPACE",
+                    .typeCode = 0x06,
+                    .romSizeCode = 0x07,
+                    .sramSizeCode = 0x06,
+                    .countryCode = 0x0F,
+                    .licenseeByte = 0xEE,
+                    .versionCode = 255});
+    test::WriteRom(folder, QStringLiteral("d maker.1"),
+                   {.title = "MAKER 0F", .licenseeByte = 0x33, .makerCode = "0F"});
 
     Window window;
     window.open(folder);
@@ -198,8 +188,8 @@ void LoadRomListTest::failureStopsTheLoad() {
     const QString before = sandbox.folder(QStringLiteral("before"));
     test::WriteRom(before, QStringLiteral("earlier.smc"), {});
     const QString folder = sandbox.folder(QStringLiteral("breaks"));
-    test::WriteRom(folder, QStringLiteral("1 first.smc"), Spec(false, Mapping::LoROM, "FIRST"));
-    RomImageSpec middle = Spec(false, Mapping::LoROM, "MIDDLE");
+    test::WriteRom(folder, QStringLiteral("1 first.smc"), {.title = "FIRST"});
+    RomImageSpec middle{.title = "MIDDLE"};
     if (!deleteMiddleFile) {
         middle.licenseeByte = 0x33;
         middle.makerCode = "G1";
