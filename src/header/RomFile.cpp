@@ -31,6 +31,8 @@ RomFile::RomFile(const std::string& path) {
         fail(errno);
     else if (S_ISDIR(status.st_mode))
         fail(EISDIR);
+    else
+        length_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 RomFile::~RomFile() {
@@ -56,17 +58,6 @@ void RomFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
             return;
         }
     }
-}
-
-std::uint64_t RomFile::length() {
-    if (error_ != 0)
-        return 0;
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
-        fail(errno);
-        return 0;
-    }
-    return static_cast<std::uint64_t>(status.st_size);
 }
 
 void RomFile::fail(int code) {

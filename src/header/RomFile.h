@@ -18,8 +18,8 @@ public:
 
     void read(std::uint64_t offset, std::span<std::uint8_t> out) override;
 
-    // Length in bytes from the open file itself, so it matches what was read.
-    std::uint64_t length();
+    // Length in bytes as the file had it when opened; 0 after a failure.
+    std::uint64_t length() const { return error_ == 0 ? length_ : 0; }
 
     int error() const { return error_; }
 
@@ -28,6 +28,7 @@ private:
 
     int fd_ = -1;
     int error_ = 0;
+    std::uint64_t length_ = 0;
 };
 
 } // namespace cartolux

@@ -64,6 +64,7 @@ private slots:
     void badFilesListWithoutAMessage();
     void failureStopsTheLoad_data();
     void failureStopsTheLoad();
+    void realRomsListWhole();
 };
 
 void LoadRomListTest::listsEveryColumnOfEveryFile() {
@@ -240,6 +241,33 @@ void LoadRomListTest::failureStopsTheLoad() {
     QCOMPARE(window.main.StatusPanel2->text(), sizeBefore);
     QVERIFY(window.main.Label1->isHidden());
     QVERIFY(window.main.ProgressBar1->isHidden());
+}
+
+void LoadRomListTest::realRomsListWhole() {
+    CARTOLUX_REQUIRE_REAL_ROMS(folder);
+    test::Sandbox sandbox;
+    Window window;
+    window.open(folder);
+    QVERIFY(window.prompter.shown.isEmpty());
+    QCOMPARE(window.rows()->rowCount(), 40);
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("40 File(s)"));
+    // The files add up to 3,801,600 bytes, or 3.623... units of 1,049,088.
+    QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("3.62 MB"));
+    // The same image bare and behind a copier header reads alike; an image whose byte 299 is
+    // zero without a copier header has its header looked for 512 bytes too far on.
+    const QStringList names = [&] {
+        QStringList all;
+        for (int row = 0; row < window.rows()->rowCount(); ++row)
+            all << RowAt(window.rows(), row).at(0);
+        return all;
+    }();
+    const Row bare = RowAt(window.rows(), static_cast<int>(names.indexOf("bsnesdemo_v1.sfc")));
+    QCOMPARE(bare.mid(1), (Row{"bsnes test demo      ", "2 Mbit", "LoROM/ROM", "", "NTSC",
+                               "No License", "1.0"}));
+    QCOMPARE(RowAt(window.rows(), static_cast<int>(names.indexOf("bsnesdemo_v1.smc"))).mid(1),
+             bare.mid(1));
+    QCOMPARE(RowAt(window.rows(), static_cast<int>(names.indexOf("AUDIO.sfc"))).at(1),
+             QStringLiteral("J"));
 }
 
 QTEST_MAIN(LoadRomListTest)
