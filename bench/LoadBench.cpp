@@ -31,9 +31,9 @@ public:
 };
 
 std::vector<std::string> MakeFolder(const QString& folder) {
-    cartolux::RomImageSpec spec;
-    spec.title = "BENCHMARK ROM";
-    const std::vector<std::uint8_t> header = cartolux::BuildRomImage(spec);
+    cartolux::RomRecipe recipe;
+    recipe.title = "BENCHMARK ROM";
+    const std::vector<std::uint8_t> header = cartolux::BuildRomImage(recipe);
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "rom " + std::to_string(i) + ".smc";

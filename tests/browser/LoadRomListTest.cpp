@@ -190,7 +190,7 @@ void LoadRomListTest::failureStopsTheLoad() {
     test::WriteRom(before, QStringLiteral("earlier.smc"), {});
     const QString folder = sandbox.folder(QStringLiteral("breaks"));
     test::WriteRom(folder, QStringLiteral("1 first.smc"), {.title = "FIRST"});
-    RomImageSpec middle{.title = "MIDDLE"};
+    RomRecipe middle{.title = "MIDDLE"};
     if (!deleteMiddleFile) {
         middle.licenseeByte = 0x33;
         middle.makerCode = "G1";

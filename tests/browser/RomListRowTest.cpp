@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <clocale>
 
-Q_DECLARE_METATYPE(cartolux::RomImageSpec)
+Q_DECLARE_METATYPE(cartolux::RomRecipe)
 
 namespace {
 
 using cartolux::Mapping;
-using cartolux::RomImageSpec;
+using cartolux::RomRecipe;
 
 QStringList Cells(const cartolux::RomListCells& cells) {
     QStringList texts;
@@ -68,10 +68,10 @@ private slots:
     }
 
     void rowOfAMadeUpImage_data() {
-        QTest::addColumn<RomImageSpec>("spec");
+        QTest::addColumn<RomRecipe>("recipe");
         QTest::addColumn<QStringList>("cells");
 
-        RomImageSpec lo;
+        RomRecipe lo;
         lo.title = "LOROM GAME";
         lo.typeCode = 0x02;
         lo.romSizeCode = 0x09;
@@ -83,7 +83,7 @@ private slots:
             << lo << QStringList{Padded("LOROM GAME"), "4 Mbit", "LoROM/ROM/SRAM", "64 Kbit", "PAL",
                                  "Nintendo",           "1.12"};
 
-        RomImageSpec hi;
+        RomRecipe hi;
         hi.copierHeader = true;
         hi.mapping = Mapping::HiROM;
         hi.title = "HiROM game";
@@ -96,7 +96,7 @@ private slots:
             << QStringList{
                    Padded("HiROM game"), "48 Mbit", "HiROM/ROM/FX", "", "NTSC", "Tecmo", "1.0"};
 
-        RomImageSpec invalid;
+        RomRecipe invalid;
         invalid.typeCode = 6;
         invalid.romSizeCode = 7;
         invalid.sramSizeCode = 6;
@@ -112,12 +112,12 @@ private slots:
                                                        "Unknown License",
                                                        "1.255"};
 
-        RomImageSpec spaceTitle;
+        RomRecipe spaceTitle;
         spaceTitle.title = " SPACE FIRST";
         QTest::newRow("title starting with a space")
             << spaceTitle << QStringList{"J", "2 Mbit", "LoROM/ROM", "", "NTSC", "Nintendo", "1.0"};
 
-        RomImageSpec ansi;
+        RomRecipe ansi;
         ansi.title = "Caf\xe9 \x80";
         QTest::newRow("title in Windows-1252")
             << ansi
@@ -129,7 +129,7 @@ private slots:
                            "Nintendo",
                            "1.0"};
 
-        RomImageSpec extended;
+        RomRecipe extended;
         extended.licenseeByte = 0x33;
         extended.makerCode = "A4";
         QTest::newRow("extended maker code")
@@ -138,7 +138,7 @@ private slots:
                    Padded("CARTOLUX SAMPLE"), "2 Mbit", "LoROM/ROM", "", "NTSC", "Konami", "1.0"};
 
         // A letter as second character turns the pair into "00" before it is converted.
-        RomImageSpec letterSecond;
+        RomRecipe letterSecond;
         letterSecond.licenseeByte = 0x33;
         letterSecond.makerCode = "0F";
         QTest::newRow("maker code with a letter second")
@@ -151,9 +151,9 @@ private slots:
                                            "1.0"};
     }
     void rowOfAMadeUpImage() {
-        QFETCH(RomImageSpec, spec);
+        QFETCH(RomRecipe, recipe);
         QFETCH(QStringList, cells);
-        const std::vector<std::uint8_t> image = cartolux::BuildRomImage(spec);
+        const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
         const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")));
@@ -169,14 +169,14 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << kZeroHeaderCells;
         QTest::newRow("ends before the header") << QByteArray(1000, '\x43') << kZeroHeaderCells;
 
-        RomImageSpec spec;
-        spec.title = "CUT SHORT";
-        spec.typeCode = 0x01;
-        spec.romSizeCode = 0x0A;
-        spec.sramSizeCode = 0x02;
-        spec.countryCode = 0x02;
-        spec.versionCode = 3;
-        const std::vector<std::uint8_t> image = cartolux::BuildRomImage(spec);
+        RomRecipe recipe;
+        recipe.title = "CUT SHORT";
+        recipe.typeCode = 0x01;
+        recipe.romSizeCode = 0x0A;
+        recipe.sramSizeCode = 0x02;
+        recipe.countryCode = 0x02;
+        recipe.versionCode = 3;
+        const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         // Cut after the ROM size code: the SRAM, country, licensee and version bytes are gone.
         const QByteArray cut(reinterpret_cast<const char*>(image.data()), 0x7FC0 + 0x18);
         QTest::newRow("ends inside the header")
@@ -208,11 +208,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, error);
         const QDir dir(folder_.path());
-        cartolux::test::WriteRom(folder_.path(), "vanished.smc", RomImageSpec{});
+        cartolux::test::WriteRom(folder_.path(), "vanished.smc", RomRecipe{});
         QVERIFY(QFile::remove(dir.filePath("vanished.smc")));
         QFile::link(dir.filePath("gone.smc"), dir.filePath("dangling.smc"));
         QFile::link(dir.filePath("loop.smc"), dir.filePath("loop.smc"));
-        cartolux::test::WriteRom(folder_.path(), "plain.smc", RomImageSpec{});
+        cartolux::test::WriteRom(folder_.path(), "plain.smc", RomRecipe{});
         dir.mkdir("folder.smc");
 
         const auto reading = cartolux::ReadRomListRow(Native(dir.filePath(name)));
@@ -230,10 +230,10 @@ private slots:
     }
     void makerCodeThatIsNoNumber() {
         QFETCH(QByteArray, makerCode);
-        RomImageSpec spec;
-        spec.licenseeByte = 0x33;
-        spec.makerCode = makerCode.toStdString();
-        cartolux::test::WriteRom(folder_.path(), "BAD.SMC", spec);
+        RomRecipe recipe;
+        recipe.licenseeByte = 0x33;
+        recipe.makerCode = makerCode.toStdString();
+        cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
         const std::string path = Native(folder_.filePath("BAD.SMC"));
 
         const auto reading = cartolux::ReadRomListRow(path);

@@ -96,7 +96,7 @@ void CartHeaderTest::layouts() {
     QFETCH(quint64, headerOffset);
 
     // Every field has a value of its own, so a field read from its neighbour's place shows.
-    RomImageSpec wanted;
+    RomRecipe wanted;
     wanted.copierHeader = copierHeader;
     wanted.mapping = mapping;
     wanted.title = "SUPER LAYOUT";
@@ -129,7 +129,7 @@ void CartHeaderTest::readsOnlyTheHeader() {
     QFETCH(int, copierOffset);
     QFETCH(quint64, headerOffset);
 
-    RomImageSpec wanted;
+    RomRecipe wanted;
     wanted.copierHeader = copierHeader;
     wanted.mapping = mapping;
     wanted.licenseeByte = 0x33;
@@ -169,7 +169,7 @@ void CartHeaderTest::copierTestByte_data() {
     QTest::newRow("byte 299 is 1") << one << 0 << quint64{0x7FC0};
     QTest::newRow("byte 299 is 0xFF") << top << 0 << quint64{0x7FC0};
 
-    RomImageSpec hiRom;
+    RomRecipe hiRom;
     hiRom.mapping = Mapping::HiROM;
     Bytes unlucky = BuildRomImage(hiRom);
     unlucky[299] = 0x00;

@@ -123,7 +123,7 @@ void RomFileTest::shortFiles_data() {
     QTest::newRow("ends before byte 299")
         << QByteArray(200, 'A') << quint64{0x81C0} << QByteArray(21, '\0') << 0;
 
-    RomImageSpec wanted;
+    RomRecipe wanted;
     wanted.title = "CUT SHORT";
     wanted.typeCode = 0x02;
     const auto image = BuildRomImage(wanted);

@@ -100,10 +100,10 @@ struct Fixture {
             {"BRAVO", 0x0B}, {"ALPHA", 0x08}, {"CHARLIE", 0x09}};
         int index = 0;
         for (const auto& [title, size] : roms) {
-            RomImageSpec spec;
-            spec.title = title;
-            spec.romSizeCode = size;
-            test::WriteRom(folder, QStringLiteral("rom%1.smc").arg(++index), spec);
+            RomRecipe recipe;
+            recipe.title = title;
+            recipe.romSizeCode = size;
+            test::WriteRom(folder, QStringLiteral("rom%1.smc").arg(++index), recipe);
         }
         sandbox.enter(folder);
         window = std::make_unique<MainWindow>(prompter);

@@ -20,8 +20,8 @@ void WriteBytes(const QString& folder, const QString& name,
     QCOMPARE(written, static_cast<qint64>(bytes.size()));
 }
 
-void WriteRom(const QString& folder, const QString& name, const RomImageSpec& spec) {
-    WriteBytes(folder, name, BuildRomImage(spec));
+void WriteRom(const QString& folder, const QString& name, const RomRecipe& recipe) {
+    WriteBytes(folder, name, BuildRomImage(recipe));
 }
 
 } // namespace cartolux::test

@@ -10,7 +10,7 @@ namespace cartolux::test {
 QString RealRomFolder();
 
 // Writes a made-up ROM image into the folder under the name; fails the calling test on error.
-void WriteRom(const QString& folder, const QString& name, const RomImageSpec& spec);
+void WriteRom(const QString& folder, const QString& name, const RomRecipe& recipe);
 
 // Writes raw bytes into the folder under the name.
 void WriteBytes(const QString& folder, const QString& name, const std::vector<std::uint8_t>& bytes);

@@ -12,7 +12,7 @@ namespace cartolux {
 // byte 299 of the ROM data is set non-zero without a copier header, so the locator finds the
 // layout asked for (as long as a HiROM title starts with a letter and a LoROM image leaves the
 // HiROM place without one).
-struct RomImageSpec {
+struct RomRecipe {
     bool copierHeader = false;
     Mapping mapping = Mapping::LoROM;
     std::string title = "CARTOLUX SAMPLE"; // stored bytes, padded with blanks to 21
@@ -26,7 +26,7 @@ struct RomImageSpec {
     std::size_t imageSize = 0;    // ROM data without copier header; 0 gives the smallest that fits
 };
 
-std::vector<std::uint8_t> BuildRomImage(const RomImageSpec& spec);
+std::vector<std::uint8_t> BuildRomImage(const RomRecipe& recipe);
 
 // Writes the bytes to the path, replacing the file; false on failure.
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
