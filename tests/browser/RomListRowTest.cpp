@@ -71,38 +71,35 @@ private slots:
         QTest::addColumn<RomRecipe>("recipe");
         QTest::addColumn<QStringList>("cells");
 
-        RomRecipe lo;
-        lo.title = "LOROM GAME";
-        lo.typeCode = 0x02;
-        lo.romSizeCode = 0x09;
-        lo.sramSizeCode = 0x03;
-        lo.countryCode = 0x02;
-        lo.licenseeByte = 0x01;
-        lo.versionCode = 12;
+        const RomRecipe lo{.title = "LOROM GAME",
+                           .typeCode = 0x02,
+                           .romSizeCode = 0x09,
+                           .sramSizeCode = 0x03,
+                           .countryCode = 0x02,
+                           .licenseeByte = 0x01,
+                           .versionCode = 12};
         QTest::newRow("LoROM")
             << lo << QStringList{Padded("LOROM GAME"), "4 Mbit", "LoROM/ROM/SRAM", "64 Kbit", "PAL",
                                  "Nintendo",           "1.12"};
 
-        RomRecipe hi;
-        hi.copierHeader = true;
-        hi.mapping = Mapping::HiROM;
-        hi.title = "HiROM game";
-        hi.typeCode = 0x13;
-        hi.romSizeCode = 0x0D;
-        hi.countryCode = 0x00;
-        hi.licenseeByte = 0x1C;
+        const RomRecipe hi{.copierHeader = true,
+                           .mapping = Mapping::HiROM,
+                           .title = "HiROM game",
+                           .typeCode = 0x13,
+                           .romSizeCode = 0x0D,
+                           .countryCode = 0x00,
+                           .licenseeByte = 0x1C};
         QTest::newRow("HiROM behind a copier header, list wording")
             << hi
             << QStringList{
                    Padded("HiROM game"), "48 Mbit", "HiROM/ROM/FX", "", "NTSC", "Tecmo", "1.0"};
 
-        RomRecipe invalid;
-        invalid.typeCode = 6;
-        invalid.romSizeCode = 7;
-        invalid.sramSizeCode = 6;
-        invalid.countryCode = 15;
-        invalid.licenseeByte = 2;
-        invalid.versionCode = 255;
+        const RomRecipe invalid{.typeCode = 6,
+                                .romSizeCode = 7,
+                                .sramSizeCode = 6,
+                                .countryCode = 15,
+                                .licenseeByte = 2,
+                                .versionCode = 255};
         QTest::newRow("unlisted codes") << invalid
                                         << QStringList{Padded("CARTOLUX SAMPLE"),
                                                        "Invalid ROM Size",
@@ -112,13 +109,11 @@ private slots:
                                                        "Unknown License",
                                                        "1.255"};
 
-        RomRecipe spaceTitle;
-        spaceTitle.title = " SPACE FIRST";
+        const RomRecipe spaceTitle{.title = " SPACE FIRST"};
         QTest::newRow("title starting with a space")
             << spaceTitle << QStringList{"J", "2 Mbit", "LoROM/ROM", "", "NTSC", "Nintendo", "1.0"};
 
-        RomRecipe ansi;
-        ansi.title = "Caf\xe9 \x80";
+        const RomRecipe ansi{.title = "Caf\xe9 \x80"};
         QTest::newRow("title in Windows-1252")
             << ansi
             << QStringList{Padded(QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac")),
@@ -129,18 +124,14 @@ private slots:
                            "Nintendo",
                            "1.0"};
 
-        RomRecipe extended;
-        extended.licenseeByte = 0x33;
-        extended.makerCode = "A4";
+        const RomRecipe extended{.licenseeByte = 0x33, .makerCode = "A4"};
         QTest::newRow("extended maker code")
             << extended
             << QStringList{
                    Padded("CARTOLUX SAMPLE"), "2 Mbit", "LoROM/ROM", "", "NTSC", "Konami", "1.0"};
 
         // A letter as second character turns the pair into "00" before it is converted.
-        RomRecipe letterSecond;
-        letterSecond.licenseeByte = 0x33;
-        letterSecond.makerCode = "0F";
+        const RomRecipe letterSecond{.licenseeByte = 0x33, .makerCode = "0F"};
         QTest::newRow("maker code with a letter second")
             << letterSecond << QStringList{Padded("CARTOLUX SAMPLE"),
                                            "2 Mbit",
@@ -169,13 +160,12 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << kZeroHeaderCells;
         QTest::newRow("ends before the header") << QByteArray(1000, '\x43') << kZeroHeaderCells;
 
-        RomRecipe recipe;
-        recipe.title = "CUT SHORT";
-        recipe.typeCode = 0x01;
-        recipe.romSizeCode = 0x0A;
-        recipe.sramSizeCode = 0x02;
-        recipe.countryCode = 0x02;
-        recipe.versionCode = 3;
+        const RomRecipe recipe{.title = "CUT SHORT",
+                               .typeCode = 0x01,
+                               .romSizeCode = 0x0A,
+                               .sramSizeCode = 0x02,
+                               .countryCode = 0x02,
+                               .versionCode = 3};
         const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         // Cut after the ROM size code: the SRAM, country, licensee and version bytes are gone.
         const QByteArray cut(reinterpret_cast<const char*>(image.data()), 0x7FC0 + 0x18);
@@ -230,9 +220,7 @@ private slots:
     }
     void makerCodeThatIsNoNumber() {
         QFETCH(QByteArray, makerCode);
-        RomRecipe recipe;
-        recipe.licenseeByte = 0x33;
-        recipe.makerCode = makerCode.toStdString();
+        const RomRecipe recipe{.licenseeByte = 0x33, .makerCode = makerCode.toStdString()};
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
         const std::string path = Native(folder_.filePath("BAD.SMC"));
 

@@ -96,17 +96,16 @@ void CartHeaderTest::layouts() {
     QFETCH(quint64, headerOffset);
 
     // Every field has a value of its own, so a field read from its neighbour's place shows.
-    RomRecipe wanted;
-    wanted.copierHeader = copierHeader;
-    wanted.mapping = mapping;
-    wanted.title = "SUPER LAYOUT";
-    wanted.typeCode = 0x02;
-    wanted.romSizeCode = 0x0A;
-    wanted.sramSizeCode = 0x03;
-    wanted.countryCode = 0x0D;
-    wanted.licenseeByte = 0x33;
-    wanted.makerCode = "A4";
-    wanted.versionCode = 0x07;
+    const RomRecipe wanted{.copierHeader = copierHeader,
+                           .mapping = mapping,
+                           .title = "SUPER LAYOUT",
+                           .typeCode = 0x02,
+                           .romSizeCode = 0x0A,
+                           .sramSizeCode = 0x03,
+                           .countryCode = 0x0D,
+                           .licenseeByte = 0x33,
+                           .versionCode = 0x07,
+                           .makerCode = "A4"};
     const CartHeader header = Read(BuildRomImage(wanted));
 
     QCOMPARE(header.layout.copierOffset, copierOffset);
@@ -129,10 +128,7 @@ void CartHeaderTest::readsOnlyTheHeader() {
     QFETCH(int, copierOffset);
     QFETCH(quint64, headerOffset);
 
-    RomRecipe wanted;
-    wanted.copierHeader = copierHeader;
-    wanted.mapping = mapping;
-    wanted.licenseeByte = 0x33;
+    const RomRecipe wanted{.copierHeader = copierHeader, .mapping = mapping, .licenseeByte = 0x33};
     const Bytes image = BuildRomImage(wanted);
     RecordingSource source(image);
     ReadCartHeader(source, HeaderView::RomList);
@@ -169,16 +165,14 @@ void CartHeaderTest::copierTestByte_data() {
     QTest::newRow("byte 299 is 1") << one << 0 << quint64{0x7FC0};
     QTest::newRow("byte 299 is 0xFF") << top << 0 << quint64{0x7FC0};
 
-    RomRecipe hiRom;
-    hiRom.mapping = Mapping::HiROM;
+    const RomRecipe hiRom{.mapping = Mapping::HiROM};
     Bytes unlucky = BuildRomImage(hiRom);
     unlucky[299] = 0x00;
     // Taken to have a copier header, so the probe misses the title and lands past the end.
     QTest::newRow("HiROM image whose byte 299 happens to be 0")
         << unlucky << 512 << quint64{0x81C0};
 
-    hiRom.copierHeader = true;
-    Bytes marked = BuildRomImage(hiRom);
+    Bytes marked = BuildRomImage({.copierHeader = true, .mapping = Mapping::HiROM});
     marked[299] = 0x20;
     QTest::newRow("copier header whose byte 299 is not 0") << marked << 0 << quint64{0x7FC0};
 

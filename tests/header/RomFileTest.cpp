@@ -123,9 +123,7 @@ void RomFileTest::shortFiles_data() {
     QTest::newRow("ends before byte 299")
         << QByteArray(200, 'A') << quint64{0x81C0} << QByteArray(21, '\0') << 0;
 
-    RomRecipe wanted;
-    wanted.title = "CUT SHORT";
-    wanted.typeCode = 0x02;
+    const RomRecipe wanted{.title = "CUT SHORT", .typeCode = 0x02};
     const auto image = BuildRomImage(wanted);
     const QByteArray whole(reinterpret_cast<const char*>(image.data()), image.size());
     QTest::newRow("ends inside the title") << whole.left(0x7FC0 + 5) << quint64{0x7FC0}

@@ -100,9 +100,7 @@ struct Fixture {
             {"BRAVO", 0x0B}, {"ALPHA", 0x08}, {"CHARLIE", 0x09}};
         int index = 0;
         for (const auto& [title, size] : roms) {
-            RomRecipe recipe;
-            recipe.title = title;
-            recipe.romSizeCode = size;
+            const RomRecipe recipe{.title = title, .romSizeCode = size};
             test::WriteRom(folder, QStringLiteral("rom%1.smc").arg(++index), recipe);
         }
         sandbox.enter(folder);
