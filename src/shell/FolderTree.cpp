@@ -11,6 +11,9 @@ namespace cartolux {
 
 namespace {
 
+// The model sorts a folder's rows a moment after reading it; scrolling before that is lost.
+constexpr int kSettleMs = 100;
+
 // Opening the folder is the test a drive that is not ready fails, with the reason in errno.
 int FolderOpenError(const QString& path) {
     DIR* dir = opendir(QFile::encodeName(path).constData());
@@ -34,10 +37,11 @@ FolderTree::FolderTree(QWidget* parent)
         hideColumn(column);
     header()->hide();
     setUniformRowHeights(true);
-    // The model reads folders in the background: show the path again once its parents are in.
+    // The model reads folders in the background: show the path again once its parents are in
+    // and sorted.
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
         if (path_.startsWith(loaded))
-            QTimer::singleShot(0, this, &FolderTree::showPath);
+            QTimer::singleShot(kSettleMs, this, &FolderTree::showPath);
     });
     connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
     connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);

@@ -65,7 +65,6 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildStatusBar();
     Form3 = new OptionsDialog(this);
     Form5 = new RomInfoDialog(this);
-    fileList_.setPath(PathBytes(Dir1->path()));
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
 
@@ -224,7 +223,8 @@ void MainWindow::Form1_Load() {
                      settingsFile);
         WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
     }
-    fileList_.refresh();
+    // The file list reads the tree's folder afresh, whether or not the tree moved above.
+    fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
     LoadRomList();
 }
