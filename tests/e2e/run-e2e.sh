@@ -38,9 +38,17 @@ export DISPLAY=":$display"
 start() {
     (cd "$folder" && exec "$program") &
     app_pid=$!
-    xdotool search --sync --onlyvisible --name '^Cartolux$' >/dev/null ||
+    timeout 30 xdotool search --sync --onlyvisible --name '^Cartolux$' >/dev/null ||
         fail "no Cartolux window"
     sleep 1
+}
+
+ended() {
+    for _ in $(seq "$1"); do
+        kill -0 "$app_pid" 2>/dev/null || return 0
+        sleep 0.2
+    done
+    return 1
 }
 
 wait_exit() {
@@ -65,11 +73,15 @@ if [ -n "$shots" ]; then
     import -window "$window" "$shots/main-window.png"
 fi
 
-# File > Close through the keyboard ends the program.
+# File > Close through the keyboard ends the program. A slow machine may miss the first keys.
 window=$(xdotool search --onlyvisible --name '^Cartolux$' | head -n1)
-xdotool windowfocus --sync "$window" key --clearmodifiers alt+f
-sleep 0.5
-xdotool key c
+for _ in 1 2 3; do
+    xdotool windowfocus --sync "$window" key --clearmodifiers alt+f
+    sleep 0.5
+    xdotool key c
+    ended 25 && break
+    xdotool key Escape
+done
 wait_exit
 
 # Second start restores the folder; ending it from outside stores the folder once more.
