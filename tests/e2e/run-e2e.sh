@@ -30,10 +30,15 @@ folder="$work/my \"ROM\" folder"
 "$make_samples" "$folder"
 settings="$XDG_CONFIG_HOME/cartolux/Cartlx.ini"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-read -r -t 20 display <&3 || fail "Xvfb did not start"
-xvfb_pid=$(pgrep -n -x Xvfb)
-export DISPLAY=":$display"
+# Xvfb picks a free display and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
 
 start() {
     (cd "$folder" && exec "$program") &
