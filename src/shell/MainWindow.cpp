@@ -45,6 +45,10 @@ QString PathText(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
+// The keys of the view buttons, in the order of the view modes.
+const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
+                               QStringLiteral("list"), QStringLiteral("det")};
+
 struct ToolbarButton {
     const char* key;
     const char* tooltip;
@@ -122,9 +126,10 @@ void MainWindow::buildToolbar() {
 
     for (const ToolbarButton& button : kButtons) {
         const QString key = QString::fromLatin1(button.key);
-        const bool viewButton = key == QLatin1String("large") || key == QLatin1String("small") ||
-                                key == QLatin1String("list") || key == QLatin1String("det");
-        if (!viewButton || key == QLatin1String("large"))
+        const int viewMode = static_cast<int>(kViewKeys.indexOf(key));
+        const bool viewButton = viewMode >= 0;
+        // A separator before each push button and before the group of view buttons.
+        if (viewMode <= RomListView::LargeIcons)
             Toolbar1->addSeparator();
         QAction* action = Toolbar1->addAction(ToolbarIcon(button.picture), QString());
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
@@ -132,7 +137,7 @@ void MainWindow::buildToolbar() {
         action->setToolTip(QString::fromLatin1(button.tooltip));
         if (viewButton) {
             action->setCheckable(true);
-            action->setChecked(key == QLatin1String("det"));
+            action->setChecked(viewMode == RomListView::Details);
             viewButtons_->addAction(action);
         }
     }
@@ -140,8 +145,8 @@ void MainWindow::buildToolbar() {
             [this](QAction* action) { Toolbar1_ButtonClick(action->data().toString()); });
 }
 
-QMenu* MainWindow::addMenu(const QString& name, const QString& caption, const QStringList& items,
-                           void (MainWindow::*handler)(int), QList<QAction*>& actions) {
+QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
+                                    const QStringList& items, void (MainWindow::*handler)(int)) {
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(name);
     for (int index = 0; index < items.size(); ++index) {
@@ -150,26 +155,25 @@ QMenu* MainWindow::addMenu(const QString& name, const QString& caption, const QS
         action->setObjectName(name + QStringLiteral("Item") + QString::number(index));
         connect(action, &QAction::triggered, this,
                 [this, handler, index] { (this->*handler)(index); });
-        actions.append(action);
     }
-    return menu;
+    return menu->actions();
 }
 
 void MainWindow::buildMenus() {
     addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
             {QStringLiteral("&Properties..."), QStringLiteral("-"), QStringLiteral("&Close")},
-            &MainWindow::mnuFileItem, mnuFileItems_);
-    addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
-            {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"), QStringLiteral("List"),
-             QStringLiteral("Details"), QStringLiteral("-"), QStringLiteral("&Refresh"),
-             QStringLiteral("&Options...")},
-            &MainWindow::mnuViewItem, mnuViewItems_);
-    addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-            {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-             QStringLiteral("&Generate file listing...")},
-            &MainWindow::mnuToolsItem, mnuToolsItems_);
+            &MainWindow::mnuFileItem);
+    mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
+                            {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
+                             QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
+                             QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
+                            &MainWindow::mnuViewItem);
+    mnuToolsItems_ = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+                             {QStringLiteral("&ROM..."), QStringLiteral("&Header..."),
+                              QStringLiteral("-"), QStringLiteral("&Generate file listing...")},
+                             &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
-            &MainWindow::mnuHelpItem, mnuHelpItems_);
+            &MainWindow::mnuHelpItem);
 
     for (int mode = RomListView::LargeIcons; mode <= RomListView::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
@@ -344,9 +348,7 @@ void MainWindow::mnuHelpItem(int index) {
 }
 
 void MainWindow::Toolbar1_ButtonClick(const QString& key) {
-    static const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
-                                          QStringLiteral("list"), QStringLiteral("det")};
-    const int mode = kViewKeys.indexOf(key);
+    const int mode = static_cast<int>(kViewKeys.indexOf(key));
     if (mode < 0)
         return;
     ListView1->setMode(static_cast<RomListView::Mode>(mode));

@@ -9,7 +9,6 @@
 class QAction;
 class QActionGroup;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QToolBar;
 
@@ -67,8 +66,9 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
-    QMenu* addMenu(const QString& name, const QString& caption, const QStringList& items,
-                   void (MainWindow::*handler)(int), QList<QAction*>& actions);
+    // Adds a menu whose items, separators included, call the handler with their index.
+    QList<QAction*> addMenu(const QString& name, const QString& caption, const QStringList& items,
+                            void (MainWindow::*handler)(int));
 
     void Form1_Resize();
     void Drive1_Change();
@@ -84,10 +84,8 @@ private:
     Prompter& prompter_;
     RomFileList fileList_;
     std::string romFolder_;
-    QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
     QList<QAction*> mnuToolsItems_;
-    QList<QAction*> mnuHelpItems_;
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
     bool shutDown_ = false;
