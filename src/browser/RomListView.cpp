@@ -94,30 +94,13 @@ void RomListView::setMode(Mode mode) {
     stack_->setCurrentWidget(icons_);
 }
 
-void RomListView::setSortKey(int column) {
+void RomListView::sortBy(int column, Qt::SortOrder order) {
     sortKey_ = column;
-    applySort();
-}
-
-void RomListView::setSortOrder(Qt::SortOrder order) {
     sortOrder_ = order;
-    applySort();
-}
-
-void RomListView::setSorted(bool on) {
-    sorted_ = on;
-    applySort();
-}
-
-void RomListView::applySort() {
-    QHeaderView* header = details_->header();
-    header->setSortIndicatorShown(sorted_);
-    if (!sorted_) {
-        shown_->sort(-1);
-        return;
-    }
-    header->setSortIndicator(sortKey_, sortOrder_);
-    shown_->sort(sortKey_, sortOrder_);
+    sorted_ = true;
+    details_->header()->setSortIndicatorShown(true);
+    details_->header()->setSortIndicator(column, order);
+    shown_->sort(column, order);
 }
 
 std::string RomListView::selectedName() const {

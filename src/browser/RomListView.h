@@ -28,11 +28,10 @@ public:
     void setMode(Mode mode);
 
     int sortKey() const { return sortKey_; }
-    void setSortKey(int column);
     Qt::SortOrder sortOrder() const { return sortOrder_; }
-    void setSortOrder(Qt::SortOrder order);
     bool sorted() const { return sorted_; }
-    void setSorted(bool on);
+    // Sorts by the column's text from now on, also through later loads.
+    void sortBy(int column, Qt::SortOrder order);
 
     // The selected row's file name as the folder lists it; empty without a selection.
     std::string selectedName() const;
@@ -42,7 +41,6 @@ signals:
     void columnClick(int position);
 
 private:
-    void applySort();
     void setColumnWidths();
 
     RomListModel* rows_;

@@ -297,11 +297,11 @@ void MainWindow::LoadRomList() {
         .load(romFolder_, fileList_.names());
 }
 
+// One sort order for the whole list, flipped on every click, whichever column it is on.
 void MainWindow::ListView1_ColumnClick(int position) {
-    ListView1->setSortKey(position - 1);
-    ListView1->setSortOrder(ListView1->sortOrder() == Qt::DescendingOrder ? Qt::AscendingOrder
-                                                                          : Qt::DescendingOrder);
-    ListView1->setSorted(true);
+    ListView1->sortBy(position - 1, ListView1->sortOrder() == Qt::DescendingOrder
+                                        ? Qt::AscendingOrder
+                                        : Qt::DescendingOrder);
 }
 
 void MainWindow::checkViewItem(int mode) {
