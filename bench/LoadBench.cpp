@@ -28,6 +28,11 @@ public:
                                     cartolux::MessageStyle) override {
         return cartolux::MessageAnswer::Ok;
     }
+    std::optional<QString> openFile(const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFont(const QString&) override { return std::nullopt; }
 };
 
 std::vector<std::string> MakeFolder(const QString& folder) {

@@ -328,8 +328,23 @@ void MainWindow::ShowAbout() {
     Form2_->exec();
 }
 
+void MainWindow::ShowProperties() {}
+
+void MainWindow::ShowRomInfo(int) {}
+
+void MainWindow::ShowListingDialog() {}
+
+void MainWindow::ShowOptions() {
+    CentreOnScreen(Form3);
+    Form3->exec();
+}
+
+void MainWindow::RunSelectedRom() {}
+
 void MainWindow::mnuFileItem(int index) {
-    if (index == 2)
+    if (index == 0)
+        ShowProperties();
+    else if (index == 2)
         close();
 }
 
@@ -338,9 +353,16 @@ void MainWindow::mnuViewItem(int index) {
         setViewMode(index);
     else if (index == 5)
         Refresh();
+    else if (index == 6)
+        ShowOptions();
 }
 
-void MainWindow::mnuToolsItem(int) {}
+void MainWindow::mnuToolsItem(int index) {
+    if (index == 0 || index == 1)
+        ShowRomInfo(index);
+    else if (index == 3)
+        ShowListingDialog();
+}
 
 void MainWindow::mnuHelpItem(int index) {
     if (index == 0)
@@ -348,6 +370,12 @@ void MainWindow::mnuHelpItem(int index) {
 }
 
 void MainWindow::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("run"))
+        return RunSelectedRom();
+    if (key == QLatin1String("prop"))
+        return ShowProperties();
+    if (key == QLatin1String("tools"))
+        return ShowRomInfo(0);
     const int mode = static_cast<int>(kViewKeys.indexOf(key));
     if (mode < 0)
         return;

@@ -17,7 +17,9 @@ namespace cartolux {
 class AboutBox;
 class DriveList;
 class FolderTree;
+class ListingDialog;
 class OptionsDialog;
+class PropertiesDialog;
 class Prompter;
 class RomInfoDialog;
 class RomListView;
@@ -35,6 +37,13 @@ public:
     void Form1_Terminate();
 
     void LoadRomList();
+    void ShowProperties();
+    // Fills the ROM info dialog from the selected file and shows it on `tab` (0 "ROM",
+    // 1 "Header"); any failure while filling ends silently.
+    void ShowRomInfo(int tab);
+    void ShowListingDialog();
+    void ShowOptions();
+    void RunSelectedRom();
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -54,7 +63,9 @@ public:
     QLabel* StatusPanel1;
     QLabel* StatusPanel2;
     OptionsDialog* Form3;
+    PropertiesDialog* Form4 = nullptr; // made when first shown
     RomInfoDialog* Form5;
+    ListingDialog* Form7 = nullptr; // made when first shown
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace cartolux {
 
@@ -16,6 +17,18 @@ public:
     virtual ~Prompter() = default;
     virtual MessageAnswer message(const QString& text, const QString& title,
                                   MessageStyle style) = 0;
+
+    // An existing file to open, starting from `fileName`; nothing when cancelled. The
+    // dialog lists all files and offers no read-only box.
+    virtual std::optional<QString> openFile(const QString& fileName) = 0;
+
+    // A file to save to, starting from `fileName`, with the filters of `filter` ("Text|*.txt|
+    // All Files|*.*", the first one chosen); an existing file is replaced only after the user
+    // confirmed it. Nothing when cancelled.
+    virtual std::optional<QString> saveFile(const QString& fileName, const QString& filter) = 0;
+
+    // A font face, starting from `faceName`; nothing when cancelled.
+    virtual std::optional<QString> chooseFont(const QString& faceName) = 0;
 };
 
 } // namespace cartolux

@@ -1,8 +1,36 @@
 #include "shell/QtPrompter.h"
 
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace cartolux {
+
+namespace {
+
+// "Text|*.txt|All Files|*.*" in the toolkit's form, "Text (*.txt);;All Files (*)". "*.*"
+// becomes "*", as it means every file, dotted or not.
+QString ToolkitFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");
+        filters.append(parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> ChosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
 
 MessageAnswer QtPrompter::message(const QString& text, const QString& title, MessageStyle style) {
     QMessageBox box(parent_);
@@ -25,6 +53,35 @@ MessageAnswer QtPrompter::message(const QString& text, const QString& title, Mes
         break;
     }
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+std::optional<QString> QtPrompter::openFile(const QString& fileName) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    return ChosenFile(dialog);
+}
+
+std::optional<QString> QtPrompter::saveFile(const QString& fileName, const QString& filter) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(ToolkitFilter(filter));
+    // The toolkit asks before an existing file is replaced unless told otherwise.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(fileName);
+    return ChosenFile(dialog);
+}
+
+std::optional<QString> QtPrompter::chooseFont(const QString& faceName) {
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, QFont(faceName), parent_);
+    if (!chosen)
+        return std::nullopt;
+    return font.family();
 }
 
 } // namespace cartolux

@@ -13,6 +13,9 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
+    std::optional<QString> openFile(const QString& fileName) override;
+    std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;
+    std::optional<QString> chooseFont(const QString& faceName) override;
 
 private:
     QWidget* parent_;

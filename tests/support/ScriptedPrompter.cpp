@@ -2,12 +2,35 @@
 
 namespace cartolux::test {
 
+namespace {
+
+std::optional<QString> NextAnswer(QList<std::optional<QString>>& script) {
+    return script.isEmpty() ? std::nullopt : script.takeFirst();
+}
+
+} // namespace
+
 MessageAnswer ScriptedPrompter::message(const QString& text, const QString& title,
                                         MessageStyle style) {
     shown.append({text, title, style});
     if (whileShown)
         whileShown();
     return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
+}
+
+std::optional<QString> ScriptedPrompter::openFile(const QString& fileName) {
+    openAsked.append({fileName, QString()});
+    return NextAnswer(fileAnswers);
+}
+
+std::optional<QString> ScriptedPrompter::saveFile(const QString& fileName, const QString& filter) {
+    saveAsked.append({fileName, filter});
+    return NextAnswer(fileAnswers);
+}
+
+std::optional<QString> ScriptedPrompter::chooseFont(const QString& faceName) {
+    fontAsked.append({faceName, QString()});
+    return NextAnswer(fontAnswers);
 }
 
 } // namespace cartolux::test

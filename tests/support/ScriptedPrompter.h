@@ -8,7 +8,8 @@
 
 namespace cartolux::test {
 
-// Records every message the program shows and answers from a script (OK when it runs dry).
+// Records every message and dialog the program shows and answers from scripts: a message with
+// OK, a file or font dialog with a cancel, once its script runs dry.
 class ScriptedPrompter final : public Prompter {
 public:
     struct Shown {
@@ -16,12 +17,26 @@ public:
         QString title;
         MessageStyle style;
     };
+    // One file or font dialog: what it started from, and its filter (save dialogs only).
+    struct Asked {
+        QString start;
+        QString filter;
+    };
 
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
+    std::optional<QString> openFile(const QString& fileName) override;
+    std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;
+    std::optional<QString> chooseFont(const QString& faceName) override;
 
     QList<MessageAnswer> answers;
     std::function<void()> whileShown; // runs as each message is shown, to look at the window
     QList<Shown> shown;
+
+    QList<std::optional<QString>> fileAnswers; // for open and save dialogs alike
+    QList<std::optional<QString>> fontAnswers;
+    QList<Asked> openAsked;
+    QList<Asked> saveAsked;
+    QList<Asked> fontAsked;
 };
 
 } // namespace cartolux::test
