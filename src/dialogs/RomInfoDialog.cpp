@@ -1,27 +1,241 @@
 #include "dialogs/RomInfoDialog.h"
 
+#include "dialogs/CopierHeaderCleaner.h"
+#include "dialogs/DumpBox.h"
+#include "dialogs/HeaderWriter.h"
 #include "dialogs/LicenseeChoiceList.h"
+#include "dialogs/RomInfoFields.h"
+#include "header/AnsiCodePage.h"
+#include "shell/Icons.h"
+#include "shell/Prompter.h"
+#include "shell/TabPages.h"
 #include "shell/Twips.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QValidator>
 
 namespace cartolux {
 
-RomInfoDialog::RomInfoDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+namespace {
+
+constexpr int kFieldLeft = 1320;
+constexpr int kFieldWidth = 3015;
+constexpr int kLabelLeft = 120;
+constexpr int kLabelWidth = 1215;
+constexpr int kLabelHeight = 255;
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Refuses a title character that has no byte in the header's code page, as it is typed.
+class TitleValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return Utf8ToAnsi(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+// Lets the version box grow to `limit` characters and no further.
+class LengthValidator final : public QValidator {
+public:
+    LengthValidator(const int& limit, QObject* parent)
+        : QValidator(parent)
+        , limit_(limit) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    const int& limit_;
+};
+
+QComboBox* ChoiceList(QWidget* parent, const QString& name, const QRect& place,
+                      std::span<const CodeChoice> choices) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setGeometry(place);
+    for (const CodeChoice& choice : choices)
+        list->addItem(Text(choice.text));
+    return list;
+}
+
+} // namespace
+
+RomInfoDialog::RomInfoDialog(QWidget* parent, Prompter& prompter)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , prompter_(prompter) {
     setObjectName(QStringLiteral("Form5"));
     setModal(true);
     setFixedSize(TwipsRect(this, 0, 0, 5175, 6015).size());
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setGeometry(TwipsRect(this, 240 + 1320, 1080 + 2640, 3015, 315));
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(TwipsRect(this, 120, 120, 4935, 5295));
+    buildRomTab();
+    buildHeaderTab();
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(this, 3720, 5520, 1335, 375));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &RomInfoDialog::Command1_Click);
+}
+
+void RomInfoDialog::buildRomTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("ROM"));
+    Image1 = new QLabel(page);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(RomInfoPicture());
+    Image1->setGeometry(TabPlace(SSTab1, 240, 600, 450, 375));
+
+    Label12 = new QLabel(
+        QStringLiteral("Select any fields to change then hit write to change the ROM."), page);
+    Label12->setObjectName(QStringLiteral("Label12"));
+    Label12->setWordWrap(true);
+    Label12->setGeometry(TabPlace(SSTab1, 840, 600, 3135, 495));
+
+    Frame1 = new QGroupBox(page);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(TabPlace(SSTab1, 240, 1080, 4455, 3495));
+    const auto place = [this](int top, int height) {
+        return TwipsRect(this, kFieldLeft, top, kFieldWidth, height);
+    };
+    const auto label = [this](const QString& caption, int top) {
+        auto* row = new QLabel(caption, Frame1);
+        row->setGeometry(TwipsRect(this, kLabelLeft, top, kLabelWidth, kLabelHeight));
+    };
+
+    label(QStringLiteral("Name:"), 240);
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(place(240, 285));
+    Text1->setMaxLength(21);
+    Text1->setValidator(new TitleValidator(Text1));
+
+    label(QStringLiteral("Size:"), 720);
+    newRS = ChoiceList(Frame1, QStringLiteral("newRS"), place(720, 315), RomSizeChoices());
+    label(QStringLiteral("Type:"), 1200);
+    newRT = ChoiceList(Frame1, QStringLiteral("newRT"), place(1200, 315), RomTypeChoices());
+    label(QStringLiteral("SRAM:"), 1680);
+    newRM = ChoiceList(Frame1, QStringLiteral("newRM"), place(1680, 315), SramChoices());
+    label(QStringLiteral("Video:"), 2160);
+    newVideo = ChoiceList(Frame1, QStringLiteral("newVideo"), place(2160, 315), CountryChoices());
+    label(QStringLiteral("License:"), 2640);
+    Combo1 = ChoiceList(Frame1, QStringLiteral("Combo1"), place(2640, 315), {});
+
+    label(QStringLiteral("Version:"), 3150);
+    Label8 = new QLabel(QStringLiteral("1."), Frame1);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setGeometry(TwipsRect(this, 1320, 3150, 255, 255));
+    Text2 = new QLineEdit(Frame1);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(TwipsRect(this, 1490, 3120, 375, 285));
+    Text2->setValidator(new LengthValidator(versionLimit_, Text2));
+    connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
+        versionLimit_ = std::max(2, std::min(versionLimit_, static_cast<int>(text.size())));
+    });
+
+    Command2 = new QPushButton(QStringLiteral("&Write"), page);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TabPlace(SSTab1, 3600, 4680, 1095, 375));
+    connect(Command2, &QPushButton::clicked, this, &RomInfoDialog::Command2_Click);
+}
+
+void RomInfoDialog::buildHeaderTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("Header"));
+    auto* extensionLabel = new QLabel(QStringLiteral("DOS extension:"), page);
+    extensionLabel->setGeometry(TabPlace(SSTab1, 240, 720, 1335, kLabelHeight));
+    Label10 = new QLabel(page);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setTextFormat(Qt::PlainText);
+    Label10->setGeometry(TabPlace(SSTab1, 1680, 720, 2655, kLabelHeight));
+
+    auto* dumpLabel = new QLabel(QStringLiteral("Header:"), page);
+    dumpLabel->setGeometry(TabPlace(SSTab1, 240, 1080, 1215, kLabelHeight));
+    Text3 = new DumpBox(page);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setGeometry(TabPlace(SSTab1, 1680, 1080, 2895, 1095));
+
+    Command3 = new QPushButton(QStringLiteral("&Clean Header"), page);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(TabPlace(SSTab1, 3360, 2280, 1215, 375));
+    connect(Command3, &QPushButton::clicked, this, &RomInfoDialog::Command3_Click);
 }
 
 void RomInfoDialog::fillLicenseeChoices() {
     for (const LicenseeChoice& choice : LicenseeChoices())
-        Combo1->addItem(
-            QString::fromLatin1(choice.text.data(), static_cast<int>(choice.text.size())));
+        Combo1->addItem(Text(choice.text));
+}
+
+bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
+    const std::string path = folder + name;
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path);
+    if (!fields)
+        return false;
+    path_ = path;
+    showFields(QFile::decodeName(QByteArray::fromStdString(name)), *fields);
+    return true;
+}
+
+void RomInfoDialog::showFields(const QString& name, const RomInfoFields& fields) {
+    Text1->setText(Text(fields.title));
+    newRT->setCurrentIndex(fields.romType);
+    newRS->setCurrentIndex(fields.romSize);
+    newRM->setCurrentIndex(fields.sram);
+    newVideo->setCurrentIndex(fields.country);
+    Combo1->setCurrentIndex(fields.licensee);
+    const QString version = Text(fields.version);
+    versionLimit_ = std::max(2, static_cast<int>(version.size()));
+    Text2->setText(version);
+    Label10->setText(Text(fields.extension));
+    Text3->setText(Text(fields.dump));
+    setWindowTitle(QStringLiteral("ROM info [") + name + QLatin1Char(']'));
+}
+
+void RomInfoDialog::Command1_Click() {
+    hide();
+    if (parentWidget())
+        parentWidget()->activateWindow();
+}
+
+// Neither button refreshes the dialog or the list: they keep showing what was read.
+void RomInfoDialog::Command2_Click() {
+    const HeaderFields fields{.title = Text1->text().toStdString(),
+                              .romSize = newRS->currentIndex(),
+                              .romType = newRT->currentIndex(),
+                              .sram = newRM->currentIndex(),
+                              .country = newVideo->currentIndex(),
+                              .licensee = Combo1->currentIndex(),
+                              .version = Text2->text().toStdString()};
+    if (const ChangeOutcome problem = WriteHeaderFields(path_, fields))
+        report(*problem);
+}
+
+void RomInfoDialog::Command3_Click() {
+    if (const ChangeOutcome refusal = CleaningRefusal(path_))
+        return report(*refusal);
+    const MessageAnswer answer =
+        prompter_.message(QStringLiteral("Cleaning the Header will erase all header info!"),
+                          QStringLiteral("Warning"), MessageStyle::Question);
+    if (answer != MessageAnswer::Ok)
+        return;
+    if (const ChangeOutcome problem = CleanCopierHeader(path_))
+        report(*problem);
+}
+
+void RomInfoDialog::report(const ChangeProblem& problem) {
+    const bool refusal = problem.kind == ChangeProblem::Kind::Refusal;
+    prompter_.message(QFile::decodeName(QByteArray::fromStdString(problem.message)),
+                      refusal ? QStringLiteral("Warning") : QStringLiteral("Error"),
+                      refusal ? MessageStyle::Information : MessageStyle::Critical);
 }
 
 } // namespace cartolux

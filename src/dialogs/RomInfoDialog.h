@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
 
 namespace cartolux {
+
+class DumpBox;
+class Prompter;
+struct ChangeProblem;
+struct RomInfoFields;
 
 // Form5, the header editor. It is made at start-up, when its licensee list is filled, and only
 // ever hidden afterwards.
@@ -12,12 +23,48 @@ class RomInfoDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit RomInfoDialog(QWidget* parent);
+    RomInfoDialog(QWidget* parent, Prompter& prompter);
 
     // Appends the licensee choices in position order, so a list index is an entry's position.
     void fillLicenseeChoices();
 
+    // Fills every control from the file `name` in `folder`; false, with nothing changed, when
+    // the file cannot be read or its maker code is no hexadecimal number.
+    bool fill(const std::string& folder, const std::string& name);
+
+    QTabWidget* SSTab1;
+    QLabel* Image1;
+    QLabel* Label12;
+    QGroupBox* Frame1;
+    QLineEdit* Text1; // title
+    QComboBox* newRS; // ROM size
+    QComboBox* newRT; // ROM type
+    QComboBox* newRM; // SRAM size
+    QComboBox* newVideo;
     QComboBox* Combo1; // licensee
+    QLabel* Label8;
+    QLineEdit* Text2; // version number
+    QPushButton* Command2;
+    QLabel* Label10; // extension
+    DumpBox* Text3;
+    QPushButton* Command3;
+    QPushButton* Command1;
+
+private:
+    void buildRomTab();
+    void buildHeaderTab();
+    void showFields(const QString& name, const RomInfoFields& fields);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void report(const ChangeProblem& problem);
+
+    Prompter& prompter_;
+    std::string path_; // the file the controls were filled from
+
+    // The version box takes two characters from the keyboard but shows three when the file
+    // holds 100 or more; it lets the user shorten such a text, never lengthen it.
+    int versionLimit_ = 2;
 };
 
 } // namespace cartolux

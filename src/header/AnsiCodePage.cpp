@@ -90,7 +90,31 @@ std::optional<char32_t> NextCharacter(std::string_view utf8, std::size_t& pos) {
     return character;
 }
 
+char UpperOf(unsigned char byte) {
+    const bool latinSmall =
+        (byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7);
+    if (latinSmall)
+        return static_cast<char>(byte - 0x20);
+    switch (byte) {
+    case 0x9A: // š
+    case 0x9C: // œ
+    case 0x9E: // ž
+        return static_cast<char>(byte - 0x10);
+    case 0xFF: // ÿ
+        return static_cast<char>(0x9F);
+    default:
+        return static_cast<char>(byte);
+    }
+}
+
 } // namespace
+
+std::string AnsiUpper(std::string_view ansi) {
+    std::string upper(ansi);
+    for (char& c : upper)
+        c = UpperOf(static_cast<unsigned char>(c));
+    return upper;
+}
 
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string utf8;

@@ -10,19 +10,11 @@ namespace cartolux {
 namespace {
 
 constexpr std::uint64_t kCopierTestOffset = 299;
-constexpr int kCopierHeaderSize = 512;
 constexpr std::uint64_t kLoRomPlace = 0x7FC0;
 constexpr std::uint64_t kHiRomPlace = 0xFFC0;
 
-// Offsets from the first title byte. The header is read as one block, from the maker code in
-// front of the title up to the version byte.
-constexpr int kMakerCodeOffset = -0x10;
-constexpr int kTypeCodeOffset = 0x16;
-constexpr int kRomSizeCodeOffset = 0x17;
-constexpr int kSramSizeCodeOffset = 0x18;
-constexpr int kCountryCodeOffset = 0x19;
-constexpr int kLicenseeByteOffset = 0x1A;
-constexpr int kVersionCodeOffset = 0x1B;
+// The header is read as one block, from the maker code in front of the title up to the
+// version byte.
 constexpr int kBlockLead = -kMakerCodeOffset;
 constexpr std::size_t kBlockSize = kBlockLead + kVersionCodeOffset + 1;
 

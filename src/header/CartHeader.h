@@ -17,8 +17,19 @@ struct HeaderLayout {
     friend bool operator==(const HeaderLayout&, const HeaderLayout&) = default;
 };
 
+inline constexpr int kCopierHeaderSize = 512;
 inline constexpr std::size_t kTitleLength = 21;
 inline constexpr std::uint8_t kExtendedLicensee = 0x33;
+
+// Offsets of the header fields from the first title byte (`headerOffset`).
+inline constexpr int kMakerCodeOffset = -0x10;
+inline constexpr int kMapByteOffset = 0x15;
+inline constexpr int kTypeCodeOffset = 0x16;
+inline constexpr int kRomSizeCodeOffset = 0x17;
+inline constexpr int kSramSizeCodeOffset = 0x18;
+inline constexpr int kCountryCodeOffset = 0x19;
+inline constexpr int kLicenseeByteOffset = 0x1A;
+inline constexpr int kVersionCodeOffset = 0x1B;
 
 struct CartHeader {
     HeaderLayout layout;

@@ -135,6 +135,23 @@ void DrawDetails(QPainter& p) {
 
 } // namespace
 
+// A ROM chip: a dark package with pins along both long sides and a notch.
+void DrawChip(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kShell);
+    for (double x = 4.5; x < 25; x += 4) {
+        p.drawRect(QRectF(x, 1, 2, 4));
+        p.drawRect(QRectF(x, 20, 2, 4));
+    }
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kInk.lighter(130));
+    p.drawRoundedRect(QRectF(2, 5, 26, 15), 1.5, 1.5);
+    p.setBrush(kInk);
+    p.drawEllipse(QRectF(4, 10.5, 4, 4));
+    p.setPen(QPen(kLabel, 1.4));
+    p.drawLine(QPointF(11, 12.5), QPointF(25, 12.5));
+}
+
 QIcon ToolbarIcon(ToolbarPicture picture) {
     const auto draw = [picture](QPainter& p) {
         switch (picture) {
@@ -176,6 +193,15 @@ QIcon RowIcon() {
 
 QPixmap AboutPicture() {
     return Drawn(64, DrawCartridge);
+}
+
+QPixmap RomInfoPicture() {
+    QPixmap pixmap(30, 25);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawChip(painter);
+    return pixmap;
 }
 
 QIcon ApplicationIcon() {

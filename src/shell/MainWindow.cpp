@@ -3,6 +3,7 @@
 #include "browser/RomListLoader.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
+#include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
 #include "shell/AboutBox.h"
@@ -68,7 +69,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildMenus();
     buildStatusBar();
     Form3 = new OptionsDialog(this);
-    Form5 = new RomInfoDialog(this);
+    Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
 
@@ -328,9 +329,24 @@ void MainWindow::ShowAbout() {
     Form2_->exec();
 }
 
-void MainWindow::ShowProperties() {}
+void MainWindow::ShowProperties() {
+    if (!Form4)
+        Form4 = new PropertiesDialog(this);
+    CentreOnScreen(Form4);
+    const std::string name = ListView1->selectedName();
+    if (name.empty() || !Form4->fill(romFolder_, name))
+        return;
+    Form4->exec();
+}
 
-void MainWindow::ShowRomInfo(int) {}
+void MainWindow::ShowRomInfo(int tab) {
+    const std::string name = ListView1->selectedName();
+    if (name.empty() || !Form5->fill(romFolder_, name))
+        return;
+    CentreOnScreen(Form5);
+    Form5->SSTab1->setCurrentIndex(tab);
+    Form5->exec();
+}
 
 void MainWindow::ShowListingDialog() {}
 

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <clocale>
 
-Q_DECLARE_METATYPE(cartolux::RomRecipe)
-
 namespace {
 
 using cartolux::Mapping;

@@ -11,6 +11,26 @@ QString RealRomFolder() {
     return dir.exists() ? dir.absolutePath() : QString();
 }
 
+std::vector<std::uint8_t> NoisyRomImage(const RomRecipe& recipe) {
+    std::vector<std::uint8_t> bytes = BuildRomImage(recipe);
+    const std::size_t copier = recipe.copierHeader ? 512 : 0;
+    const std::size_t header = copier + (recipe.mapping == Mapping::HiROM ? 0xFFC0 : 0x7FC0);
+    const std::size_t hiRomProbe = copier + 0xFFC0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool headerWindow = i + 0x10 >= header && i < header + 0x20;
+        // The copier test byte and a LoROM image's HiROM probe decide the layout.
+        const bool layoutByte = i == 299 || (recipe.mapping == Mapping::LoROM && i == hiRomProbe);
+        if (!headerWindow && !layoutByte)
+            bytes[i] = static_cast<std::uint8_t>((i * 131 + 7) % 255 + 1);
+    }
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void WriteBytes(const QString& folder, const QString& name,
                 const std::vector<std::uint8_t>& bytes) {
     QFile file(QDir(folder).filePath(name));

@@ -2,6 +2,7 @@
 
 #include "romimage/RomImageBuilder.h"
 
+#include <QMetaType>
 #include <QString>
 
 namespace cartolux::test {
@@ -12,10 +13,20 @@ QString RealRomFolder();
 // Writes a made-up ROM image into the folder under the name; fails the calling test on error.
 void WriteRom(const QString& folder, const QString& name, const RomRecipe& recipe);
 
+// The recipe's image with every byte that the header rules do not look at set to a non-zero
+// pattern, so that a write that strays shows in a byte-for-byte comparison.
+std::vector<std::uint8_t> NoisyRomImage(const RomRecipe& recipe);
+
+// The whole file, or an empty array when it cannot be read.
+QByteArray ReadAll(const QString& path);
+
 // Writes raw bytes into the folder under the name.
 void WriteBytes(const QString& folder, const QString& name, const std::vector<std::uint8_t>& bytes);
 
 } // namespace cartolux::test
+
+// Recipes serve as columns of test tables.
+Q_DECLARE_METATYPE(cartolux::RomRecipe)
 
 // Skips the calling test, saying why, when the real ROMs are not there.
 #define CARTOLUX_REQUIRE_REAL_ROMS(folder)                                                         \

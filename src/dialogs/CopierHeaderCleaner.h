@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dialogs/FileChange.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace cartolux {
+
+// The block that replaces a copier header: the value 8, the count 508 of the bytes that
+// follow (both 16-bit little-endian), and 508 zero bytes.
+std::array<std::uint8_t, 512> CleanCopierBlock();
+
+// Why the file's copier header cannot be cleaned: read-only, shorter than 512 bytes, or no
+// copier header as the header locator sees it. Asked before the user is.
+ChangeOutcome CleaningRefusal(const std::string& path);
+
+// Overwrites the first 512 bytes with the clean block after checking again; a failed write
+// puts the old bytes back.
+ChangeOutcome CleanCopierHeader(const std::string& path);
+
+} // namespace cartolux

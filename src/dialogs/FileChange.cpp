@@ -1,0 +1,26 @@
+#include "dialogs/FileChange.h"
+
+#include "browser/RomListRow.h"
+#include "shell/FileStatus.h"
+
+namespace cartolux {
+
+ChangeOutcome ReadOnlyRefusal(const std::string& path) {
+    int error = 0;
+    const std::optional<FileStatus> status = QueryFileStatus(path, &error);
+    if (!status)
+        return WriteFailure(path, error);
+    if (IsReadOnly(status->attributes))
+        return ChangeProblem{ChangeProblem::Kind::Refusal, "File '" + path + "' is Read-only"};
+    return std::nullopt;
+}
+
+ChangeProblem Refusal(const std::string& path, const std::string& reason) {
+    return {ChangeProblem::Kind::Refusal, "File '" + path + "' was not changed: " + reason};
+}
+
+ChangeProblem WriteFailure(const std::string& path, int error) {
+    return {ChangeProblem::Kind::Failure, "Error when writing " + path + ErrorCodeText(error)};
+}
+
+} // namespace cartolux

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace cartolux {
+
+// Why a ROM file was left as it was. A refusal is the program declining to change the file (a
+// warning); a failure is the system failing to do it (an error, with its error code).
+struct ChangeProblem {
+    enum class Kind { Refusal, Failure };
+    Kind kind;
+    std::string message;
+};
+
+using ChangeOutcome = std::optional<ChangeProblem>; // nothing when the file was changed
+
+// "File 'PATH' is Read-only", when the file's attributes say so.
+ChangeOutcome ReadOnlyRefusal(const std::string& path);
+
+ChangeProblem Refusal(const std::string& path, const std::string& reason);
+ChangeProblem WriteFailure(const std::string& path, int error);
+
+} // namespace cartolux

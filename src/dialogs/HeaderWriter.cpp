@@ -1,0 +1,130 @@
+#include "dialogs/HeaderWriter.h"
+
+#include "dialogs/LicenseeChoiceList.h"
+#include "dialogs/RomInfoFields.h"
+#include "header/AnsiCodePage.h"
+#include "header/CartHeader.h"
+#include "header/WritableRomFile.h"
+
+#include <array>
+#include <variant>
+
+namespace cartolux {
+
+namespace {
+
+// From the first title byte up to the version byte.
+constexpr std::size_t kWrittenLength = kVersionCodeOffset + 1;
+using HeaderBytes = std::array<std::uint8_t, kWrittenLength>;
+
+struct Codes {
+    std::string title;
+    std::uint8_t romSize;
+    std::uint8_t romType;
+    std::optional<std::uint8_t> sram;
+    std::optional<std::uint8_t> country;
+    std::uint8_t licensee;
+    std::uint8_t version;
+};
+
+std::optional<std::uint8_t> CodeOf(std::span<const CodeChoice> choices, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= choices.size())
+        return std::nullopt;
+    return choices[static_cast<std::size_t>(index)].code;
+}
+
+// Turns the controls into header codes, or says which one cannot be written.
+std::variant<Codes, std::string> CodesOf(const HeaderFields& fields) {
+    const std::optional<std::string> title = StoredTitle(fields.title);
+    if (!title)
+        return std::string("the title must be at most 21 characters of the Windows-1252 "
+                           "character set");
+    const std::optional<std::uint8_t> romSize = CodeOf(RomSizeChoices(), fields.romSize);
+    if (!romSize)
+        return std::string("no ROM size is chosen");
+    const std::optional<std::uint8_t> romType = CodeOf(RomTypeChoices(), fields.romType);
+    if (!romType)
+        return std::string("no ROM type is chosen");
+    if (fields.licensee < 0 ||
+        static_cast<std::size_t>(fields.licensee) >= LicenseeChoices().size())
+        return std::string("no licensee is chosen");
+    const std::optional<std::uint8_t> version = VersionByte(fields.version);
+    if (!version)
+        return std::string("the version must be a whole number from 0 to 255");
+    return Codes{*title,
+                 *romSize,
+                 *romType,
+                 CodeOf(SramChoices(), fields.sram),
+                 CodeOf(CountryChoices(), fields.country),
+                 LicenseeChoiceCode(fields.licensee),
+                 *version};
+}
+
+void Patch(HeaderBytes& bytes, const Codes& codes) {
+    std::copy(codes.title.begin(), codes.title.end(), bytes.begin());
+    bytes[kRomSizeCodeOffset] = codes.romSize;
+    bytes[kTypeCodeOffset] = codes.romType;
+    bytes[kSramSizeCodeOffset] = codes.sram.value_or(bytes[kSramSizeCodeOffset]);
+    bytes[kCountryCodeOffset] = codes.country.value_or(bytes[kCountryCodeOffset]);
+    bytes[kLicenseeByteOffset] = codes.licensee;
+    bytes[kVersionCodeOffset] = codes.version;
+}
+
+} // namespace
+
+ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields) {
+    if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
+        return readOnly;
+    const auto codes = CodesOf(fields);
+    if (const auto* reason = std::get_if<std::string>(&codes))
+        return Refusal(path, *reason);
+
+    WritableRomFile rom(path);
+    if (rom.error() != 0)
+        return WriteFailure(path, rom.error());
+    // Located once, before any write: a new title may change what the locator would find.
+    const HeaderLayout layout = LocateHeader(rom);
+    if (rom.length() < layout.headerOffset + kWrittenLength)
+        return Refusal(path, "at " + std::to_string(rom.length()) +
+                                 " bytes it is too short to hold its header");
+    HeaderBytes old{};
+    rom.read(layout.headerOffset, old);
+    if (rom.error() != 0)
+        return WriteFailure(path, rom.error());
+
+    HeaderBytes updated = old;
+    Patch(updated, std::get<Codes>(codes));
+    if (!rom.write(layout.headerOffset, updated)) {
+        const int error = rom.error();
+        WritableRomFile(path).write(layout.headerOffset, old);
+        return WriteFailure(path, error);
+    }
+    if (!rom.close())
+        return WriteFailure(path, rom.error());
+    return std::nullopt;
+}
+
+std::optional<std::string> StoredTitle(std::string_view utf8) {
+    std::optional<std::string> ansi = Utf8ToAnsi(utf8);
+    if (!ansi || ansi->size() > kTitleLength)
+        return std::nullopt;
+    std::string title = AnsiUpper(*ansi);
+    title.resize(kTitleLength, ' ');
+    return title;
+}
+
+std::optional<std::uint8_t> VersionByte(std::string_view text) {
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+} // namespace cartolux

@@ -1,0 +1,177 @@
+#include "dialogs/PropertiesDialog.h"
+
+#include "dialogs/PropertiesFacts.h"
+#include "shell/Icons.h"
+#include "shell/TabPages.h"
+#include "shell/Twips.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace cartolux {
+
+namespace {
+
+constexpr int kGeneralValueLeft = 1440;
+constexpr int kGeneralValueWidth = 3255;
+constexpr int kGeneralCaptionWidth = 1095;
+constexpr int kRomValueLeft = 1680;
+constexpr int kRomValueWidth = 3015;
+constexpr int kRomCaptionWidth = 1335;
+constexpr int kRowHeight = 255;
+
+QString Text(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString DateTimeText(std::int64_t seconds) {
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds);
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+QLineEdit* NameBox(QWidget* page, const QString& name, const QRect& place) {
+    auto* box = new QLineEdit(page);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setFrame(false);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 192, 192); }"));
+    return box;
+}
+
+void Rule(QWidget* page, const QRect& place) {
+    auto* line = new QFrame(page);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(place);
+}
+
+QLabel* Picture(QWidget* page, const QString& name, const QPixmap& pixmap, const QRect& place) {
+    auto* picture = new QLabel(page);
+    picture->setObjectName(name);
+    picture->setPixmap(pixmap);
+    picture->setGeometry(place);
+    return picture;
+}
+
+struct RowPlace {
+    int left;
+    int top;
+    int captionWidth;
+    int valueLeft;
+    int valueWidth;
+};
+
+// A caption and the label beside it that shows a value.
+QLabel* Row(QTabWidget* tabs, QWidget* page, const QString& caption, const QString& name,
+            const RowPlace& place) {
+    auto* label = new QLabel(caption, page);
+    label->setGeometry(TabPlace(tabs, place.left, place.top, place.captionWidth, kRowHeight));
+    auto* value = new QLabel(page);
+    value->setObjectName(name);
+    // Plain text, so an ampersand in a licensee name shows as itself.
+    value->setTextFormat(Qt::PlainText);
+    value->setGeometry(TabPlace(tabs, place.valueLeft, place.top, place.valueWidth, kRowHeight));
+    return value;
+}
+
+} // namespace
+
+PropertiesDialog::PropertiesDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Properties"));
+    setModal(true);
+    setFixedSize(TwipsRect(this, 0, 0, 5055, 5970).size());
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(TwipsRect(this, 120, 120, 4815, 5295));
+    buildGeneralTab();
+    buildRomTab();
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(this, 3600, 5520, 1335, 375));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &PropertiesDialog::Command1_Click);
+}
+
+void PropertiesDialog::buildGeneralTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("General"));
+    const auto row = [&](const QString& caption, const QString& name, int top) {
+        return Row(SSTab1, page, caption, name,
+                   {240, top, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth});
+    };
+    Image1 = Picture(page, QStringLiteral("Image1"), RowIcon().pixmap(32, 32),
+                     TabPlace(SSTab1, 240, 600, 480, 480));
+    FNametxt = NameBox(page, QStringLiteral("FNametxt"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
+    Loc = row(QStringLiteral("Location:"), QStringLiteral("Loc"), 1560);
+    Size = row(QStringLiteral("Size:"), QStringLiteral("Size"), 1920);
+    Rule(page, TabPlace(SSTab1, 120, 2280, 4575, 120));
+    mdate = row(QStringLiteral("Date/Time:"), QStringLiteral("mdate"), 2640);
+    Label10 = row(QStringLiteral("Attribut:"), QStringLiteral("Label10"), 3000);
+}
+
+void PropertiesDialog::buildRomTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("ROM"));
+    const auto row = [&](const QString& caption, const QString& name, int top) {
+        return Row(SSTab1, page, caption, name,
+                   {240, top, kRomCaptionWidth, kRomValueLeft, kRomValueWidth});
+    };
+    Image2 = Picture(page, QStringLiteral("Image2"), RomInfoPicture(),
+                     TabPlace(SSTab1, 240, 600, 450, 375));
+    ROMText = NameBox(page, QStringLiteral("ROMText"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
+    RSize = row(QStringLiteral("ROM Size:"), QStringLiteral("RSize"), 1440);
+    RType = row(QStringLiteral("ROM Type:"), QStringLiteral("RType"), 1800);
+    SSize = row(QStringLiteral("RAM Size:"), QStringLiteral("SSize"), 2160);
+    video = row(QStringLiteral("Video:"), QStringLiteral("video"), 2520);
+    Country = row(QStringLiteral("Country:"), QStringLiteral("Country"), 2880);
+    mak = row(QStringLiteral("License:"), QStringLiteral("mak"), 3240);
+    version = row(QStringLiteral("Version:"), QStringLiteral("version"), 3600);
+}
+
+bool PropertiesDialog::fill(const std::string& folder, const std::string& name) {
+    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name);
+    if (!facts)
+        return false;
+    showFacts(QFile::decodeName(QByteArray::fromStdString(folder)),
+              QFile::decodeName(QByteArray::fromStdString(name)), *facts);
+    return true;
+}
+
+void PropertiesDialog::showFacts(const QString& folder, const QString& name,
+                                 const PropertiesFacts& facts) {
+    FNametxt->setText(name);
+    setWindowTitle(QStringLiteral("Properties [") + name + QLatin1Char(']'));
+    Loc->setText(folder);
+    Size->setText(Text(facts.size));
+    mdate->setText(DateTimeText(facts.modified));
+    Label10->setText(Text(facts.attributes));
+    ROMText->setText(Text(facts.title));
+    RType->setText(Text(facts.romType));
+    RSize->setText(Text(facts.romSize));
+    SSize->setText(Text(facts.sramSize));
+    Country->setText(Text(facts.country));
+    version->setText(Text(facts.version));
+    mak->setText(Text(facts.licensee));
+    video->setText(Text(facts.video));
+    SSTab1->setCurrentIndex(0);
+}
+
+void PropertiesDialog::Command1_Click() {
+    hide();
+    if (parentWidget())
+        parentWidget()->activateWindow();
+}
+
+} // namespace cartolux

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace cartolux {
+
+struct PropertiesFacts;
+
+// Form4: what the file system and the cartridge header say of one file. Made when first
+// shown, then only hidden.
+class PropertiesDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit PropertiesDialog(QWidget* parent);
+
+    // Fills every field for the file `name` in `folder`; false, with nothing changed, when the
+    // file cannot be read.
+    bool fill(const std::string& folder, const std::string& name);
+
+    QTabWidget* SSTab1;
+    QLabel* Image1;
+    QLineEdit* FNametxt;
+    QLabel* Loc;
+    QLabel* Size;
+    QLabel* mdate;
+    QLabel* Label10; // attributes
+    QLabel* Image2;
+    QLineEdit* ROMText;
+    QLabel* RSize;
+    QLabel* RType;
+    QLabel* SSize;
+    QLabel* video;
+    QLabel* Country;
+    QLabel* mak;
+    QLabel* version;
+    QPushButton* Command1;
+
+private:
+    void buildGeneralTab();
+    void buildRomTab();
+    void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
+    void Command1_Click();
+};
+
+} // namespace cartolux

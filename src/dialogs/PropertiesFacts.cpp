@@ -1,0 +1,58 @@
+#include "dialogs/PropertiesFacts.h"
+
+#include "header/AnsiCodePage.h"
+#include "header/CartHeader.h"
+#include "header/FieldDecoders.h"
+#include "header/LicenseeTable.h"
+#include "header/RomFile.h"
+#include "shell/FileStatus.h"
+
+namespace cartolux {
+
+std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path) {
+    const std::optional<FileStatus> status = QueryFileStatus(path);
+    if (!status)
+        return std::nullopt;
+    RomFile rom(path);
+    const CartHeader header = ReadCartHeader(rom, HeaderView::Properties);
+    if (rom.error() != 0)
+        return std::nullopt;
+
+    PropertiesFacts facts;
+    facts.size = ByteCountText(status->length);
+    facts.modified = status->modified;
+    facts.attributes = AttributeLetters(status->attributes);
+    facts.title = AnsiToUtf8(ViewTitle(header, HeaderView::Properties));
+    facts.romType = MapTypeText(header.layout.mapping, header.typeCode);
+    facts.romSize = RomSizeText(header.romSizeCode, FieldWording::Properties);
+    facts.sramSize = SramSizeText(header.sramSizeCode);
+    facts.country = CountryText(header.countryCode);
+    facts.version = VersionText(header.versionCode);
+    facts.licensee = LicenseeText(header.licenseeCode, FieldWording::Properties);
+    facts.video = VideoText(header.countryCode);
+    return facts;
+}
+
+std::string ByteCountText(std::uint64_t length) {
+    const std::string digits = std::to_string(length);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text.push_back(' ');
+        text.push_back(digits[i]);
+    }
+    return text + " bytes";
+}
+
+std::string AttributeLetters(int attributes) {
+    std::string letters;
+    if (attributes & kReadOnlyAttribute)
+        letters += 'R';
+    if (attributes & kHiddenAttribute)
+        letters += 'H';
+    if (attributes & kArchiveAttribute)
+        letters += 'A';
+    return letters;
+}
+
+} // namespace cartolux

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cartolux {
+
+// Everything the Properties dialog shows of one file, as UTF-8 text, but for the date, which
+// the dialog writes in the user's locale.
+struct PropertiesFacts {
+    std::string size;
+    std::int64_t modified = 0; // seconds since the epoch
+    std::string attributes;
+    std::string title; // all 21 characters, nothing trimmed
+    std::string romSize;
+    std::string romType;
+    std::string sramSize;
+    std::string video;
+    std::string country;
+    std::string licensee;
+    std::string version;
+};
+
+// Reads the file's status and header in the Properties wording; nothing when the file is gone
+// or cannot be opened or read.
+std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path);
+
+// "1 048 576 bytes": digits grouped in threes by single spaces.
+std::string ByteCountText(std::uint64_t length);
+
+// The letters of the attributes in the word, in the order R, H, A; empty when none is set.
+std::string AttributeLetters(int attributes);
+
+} // namespace cartolux

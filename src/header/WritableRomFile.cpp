@@ -1,0 +1,86 @@
+#include "header/WritableRomFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cartolux {
+
+WritableRomFile::WritableRomFile(const std::string& path) {
+    do {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+        fail(errno);
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0)
+        fail(errno);
+    else if (!S_ISREG(status.st_mode))
+        fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    else
+        length_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+WritableRomFile::~WritableRomFile() {
+    close();
+}
+
+bool WritableRomFile::close() {
+    if (fd_ >= 0 && ::close(fd_) != 0)
+        fail(errno);
+    fd_ = -1;
+    return error_ == 0;
+}
+
+void WritableRomFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    if (error_ != 0 || offset >= length_)
+        return;
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const auto got =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (got > 0) {
+            done += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            return;
+        } else if (errno != EINTR) {
+            fail(errno);
+            std::fill(out.begin(), out.end(), std::uint8_t{0});
+            return;
+        }
+    }
+}
+
+bool WritableRomFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (error_ != 0)
+        return false;
+    // Growing the file would be damage too.
+    if (offset > length_ || bytes.size() > length_ - offset) {
+        fail(EINVAL);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(offset + done));
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put == 0 || errno != EINTR) {
+            fail(put == 0 ? EIO : errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+void WritableRomFile::fail(int code) {
+    if (error_ == 0)
+        error_ = code;
+}
+
+} // namespace cartolux

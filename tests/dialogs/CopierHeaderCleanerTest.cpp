@@ -1,0 +1,126 @@
+// Cleaning the copier header: the fixed 512-byte block and nothing else, and refusals that
+// leave the file as it was.
+#include "dialogs/CopierHeaderCleaner.h"
+
+#include "header/CartHeader.h"
+#include "header/RomFile.h"
+#include "support/Fixtures.h"
+#include "support/Sandbox.h"
+
+#include <QFile>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace cartolux;
+
+namespace {
+
+struct RomOnDisk {
+    test::Sandbox sandbox;
+    QString folder = sandbox.folder(QStringLiteral("roms"));
+    QString path = folder + QStringLiteral("/game.smc");
+    QByteArray before;
+
+    explicit RomOnDisk(const std::vector<std::uint8_t>& bytes) {
+        test::WriteBytes(folder, QStringLiteral("game.smc"), bytes);
+        before = test::ReadAll(path);
+    }
+    std::string bytesPath() const { return QFile::encodeName(path).toStdString(); }
+    QByteArray now() const { return test::ReadAll(path); }
+};
+
+HeaderLayout LayoutOf(const std::string& path) {
+    RomFile rom(path);
+    return LocateHeader(rom);
+}
+
+QByteArray CleanBlock() {
+    return QByteArray("\x08\x00\xFC\x01", 4) + QByteArray(508, '\0');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+
+class CopierHeaderCleanerTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blockIsEightThen508();
+    void cleansOnlyTheFirst512Bytes_data();
+    void cleansOnlyTheFirst512Bytes();
+    void cleaningTwiceGivesTheSameFile();
+    void refusals_data();
+    void refusals();
+    void readOnlyFileIsRefused();
+};
+
+void CopierHeaderCleanerTest::blockIsEightThen508() {
+    const auto block = CleanCopierBlock();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(block.data()), 512), CleanBlock());
+}
+
+void CopierHeaderCleanerTest::cleansOnlyTheFirst512Bytes_data() {
+    QTest::addColumn<RomRecipe>("recipe");
+    QTest::newRow("LoROM") << RomRecipe{.copierHeader = true};
+    QTest::newRow("HiROM") << RomRecipe{.copierHeader = true, .mapping = Mapping::HiROM};
+}
+
+void CopierHeaderCleanerTest::cleansOnlyTheFirst512Bytes() {
+    QFETCH(RomRecipe, recipe);
+    RomOnDisk rom(test::NoisyRomImage(recipe));
+    const HeaderLayout layout = LayoutOf(rom.bytesPath());
+    QVERIFY(!CleaningRefusal(rom.bytesPath()));
+    QVERIFY(!CleanCopierHeader(rom.bytesPath()));
+    QCOMPARE(rom.now(), CleanBlock() + rom.before.mid(512));
+    // Byte 299 is still zero, so the header is found where it was.
+    QCOMPARE(LayoutOf(rom.bytesPath()), layout);
+}
+
+void CopierHeaderCleanerTest::cleaningTwiceGivesTheSameFile() {
+    RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
+    QVERIFY(!CleanCopierHeader(rom.bytesPath()));
+    const QByteArray once = rom.now();
+    QVERIFY(!CleanCopierHeader(rom.bytesPath()));
+    QCOMPARE(rom.now(), once);
+}
+
+void CopierHeaderCleanerTest::refusals_data() {
+    QTest::addColumn<std::vector<std::uint8_t>>("image");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no copier header") << test::NoisyRomImage({}) << "it has no copier header";
+    // Byte 299 reads 0 in both, which alone would count as a copier header.
+    QTest::newRow("300 bytes") << std::vector<std::uint8_t>(300)
+                               << "it is shorter than the 512 bytes of a copier header";
+    QTest::newRow("empty file") << std::vector<std::uint8_t>()
+                                << "it is shorter than the 512 bytes of a copier header";
+}
+
+void CopierHeaderCleanerTest::refusals() {
+    QFETCH(std::vector<std::uint8_t>, image);
+    QFETCH(QString, reason);
+    RomOnDisk rom(image);
+    for (const ChangeOutcome& problem :
+         {CleaningRefusal(rom.bytesPath()), CleanCopierHeader(rom.bytesPath())}) {
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, ChangeProblem::Kind::Refusal);
+        QCOMPARE(QString::fromStdString(problem->message),
+                 QStringLiteral("File '%1' was not changed: %2").arg(rom.path, reason));
+    }
+    QCOMPARE(rom.now(), rom.before);
+}
+
+void CopierHeaderCleanerTest::readOnlyFileIsRefused() {
+    RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
+    QCOMPARE(::chmod(rom.bytesPath().c_str(), 0444), 0);
+    for (const ChangeOutcome& problem :
+         {CleaningRefusal(rom.bytesPath()), CleanCopierHeader(rom.bytesPath())}) {
+        QVERIFY(problem);
+        QCOMPARE(QString::fromStdString(problem->message),
+                 QStringLiteral("File '%1' is Read-only").arg(rom.path));
+    }
+    QCOMPARE(rom.now(), rom.before);
+}
+
+QTEST_GUILESS_MAIN(CopierHeaderCleanerTest)
+#include "CopierHeaderCleanerTest.moc"

@@ -1,0 +1,213 @@
+// Write and Clean Header pressed in the real ROM info dialog over files of the real main
+// window, compared byte for byte with what the file held before.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "dialogs/DumpBox.h"
+#include "dialogs/RomInfoDialog.h"
+#include "shell/MainWindow.h"
+#include "support/Fixtures.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <sys/stat.h>
+
+using namespace cartolux;
+
+namespace {
+
+struct Editor {
+    test::Sandbox sandbox;
+    QString folder = sandbox.folder(QStringLiteral("roms"));
+    QString path = folder + QStringLiteral("/game.smc");
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> main;
+    QByteArray before;
+
+    explicit Editor(const RomRecipe& recipe, mode_t mode = 0644) {
+        test::WriteBytes(folder, QStringLiteral("game.smc"), test::NoisyRomImage(recipe));
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        before = test::ReadAll(path);
+        sandbox.enter(folder);
+        main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        main->show();
+        auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+        details->setCurrentIndex(details->model()->index(0, 0));
+    }
+
+    // Opens Tools > ROM..., runs the steps in the open dialog, then presses OK.
+    void edit(const std::function<void(RomInfoDialog*)>& steps) {
+        bool shown = false;
+        QTimer::singleShot(0, main.get(), [&] {
+            RomInfoDialog* dialog = main->Form5;
+            shown = dialog->isVisible();
+            steps(dialog);
+            QVERIFY(dialog->isVisible()); // neither button closes it
+            dialog->Command1->click();
+        });
+        main->mnuToolsItem(0);
+        QVERIFY(shown);
+    }
+
+    QByteArray now() const { return test::ReadAll(path); }
+};
+
+void Put(QByteArray& bytes, qsizetype offset, const QByteArray& value) {
+    bytes.replace(offset, value.size(), value);
+}
+
+QByteArray CleanBlock() {
+    return QByteArray("\x08\x00\xFC\x01", 4) + QByteArray(508, '\0');
+}
+
+} // namespace
+
+class HeaderEditingTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeStoresTheControls();
+    void writeWithoutChangesNormalisesTheFields();
+    void writeRefusalsKeepEveryByte_data();
+    void writeRefusalsKeepEveryByte();
+    void cleanAsksFirst_data();
+    void cleanAsksFirst();
+    void cleanRefusalsAskNothing_data();
+    void cleanRefusalsAskNothing();
+};
+
+void HeaderEditingTest::writeStoresTheControls() {
+    Editor e({.copierHeader = true, .title = "OLD", .licenseeByte = 0x33, .makerCode = "A4"});
+    QString titleAfter;
+    QString dumpAfter;
+    e.edit([&](RomInfoDialog* d) {
+        d->Text1->setText(QStringLiteral("abc"));
+        d->newRS->setCurrentIndex(5);
+        d->newRT->setCurrentIndex(8);
+        d->newRM->setCurrentIndex(2);
+        d->newVideo->setCurrentIndex(13);
+        d->Combo1->setCurrentIndex(33);
+        d->Text2->setText(QStringLiteral("99"));
+        const QString dump = d->Text3->text();
+        d->Command2->click();
+        titleAfter = d->Text1->text();
+        QCOMPARE(d->Text3->text(), dump);
+    });
+    QVERIFY(e.prompter.shown.isEmpty());
+    QByteArray expected = e.before;
+    Put(expected, 0x81C0, QByteArray("ABC") + QByteArray(18, ' '));
+    Put(expected, 0x81C0 + 0x16, QByteArray("\xF6\x0D\x02\x0D\x33\x63", 6));
+    QCOMPARE(e.now(), expected);
+    // The dialog and the list keep what they showed.
+    QCOMPARE(titleAfter, QStringLiteral("abc"));
+    QCOMPARE(e.main->ListView1->rows()->index(0, 1).data().toString(),
+             QStringLiteral("OLD                  "));
+}
+
+void HeaderEditingTest::writeWithoutChangesNormalisesTheFields() {
+    Editor e({.title = "lower case",
+              .typeCode = 0x06,
+              .romSizeCode = 0x07,
+              .sramSizeCode = 0x02,
+              .countryCode = 0x01,
+              .licenseeByte = 0x02,
+              .versionCode = 7});
+    e.edit([](RomInfoDialog* d) { d->Command2->click(); });
+    QByteArray expected = e.before;
+    Put(expected, 0x7FC0, QByteArray("LOWER CASE") + QByteArray(11, ' '));
+    Put(expected, 0x7FC0 + 0x16, QByteArray("\x00\x08\x02\x01\x00\x07", 6));
+    QCOMPARE(e.now(), expected);
+}
+
+void HeaderEditingTest::writeRefusalsKeepEveryByte_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("message"); // %1: the file's path
+    QTest::addColumn<QString>("title");
+    QTest::newRow("read-only") << 0444 << "1"
+                               << "File '%1' is Read-only"
+                               << "Warning";
+    QTest::newRow("version abc") << 0644 << "abc"
+                                 << "File '%1' was not changed: the version must be a whole "
+                                    "number from 0 to 255"
+                                 << "Warning";
+}
+
+void HeaderEditingTest::writeRefusalsKeepEveryByte() {
+    QFETCH(int, mode);
+    QFETCH(QString, version);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    Editor e({.title = "GAME"}, static_cast<mode_t>(mode));
+    e.edit([&](RomInfoDialog* d) {
+        d->Text1->setText(QStringLiteral("OTHER"));
+        d->Text2->setText(version);
+        d->Command2->click();
+    });
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].text, message.arg(e.path));
+    QCOMPARE(e.prompter.shown[0].title, title);
+    QCOMPARE(e.prompter.shown[0].style, MessageStyle::Information);
+    QCOMPARE(e.now(), e.before);
+}
+
+void HeaderEditingTest::cleanAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("cleaned");
+    QTest::newRow("OK") << int(MessageAnswer::Ok) << true;
+    QTest::newRow("Cancel") << int(MessageAnswer::Cancel) << false;
+}
+
+void HeaderEditingTest::cleanAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, cleaned);
+    Editor e({.copierHeader = true, .title = "GAME"});
+    e.prompter.answers = {static_cast<MessageAnswer>(answer)};
+    QString dumpBefore;
+    QString dumpAfter;
+    e.edit([&](RomInfoDialog* d) {
+        dumpBefore = d->Text3->text();
+        d->Command3->click();
+        dumpAfter = d->Text3->text();
+    });
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].text,
+             QStringLiteral("Cleaning the Header will erase all header info!"));
+    QCOMPARE(e.prompter.shown[0].title, QStringLiteral("Warning"));
+    QCOMPARE(e.prompter.shown[0].style, MessageStyle::Question);
+    QCOMPARE(e.now(), cleaned ? CleanBlock() + e.before.mid(512) : e.before);
+    QCOMPARE(dumpAfter, dumpBefore);
+}
+
+void HeaderEditingTest::cleanRefusalsAskNothing_data() {
+    QTest::addColumn<bool>("copierHeader");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only") << true << 0444 << "File '%1' is Read-only";
+    QTest::newRow("no copier header")
+        << false << 0644 << "File '%1' was not changed: it has no copier header";
+}
+
+void HeaderEditingTest::cleanRefusalsAskNothing() {
+    QFETCH(bool, copierHeader);
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    Editor e({.copierHeader = copierHeader, .title = "GAME"}, static_cast<mode_t>(mode));
+    e.edit([](RomInfoDialog* d) { d->Command3->click(); });
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].text, message.arg(e.path));
+    QCOMPARE(e.prompter.shown[0].title, QStringLiteral("Warning"));
+    QCOMPARE(e.prompter.shown[0].style, MessageStyle::Information);
+    QCOMPARE(e.now(), e.before);
+}
+
+QTEST_MAIN(HeaderEditingTest)
+#include "HeaderEditingTest.moc"
