@@ -33,9 +33,6 @@ public:
     void load(const std::string& romFolder, const std::vector<std::string>& names);
 
 private:
-    void showProgress(int index, int count);
-    void hideProgress();
-
     Targets t_;
 };
 

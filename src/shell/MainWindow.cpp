@@ -6,6 +6,7 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
+#include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/ConfigDirectory.h"
 #include "shell/DriveList.h"
@@ -348,7 +349,12 @@ void MainWindow::ShowRomInfo(int tab) {
     Form5->exec();
 }
 
-void MainWindow::ShowListingDialog() {}
+void MainWindow::ShowListingDialog() {
+    if (!Form7)
+        Form7 = new ListingDialog(*this, prompter_);
+    CentreOnScreen(Form7);
+    Form7->exec();
+}
 
 void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);

@@ -1,0 +1,145 @@
+#include "listing/ListingDialog.h"
+
+#include "browser/FolderProgress.h"
+#include "browser/RomListRow.h"
+#include "listing/ListingFile.h"
+#include "shell/FolderTree.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompter.h"
+#include "shell/Twips.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
+
+namespace cartolux {
+
+namespace {
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The plain-text form turns non-breaking spaces into blanks; the raw text keeps every
+// character and only marks line breaks in its own way.
+QString CommentText(const QPlainTextEdit* edit) {
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+ListingDialog::ListingDialog(MainWindow& form1, Prompter& prompter)
+    : QDialog(&form1, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , form1_(form1)
+    , prompter_(prompter)
+    , saveName_(QStringLiteral("Diveriv.txt")) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Generate file listing"));
+    setModal(true);
+    setFixedSize(TwipsRect(this, 0, 0, 5175, 3045).size());
+
+    Label1 = new QLabel(QStringLiteral("Select what you want inclued then hit save"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(this, 120, 120, 3615, 375));
+    Label1->setWordWrap(true);
+
+    buildFrame();
+
+    Command1 = new QPushButton(QStringLiteral("&Save"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(this, 3960, 240, 1095, 375));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &ListingDialog::SaveListing);
+
+    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TwipsRect(this, 3960, 720, 1095, 375));
+    connect(Command2, &QPushButton::clicked, this, &ListingDialog::Command2_Click);
+}
+
+void ListingDialog::buildFrame() {
+    Frame1 = new QGroupBox(QStringLiteral("Inclued"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(TwipsRect(this, 120, 600, 3615, 2295));
+
+    // Siblings in one frame, so the two options exclude each other.
+    Option1 = new QRadioButton(QStringLiteral("All ROM information"), Frame1);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(TwipsRect(this, 120, 360, 3375, 255));
+    Option1->setChecked(true);
+
+    Option2 = new QRadioButton(QStringLiteral("Only Name"), Frame1);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(TwipsRect(this, 120, 720, 3375, 255));
+
+    Check9 = new QCheckBox(QStringLiteral("Comment"), Frame1);
+    Check9->setObjectName(QStringLiteral("Check9"));
+    Check9->setGeometry(TwipsRect(this, 120, 1200, 3375, 255));
+    connect(Check9, &QCheckBox::toggled, this, &ListingDialog::Check9_Click);
+
+    Text1 = new QPlainTextEdit(QStringLiteral("Enter your comment here.\n"), Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(TwipsRect(this, 120, 1560, 3375, 615));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setEnabled(false);
+}
+
+void ListingDialog::Check9_Click(bool checked) {
+    Text1->setEnabled(checked);
+}
+
+void ListingDialog::Command2_Click() {
+    hideToForm1();
+}
+
+void ListingDialog::hideToForm1() {
+    hide();
+    form1_.raise();
+    form1_.activateWindow();
+}
+
+ListingChoices ListingDialog::choices() const {
+    ListingChoices choices;
+    choices.form = Option2->isChecked() ? ListingForm::OnlyName : ListingForm::AllRomInformation;
+    if (Check9->isChecked())
+        choices.comment = CommentText(Text1).toStdString();
+    return choices;
+}
+
+void ListingDialog::SaveListing() {
+    const std::optional<QString> chosen =
+        prompter_.saveFile(saveName_, QStringLiteral("Text|*.txt|All Files|*.*"));
+    if (!chosen)
+        return; // nothing to write to; the dialog stays for another choice
+    saveName_ = *chosen;
+    hideToForm1();
+
+    FolderProgress progress(&form1_, form1_.Label1, form1_.ProgressBar1,
+                            QStringLiteral("      Saving File..."));
+    const Listing listing = ListingText(
+        choices(), {form1_.RomFolder(), form1_.File1().names(), PathBytes(form1_.Dir1->path())},
+        [&](std::size_t index, std::size_t count) {
+            progress.show(static_cast<int>(index), static_cast<int>(count));
+        });
+    progress.hide();
+    if (listing.error != 0)
+        return showError(ReadErrorMessage(listing.failedPath, listing.error));
+    const std::string path = PathBytes(*chosen);
+    if (const int error = WriteListingFile(path, listing.text))
+        showError("Error when writing " + path + ErrorCodeText(error));
+}
+
+void ListingDialog::showError(const std::string& message) {
+    prompter_.message(QFile::decodeName(QByteArray::fromStdString(message)),
+                      QStringLiteral("Error"), MessageStyle::Critical);
+}
+
+} // namespace cartolux

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "listing/ListingWriter.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace cartolux {
+
+class MainWindow;
+class Prompter;
+
+// Form7: what the file listing of the main window's folder holds, and where it is saved. It is
+// only ever hidden, so the choices and the last file name stay for the next opening.
+class ListingDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    ListingDialog(MainWindow& form1, Prompter& prompter);
+
+    QLabel* Label1;
+    QGroupBox* Frame1;
+    QRadioButton* Option1; // all ROM information
+    QRadioButton* Option2; // only name
+    QCheckBox* Check9;     // comment
+    QPlainTextEdit* Text1; // the comment
+    QPushButton* Command1; // save
+    QPushButton* Command2; // cancel
+
+    void SaveListing();
+
+private:
+    void buildFrame();
+    void Check9_Click(bool checked);
+    void Command2_Click();
+    void hideToForm1();
+    ListingChoices choices() const;
+    void showError(const std::string& message);
+
+    MainWindow& form1_;
+    Prompter& prompter_;
+    QString saveName_; // the save dialog starts from it
+};
+
+} // namespace cartolux

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace cartolux {
+
+enum class ListingForm { AllRomInformation, OnlyName };
+
+struct ListingChoices {
+    ListingForm form = ListingForm::AllRomInformation;
+    // UTF-8 text put before the listing; its line breaks may be LF, CR LF or CR.
+    std::optional<std::string> comment = {};
+};
+
+// The folder being listed, as the main window has it.
+struct ListingFolder {
+    std::string romFolder;              // ends in "/"; each name is opened below it
+    std::span<const std::string> names; // in the hidden file list's order
+    std::string dirPath;                // the folder tree's path, for the footer
+};
+
+struct Listing {
+    std::string text; // the whole listing, CR LF after every line; empty after a failure
+    int error = 0;    // errno of the ROM file that stopped it; 0 when complete
+    std::string failedPath;
+};
+
+// Told of file `index` of `count` before it is read.
+using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
+
+// Reads every named ROM file and gives the listing's text, or the first file that could not
+// be read.
+Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
+                    const ListingProgress& progress = {});
+
+} // namespace cartolux

@@ -1,0 +1,209 @@
+// cartolux-listing run as a script runs it: the listing the dialog writes, for every choice,
+// the folder line, and its exit status and messages when arguments or files are wrong.
+#include "browser/RomFileList.h"
+#include "browser/RomListRow.h"
+#include "listing/ListingWriter.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cartolux;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunTool(const QStringList& arguments, const QString& workingFolder = QString()) {
+    QProcess tool;
+    tool.setProgram(QStringLiteral(CARTOLUX_LISTING_TOOL));
+    tool.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        tool.setWorkingDirectory(workingFolder);
+    tool.start();
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A folder of two ROMs, a comment file beside it, and a folder holding a ROM that cannot be
+// read: reading the process's own memory at the header's offsets fails even for root.
+struct Folders {
+    QTemporaryDir root;
+    QString roms = root.filePath(QStringLiteral("roms"));
+    QString broken = root.filePath(QStringLiteral("broken"));
+    QString comment = root.filePath(QStringLiteral("comment.txt"));
+    QString out = root.filePath(QStringLiteral("listing.txt"));
+
+    Folders() {
+        QDir(root.path()).mkdir(QStringLiteral("roms"));
+        test::WriteRom(roms, QStringLiteral("b second.smc"),
+                       {.title = "SECOND", .sramSizeCode = 3});
+        test::WriteRom(roms, QStringLiteral("A first.sfc"),
+                       {.title = "FIRST", .licenseeByte = 0x1C});
+        Write(comment, "From a script\nsecond line\n");
+        QDir(root.path()).mkdir(QStringLiteral("broken"));
+        test::WriteRom(broken, QStringLiteral("a fine.smc"), {});
+        QFile::link(QStringLiteral("/proc/self/mem"), broken + QStringLiteral("/mem.smc"));
+    }
+
+    QStringList resolved(QStringList arguments) const {
+        arguments.replaceInStrings(QStringLiteral("{roms}"), roms);
+        arguments.replaceInStrings(QStringLiteral("{broken}"), broken);
+        arguments.replaceInStrings(QStringLiteral("{comment}"), comment);
+        arguments.replaceInStrings(QStringLiteral("{out}"), out);
+        return arguments;
+    }
+};
+
+// What the dialog would write for the folder with these choices.
+QByteArray DialogListing(const QString& folder, const ListingChoices& choices) {
+    const std::string path = QFile::encodeName(folder).toStdString();
+    RomFileList file1;
+    file1.setPath(path);
+    return QByteArray::fromStdString(
+        ListingText(choices, {RomFolderOf(path), file1.names(), path}).text);
+}
+
+} // namespace
+
+class ListingToolTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesWhatTheDialogWrites_data();
+    void writesWhatTheDialogWrites();
+    void folderLineAsTheTreeShowsIt();
+    void exitStatusAndMessages_data();
+    void exitStatusAndMessages();
+    void failureLeavesTheOutputFile();
+    void helpShowsTheUsage();
+};
+
+void ListingToolTest::writesWhatTheDialogWrites_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("onlyName");
+    QTest::addColumn<bool>("withComment");
+    QTest::addColumn<bool>("toFile");
+
+    QTest::newRow("all information") << QStringList{"{roms}"} << false << false << false;
+    QTest::newRow("only name") << QStringList{"--names-only", "{roms}"} << true << false << false;
+    QTest::newRow("comment") << QStringList{"--comment", "{comment}", "{roms}"} << false << true
+                             << false;
+    QTest::newRow("everything, to a file, options after the folder")
+        << QStringList{"{roms}", "-o", "{out}", "--comment", "{comment}", "--names-only"} << true
+        << true << true;
+}
+
+void ListingToolTest::writesWhatTheDialogWrites() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, onlyName);
+    QFETCH(bool, withComment);
+    QFETCH(bool, toFile);
+    Folders f;
+    ListingChoices choices;
+    if (onlyName)
+        choices.form = ListingForm::OnlyName;
+    if (withComment)
+        choices.comment = Contents(f.comment).toStdString();
+
+    const Run run = RunTool(f.resolved(arguments));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QByteArray expected = DialogListing(f.roms, choices);
+    QVERIFY(expected.contains("A first.sfc"));
+    QCOMPARE(toFile ? Contents(f.out) : run.out, expected);
+    if (toFile)
+        QCOMPARE(run.out, QByteArray());
+}
+
+void ListingToolTest::folderLineAsTheTreeShowsIt() {
+    Folders f;
+    // The tree takes a relative path from the current folder as the system names it.
+    const QString root = QFileInfo(f.root.path()).canonicalFilePath();
+    const Run run = RunTool({QStringLiteral("./roms//")}, f.root.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith("\r\nROMs: 2\r\nDir : " + QFile::encodeName(root) +
+                              "/roms\r\n\r\nCartolux 0.90\r\n"),
+             run.out.right(80).constData());
+}
+
+void ListingToolTest::exitStatusAndMessages_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // the start of standard error
+
+    QTest::newRow("no folder") << QStringList{} << 2 << "cartolux-listing: no FOLDER given\n";
+    QTest::newRow("unknown option")
+        << QStringList{"--names", "{roms}"} << 2 << "cartolux-listing: unknown option --names\n";
+    QTest::newRow("two folders") << QStringList{"{roms}", "{broken}"} << 2
+                                 << "cartolux-listing: only one FOLDER, not also {broken}\n";
+    QTest::newRow("output without its name")
+        << QStringList{"{roms}", "-o"} << 2 << "cartolux-listing: -o needs a file name\n";
+    QTest::newRow("folder missing") << QStringList{"{roms}/gone"} << 1
+                                    << "cartolux-listing: cannot read {roms}/gone: No such file "
+                                       "or directory\n";
+    QTest::newRow("comment file missing")
+        << QStringList{"--comment", "{roms}/none.txt", "{roms}"} << 1
+        << "cartolux-listing: cannot read {roms}/none.txt: No such file or directory\n";
+    QTest::newRow("ROM file that cannot be read")
+        << QStringList{"{broken}"} << 1
+        << "cartolux-listing: cannot read {broken}/mem.smc: Input/output error\n";
+    QTest::newRow("output folder missing")
+        << QStringList{"-o", "{roms}/gone/list.txt", "{roms}"} << 1
+        << "cartolux-listing: cannot write {roms}/gone/list.txt: No such file or directory\n";
+}
+
+void ListingToolTest::exitStatusAndMessages() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    Folders f;
+
+    const Run run = RunTool(f.resolved(arguments));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(f.resolved({message}).first().toUtf8()), run.err.constData());
+    // Bad arguments are followed by the usage; nothing of a listing is ever written.
+    QCOMPARE(run.err.contains("\nUsage: cartolux-listing "), exitCode == 2);
+    QCOMPARE(run.out, QByteArray());
+}
+
+void ListingToolTest::failureLeavesTheOutputFile() {
+    Folders f;
+    Write(f.out, "earlier listing");
+    const Run run = RunTool({QStringLiteral("-o"), f.out, f.broken});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(Contents(f.out), QByteArray("earlier listing"));
+    QCOMPARE(QDir(f.root.path()).entryList(QDir::Files),
+             (QStringList{"comment.txt", "listing.txt"}));
+}
+
+void ListingToolTest::helpShowsTheUsage() {
+    const Run run = RunTool({QStringLiteral("--names-only"), QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(
+        "Usage: cartolux-listing [--names-only] [--comment FILE] [-o OUT] FOLDER\n"));
+    QCOMPARE(run.err, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(ListingToolTest)
+#include "ListingToolTest.moc"

@@ -1,0 +1,184 @@
+// cartolux-listing: the file listing of one folder, as the Generate file listing dialog saves
+// it, for scripts and machines without a display.
+#include "browser/RomFileList.h"
+#include "browser/RomListRow.h"
+#include "listing/FolderTreePath.h"
+#include "listing/ListingFile.h"
+#include "listing/ListingWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+using namespace cartolux;
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kUnreadable = 1;
+constexpr int kBadArguments = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: cartolux-listing [--names-only] [--comment FILE] [-o OUT] FOLDER\n"
+    "\n"
+    "Writes the file listing of the ROM files in FOLDER, byte for byte as Cartolux's\n"
+    "Tools > Generate file listing saves it, to standard output or to OUT.\n"
+    "\n"
+    "  --names-only    only each file's name and title, without the column header\n"
+    "                  (the dialog's \"Only Name\"; by default all ROM information)\n"
+    "  --comment FILE  the text of FILE, its line breaks included, before the listing\n"
+    "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
+    "  -h, --help      show this text\n"
+    "\n"
+    "Exit status: 0 when the listing is written, 1 when a file cannot be read or\n"
+    "written (nothing is written then), 2 on bad arguments.\n";
+
+struct Arguments {
+    bool help = false;
+    bool namesOnly = false;
+    std::optional<std::string> commentFile;
+    std::optional<std::string> output;
+    std::string folder;
+};
+
+struct Parsed {
+    std::optional<Arguments> arguments;
+    std::string complaint; // why the arguments do not fit the usage
+};
+
+Parsed ParseArguments(int argc, char** argv) {
+    Arguments arguments;
+    bool folderSeen = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+        if (option && (argument == "-h" || argument == "--help")) {
+            arguments.help = true;
+            return {arguments, {}};
+        }
+        if (option && argument == "--") {
+            optionsEnded = true;
+        } else if (option && argument == "--names-only") {
+            arguments.namesOnly = true;
+        } else if (option && (argument == "--comment" || argument == "-o")) {
+            if (i + 1 == argc)
+                return {std::nullopt, std::string(argument) + " needs a file name"};
+            (argument == "-o" ? arguments.output : arguments.commentFile) = argv[++i];
+        } else if (option) {
+            return {std::nullopt, "unknown option " + std::string(argument)};
+        } else if (folderSeen) {
+            return {std::nullopt, "only one FOLDER, not also " + std::string(argument)};
+        } else {
+            arguments.folder = argument;
+            folderSeen = true;
+        }
+    }
+    if (arguments.folder.empty())
+        return {std::nullopt, "no FOLDER given"};
+    return {arguments, {}};
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cartolux-listing: %s\n", message.c_str());
+    return kUnreadable;
+}
+
+int FailOn(std::string_view action, const std::string& path, int error) {
+    return Fail(std::string(action) + " " + path + ": " + std::strerror(error));
+}
+
+// The file's bytes, or nothing with errno telling why.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return text;
+}
+
+// The folder list reads an unreadable folder as empty; here that must not pass for an empty
+// listing.
+int FolderOpenError(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return errno;
+    ::closedir(dir);
+    return 0;
+}
+
+int WriteToStandardOutput(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
+int Run(const Arguments& arguments) {
+    ListingChoices choices;
+    if (arguments.namesOnly)
+        choices.form = ListingForm::OnlyName;
+    if (arguments.commentFile) {
+        choices.comment = ReadWholeFile(*arguments.commentFile);
+        if (!choices.comment)
+            return FailOn("cannot read", *arguments.commentFile, errno);
+    }
+
+    std::error_code noCurrentFolder;
+    const std::string dirPath =
+        FolderTreePath(arguments.folder, std::filesystem::current_path(noCurrentFolder).string());
+    if (const int error = FolderOpenError(dirPath))
+        return FailOn("cannot read", arguments.folder, error);
+    RomFileList file1;
+    file1.setPath(dirPath);
+
+    const Listing listing = ListingText(choices, {RomFolderOf(dirPath), file1.names(), dirPath});
+    if (listing.error != 0)
+        return FailOn("cannot read", listing.failedPath, listing.error);
+    if (arguments.output) {
+        if (const int error = WriteListingFile(*arguments.output, listing.text))
+            return FailOn("cannot write", *arguments.output, error);
+    } else if (const int error = WriteToStandardOutput(listing.text)) {
+        return FailOn("cannot write", "standard output", error);
+    }
+    return kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Parsed parsed = ParseArguments(argc, argv);
+    if (!parsed.arguments) {
+        std::fprintf(stderr, "cartolux-listing: %s\n\n%.*s", parsed.complaint.c_str(),
+                     static_cast<int>(kUsage.size()), kUsage.data());
+        return kBadArguments;
+    }
+    if (parsed.arguments->help) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        return kDone;
+    }
+    return Run(*parsed.arguments);
+}
