@@ -1,23 +1,56 @@
 #include "launch/OptionsDialog.h"
 
+#include "browser/RomListView.h"
+#include "shell/ConfigDirectory.h"
+#include "shell/FileExists.h"
+#include "shell/ProfileFile.h"
+#include "shell/Prompter.h"
 #include "shell/Settings.h"
 #include "shell/Twips.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace cartolux {
 
-OptionsDialog::OptionsDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+OptionsDialog::OptionsDialog(QWidget* parent, Prompter& prompter, RomListView* list)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , prompter_(prompter)
+    , ListView1(list) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
     setFixedSize(TwipsRect(this, 0, 0, 5175, 5400).size());
 
-    auto* programs = new QGroupBox(QStringLiteral("Programs"), this);
-    programs->setGeometry(TwipsRect(this, 360, 720, 4455, 1935));
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(TwipsRect(this, 120, 120, 4935, 4695));
+    SSTab1->addTab(buildGeneralTab(), QStringLiteral("General"));
+
+    Command2 = new QPushButton(QStringLiteral("OK"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TwipsRect(this, 2520, 4920, 1215, 375));
+    Command2->setDefault(true);
+    connect(Command2, &QPushButton::clicked, this, &OptionsDialog::Command2_Click);
+
+    Command1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(this, 3840, 4920, 1215, 375));
+    connect(Command1, &QPushButton::clicked, this, &OptionsDialog::Command1_Click);
+}
+
+// Places are measured from the tab's page, which the toolkit puts below the tab strip.
+QWidget* OptionsDialog::buildGeneralTab() {
+    auto* general = new QWidget;
+    general->setObjectName(QStringLiteral("General"));
+
+    auto* programs = new QGroupBox(QStringLiteral("Programs"), general);
+    programs->setObjectName(QStringLiteral("Programs"));
+    programs->setGeometry(TwipsRect(this, 240, 600, 4455, 1935));
 
     auto* pathLabel = new QLabel(QStringLiteral("ROM executer:"), programs);
     pathLabel->setGeometry(TwipsRect(this, 120, 360, 4215, 255));
@@ -25,11 +58,73 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(this, 120, 600, 3975, 375));
 
+    Command3 = new QPushButton(QStringLiteral("..."), programs);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(TwipsRect(this, 4140, 600, 255, 375));
+    connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
+
     auto* commandLabel = new QLabel(QStringLiteral("Parameters:"), programs);
     commandLabel->setGeometry(TwipsRect(this, 120, 1080, 3975, 255));
     Text2 = new QLineEdit(QString::fromLatin1(kDefaultExecuterCommand), programs);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(TwipsRect(this, 120, 1320, 3975, 375));
+
+    Command4 = new QPushButton(QStringLiteral("&Font..."), general);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setGeometry(TwipsRect(this, 240, 2640, 1215, 375));
+    connect(Command4, &QPushButton::clicked, this, &OptionsDialog::Command4_Click);
+    return general;
+}
+
+// "...": a cancelled choice leaves the field as it was.
+void OptionsDialog::Command3_Click() {
+    const std::optional<QString> chosen = prompter_.openFile(fileName_);
+    if (!chosen)
+        return;
+    fileName_ = *chosen;
+    Text1->setText(fileName_);
+}
+
+// Only the face name passes; the list keeps its size and style, and the choice lasts until the
+// program ends.
+void OptionsDialog::Command4_Click() {
+    QFont font = ListView1->font();
+    const std::optional<QString> face = prompter_.chooseFont(font.family());
+    if (!face)
+        return;
+    font.setFamily(*face);
+    ListView1->setFont(font);
+}
+
+void OptionsDialog::Command1_Click() {
+    const std::string settingsFile = SettingsFile();
+    Text1->setText(
+        QString::fromStdString(ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey)));
+    Text2->setText(
+        QString::fromStdString(ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey)));
+    closeToMainWindow();
+}
+
+void OptionsDialog::Command2_Click() {
+    if (!FileExists(QFile::encodeName(Text1->text()).toStdString())) {
+        prompter_.message(QStringLiteral("File '") + Text1->text() + QStringLiteral("' not found"),
+                          QStringLiteral("Error"), MessageStyle::Critical);
+        return;
+    }
+    const std::string settingsFile = SettingsFile();
+    WriteSetting(kSettingsSection, kExecuterPathKey, Text1->text().toStdString(), settingsFile);
+    WriteSetting(kSettingsSection, kExecuterCommandKey, Text2->text().toStdString(), settingsFile);
+    closeToMainWindow();
+}
+
+void OptionsDialog::reject() {
+    Command1_Click();
+}
+
+void OptionsDialog::closeToMainWindow() {
+    hide();
+    if (parentWidget())
+        parentWidget()->activateWindow();
 }
 
 } // namespace cartolux

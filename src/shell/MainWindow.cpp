@@ -5,7 +5,10 @@
 #include "browser/RomListView.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
+#include "launch/ExecuterCommand.h"
+#include "launch/ExecuterDirectory.h"
 #include "launch/OptionsDialog.h"
+#include "launch/StartExecuter.h"
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/ConfigDirectory.h"
@@ -69,7 +72,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
-    Form3 = new OptionsDialog(this);
+    Form3 = new OptionsDialog(this, prompter_, ListView1);
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
@@ -361,7 +364,21 @@ void MainWindow::ShowOptions() {
     Form3->exec();
 }
 
-void MainWindow::RunSelectedRom() {}
+// Every failure ends silently; the current directory stays where the run left it.
+void MainWindow::RunSelectedRom() {
+    romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
+    const std::string executer = PathBytes(Form3->Text1->text());
+    const std::string folder = ExecuterDirectory(executer, PathBytes(QDir::currentPath()));
+    if (!QDir::setCurrent(PathText(folder)))
+        return;
+    const std::string name = ListView1->selectedName();
+    if (name.empty())
+        return;
+    const std::optional<ExecuterCommand> command =
+        ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
+    if (command)
+        StartExecuter(*command);
+}
 
 void MainWindow::mnuFileItem(int index) {
     if (index == 0)

@@ -1,0 +1,21 @@
+#include "launch/StartExecuter.h"
+
+#include "launch/ExecuterCommand.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+namespace cartolux {
+
+bool StartExecuter(const ExecuterCommand& command) {
+    // An argument list and no shell: the parameters and the ROM's file name are the user's text
+    // and the folder's, and a shell would run whatever ";", "$(...)" or "`...`" they hold.
+    QStringList arguments;
+    for (const std::string& argument : command.arguments)
+        arguments.append(QFile::decodeName(QByteArray::fromStdString(argument)));
+    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(command.program)),
+                                   arguments);
+}
+
+} // namespace cartolux

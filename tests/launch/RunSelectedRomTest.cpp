@@ -1,0 +1,271 @@
+// The "run" button of the real main window starting a real executer, a recording stand-in that
+// writes down its working directory and its arguments.
+#include "browser/RomListView.h"
+#include "launch/OptionsDialog.h"
+#include "shell/FolderTree.h"
+#include "shell/MainWindow.h"
+#include "support/Fixtures.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+using namespace cartolux;
+
+namespace {
+
+// How one run of the stand-in was started.
+struct Run {
+    QString directory;
+    QStringList arguments; // after argv[0]
+};
+
+// The complete records of the file; a record still being written is left for the next look.
+QList<Run> Runs(const QString& recordFile) {
+    QFile file(recordFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = file.readAll().split('\0');
+    QList<Run> runs;
+    // The last field is what follows the final NUL: empty, or a record cut short.
+    for (qsizetype i = 0; i + 2 < fields.size();) {
+        const qsizetype count = fields[i + 1].toLongLong();
+        if (i + 2 + count >= fields.size())
+            break;
+        Run run{QFile::decodeName(fields[i]), {}};
+        for (qsizetype a = 1; a < count; ++a)
+            run.arguments << QFile::decodeName(fields[i + 2 + a]);
+        runs << run;
+        i += 2 + count;
+    }
+    return runs;
+}
+
+// Puts a folder in front of the search path for one test.
+class SearchPathFirst {
+public:
+    explicit SearchPathFirst(const QString& folder)
+        : saved_(qgetenv("PATH")) {
+        qputenv("PATH", QFile::encodeName(folder) + ':' + saved_);
+    }
+    ~SearchPathFirst() { qputenv("PATH", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+struct Fixture {
+    test::Sandbox sandbox;
+    QString start = sandbox.folder(QStringLiteral("start"));
+    QString emu = sandbox.folder(QStringLiteral("emu folder"));
+    QString executer = emu + QStringLiteral("/recorder");
+    QString records = sandbox.folder(QStringLiteral("records")) + QStringLiteral("/runs");
+    QString roms;
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> window;
+
+    Fixture() {
+        QVERIFY(QFile::copy(QStringLiteral(CARTOLUX_RECORDING_EXECUTER), executer));
+        QVERIFY(QFile::setPermissions(executer,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("CARTOLUX_EXECUTER_RECORD", QFile::encodeName(records));
+        sandbox.enter(start);
+        window = std::make_unique<MainWindow>(prompter);
+        window->Form1_Load();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openRoms(QStringLiteral("roms"), QStringLiteral("game.smc"));
+        setExecuter(executer, QStringLiteral("-a -e"));
+    }
+
+    // Lists a folder holding the one ROM and selects its row.
+    void openRoms(const QString& folderName, const QString& romName) {
+        roms = sandbox.folder(folderName);
+        test::WriteRom(roms, romName, {});
+        QCOMPARE(window->Dir1->setPath(roms), 0);
+        select();
+    }
+    void select() const {
+        QTreeView* details = window->ListView1->findChild<QTreeView*>("ListView1Details");
+        details->setCurrentIndex(details->model()->index(0, 0));
+    }
+    void unselect() const {
+        window->ListView1->findChild<QTreeView*>("ListView1Details")->clearSelection();
+    }
+    void setExecuter(const QString& path, const QString& parameters) const {
+        window->Form3->Text1->setText(path);
+        window->Form3->Text2->setText(parameters);
+    }
+    QString romPath(const QString& romName) const { return roms + QLatin1Char('/') + romName; }
+
+    void clickRun() const {
+        auto* run = window->findChild<QAction*>(QStringLiteral("Toolbar1_run"));
+        QVERIFY(run);
+        QTest::mouseClick(window->Toolbar1->widgetForAction(run), Qt::LeftButton);
+    }
+
+    // After runs that must start nothing, a run that starts: it must be the only one recorded.
+    void expectOnlyTheNextRun() {
+        setExecuter(executer, QString());
+        select();
+        clickRun();
+        QTRY_COMPARE(Runs(records).size(), 1);
+        QTest::qWait(200); // time for a stray earlier run to show
+        QCOMPARE(Runs(records).size(), 1);
+        QCOMPARE(Runs(records).first().arguments, QStringList{romPath("game.smc")});
+    }
+};
+
+} // namespace
+
+class RunSelectedRomTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void passesEachWordAsItIs_data();
+    void passesEachWordAsItIs();
+    void makesTheExecuterFolderCurrent_data();
+    void makesTheExecuterFolderCurrent();
+    void startsNothingSilently_data();
+    void startsNothingSilently();
+    void twoClicksStartTwoExecuters();
+};
+
+void RunSelectedRomTest::passesEachWordAsItIs_data() {
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("rom");
+    QTest::addColumn<QStringList>("words"); // the ROM's path follows them
+
+    QTest::newRow("default parameters") << "-a -e"
+                                        << "roms"
+                                        << "game.smc" << QStringList{"-a", "-e"};
+    QTest::newRow("empty parameters") << ""
+                                      << "roms"
+                                      << "game.smc" << QStringList{};
+    QTest::newRow("spaces in folder and file name") << "-a -e"
+                                                    << "my roms"
+                                                    << "super game.smc" << QStringList{"-a", "-e"};
+    QTest::newRow("quoted parameters")
+        << R"(-f "two words" 'it'\''s' back\ slash "")"
+        << "roms"
+        << "game.smc" << QStringList{"-f", "two words", "it's", "back slash", ""};
+    QTest::newRow("hostile parameters")
+        << "; touch pwned; $(touch pwned) `touch pwned` * ~ $HOME | tee pwned > pwned &"
+        << "roms"
+        << "game.smc"
+        << QStringList{";", "touch", "pwned;", "$(touch", "pwned)", "`touch", "pwned`", "*",
+                       "~", "$HOME", "|",      "tee",     "pwned",  ">",      "pwned",  "&"};
+    QTest::newRow("hostile file name")
+        << "-a"
+        << "roms; touch pwned"
+        << "-rf $(touch pwned); `touch pwned` *.smc" << QStringList{"-a"};
+}
+
+void RunSelectedRomTest::passesEachWordAsItIs() {
+    QFETCH(QString, parameters);
+    QFETCH(QString, folder);
+    QFETCH(QString, rom);
+    QFETCH(QStringList, words);
+    Fixture f;
+    if (folder != QLatin1String("roms") || rom != QLatin1String("game.smc"))
+        f.openRoms(folder, rom);
+    f.setExecuter(f.executer, parameters);
+
+    f.clickRun();
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    const Run run = Runs(f.records).first();
+    QCOMPARE(run.arguments, words + QStringList{f.romPath(rom)});
+    QCOMPARE(run.directory, f.emu);
+    for (const QString& where : {f.start, f.emu, f.roms})
+        QVERIFY2(!QFile::exists(where + QStringLiteral("/pwned")), qPrintable(where));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void RunSelectedRomTest::makesTheExecuterFolderCurrent_data() {
+    QTest::addColumn<QString>("executer"); // "EMU" stands for the executer's folder
+    QTest::addColumn<QString>("current");  // "EMU" or "START", the folder the program started in
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("full path") << "EMU/recorder"
+                               << "EMU" << true;
+    QTest::newRow("folder path ending in /") << "EMU/"
+                                             << "EMU" << false;
+    QTest::newRow("bare name on the search path") << "recorder"
+                                                  << "START" << true;
+}
+
+void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
+    QFETCH(QString, executer);
+    QFETCH(QString, current);
+    QFETCH(bool, starts);
+    Fixture f;
+    const SearchPathFirst searchPath(f.emu);
+    const QString expected = current == QLatin1String("EMU") ? f.emu : f.start;
+    f.setExecuter(QString(executer).replace(QStringLiteral("EMU"), f.emu), QStringLiteral("-a"));
+
+    f.clickRun();
+    QCOMPARE(QDir::currentPath(), expected);
+    if (!starts)
+        return f.expectOnlyTheNextRun();
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    QCOMPARE(Runs(f.records).first().directory, expected);
+    QCOMPARE(Runs(f.records).first().arguments,
+             (QStringList{"-a", f.romPath(QStringLiteral("game.smc"))}));
+}
+
+void RunSelectedRomTest::startsNothingSilently_data() {
+    QTest::addColumn<QString>("executer"); // "EMU" and "SANDBOX" stand for their folders
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("moves"); // whether the current directory becomes the executer's
+
+    QTest::newRow("no selection") << "EMU/recorder"
+                                  << "-a" << false << true;
+    QTest::newRow("missing executer") << "EMU/missing"
+                                      << "-a" << true << true;
+    QTest::newRow("executer in a missing folder") << "SANDBOX/gone/recorder"
+                                                  << "-a" << true << false;
+    QTest::newRow("empty executer") << ""
+                                    << "-a" << true << false;
+    QTest::newRow("open quote in the parameters") << "EMU/recorder"
+                                                  << "-a \"open" << true << true;
+}
+
+void RunSelectedRomTest::startsNothingSilently() {
+    QFETCH(QString, executer);
+    QFETCH(QString, parameters);
+    QFETCH(bool, selected);
+    QFETCH(bool, moves);
+    Fixture f;
+    const QString sandbox = QFileInfo(f.start).path();
+    f.setExecuter(QString(executer)
+                      .replace(QStringLiteral("EMU"), f.emu)
+                      .replace(QStringLiteral("SANDBOX"), sandbox),
+                  parameters);
+    if (!selected)
+        f.unselect();
+
+    f.clickRun();
+    QCOMPARE(QDir::currentPath(), moves ? f.emu : f.start);
+    QVERIFY(f.prompter.shown.isEmpty());
+    f.expectOnlyTheNextRun();
+}
+
+void RunSelectedRomTest::twoClicksStartTwoExecuters() {
+    Fixture f;
+    f.clickRun();
+    f.clickRun();
+    QTRY_COMPARE(Runs(f.records).size(), 2);
+    for (const Run& run : Runs(f.records))
+        QCOMPARE(run.arguments, (QStringList{"-a", "-e", f.romPath(QStringLiteral("game.smc"))}));
+}
+
+QTEST_MAIN(RunSelectedRomTest)
+#include "RunSelectedRomTest.moc"
