@@ -138,6 +138,9 @@ void RomInfoDialog::buildRomTab() {
     Text2 = new QLineEdit(Frame1);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(TwipsRect(this, 1490, 3120, 375, 285));
+    // Three digits fit the designed width only without the toolkit's inner padding.
+    Text2->setTextMargins(0, 0, 0, 0);
+    Text2->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     Text2->setValidator(new LengthValidator(versionLimit_, Text2));
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
         versionLimit_ = std::max(2, std::min(versionLimit_, static_cast<int>(text.size())));
@@ -152,7 +155,8 @@ void RomInfoDialog::buildRomTab() {
 void RomInfoDialog::buildHeaderTab() {
     QWidget* page = AddTabPage(SSTab1, QStringLiteral("Header"));
     auto* extensionLabel = new QLabel(QStringLiteral("DOS extension:"), page);
-    extensionLabel->setGeometry(TabPlace(SSTab1, 240, 720, 1335, kLabelHeight));
+    // Wider than designed, up to the value, so the caption is not clipped in the toolkit's font.
+    extensionLabel->setGeometry(TabPlace(SSTab1, 240, 720, 1440, kLabelHeight));
     Label10 = new QLabel(page);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setTextFormat(Qt::PlainText);

@@ -6,6 +6,7 @@
 #include "shell/ProfileFile.h"
 #include "shell/Prompter.h"
 #include "shell/Settings.h"
+#include "shell/TabPages.h"
 #include "shell/Twips.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ OptionsDialog::OptionsDialog(QWidget* parent, Prompter& prompter, RomListView* l
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(TwipsRect(this, 120, 120, 4935, 4695));
-    SSTab1->addTab(buildGeneralTab(), QStringLiteral("General"));
+    buildGeneralTab();
 
     Command2 = new QPushButton(QStringLiteral("OK"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -43,14 +44,13 @@ OptionsDialog::OptionsDialog(QWidget* parent, Prompter& prompter, RomListView* l
     connect(Command1, &QPushButton::clicked, this, &OptionsDialog::Command1_Click);
 }
 
-// Places are measured from the tab's page, which the toolkit puts below the tab strip.
-QWidget* OptionsDialog::buildGeneralTab() {
-    auto* general = new QWidget;
+void OptionsDialog::buildGeneralTab() {
+    QWidget* general = AddTabPage(SSTab1, QStringLiteral("General"));
     general->setObjectName(QStringLiteral("General"));
 
     auto* programs = new QGroupBox(QStringLiteral("Programs"), general);
     programs->setObjectName(QStringLiteral("Programs"));
-    programs->setGeometry(TwipsRect(this, 240, 600, 4455, 1935));
+    programs->setGeometry(TabPlace(SSTab1, 240, 600, 4455, 1935));
 
     auto* pathLabel = new QLabel(QStringLiteral("ROM executer:"), programs);
     pathLabel->setGeometry(TwipsRect(this, 120, 360, 4215, 255));
@@ -71,9 +71,8 @@ QWidget* OptionsDialog::buildGeneralTab() {
 
     Command4 = new QPushButton(QStringLiteral("&Font..."), general);
     Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setGeometry(TwipsRect(this, 240, 2640, 1215, 375));
+    Command4->setGeometry(TabPlace(SSTab1, 240, 2640, 1215, 375));
     connect(Command4, &QPushButton::clicked, this, &OptionsDialog::Command4_Click);
-    return general;
 }
 
 // "...": a cancelled choice leaves the field as it was.

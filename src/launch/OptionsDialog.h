@@ -32,7 +32,7 @@ public:
     void reject() override;
 
 private:
-    QWidget* buildGeneralTab();
+    void buildGeneralTab();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
