@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <sys/stat.h>
@@ -69,6 +70,7 @@ private slots:
     void refusalsLeaveTheFileAsItWas();
     void readOnlyFileIsRefusedEvenForRoot();
     void failuresNameTheFile();
+    void realRomsChangeOnlyTheirHeader();
 };
 
 void HeaderWriterTest::writesEachFieldAtItsOffset_data() {
@@ -267,6 +269,42 @@ void HeaderWriterTest::failuresNameTheFile() {
     problem = WriteHeaderFields(QFile::encodeName(folder).toStdString(), kEdits);
     QVERIFY(problem);
     QCOMPARE(problem->kind, ChangeProblem::Kind::Failure);
+}
+
+// Every real ROM, copied: writing back what the editor shows touches only the header the
+// locator finds, or is refused whole when the file is too short to hold it.
+void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
+    CARTOLUX_REQUIRE_REAL_ROMS(realFolder);
+    const QStringList names = QDir(realFolder).entryList({"*.sfc", "*.smc"}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) {
+        test::Sandbox sandbox;
+        const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
+        QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        const std::string path = QFile::encodeName(copy).toStdString();
+        const QByteArray before = test::ReadAll(copy);
+        RomFile rom(path);
+        const HeaderLayout layout = LocateHeader(rom);
+        const std::optional<RomInfoFields> shown = ReadRomInfoFields(path);
+        if (!shown)
+            continue; // a maker code that is no number: the editor does not open
+        const HeaderFields fields{shown->title,   shown->romSize,  shown->romType, shown->sram,
+                                  shown->country, shown->licensee, shown->version};
+        const ChangeOutcome problem = WriteHeaderFields(path, fields);
+        const QByteArray after = test::ReadAll(copy);
+        const auto header = static_cast<qsizetype>(layout.headerOffset);
+        if (header + 0x1C > before.size()) {
+            QVERIFY2(problem && problem->kind == ChangeProblem::Kind::Refusal, qPrintable(name));
+            QCOMPARE(after, before);
+            continue;
+        }
+        QVERIFY2(!problem, qPrintable(name));
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.left(header), before.left(header));
+        QCOMPARE(after.mid(header + 0x1C), before.mid(header + 0x1C));
+        QCOMPARE(after.at(header + 0x15), before.at(header + 0x15));
+    }
 }
 
 QTEST_GUILESS_MAIN(HeaderWriterTest)
