@@ -54,6 +54,12 @@ std::string_view LineEndOf(std::string_view text) {
     return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// Ends a last line that has no LF. A CR already there only needs the LF, or it would join the
+// line's value.
+std::string_view LineEndCompleting(std::string_view text, std::string_view lineEnd) {
+    return text.ends_with('\r') ? "\n" : lineEnd;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos)
@@ -299,14 +305,15 @@ std::string ProfileAssign(std::string_view text, std::string_view section, std::
     }
     if (place.sectionEnd) {
         const Line& line = lines[*place.sectionEnd];
-        std::string insert = EndsWithLineBreak(text, line) ? "" : std::string(lineEnd);
+        std::string insert =
+            EndsWithLineBreak(text, line) ? "" : std::string(LineEndCompleting(text, lineEnd));
         insert += entry;
         insert += lineEnd;
         return Spliced(text, line.next, line.next, insert);
     }
     std::string result(text);
     if (!result.empty() && result.back() != '\n')
-        result += lineEnd;
+        result += LineEndCompleting(text, lineEnd);
     result += "[" + std::string(section) + "]";
     result += lineEnd;
     result += entry;

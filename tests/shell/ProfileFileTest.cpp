@@ -146,6 +146,13 @@ private slots:
         QTest::newRow("section added after a last line without line end")
             << Bytes("[Other]\r\nA=1") << Bytes("General") << Bytes("Path") << Bytes("x")
             << Bytes("[Other]\r\nA=1\r\n[General]\r\nPath=x\r\n");
+        // The CR stays out of the last line's value only as the start of a CR LF.
+        QTest::newRow("key added after a last line that ends in CR alone")
+            << Bytes("[General]\r\nCommand=-a -e\r") << Bytes("General") << Bytes("Rom")
+            << Bytes("/r") << Bytes("[General]\r\nCommand=-a -e\r\nRom=/r\r\n");
+        QTest::newRow("section added after a last line that ends in CR alone")
+            << Bytes("[Other]\r\nA=1\r") << Bytes("General") << Bytes("Path") << Bytes("x")
+            << Bytes("[Other]\r\nA=1\r\n[General]\r\nPath=x\r\n");
         QTest::newRow("binary lines kept byte for byte")
             << Bytes("\xff\x00junk\x80\n[General]\nPath=a\n\xfe\r\n"s) << Bytes("General")
             << Bytes("Path") << Bytes("x")
