@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-          fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick)
+          fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick
+          clang-14 libclang-rt-14-dev) # clang with its libFuzzer and sanitizer runtimes
 
 missing=()
 for p in "${packages[@]}"; do
