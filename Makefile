@@ -8,8 +8,7 @@ test:
 	./scripts/test.sh
 
 bench:
-	./scripts/build.sh
-	./build/bench/cartolux-bench-load
+	./scripts/bench.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

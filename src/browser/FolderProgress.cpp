@@ -17,6 +17,14 @@ constexpr qint64 kRepaintIntervalMs = 33;
 } // namespace
 
 void FolderProgress::show(int index, int count, const std::function<void()>& beforeRepaint) {
+    // Nothing of the controls shows between repaints, and setting the bar's value alone costs
+    // about a quarter of what reading the file does.
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs)
+        return;
+    showNow(index, count, beforeRepaint);
+}
+
+void FolderProgress::showNow(int index, int count, const std::function<void()>& beforeRepaint) {
     const double dpi = LogicalDpi(window_);
     const int width = window_->frameGeometry().width();
     bar_->move(width - TwipsToPixels(3000, dpi), bar_->y());
@@ -26,8 +34,6 @@ void FolderProgress::show(int index, int count, const std::function<void()>& bef
     caption_->setText(text_);
     caption_->show();
     bar_->show();
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs)
-        return;
     if (beforeRepaint)
         beforeRepaint();
     window_->repaint();

@@ -21,9 +21,11 @@ public:
         , bar_(bar)
         , text_(std::move(text)) {}
 
-    // Shows file `index` of `count` and repaints the window when a repaint is due;
-    // `beforeRepaint` runs just before it, so what else changed shows with it.
+    // Shows file `index` of `count` and repaints the window when a repaint is due, and else
+    // changes nothing; `beforeRepaint` runs just before it, so what else changed shows with it.
     void show(int index, int count, const std::function<void()>& beforeRepaint = {});
+    // The same, repainting at once: where the work stopped shows while a message is up.
+    void showNow(int index, int count, const std::function<void()>& beforeRepaint = {});
     void hide();
 
 private:

@@ -36,7 +36,7 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
         RomListReading reading = ReadRomListRow(path);
         if (reading.error != 0) {
             pending.push_back({name, {}});
-            t_.rows->append(std::move(pending));
+            progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
             t_.prompter->message(
                 QFile::decodeName(QByteArray::fromStdString(ReadErrorMessage(path, reading.error))),
                 QStringLiteral("Error"), MessageStyle::Critical);
