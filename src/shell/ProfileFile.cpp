@@ -1,13 +1,11 @@
 #include "shell/ProfileFile.h"
 
 #include "shell/TextHelpers.h"
+#include "shell/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace cartolux {
@@ -174,43 +172,6 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
     return text.substr(0, bytes);
 }
 
-// The file's bytes, or nothing with errno telling why.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return text;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(fd, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -234,48 +195,6 @@ bool MakeFolders(const std::string& folder) {
         if (slash == std::string::npos)
             return true;
     }
-}
-
-// Writing through a symlink keeps a link to a settings file kept elsewhere a link.
-std::string ResolvedPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-void KeepModeOf(const std::string& target, int fd) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0)
-        ::fchmod(fd, status.st_mode & 07777);
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// A reader sees the old file or the new one, never a part of either.
-bool ReplaceFile(const std::string& target, std::string_view text) {
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    KeepModeOf(target, fd);
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) {
-        SyncFolder(FolderOf(target));
-        return true;
-    }
-    ::unlink(temporary.c_str());
-    return false;
 }
 
 bool HoldsLineBreakOrNul(std::string_view text) {
@@ -335,13 +254,13 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
                   const std::string& file) {
     if (HoldsLineBreakOrNul(section) || HoldsLineBreakOrNul(key) || HoldsLineBreakOrNul(value))
         return false;
-    const std::string target = ResolvedPath(file);
-    if (!MakeFolders(FolderOf(target)))
+    if (!MakeFolders(FolderOf(file)))
         return false;
-    const std::optional<std::string> old = ReadWholeFile(target);
+    const std::optional<std::string> old = ReadWholeFile(file);
     if (!old && errno != ENOENT)
         return false;
-    return ReplaceFile(target, ProfileAssign(old.value_or(""), section, key, value));
+    return ReplaceWholeFile(file, ProfileAssign(old.value_or(""), section, key, value),
+                            NewFileAccess::Private) == 0;
 }
 
 } // namespace cartolux

@@ -5,6 +5,7 @@
 #include "listing/FolderTreePath.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
+#include "shell/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -93,31 +94,6 @@ int Fail(const std::string& message) {
 
 int FailOn(std::string_view action, const std::string& path, int error) {
     return Fail(std::string(action) + " " + path + ": " + std::strerror(error));
-}
-
-// The file's bytes, or nothing with errno telling why.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return text;
 }
 
 // The folder list reads an unreadable folder as empty; here that must not pass for an empty

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cartolux {
+
+// The file's bytes, or nothing with errno telling why.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Who may read a file that is new: only its owner, or whoever the user's umask lets.
+enum class NewFileAccess { Private, UserDefault };
+
+// Writes the text to a temporary file beside the path and renames it over the path once it is
+// complete and synced, so a reader sees the old file or the new one and a failure leaves the
+// old one as it was. A replaced file keeps its mode; a name that is a symlink replaces the file
+// it points to. 0 on success, else the errno.
+int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAccess access);
+
+} // namespace cartolux
