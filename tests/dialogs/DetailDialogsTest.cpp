@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Twips.h"
 #include "support/Fixtures.h"
+#include "support/ModalDialog.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <functional>
 
@@ -67,19 +67,8 @@ struct Window {
     // Returns whether a dialog came up.
     bool open(const QString& action, const QString& form,
               const std::function<void(QDialog*)>& look) {
-        bool shown = false;
-        QTimer::singleShot(0, main.get(), [&] {
-            auto* dialog = main->findChild<QDialog*>(form);
-            if (!dialog || !dialog->isVisible())
-                return;
-            shown = true;
-            look(dialog);
-            dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        });
-        trigger(action);
-        // A dialog that was not shown leaves the timer pending; let it run now.
-        QCoreApplication::processEvents();
-        return shown;
+        return test::WhileModal(
+            main.get(), form, [&] { trigger(action); }, look);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "listing/ListingDialog.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/ModalDialog.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -221,18 +222,8 @@ struct Window {
     // Runs `look` while the dialog `form` is up, then presses its OK; whether it came up.
     bool open(const QString& action, const QString& form,
               const std::function<void(QDialog*)>& look) {
-        bool shown = false;
-        QTimer::singleShot(0, main.get(), [&] {
-            auto* dialog = main->findChild<QDialog*>(form);
-            if (!dialog || !dialog->isVisible())
-                return;
-            shown = true;
-            look(dialog);
-            dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        });
-        main->findChild<QAction*>(action)->trigger();
-        QCoreApplication::processEvents(); // a dialog that never came up leaves the timer
-        return shown;
+        return test::WhileModal(
+            main.get(), form, [&] { main->findChild<QAction*>(action)->trigger(); }, look);
     }
 
     void saveListing() {
