@@ -5,8 +5,8 @@
 #include "browser/RomListRow.h"
 #include "browser/StatusTexts.h"
 #include "shell/Prompter.h"
+#include "shell/QtText.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 
@@ -37,9 +37,8 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
         if (reading.error != 0) {
             pending.push_back({name, {}});
             progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
-            t_.prompter->message(
-                QFile::decodeName(QByteArray::fromStdString(ReadErrorMessage(path, reading.error))),
-                QStringLiteral("Error"), MessageStyle::Critical);
+            t_.prompter->message(PathText(ReadErrorMessage(path, reading.error)),
+                                 QStringLiteral("Error"), MessageStyle::Critical);
             progress.hide();
             return;
         }

@@ -1,8 +1,8 @@
 #include "browser/RomListModel.h"
 
 #include "shell/Icons.h"
+#include "shell/QtText.h"
 
-#include <QFile>
 #include <array>
 
 namespace cartolux {
@@ -26,7 +26,7 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 
 QString RomListModel::cellText(const Row& row, int column) const {
     if (column == 0)
-        return QFile::decodeName(QByteArray::fromStdString(row.name));
+        return PathText(row.name);
     return QString::fromStdString(row.cells[static_cast<std::size_t>(column - 1)]);
 }
 

@@ -20,7 +20,7 @@ ChangeProblem Refusal(const std::string& path, const std::string& reason) {
 }
 
 ChangeProblem WriteFailure(const std::string& path, int error) {
-    return {ChangeProblem::Kind::Failure, "Error when writing " + path + ErrorCodeText(error)};
+    return {ChangeProblem::Kind::Failure, WriteErrorMessage(path, error)};
 }
 
 } // namespace cartolux

@@ -1,12 +1,13 @@
 #include "dialogs/PropertiesDialog.h"
 
 #include "dialogs/PropertiesFacts.h"
+#include "shell/HideToOwner.h"
 #include "shell/Icons.h"
+#include "shell/QtText.h"
 #include "shell/TabPages.h"
 #include "shell/Twips.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +26,6 @@ constexpr int kRomValueLeft = 1680;
 constexpr int kRomValueWidth = 3015;
 constexpr int kRomCaptionWidth = 1335;
 constexpr int kRowHeight = 255;
-
-QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QString DateTimeText(std::int64_t seconds) {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds);
@@ -144,8 +141,7 @@ bool PropertiesDialog::fill(const std::string& folder, const std::string& name) 
     const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name);
     if (!facts)
         return false;
-    showFacts(QFile::decodeName(QByteArray::fromStdString(folder)),
-              QFile::decodeName(QByteArray::fromStdString(name)), *facts);
+    showFacts(PathText(folder), PathText(name), *facts);
     return true;
 }
 
@@ -154,24 +150,22 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
     FNametxt->setText(name);
     setWindowTitle(QStringLiteral("Properties [") + name + QLatin1Char(']'));
     Loc->setText(folder);
-    Size->setText(Text(facts.size));
+    Size->setText(Utf8Text(facts.size));
     mdate->setText(DateTimeText(facts.modified));
-    Label10->setText(Text(facts.attributes));
-    ROMText->setText(Text(facts.title));
-    RType->setText(Text(facts.romType));
-    RSize->setText(Text(facts.romSize));
-    SSize->setText(Text(facts.sramSize));
-    Country->setText(Text(facts.country));
-    version->setText(Text(facts.version));
-    mak->setText(Text(facts.licensee));
-    video->setText(Text(facts.video));
+    Label10->setText(Utf8Text(facts.attributes));
+    ROMText->setText(Utf8Text(facts.title));
+    RType->setText(Utf8Text(facts.romType));
+    RSize->setText(Utf8Text(facts.romSize));
+    SSize->setText(Utf8Text(facts.sramSize));
+    Country->setText(Utf8Text(facts.country));
+    version->setText(Utf8Text(facts.version));
+    mak->setText(Utf8Text(facts.licensee));
+    video->setText(Utf8Text(facts.video));
     SSTab1->setCurrentIndex(0);
 }
 
 void PropertiesDialog::Command1_Click() {
-    hide();
-    if (parentWidget())
-        parentWidget()->activateWindow();
+    HideToOwner(this);
 }
 
 } // namespace cartolux

@@ -6,13 +6,14 @@
 #include "dialogs/LicenseeChoiceList.h"
 #include "dialogs/RomInfoFields.h"
 #include "header/AnsiCodePage.h"
+#include "shell/HideToOwner.h"
 #include "shell/Icons.h"
 #include "shell/Prompter.h"
+#include "shell/QtText.h"
 #include "shell/TabPages.h"
 #include "shell/Twips.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +30,6 @@ constexpr int kFieldWidth = 3015;
 constexpr int kLabelLeft = 120;
 constexpr int kLabelWidth = 1215;
 constexpr int kLabelHeight = 255;
-
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // Refuses a title character that has no byte in the header's code page, as it is typed.
 class TitleValidator final : public QValidator {
@@ -63,7 +60,7 @@ QComboBox* ChoiceList(QWidget* parent, const QString& name, const QRect& place,
     list->setObjectName(name);
     list->setGeometry(place);
     for (const CodeChoice& choice : choices)
-        list->addItem(Text(choice.text));
+        list->addItem(Utf8Text(choice.text));
     return list;
 }
 
@@ -176,7 +173,7 @@ void RomInfoDialog::buildHeaderTab() {
 
 void RomInfoDialog::fillLicenseeChoices() {
     for (const LicenseeChoice& choice : LicenseeChoices())
-        Combo1->addItem(Text(choice.text));
+        Combo1->addItem(Utf8Text(choice.text));
 }
 
 bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
@@ -185,29 +182,27 @@ bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
     if (!fields)
         return false;
     path_ = path;
-    showFields(QFile::decodeName(QByteArray::fromStdString(name)), *fields);
+    showFields(PathText(name), *fields);
     return true;
 }
 
 void RomInfoDialog::showFields(const QString& name, const RomInfoFields& fields) {
-    Text1->setText(Text(fields.title));
+    Text1->setText(Utf8Text(fields.title));
     newRT->setCurrentIndex(fields.romType);
     newRS->setCurrentIndex(fields.romSize);
     newRM->setCurrentIndex(fields.sram);
     newVideo->setCurrentIndex(fields.country);
     Combo1->setCurrentIndex(fields.licensee);
-    const QString version = Text(fields.version);
+    const QString version = Utf8Text(fields.version);
     versionLimit_ = std::max(2, static_cast<int>(version.size()));
     Text2->setText(version);
-    Label10->setText(Text(fields.extension));
-    Text3->setText(Text(fields.dump));
+    Label10->setText(Utf8Text(fields.extension));
+    Text3->setText(Utf8Text(fields.dump));
     setWindowTitle(QStringLiteral("ROM info [") + name + QLatin1Char(']'));
 }
 
 void RomInfoDialog::Command1_Click() {
-    hide();
-    if (parentWidget())
-        parentWidget()->activateWindow();
+    HideToOwner(this);
 }
 
 // Neither button refreshes the dialog or the list: they keep showing what was read.
@@ -237,7 +232,7 @@ void RomInfoDialog::Command3_Click() {
 
 void RomInfoDialog::report(const ChangeProblem& problem) {
     const bool refusal = problem.kind == ChangeProblem::Kind::Refusal;
-    prompter_.message(QFile::decodeName(QByteArray::fromStdString(problem.message)),
+    prompter_.message(PathText(problem.message),
                       refusal ? QStringLiteral("Warning") : QStringLiteral("Error"),
                       refusal ? MessageStyle::Information : MessageStyle::Critical);
 }

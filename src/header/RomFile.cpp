@@ -1,20 +1,15 @@
 #include "header/RomFile.h"
 
+#include "header/PositionalRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace cartolux {
-
-namespace {
-
-constexpr std::uint64_t kLastFileOffset = std::numeric_limits<off_t>::max();
-
-} // namespace
 
 RomFile::RomFile(const std::string& path) {
     // Non-blocking, so a FIFO named like a ROM cannot hang the program; files read as before.
@@ -41,23 +36,12 @@ RomFile::~RomFile() {
 }
 
 void RomFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (error_ != 0 || offset > kLastFileOffset)
+    if (error_ != 0) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
         return;
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const auto got =
-            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-        if (got > 0) {
-            done += static_cast<std::size_t>(got);
-        } else if (got == 0) {
-            return; // end of file: the rest stays 0
-        } else if (errno != EINTR) {
-            fail(errno);
-            std::fill(out.begin(), out.end(), std::uint8_t{0});
-            return;
-        }
     }
+    if (const int error = ReadAt(fd_, offset, out))
+        fail(error);
 }
 
 void RomFile::fail(int code) {

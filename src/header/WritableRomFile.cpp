@@ -1,5 +1,7 @@
 #include "header/WritableRomFile.h"
 
+#include "header/PositionalRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -37,23 +39,13 @@ bool WritableRomFile::close() {
 }
 
 void WritableRomFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (error_ != 0 || offset >= length_)
+    // Past the length it had when opened the file holds nothing to read.
+    if (error_ != 0 || offset >= length_) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
         return;
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const auto got =
-            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-        if (got > 0) {
-            done += static_cast<std::size_t>(got);
-        } else if (got == 0) {
-            return;
-        } else if (errno != EINTR) {
-            fail(errno);
-            std::fill(out.begin(), out.end(), std::uint8_t{0});
-            return;
-        }
     }
+    if (const int error = ReadAt(fd_, offset, out))
+        fail(error);
 }
 
 bool WritableRomFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {

@@ -3,13 +3,14 @@
 #include "browser/RomListView.h"
 #include "shell/ConfigDirectory.h"
 #include "shell/FileExists.h"
+#include "shell/HideToOwner.h"
 #include "shell/ProfileFile.h"
 #include "shell/Prompter.h"
+#include "shell/QtText.h"
 #include "shell/Settings.h"
 #include "shell/TabPages.h"
 #include "shell/Twips.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,11 +102,11 @@ void OptionsDialog::Command1_Click() {
         QString::fromStdString(ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey)));
     Text2->setText(
         QString::fromStdString(ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey)));
-    closeToMainWindow();
+    HideToOwner(this);
 }
 
 void OptionsDialog::Command2_Click() {
-    if (!FileExists(QFile::encodeName(Text1->text()).toStdString())) {
+    if (!FileExists(PathBytes(Text1->text()))) {
         prompter_.message(QStringLiteral("File '") + Text1->text() + QStringLiteral("' not found"),
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;
@@ -113,17 +114,11 @@ void OptionsDialog::Command2_Click() {
     const std::string settingsFile = SettingsFile();
     WriteSetting(kSettingsSection, kExecuterPathKey, Text1->text().toStdString(), settingsFile);
     WriteSetting(kSettingsSection, kExecuterCommandKey, Text2->text().toStdString(), settingsFile);
-    closeToMainWindow();
+    HideToOwner(this);
 }
 
 void OptionsDialog::reject() {
     Command1_Click();
-}
-
-void OptionsDialog::closeToMainWindow() {
-    hide();
-    if (parentWidget())
-        parentWidget()->activateWindow();
 }
 
 } // namespace cartolux

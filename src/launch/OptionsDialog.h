@@ -37,7 +37,6 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
-    void closeToMainWindow();
 
     Prompter& prompter_;
     RomListView* ListView1;

@@ -1,8 +1,8 @@
 #include "launch/StartExecuter.h"
 
 #include "launch/ExecuterCommand.h"
+#include "shell/QtText.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -13,9 +13,8 @@ bool StartExecuter(const ExecuterCommand& command) {
     // and the folder's, and a shell would run whatever ";", "$(...)" or "`...`" they hold.
     QStringList arguments;
     for (const std::string& argument : command.arguments)
-        arguments.append(QFile::decodeName(QByteArray::fromStdString(argument)));
-    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(command.program)),
-                                   arguments);
+        arguments.append(PathText(argument));
+    return QProcess::startDetached(PathText(command.program), arguments);
 }
 
 } // namespace cartolux

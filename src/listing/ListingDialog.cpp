@@ -4,12 +4,13 @@
 #include "browser/RomListRow.h"
 #include "listing/ListingFile.h"
 #include "shell/FolderTree.h"
+#include "shell/HideToOwner.h"
 #include "shell/MainWindow.h"
 #include "shell/Prompter.h"
+#include "shell/QtText.h"
 #include "shell/Twips.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,10 +21,6 @@
 namespace cartolux {
 
 namespace {
-
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // The plain-text form turns non-breaking spaces into blanks; the raw text keeps every
 // character and only marks line breaks in its own way.
@@ -97,13 +94,7 @@ void ListingDialog::Check9_Click(bool checked) {
 }
 
 void ListingDialog::Command2_Click() {
-    hideToForm1();
-}
-
-void ListingDialog::hideToForm1() {
-    hide();
-    form1_.raise();
-    form1_.activateWindow();
+    HideToOwner(this);
 }
 
 ListingChoices ListingDialog::choices() const {
@@ -120,7 +111,7 @@ void ListingDialog::SaveListing() {
     if (!chosen)
         return; // nothing to write to; the dialog stays for another choice
     saveName_ = *chosen;
-    hideToForm1();
+    HideToOwner(this);
 
     FolderProgress progress(&form1_, form1_.Label1, form1_.ProgressBar1,
                             QStringLiteral("      Saving File..."));
@@ -134,12 +125,11 @@ void ListingDialog::SaveListing() {
         return showError(ReadErrorMessage(listing.failedPath, listing.error));
     const std::string path = PathBytes(*chosen);
     if (const int error = WriteListingFile(path, listing.text))
-        showError("Error when writing " + path + ErrorCodeText(error));
+        showError(WriteErrorMessage(path, error));
 }
 
 void ListingDialog::showError(const std::string& message) {
-    prompter_.message(QFile::decodeName(QByteArray::fromStdString(message)),
-                      QStringLiteral("Error"), MessageStyle::Critical);
+    prompter_.message(PathText(message), QStringLiteral("Error"), MessageStyle::Critical);
 }
 
 } // namespace cartolux

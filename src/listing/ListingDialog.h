@@ -40,7 +40,6 @@ private:
     void buildFrame();
     void Check9_Click(bool checked);
     void Command2_Click();
-    void hideToForm1();
     ListingChoices choices() const;
     void showError(const std::string& message);
 

@@ -5,10 +5,10 @@
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
+#include "shell/TextHelpers.h"
 
 #include <array>
 #include <string_view>
-#include <utility>
 
 namespace cartolux {
 
@@ -36,58 +36,11 @@ constexpr std::string_view kRuleLine =
     "      ----- -------      --------";
 constexpr std::size_t kNameWidth = kColumns[0].width;
 
-// The range a sequence's second byte must lie in, which rules out overlong forms, surrogates
-// and code points past U+10FFFF.
-std::pair<unsigned char, unsigned char> SecondByteRange(unsigned char lead) {
-    switch (lead) {
-    case 0xE0:
-        return {0xA0, 0xBF};
-    case 0xED:
-        return {0x80, 0x9F};
-    case 0xF0:
-        return {0x90, 0xBF};
-    case 0xF4:
-        return {0x80, 0x8F};
-    default:
-        return {0x80, 0xBF};
-    }
-}
-
-// Bytes of the UTF-8 sequence the text starts with; 0 when it starts with none.
-std::size_t SequenceLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    const auto [low, high] = SecondByteRange(lead);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
-
-// Columns are counted in characters. A file name need not be valid UTF-8: a byte that is no
-// part of a sequence counts as one character.
-std::size_t CharacterCount(std::string_view text) {
-    std::size_t count = 0;
-    while (!text.empty()) {
-        const std::size_t length = SequenceLength(text);
-        text.remove_prefix(length == 0 ? 1 : length);
-        ++count;
-    }
-    return count;
-}
-
 // A field shorter than its width is followed by blanks; a longer one runs into the next field.
 void AppendField(std::string& text, std::string_view field, std::size_t width) {
     text += field;
-    const std::size_t length = CharacterCount(field);
+    // Columns are counted in characters.
+    const std::size_t length = Utf8CharacterCount(field);
     if (length < width)
         text.append(width - length, ' ');
 }

@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "shell/HideToOwner.h"
 #include "shell/Icons.h"
 #include "shell/Twips.h"
 
@@ -54,9 +55,7 @@ QLabel* AboutBox::addLine(const QString& text, int top) {
 }
 
 void AboutBox::Command1_Click() {
-    hide();
-    if (parentWidget())
-        parentWidget()->activateWindow();
+    HideToOwner(this);
 }
 
 } // namespace cartolux

@@ -19,6 +19,7 @@
 #include "shell/MainLayout.h"
 #include "shell/ProfileFile.h"
 #include "shell/Prompter.h"
+#include "shell/QtText.h"
 #include "shell/Settings.h"
 #include "shell/StartFolder.h"
 #include "shell/Twips.h"
@@ -42,13 +43,6 @@ namespace {
 constexpr int kDesignWidth = 9390;
 constexpr int kDesignHeight = 6315;
 constexpr int kStatusHeight = 270;
-
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-QString PathText(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 // The keys of the view buttons, in the order of the view modes.
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),

@@ -149,26 +149,10 @@ std::string Spliced(std::string_view text, std::size_t from, std::size_t to,
     return result;
 }
 
-// Byte length of the UTF-8 character the text starts with; a malformed byte is one character.
-std::size_t CharacterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead < 0xC2   ? 1
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 1;
-    if (length > text.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return 1;
-    return length;
-}
-
 std::string_view FirstCharacters(std::string_view text, std::size_t count) {
     std::size_t bytes = 0;
     for (; count > 0 && bytes < text.size(); --count)
-        bytes += CharacterLength(text.substr(bytes));
+        bytes += Utf8CharacterLength(text.substr(bytes));
     return text.substr(0, bytes);
 }
 

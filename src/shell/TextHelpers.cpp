@@ -1,6 +1,29 @@
 #include "shell/TextHelpers.h"
 
+#include <utility>
+
 namespace cartolux {
+
+namespace {
+
+// The range a sequence's second byte must lie in, which rules out overlong forms, surrogates
+// and code points past U+10FFFF.
+std::pair<unsigned char, unsigned char> SecondByteRange(unsigned char lead) {
+    switch (lead) {
+    case 0xE0:
+        return {0xA0, 0xBF};
+    case 0xED:
+        return {0x80, 0x9F};
+    case 0xF0:
+        return {0x90, 0xBF};
+    case 0xF4:
+        return {0x80, 0x8F};
+    default:
+        return {0x80, 0xBF};
+    }
+}
+
+} // namespace
 
 std::string TrimAtNul(std::string_view text) {
     return std::string(text.substr(0, text.find('\0')));
@@ -16,6 +39,33 @@ void AddTrailingSlash(std::string& path) {
     if (!trimmed.empty() && trimmed.back() == '/')
         return;
     path = std::move(trimmed) + "/";
+}
+
+std::size_t Utf8CharacterLength(std::string_view text) {
+    if (text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 1;
+    if (length == 1 || length > text.size())
+        return 1;
+    const auto [low, high] = SecondByteRange(lead);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
+            return 1;
+    }
+    return length;
+}
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (; !text.empty(); ++count)
+        text.remove_prefix(Utf8CharacterLength(text));
+    return count;
 }
 
 } // namespace cartolux

@@ -11,4 +11,10 @@ std::string TrimTrailingSpaces(std::string_view text);
 // Ends the path in "/" unless it already does once trailing spaces are ignored.
 void AddTrailingSlash(std::string& path);
 
+// Bytes of the UTF-8 character the text starts with. A byte that starts no well-formed
+// sequence (overlong forms, surrogates and values past U+10FFFF included) is one character, so
+// text that is not valid UTF-8, as a file name may be, still counts.
+std::size_t Utf8CharacterLength(std::string_view text);
+std::size_t Utf8CharacterCount(std::string_view text);
+
 } // namespace cartolux
