@@ -1,6 +1,6 @@
 #include "shell/MainWindow.h"
-#include "shell/QtPrompter.h"
 #include "shell/TerminationSignals.h"
+#include "widgets/QtPrompter.h"
 
 #include <QApplication>
 

@@ -9,7 +9,7 @@
 #include "listing/ListingWriter.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "shell/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // key.
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
-#include "shell/ProfileFile.h"
-#include "shell/Settings.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "browser/FolderProgress.h"
 
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -4,8 +4,9 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 #include "browser/StatusTexts.h"
-#include "shell/Prompter.h"
-#include "shell/QtText.h"
+#include "common/ErrorText.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 #include <QLabel>
 #include <QLocale>

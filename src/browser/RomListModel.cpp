@@ -1,7 +1,7 @@
 #include "browser/RomListModel.h"
 
-#include "shell/Icons.h"
-#include "shell/QtText.h"
+#include "widgets/Icons.h"
+#include "widgets/QtText.h"
 
 #include <array>
 

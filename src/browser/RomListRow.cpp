@@ -1,13 +1,12 @@
 #include "browser/RomListRow.h"
 
+#include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
-#include "shell/TextHelpers.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace cartolux {
 
@@ -45,18 +44,6 @@ RomListReading ReadRomListRow(const std::string& path) {
     }
     reading.cells = RomListCellsOf(header);
     return reading;
-}
-
-std::string ReadErrorMessage(const std::string& path, int error) {
-    return "Error when reading " + path + ErrorCodeText(error);
-}
-
-std::string WriteErrorMessage(const std::string& path, int error) {
-    return "Error when writing " + path + ErrorCodeText(error);
-}
-
-std::string ErrorCodeText(int error) {
-    return " Error code = " + std::to_string(error) + "(" + std::strerror(error) + ")";
 }
 
 } // namespace cartolux

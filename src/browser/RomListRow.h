@@ -26,13 +26,4 @@ struct RomListReading {
 // Opens, reads and closes one listed file.
 RomListReading ReadRomListRow(const std::string& path);
 
-// "Error when reading PATH Error code = N(description)".
-std::string ReadErrorMessage(const std::string& path, int error);
-
-// "Error when writing PATH Error code = N(description)".
-std::string WriteErrorMessage(const std::string& path, int error);
-
-// " Error code = N(description)", the tail of every platform failure message.
-std::string ErrorCodeText(int error);
-
 } // namespace cartolux

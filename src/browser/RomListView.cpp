@@ -1,7 +1,7 @@
 #include "browser/RomListView.h"
 
 #include "browser/RomListModel.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QListView>

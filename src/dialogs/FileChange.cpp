@@ -1,7 +1,7 @@
 #include "dialogs/FileChange.h"
 
-#include "browser/RomListRow.h"
-#include "shell/FileStatus.h"
+#include "common/ErrorText.h"
+#include "common/FileStatus.h"
 
 namespace cartolux {
 

@@ -1,11 +1,11 @@
 #include "dialogs/PropertiesDialog.h"
 
 #include "dialogs/PropertiesFacts.h"
-#include "shell/HideToOwner.h"
-#include "shell/Icons.h"
-#include "shell/QtText.h"
-#include "shell/TabPages.h"
-#include "shell/Twips.h"
+#include "widgets/HideToOwner.h"
+#include "widgets/Icons.h"
+#include "widgets/QtText.h"
+#include "widgets/TabPages.h"
+#include "widgets/Twips.h"
 
 #include <QDateTime>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "dialogs/PropertiesFacts.h"
 
+#include "common/FileStatus.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
-#include "shell/FileStatus.h"
 
 namespace cartolux {
 

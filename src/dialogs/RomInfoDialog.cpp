@@ -6,12 +6,12 @@
 #include "dialogs/LicenseeChoiceList.h"
 #include "dialogs/RomInfoFields.h"
 #include "header/AnsiCodePage.h"
-#include "shell/HideToOwner.h"
-#include "shell/Icons.h"
-#include "shell/Prompter.h"
-#include "shell/QtText.h"
-#include "shell/TabPages.h"
-#include "shell/Twips.h"
+#include "widgets/HideToOwner.h"
+#include "widgets/Icons.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/TabPages.h"
+#include "widgets/Twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>

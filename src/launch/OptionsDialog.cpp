@@ -1,15 +1,15 @@
 #include "launch/OptionsDialog.h"
 
 #include "browser/RomListView.h"
-#include "shell/ConfigDirectory.h"
-#include "shell/FileExists.h"
-#include "shell/HideToOwner.h"
-#include "shell/ProfileFile.h"
-#include "shell/Prompter.h"
-#include "shell/QtText.h"
-#include "shell/Settings.h"
-#include "shell/TabPages.h"
-#include "shell/Twips.h"
+#include "common/ConfigDirectory.h"
+#include "common/FileExists.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
+#include "widgets/HideToOwner.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/TabPages.h"
+#include "widgets/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "launch/StartExecuter.h"
 
 #include "launch/ExecuterCommand.h"
-#include "shell/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QProcess>
 #include <QStringList>

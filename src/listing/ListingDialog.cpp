@@ -1,14 +1,12 @@
 #include "listing/ListingDialog.h"
 
 #include "browser/FolderProgress.h"
-#include "browser/RomListRow.h"
+#include "common/ErrorText.h"
 #include "listing/ListingFile.h"
-#include "shell/FolderTree.h"
-#include "shell/HideToOwner.h"
-#include "shell/MainWindow.h"
-#include "shell/Prompter.h"
-#include "shell/QtText.h"
-#include "shell/Twips.h"
+#include "widgets/HideToOwner.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+#include <utility>
 
 namespace cartolux {
 
@@ -33,9 +32,9 @@ QString CommentText(const QPlainTextEdit* edit) {
 
 } // namespace
 
-ListingDialog::ListingDialog(MainWindow& form1, Prompter& prompter)
-    : QDialog(&form1, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , form1_(form1)
+ListingDialog::ListingDialog(ListingSource source, Prompter& prompter)
+    : QDialog(source.window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , source_(std::move(source))
     , prompter_(prompter)
     , saveName_(QStringLiteral("Diveriv.txt")) {
     setObjectName(QStringLiteral("Form7"));
@@ -113,11 +112,10 @@ void ListingDialog::SaveListing() {
     saveName_ = *chosen;
     HideToOwner(this);
 
-    FolderProgress progress(&form1_, form1_.Label1, form1_.ProgressBar1,
+    FolderProgress progress(source_.window, source_.caption, source_.bar,
                             QStringLiteral("      Saving File..."));
-    const Listing listing = ListingText(
-        choices(), {form1_.RomFolder(), form1_.File1().names(), PathBytes(form1_.Dir1->path())},
-        [&](std::size_t index, std::size_t count) {
+    const Listing listing =
+        ListingText(choices(), source_.folder(), [&](std::size_t index, std::size_t count) {
             progress.show(static_cast<int>(index), static_cast<int>(count));
         });
     progress.hide();

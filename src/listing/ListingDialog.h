@@ -4,26 +4,36 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
 namespace cartolux {
 
-class MainWindow;
 class Prompter;
 
-// Form7: what the file listing of the main window's folder holds, and where it is saved. It is
+// What a save lists and where its progress shows: the folder as the main window has it at that
+// moment, and the window's progress caption and bar.
+struct ListingSource {
+    std::function<ListingFolder()> folder;
+    QWidget* window;
+    QLabel* caption;
+    QProgressBar* bar;
+};
+
+// Form7: what the file listing of a folder holds, and where it is saved. It is
 // only ever hidden, so the choices and the last file name stay for the next opening.
 class ListingDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    ListingDialog(MainWindow& form1, Prompter& prompter);
+    ListingDialog(ListingSource source, Prompter& prompter);
 
     QLabel* Label1;
     QGroupBox* Frame1;
@@ -43,7 +53,7 @@ private:
     ListingChoices choices() const;
     void showError(const std::string& message);
 
-    MainWindow& form1_;
+    ListingSource source_;
     Prompter& prompter_;
     QString saveName_; // the save dialog starts from it
 };

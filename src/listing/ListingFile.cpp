@@ -1,6 +1,6 @@
 #include "listing/ListingFile.h"
 
-#include "shell/WholeFile.h"
+#include "common/WholeFile.h"
 
 namespace cartolux {
 

@@ -1,11 +1,11 @@
 #include "listing/ListingWriter.h"
 
+#include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
-#include "shell/TextHelpers.h"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "shell/AboutBox.h"
 
-#include "shell/HideToOwner.h"
-#include "shell/Icons.h"
-#include "shell/Twips.h"
+#include "widgets/HideToOwner.h"
+#include "widgets/Icons.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

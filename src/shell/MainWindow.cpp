@@ -3,6 +3,11 @@
 #include "browser/RomListLoader.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
+#include "common/ConfigDirectory.h"
+#include "common/ErrorText.h"
+#include "common/FileExists.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/ExecuterCommand.h"
@@ -11,18 +16,14 @@
 #include "launch/StartExecuter.h"
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
-#include "shell/ConfigDirectory.h"
 #include "shell/DriveList.h"
-#include "shell/FileExists.h"
 #include "shell/FolderTree.h"
-#include "shell/Icons.h"
 #include "shell/MainLayout.h"
-#include "shell/ProfileFile.h"
-#include "shell/Prompter.h"
-#include "shell/QtText.h"
-#include "shell/Settings.h"
 #include "shell/StartFolder.h"
-#include "shell/Twips.h"
+#include "widgets/Icons.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -348,7 +349,12 @@ void MainWindow::ShowRomInfo(int tab) {
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog(*this, prompter_);
+        Form7 = new ListingDialog(
+            {[this] {
+                 return ListingFolder{romFolder_, fileList_.names(), PathBytes(Dir1->path())};
+             },
+             this, Label1, ProgressBar1},
+            prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }

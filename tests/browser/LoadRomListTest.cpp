@@ -4,10 +4,10 @@
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "shell/Twips.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/Twips.h"
 
 #include <QDir>
 #include <QFile>

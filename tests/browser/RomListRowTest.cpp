@@ -1,5 +1,6 @@
 #include "browser/RomListRow.h"
 
+#include "common/ErrorText.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/Twips.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>

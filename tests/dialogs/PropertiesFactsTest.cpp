@@ -2,7 +2,7 @@
 // behind them, and the decoded header in the Properties wording.
 #include "dialogs/PropertiesFacts.h"
 
-#include "shell/FileStatus.h"
+#include "common/FileStatus.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 

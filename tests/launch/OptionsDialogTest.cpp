@@ -3,11 +3,11 @@
 #include "launch/OptionsDialog.h"
 
 #include "browser/RomListView.h"
+#include "common/ProfileFile.h"
 #include "shell/MainWindow.h"
-#include "shell/ProfileFile.h"
-#include "shell/Twips.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -6,10 +6,10 @@
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
-#include "shell/Twips.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QDialog>

@@ -2,11 +2,11 @@
 // the one write of the folder on every way out.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/ProfileFile.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "shell/ProfileFile.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"

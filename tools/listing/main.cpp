@@ -2,10 +2,10 @@
 // it, for scripts and machines without a display.
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
+#include "common/WholeFile.h"
 #include "listing/FolderTreePath.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
-#include "shell/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "shell/TabPages.h"
+#include "widgets/TabPages.h"
 
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QTabBar>
 #include <QTabWidget>

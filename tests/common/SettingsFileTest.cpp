@@ -1,5 +1,5 @@
-#include "shell/ProfileFile.h"
-#include "shell/Settings.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
 
 #include <QDir>
 #include <QFile>

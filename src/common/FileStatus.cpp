@@ -1,4 +1,4 @@
-#include "shell/FileStatus.h"
+#include "common/FileStatus.h"
 
 #include <cerrno>
 #include <sys/stat.h>

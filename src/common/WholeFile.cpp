@@ -1,4 +1,4 @@
-#include "shell/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QFile>
 

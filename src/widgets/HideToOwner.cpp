@@ -1,4 +1,4 @@
-#include "shell/HideToOwner.h"
+#include "widgets/HideToOwner.h"
 
 #include <QDialog>
 

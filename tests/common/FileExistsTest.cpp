@@ -1,4 +1,4 @@
-#include "shell/FileExists.h"
+#include "common/FileExists.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/ConfigDirectory.h"
+#include "common/ConfigDirectory.h"
 
 #include <QTest>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "shell/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QTest>
 

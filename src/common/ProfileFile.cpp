@@ -1,7 +1,7 @@
-#include "shell/ProfileFile.h"
+#include "common/ProfileFile.h"
 
-#include "shell/TextHelpers.h"
-#include "shell/WholeFile.h"
+#include "common/TextHelpers.h"
+#include "common/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "shell/QtPrompter.h"
+#include "widgets/QtPrompter.h"
 
 #include <QFileDialog>
 #include <QFontDialog>

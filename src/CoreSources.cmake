@@ -1,0 +1,36 @@
+# The Qt-free core's sources, relative to src/. The main build and the fuzz build both take
+# them from here, so a file added to the core is fuzzed with it.
+set(CARTOLUX_CORE_SOURCES
+    common/ConfigDirectory.cpp
+    common/ErrorText.cpp
+    common/FileExists.cpp
+    common/FileStatus.cpp
+    common/ProfileFile.cpp
+    common/TextHelpers.cpp
+    common/WholeFile.cpp
+    shell/MainLayout.cpp
+    shell/StartFolder.cpp
+    header/AnsiCodePage.cpp
+    header/ByteSource.cpp
+    header/CartHeader.cpp
+    header/FieldDecoders.cpp
+    header/LicenseeTable.cpp
+    header/PositionalRead.cpp
+    header/RomFile.cpp
+    header/WritableRomFile.cpp
+    browser/RomFileList.cpp
+    browser/RomListRow.cpp
+    browser/StatusTexts.cpp
+    dialogs/CopierHeaderCleaner.cpp
+    dialogs/FileChange.cpp
+    dialogs/HeaderWriter.cpp
+    dialogs/LicenseeChoiceList.cpp
+    dialogs/PropertiesFacts.cpp
+    dialogs/RomInfoFields.cpp
+    launch/ExecuterCommand.cpp
+    launch/ExecuterDirectory.cpp
+    launch/ShellWords.cpp
+    listing/FolderTreePath.cpp
+    listing/ListingFile.cpp
+    listing/ListingWriter.cpp
+)
