@@ -33,4 +33,5 @@ set(CARTOLUX_CORE_SOURCES
     listing/FolderTreePath.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
+    verify/ScoredHeader.cpp
 )

@@ -1,0 +1,149 @@
+// The scored reading: copier header by size, the header place by what its bytes look like.
+#include "verify/ScoredHeader.h"
+
+#include "header/RomFile.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace cartolux;
+
+Q_DECLARE_METATYPE(cartolux::ScoredMapping)
+
+namespace {
+
+std::vector<std::uint8_t> Image(Mapping mapping, bool copierHeader, std::size_t imageSize = 0) {
+    return BuildRomImage(
+        {.copierHeader = copierHeader, .mapping = mapping, .imageSize = imageSize});
+}
+
+ScoredReading Read(const std::vector<std::uint8_t>& bytes) {
+    SpanByteSource source(bytes);
+    return ReadScoredHeader(source, bytes.size());
+}
+
+} // namespace
+
+class ScoredHeaderTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copierHeaderBySize_data();
+    void copierHeaderBySize();
+    void madeUpImages_data();
+    void madeUpImages();
+    void nothingToDecide();
+    void aPlaceThatDoesNotFitIsNoCandidate();
+    void realRoms_data();
+    void realRoms();
+};
+
+void ScoredHeaderTest::copierHeaderBySize_data() {
+    QTest::addColumn<quint64>("size");
+    QTest::addColumn<int>("copierOffset");
+    QTest::newRow("0") << quint64(0) << 0;
+    QTest::newRow("512") << quint64(512) << 512;
+    QTest::newRow("32 KiB") << quint64(0x8000) << 0;
+    QTest::newRow("32 KiB + 512") << quint64(0x8200) << 512;
+    QTest::newRow("32 KiB + 1") << quint64(0x8001) << 0;
+    QTest::newRow("1.5 MiB + 512") << quint64(0x180200) << 512;
+}
+
+void ScoredHeaderTest::copierHeaderBySize() {
+    QFETCH(quint64, size);
+    QFETCH(int, copierOffset);
+    QCOMPARE(CopierOffsetBySize(size), copierOffset);
+}
+
+void ScoredHeaderTest::madeUpImages_data() {
+    QTest::addColumn<std::vector<std::uint8_t>>("bytes");
+    QTest::addColumn<ScoredMapping>("mapping");
+    QTest::addColumn<quint64>("headerOffset");
+    QTest::newRow("LoROM") << Image(Mapping::LoROM, false) << ScoredMapping::LoROM
+                           << quint64(0x7FC0);
+    QTest::newRow("LoROM, copier")
+        << Image(Mapping::LoROM, true) << ScoredMapping::LoROM << quint64(0x81C0);
+    QTest::newRow("HiROM") << Image(Mapping::HiROM, false) << ScoredMapping::HiROM
+                           << quint64(0xFFC0);
+    QTest::newRow("HiROM, copier")
+        << Image(Mapping::HiROM, true) << ScoredMapping::HiROM << quint64(0x101C0);
+    // Byte 299 of a headerless image is 0 here, which the locator's rule would take for a
+    // copier header; the size says otherwise.
+    std::vector<std::uint8_t> zero299 = Image(Mapping::HiROM, false);
+    zero299[299] = 0;
+    QTest::newRow("HiROM, byte 299 zero") << zero299 << ScoredMapping::HiROM << quint64(0xFFC0);
+
+    // An ExHiROM header 4 MiB in, map byte 0x35 (FastROM), a checksum pair and a reset vector.
+    std::vector<std::uint8_t> exHiRom(0x600000, 0);
+    const char title[] = "EXHIROM TEST";
+    std::copy(title, title + 12, exHiRom.begin() + 0x40FFC0);
+    exHiRom[0x40FFC0 + 0x15] = 0x35;
+    exHiRom[0x40FFC0 + 0x1C] = 0x34;
+    exHiRom[0x40FFC0 + 0x1D] = 0x12;
+    exHiRom[0x40FFC0 + 0x1E] = 0xCB;
+    exHiRom[0x40FFC0 + 0x1F] = 0xED;
+    QTest::newRow("ExHiROM") << exHiRom << ScoredMapping::ExHiROM << quint64(0x40FFC0);
+}
+
+void ScoredHeaderTest::madeUpImages() {
+    QFETCH(std::vector<std::uint8_t>, bytes);
+    QFETCH(ScoredMapping, mapping);
+    QFETCH(quint64, headerOffset);
+    const ScoredReading reading = Read(bytes);
+    QVERIFY(reading.decided);
+    QCOMPARE(reading.mapping, mapping);
+    QCOMPARE(reading.headerOffset, headerOffset);
+    QVERIFY(reading.placeScoresBest(mapping));
+}
+
+void ScoredHeaderTest::nothingToDecide() {
+    const std::vector<std::uint8_t> zeros(0x20000, 0);
+    const ScoredReading reading = Read(zeros);
+    QVERIFY(!reading.decided);
+    // Where nothing looks like a header, no place is worse than another.
+    for (ScoredMapping mapping : {ScoredMapping::LoROM, ScoredMapping::HiROM})
+        QVERIFY(reading.placeScoresBest(mapping));
+}
+
+void ScoredHeaderTest::aPlaceThatDoesNotFitIsNoCandidate() {
+    const ScoredReading reading = Read(Image(Mapping::LoROM, false));
+    QVERIFY(reading.scores[int(ScoredMapping::LoROM)].has_value());
+    QVERIFY(!reading.scores[int(ScoredMapping::HiROM)].has_value());
+    QVERIFY(!reading.scores[int(ScoredMapping::ExHiROM)].has_value());
+    QVERIFY(!reading.placeScoresBest(ScoredMapping::HiROM));
+}
+
+void ScoredHeaderTest::realRoms_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ScoredMapping>("mapping");
+    QTest::addColumn<int>("copierOffset");
+    // Worked out by hand from the bytes at both places: the map byte, the title and the reset
+    // vector agree on one place in each.
+    QTest::newRow("AUDIO") << "AUDIO.sfc" << ScoredMapping::LoROM << 0;
+    QTest::newRow("Axel-F") << "Axel-F.sfc" << ScoredMapping::LoROM << 0;
+    QTest::newRow("BANKHIROM") << "BANKHIROM.sfc" << ScoredMapping::HiROM << 0;
+    QTest::newRow("BANKHiROMFastROM") << "BANKHiROMFastROM.sfc" << ScoredMapping::HiROM << 0;
+    QTest::newRow("BANKHiROMSlowROM") << "BANKHiROMSlowROM.sfc" << ScoredMapping::HiROM << 0;
+    QTest::newRow("GreenSpace_745aab2") << "GreenSpace_745aab2.sfc" << ScoredMapping::LoROM << 0;
+    QTest::newRow("HiColor1241DLair") << "HiColor1241DLair.sfc" << ScoredMapping::LoROM << 0;
+    QTest::newRow("BANKLOROM") << "BANKLOROM.sfc" << ScoredMapping::LoROM << 0;
+    QTest::newRow("bsnesdemo_v1.sfc") << "bsnesdemo_v1.sfc" << ScoredMapping::LoROM << 0;
+    QTest::newRow("bsnesdemo_v1.smc") << "bsnesdemo_v1.smc" << ScoredMapping::LoROM << 512;
+}
+
+void ScoredHeaderTest::realRoms() {
+    CARTOLUX_REQUIRE_REAL_ROMS(folder);
+    QFETCH(QString, name);
+    QFETCH(ScoredMapping, mapping);
+    QFETCH(int, copierOffset);
+    RomFile rom(QDir(folder).filePath(name).toStdString());
+    QCOMPARE(rom.error(), 0);
+    const ScoredReading reading = ReadScoredHeader(rom, rom.length());
+    QVERIFY(reading.decided);
+    QCOMPARE(reading.mapping, mapping);
+    QCOMPARE(reading.copierOffset, copierOffset);
+}
+
+QTEST_GUILESS_MAIN(ScoredHeaderTest)
+#include "ScoredHeaderTest.moc"
