@@ -3,7 +3,16 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+          qt6-translations-l10n     # the standard dialogs in the user's language
+          zlib1g-dev                # CRC32
+          libssl-dev                # MD5 and SHA-1 (libcrypto's EVP)
+          libpugixml-dev            # DAT files (XML)
+          libsqlite3-dev            # the cache of verification results
+          libarchive-dev            # ROMs inside zip and 7z archives
           fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick
+          libarchive-tools          # bsdtar: the tests make archives with it
+          libfuse3-dev fuse3 rhash  # the slow-storage benchmark and the hashing baseline
+          desktop-file-utils appstream # checks of the desktop entry and the metainfo
           clang-14 libclang-rt-14-dev) # clang with its libFuzzer and sanitizer runtimes
 
 missing=()
