@@ -33,5 +33,10 @@ set(CARTOLUX_CORE_SOURCES
     listing/FolderTreePath.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
+    verify/CopierHeaderTools.cpp
+    verify/DetailTexts.cpp
+    verify/HeaderDetails.cpp
+    verify/KatakanaTitle.cpp
     verify/ScoredHeader.cpp
+    verify/SecondOpinion.cpp
 )
