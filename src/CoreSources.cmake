@@ -4,6 +4,7 @@ set(CARTOLUX_CORE_SOURCES
     common/ConfigDirectory.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
+    common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
     common/TextHelpers.cpp
@@ -39,4 +40,5 @@ set(CARTOLUX_CORE_SOURCES
     verify/KatakanaTitle.cpp
     verify/ScoredHeader.cpp
     verify/SecondOpinion.cpp
+    verify/WritePlaceCheck.cpp
 )

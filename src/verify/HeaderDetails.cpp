@@ -71,7 +71,7 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     HeaderDetails details;
     details.located = LocateHeader(rom);
     details.scored = ReadScoredHeader(rom, fileSize);
-    details.secondOpinion = SecondOpinionText(details.located, details.scored);
+    details.secondOpinion = SecondOpinionOf(rom, fileSize);
 
     std::array<std::uint8_t, kExtendedLength + kHeaderLength> bytes{};
     rom.read(details.scored.headerOffset + kExtendedStart, bytes);
