@@ -5,6 +5,7 @@
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
+#include "verify/SecondOpinion.h"
 
 #include <cerrno>
 
@@ -43,6 +44,7 @@ RomListReading ReadRomListRow(const std::string& path) {
         return reading;
     }
     reading.cells = RomListCellsOf(header);
+    reading.secondOpinion = SecondOpinionOf(rom, reading.length);
     return reading;
 }
 

@@ -21,6 +21,7 @@ struct RomListReading {
     int error = 0; // errno of the failure that stops the load; 0 when the row is complete
     RomListCells cells;
     std::uint64_t length = 0;
+    std::string secondOpinion; // what the scored reading says where it disagrees, else empty
 };
 
 // Opens, reads and closes one listed file.

@@ -4,6 +4,7 @@
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/RomFile.h"
+#include "verify/SecondOpinion.h"
 
 #include <array>
 
@@ -85,9 +86,12 @@ std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path) {
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomInfo);
     std::array<std::uint8_t, kDumpLength> firstBytes{};
     rom.read(0, firstBytes);
+    std::string headerCheck = SecondOpinionOf(rom, rom.length());
     if (rom.error() != 0 || !header.licenseeConverted)
         return std::nullopt;
-    return RomInfoFieldsOf(header, path, firstBytes);
+    RomInfoFields fields = RomInfoFieldsOf(header, path, firstBytes);
+    fields.headerCheck = std::move(headerCheck);
+    return fields;
 }
 
 std::string ExtensionText(std::string_view path) {

@@ -8,6 +8,7 @@
 #include "common/FileExists.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/ExecuterCommand.h"
@@ -161,7 +162,10 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 
 void MainWindow::buildMenus() {
     addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-            {QStringLiteral("&Properties..."), QStringLiteral("-"), QStringLiteral("&Close")},
+            {QStringLiteral("&Properties..."), QStringLiteral("-"),
+             QStringLiteral("Save without copier header..."),
+             QStringLiteral("Save with copier header..."), QStringLiteral("-"),
+             QStringLiteral("&Close")},
             &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
@@ -384,7 +388,17 @@ void MainWindow::mnuFileItem(int index) {
     if (index == 0)
         ShowProperties();
     else if (index == 2)
+        SaveCopierHeaderChange(CopierHeaderChange::Strip);
+    else if (index == 3)
+        SaveCopierHeaderChange(CopierHeaderChange::Add);
+    else if (index == 5)
         close();
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    const std::string name = ListView1->selectedName();
+    if (!name.empty())
+        SaveWithCopierHeaderChange(prompter_, romFolder_, name, change);
 }
 
 void MainWindow::mnuViewItem(int index) {

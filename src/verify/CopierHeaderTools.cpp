@@ -106,9 +106,7 @@ std::string CopierToolOutputPath(const std::string& input, const std::optional<s
     return place + stem + "." + extension;
 }
 
-CopierToolResult StripCopierHeader(const std::string& input,
-                                   const std::optional<std::string>& folder) {
-    const std::string output = CopierToolOutputPath(input, folder, "sfc");
+CopierToolResult StripCopierHeader(const std::string& input, const std::string& output) {
     CopierToolResult problem{
         .kind = CopierToolResult::Kind::Failed, .output = output, .message = {}};
     const std::optional<std::string> bytes = ReadInput(input, problem);
@@ -121,9 +119,7 @@ CopierToolResult StripCopierHeader(const std::string& input,
     return Create(output, std::string_view(*bytes).substr(kCopierBlockSize));
 }
 
-CopierToolResult AddCopierHeader(const std::string& input,
-                                 const std::optional<std::string>& folder) {
-    const std::string output = CopierToolOutputPath(input, folder, "smc");
+CopierToolResult AddCopierHeader(const std::string& input, const std::string& output) {
     CopierToolResult problem{
         .kind = CopierToolResult::Kind::Failed, .output = output, .message = {}};
     const std::optional<std::string> bytes = ReadInput(input, problem);

@@ -32,14 +32,14 @@ struct CopierToolResult {
                                                const std::optional<std::string>& folder,
                                                const std::string& extension);
 
-// Writes the image without its copier header as NAME.sfc. Refused for a file whose size says
-// it has none. The input is never changed, an existing file never replaced.
+// Writes the image without its copier header to `output` (by custom NAME.sfc). Refused for a
+// file whose size says it has none. The input is never changed, an existing file never
+// replaced.
 [[nodiscard]] CopierToolResult StripCopierHeader(const std::string& input,
-                                                 const std::optional<std::string>& folder);
+                                                 const std::string& output);
 
-// Writes a copier header and the image as NAME.smc. Refused for a file whose size says it
-// already has one, and for one that is no whole number of kilobytes.
-[[nodiscard]] CopierToolResult AddCopierHeader(const std::string& input,
-                                               const std::optional<std::string>& folder);
+// Writes a copier header and the image to `output` (by custom NAME.smc). Refused for a file
+// whose size says it already has one, and for one that is no whole number of kilobytes.
+[[nodiscard]] CopierToolResult AddCopierHeader(const std::string& input, const std::string& output);
 
 } // namespace cartolux

@@ -133,14 +133,15 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     file.close();
 
     const CopierToolResult added =
-        AddCopierHeader(Path(in.path(), "game.sfc"), out.path().toStdString());
+        AddCopierHeader(Path(in.path(), "game.sfc"), Path(out.path(), "game.smc"));
     QCOMPARE(added.kind, Kind::Written);
     QCOMPARE(QString::fromStdString(added.output), out.filePath("game.smc"));
     const QByteArray withHeader = test::ReadAll(out.filePath("game.smc"));
     QCOMPARE(withHeader.size(), image.size() + 512);
     QCOMPARE(withHeader.mid(512), image);
 
-    const CopierToolResult stripped = StripCopierHeader(added.output, back.path().toStdString());
+    const CopierToolResult stripped =
+        StripCopierHeader(added.output, Path(back.path(), "game.sfc"));
     QCOMPARE(stripped.kind, Kind::Written);
     QCOMPARE(test::ReadAll(back.filePath("game.sfc")), image);
     // The inputs are as they were.
@@ -187,7 +188,8 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
 
     const std::string path = Path(dir.path(), input);
     const CopierToolResult result =
-        strip ? StripCopierHeader(path, std::nullopt) : AddCopierHeader(path, std::nullopt);
+        strip ? StripCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "sfc"))
+              : AddCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "smc"));
     QVERIFY(result.kind != Kind::Written);
     QVERIFY2(QString::fromStdString(result.message).contains(message), result.message.c_str());
     QCOMPARE(Entries(dir.path()), before);
@@ -200,7 +202,7 @@ void CopierHeaderToolsTest::aFailureLeavesNothingBehind() {
     test::WriteRom(dir.path(), "game.smc", {.copierHeader = true});
     const QStringList before = Entries(dir.path());
     const CopierToolResult result =
-        StripCopierHeader(Path(dir.path(), "game.smc"), dir.filePath("gone").toStdString());
+        StripCopierHeader(Path(dir.path(), "game.smc"), Path(dir.filePath("gone"), "game.sfc"));
     QCOMPARE(result.kind, Kind::Failed);
     QVERIFY2(QString::fromStdString(result.message).startsWith("Error when writing"),
              result.message.c_str());
@@ -211,7 +213,7 @@ void CopierHeaderToolsTest::realStripGivesTheHeaderlessDump() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     QTemporaryDir out;
     const CopierToolResult result =
-        StripCopierHeader(Path(folder, "bsnesdemo_v1.smc"), out.path().toStdString());
+        StripCopierHeader(Path(folder, "bsnesdemo_v1.smc"), Path(out.path(), "bsnesdemo_v1.sfc"));
     QCOMPARE(result.kind, Kind::Written);
     QCOMPARE(test::ReadAll(out.filePath("bsnesdemo_v1.sfc")),
              test::ReadAll(QDir(folder).filePath("bsnesdemo_v1.sfc")));
