@@ -120,15 +120,15 @@ void CheckDecoders(const CartHeader& h) {
 
 // The row read from the file on disk is the one built from the same bytes in memory.
 void CheckListRow(Bytes file, const std::string& path, const CartHeader& header) {
-    const RomListReading reading = ReadRomListRow(path);
-    FUZZ_CHECK(reading.length == file.size());
+    int error = 0;
+    const std::optional<RomListReading> reading = ReadRomListRow(path, error);
     if (!header.licenseeConverted) {
-        FUZZ_CHECK(reading.error == EINVAL);
+        FUZZ_CHECK(!reading && error == EINVAL);
         return;
     }
-    FUZZ_CHECK(reading.error == 0);
+    FUZZ_CHECK(reading && reading->length == file.size());
     const RomListCells cells = RomListCellsOf(header);
-    FUZZ_CHECK(reading.cells == cells);
+    FUZZ_CHECK(reading->cells == cells);
     FUZZ_CHECK(cells[0] == AnsiToUtf8(ViewTitle(header, HeaderView::RomList)));
     for (std::size_t i = 1; i < cells.size(); ++i)
         FUZZ_CHECK(i == kSramCell || IsShowable(cells[i]));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cartolux {
@@ -18,12 +19,12 @@ using RomListCells = std::array<std::string, 7>;
 RomListCells RomListCellsOf(const CartHeader& header);
 
 struct RomListReading {
-    int error = 0; // errno of the failure that stops the load; 0 when the row is complete
     RomListCells cells;
     std::uint64_t length = 0;
 };
 
-// Opens, reads and closes one listed file.
-RomListReading ReadRomListRow(const std::string& path);
+// Opens, reads and closes one listed file; nothing when the load must stop at it, with the
+// errno in `error`.
+[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error);
 
 } // namespace cartolux

@@ -7,7 +7,7 @@ namespace cartolux {
 
 ChangeOutcome ReadOnlyRefusal(const std::string& path) {
     int error = 0;
-    const std::optional<FileStatus> status = QueryFileStatus(path, &error);
+    const std::optional<FileStatus> status = QueryFileStatus(path, error);
     if (!status)
         return WriteFailure(path, error);
     if (IsReadOnly(status->attributes))

@@ -178,7 +178,9 @@ void RomInfoDialog::fillLicenseeChoices() {
 
 bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
     const std::string path = folder + name;
-    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path);
+    // A file that cannot be read leaves the dialog unshown, without a message.
+    int ignoredError = 0;
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path, ignoredError);
     if (!fields)
         return false;
     path_ = path;

@@ -44,9 +44,9 @@ struct RomInfoFields {
 RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,
                               std::span<const std::uint8_t, kDumpLength> firstBytes);
 
-// Opens, reads and closes the file; nothing when it cannot be read or its maker code is no
-// hexadecimal number.
-std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path);
+// Opens, reads and closes the file; nothing when it cannot be read (the errno in `error`) or
+// its maker code is no hexadecimal number (EINVAL).
+[[nodiscard]] std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path, int& error);
 
 // The last three characters of a UTF-8 text, ASCII letters in upper case.
 std::string ExtensionText(std::string_view path);

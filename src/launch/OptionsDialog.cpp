@@ -112,8 +112,11 @@ void OptionsDialog::Command2_Click() {
         return;
     }
     const std::string settingsFile = SettingsFile();
-    WriteSetting(kSettingsSection, kExecuterPathKey, Text1->text().toStdString(), settingsFile);
-    WriteSetting(kSettingsSection, kExecuterCommandKey, Text2->text().toStdString(), settingsFile);
+    // The fields stay the live settings for this run whether or not the file takes them.
+    (void)WriteSetting(kSettingsSection, kExecuterPathKey, Text1->text().toStdString(),
+                       settingsFile);
+    (void)WriteSetting(kSettingsSection, kExecuterCommandKey, Text2->text().toStdString(),
+                       settingsFile);
     HideToOwner(this);
 }
 

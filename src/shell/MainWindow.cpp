@@ -221,11 +221,13 @@ void MainWindow::Form1_Load() {
         Form3->Text1->setText(QString::fromStdString(path));
         Form3->Text2->setText(QString::fromStdString(command));
     } else {
-        WriteSetting(kSettingsSection, kExecuterPathKey, Form3->Text1->text().toStdString(),
-                     settingsFile);
-        WriteSetting(kSettingsSection, kExecuterCommandKey, Form3->Text2->text().toStdString(),
-                     settingsFile);
-        WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
+        // A settings file that cannot be written is no reason to stop: the program runs on
+        // the defaults it shows, and the next start tries again.
+        (void)WriteSetting(kSettingsSection, kExecuterPathKey, Form3->Text1->text().toStdString(),
+                           settingsFile);
+        (void)WriteSetting(kSettingsSection, kExecuterCommandKey,
+                           Form3->Text2->text().toStdString(), settingsFile);
+        (void)WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
     }
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
@@ -237,7 +239,8 @@ void MainWindow::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
-    WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
+    // The program ends whatever happens; a folder that cannot be stored is only not restored.
+    (void)WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
     QCoreApplication::exit(0);
 }
 
@@ -376,8 +379,9 @@ void MainWindow::RunSelectedRom() {
         return;
     const std::optional<ExecuterCommand> command =
         ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
+    // A run that fails to start ends as silently as the other failures above.
     if (command)
-        StartExecuter(*command);
+        (void)StartExecuter(*command);
 }
 
 void MainWindow::mnuFileItem(int index) {

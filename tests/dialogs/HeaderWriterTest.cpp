@@ -286,7 +286,8 @@ void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
         const QByteArray before = test::ReadAll(copy);
         RomFile rom(path);
         const HeaderLayout layout = LocateHeader(rom);
-        const std::optional<RomInfoFields> shown = ReadRomInfoFields(path);
+        int error = 0;
+        const std::optional<RomInfoFields> shown = ReadRomInfoFields(path, error);
         if (!shown)
             continue; // a maker code that is no number: the editor does not open
         const HeaderFields fields{shown->title,   shown->romSize,  shown->romType, shown->sram,
