@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/RomListColumn.h"
 #include "header/CartHeader.h"
 
 #include <array>
@@ -15,7 +16,7 @@ std::string RomFolderOf(std::string folderTreePath);
 
 // The seven sub-items of a main-list row, as UTF-8 text: name, size, type, SRAM, video, licensee
 // and version.
-using RomListCells = std::array<std::string, 7>;
+using RomListCells = std::array<std::string, kRomListCellCount>;
 RomListCells RomListCellsOf(const CartHeader& header);
 
 struct RomListReading {

@@ -23,6 +23,8 @@ class RomInfoDialog final : public QDialog {
     Q_OBJECT
 
 public:
+    enum Tab { RomTab = 0, HeaderTab = 1 };
+
     RomInfoDialog(QWidget* parent, Prompter& prompter);
 
     // Appends the licensee choices in position order, so a list index is an entry's position.
