@@ -6,8 +6,6 @@
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
 
-#include <cerrno>
-
 namespace cartolux {
 
 std::string RomFolderOf(std::string folderTreePath) {
@@ -36,12 +34,8 @@ RomListReading ReadRomListRow(const std::string& path) {
         reading.error = rom.error();
         return reading;
     }
-    // The list cannot show a maker code that is no hexadecimal number, so the file counts as
-    // unreadable.
-    if (!header.licenseeConverted) {
-        reading.error = EINVAL;
-        return reading;
-    }
+    // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
+    // was read fine, so the load goes on.
     reading.cells = RomListCellsOf(header);
     return reading;
 }

@@ -5,7 +5,6 @@
 #include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
-#include "common/FileExists.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "dialogs/PropertiesDialog.h"
@@ -36,6 +35,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdio>
 
 namespace cartolux {
 
@@ -210,7 +210,9 @@ void MainWindow::buildStatusBar() {
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
     const std::string settingsFile = SettingsFile();
-    if (FileExists(settingsFile)) {
+    int settingsError = 0;
+    switch (SettingsFileStateOf(settingsFile, settingsError)) {
+    case SettingsFileState::Readable: {
         const std::string path = ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey);
         const std::string rom = ReadSetting(settingsFile, kSettingsSection, kRomFolderKey);
         const std::string command =
@@ -220,12 +222,19 @@ void MainWindow::Form1_Load() {
         Dir1->setPath(folder);
         Form3->Text1->setText(QString::fromStdString(path));
         Form3->Text2->setText(QString::fromStdString(command));
-    } else {
+        break;
+    }
+    case SettingsFileState::Missing:
         WriteSetting(kSettingsSection, kExecuterPathKey, Form3->Text1->text().toStdString(),
                      settingsFile);
         WriteSetting(kSettingsSection, kExecuterCommandKey, Form3->Text2->text().toStdString(),
                      settingsFile);
         WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
+        break;
+    case SettingsFileState::Unreadable:
+        // The defaults stay in memory; every later write refuses the file, so it is kept.
+        std::fprintf(stderr, "%s\n", UnreadableSettingsNotice(settingsFile, settingsError).c_str());
+        break;
     }
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
