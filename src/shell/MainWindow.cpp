@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdio>
 
 namespace cartolux {
 
@@ -220,13 +221,17 @@ void MainWindow::buildStatusBar() {
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
     const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
-    if (const std::optional<Settings> stored = RestoreOrWriteDefaults(SettingsFile(), shown)) {
+    std::string notice;
+    if (const std::optional<Settings> stored =
+            RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
         const QString folder =
             PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
         Drive1->setDriveOfPath(folder);
         // A folder that cannot be opened leaves the tree where it started.
         (void)Dir1->setPath(folder);
         Form3->setExecuterSettings(stored->executer);
+    } else if (!notice.empty()) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
     }
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
