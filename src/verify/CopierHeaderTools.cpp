@@ -49,16 +49,18 @@ CopierToolResult Failed(const std::string& output, const std::string& message) {
 std::optional<std::string> ReadInput(const std::string& input, CopierToolResult& problem) {
     struct stat status {};
     if (::stat(input.c_str(), &status) != 0) {
-        problem = Failed(problem.output, ReadErrorMessage(input, errno));
+        const int error = errno;
+        problem = Failed(problem.output, ReadErrorMessage(input, error));
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
         problem = Refused(problem.output, "File " + Quoted(input) + " is not a regular file");
         return std::nullopt;
     }
-    std::optional<std::string> bytes = ReadWholeFile(input);
+    int error = 0;
+    std::optional<std::string> bytes = ReadWholeFile(input, error);
     if (!bytes)
-        problem = Failed(problem.output, ReadErrorMessage(input, errno));
+        problem = Failed(problem.output, ReadErrorMessage(input, error));
     return bytes;
 }
 
