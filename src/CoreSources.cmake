@@ -2,6 +2,7 @@
 # them from here, so a file added to the core is fuzzed with it.
 set(CARTOLUX_CORE_SOURCES
     common/ConfigDirectory.cpp
+    common/DataText.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
     common/FileIdentity.cpp
@@ -33,6 +34,7 @@ set(CARTOLUX_CORE_SOURCES
     launch/ExecuterDirectory.cpp
     launch/ShellWords.cpp
     listing/FolderTreePath.cpp
+    listing/ListingData.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
     verify/CopierHeaderTools.cpp
