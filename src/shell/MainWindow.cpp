@@ -218,8 +218,11 @@ void MainWindow::Form1_Load() {
         const std::string command =
             ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey);
         const QString folder = PathText(StartFolderFor(rom, PathBytes(QDir::homePath())));
+        // Moving the drive list and the tree loads folders, whose messages may meet a shutdown.
+        restoring_ = folder;
         Drive1->setDriveOfPath(folder);
         Dir1->setPath(folder);
+        restoring_.reset();
         Form3->Text1->setText(QString::fromStdString(path));
         Form3->Text2->setText(QString::fromStdString(command));
         break;
@@ -236,6 +239,8 @@ void MainWindow::Form1_Load() {
         std::fprintf(stderr, "%s\n", UnreadableSettingsNotice(settingsFile, settingsError).c_str());
         break;
     }
+    if (shutDown_)
+        return;
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
@@ -246,7 +251,10 @@ void MainWindow::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
-    WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
+    WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(restoring_.value_or(Dir1->path())),
+                 SettingsFile());
+    // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
+    // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
 }
 
