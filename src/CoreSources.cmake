@@ -4,6 +4,7 @@ set(CARTOLUX_CORE_SOURCES
     common/ConfigDirectory.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
+    common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
     common/TextHelpers.cpp
@@ -39,9 +40,10 @@ set(CARTOLUX_CORE_SOURCES
     verify/DumpDigest.cpp
     verify/InternalChecksum.cpp
     verify/ScoredHeader.cpp
-    verify/VerifyTexts.cpp
     verify/VerifyCache.cpp
     verify/VerifyFiles.cpp
+    verify/VerifyTexts.cpp
+    verify/WritePlaceCheck.cpp
 )
 
 # The Debian libraries the core links: zlib (CRC32), libcrypto (MD5, SHA-1), pugixml (DAT
