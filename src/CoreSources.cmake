@@ -22,6 +22,7 @@ set(CARTOLUX_CORE_SOURCES
     browser/RomFileList.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp
+    dialogs/ChecksumFixer.cpp
     dialogs/CopierHeaderCleaner.cpp
     dialogs/FileChange.cpp
     dialogs/HeaderWriter.cpp
