@@ -27,23 +27,20 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
-RomListReading ReadRomListRow(const std::string& path) {
-    RomListReading reading;
+std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error) {
     RomFile rom(path);
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomList);
-    reading.length = rom.length();
     if (rom.error() != 0) {
-        reading.error = rom.error();
-        return reading;
+        error = rom.error();
+        return std::nullopt;
     }
     // The list cannot show a maker code that is no hexadecimal number, so the file counts as
     // unreadable.
     if (!header.licenseeConverted) {
-        reading.error = EINVAL;
-        return reading;
+        error = EINVAL;
+        return std::nullopt;
     }
-    reading.cells = RomListCellsOf(header);
-    return reading;
+    return RomListReading{RomListCellsOf(header), rom.length()};
 }
 
 } // namespace cartolux
