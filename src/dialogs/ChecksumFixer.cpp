@@ -54,10 +54,8 @@ ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdent
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     WritableRomFile rom(path, seen);
-    if (rom.replaced())
-        return Refusal(path, *rom.replaced());
-    if (rom.error() != 0)
-        return WriteFailure(path, rom.error());
+    if (ChangeOutcome problem = OpenProblem(path, rom))
+        return problem;
 
     const HeaderLayout located = LocateHeader(rom);
     const std::uint64_t pairAt = located.headerOffset + kComplementOffset;

@@ -144,7 +144,7 @@ void ChecksumFixerTest::refusesAnotherFileThanTheOneSeen() {
     ++seen->inode;
     const ChangeOutcome problem = FixChecksum(path, seen);
     QVERIFY(problem);
-    QVERIFY(QString::fromStdString(problem->message).contains(QLatin1String("no longer the file")));
+    QVERIFY(QString::fromStdString(problem->message).contains(QLatin1String("was replaced")));
     QCOMPARE(Contents(path), bytes);
 }
 
