@@ -1,3 +1,4 @@
+#include "common/Version.h"
 #include "shell/MainWindow.h"
 #include "shell/TerminationSignals.h"
 #include "widgets/QtPrompter.h"
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cartolux"));
+    QApplication::setApplicationVersion(QLatin1String(cartolux::kVersion));
 
     cartolux::QtPrompter prompter;
     cartolux::MainWindow window(prompter);
