@@ -1,7 +1,11 @@
-// cartolux-rom info, strip-header and add-header, run as a user runs them.
+// cartolux-rom run as a script runs it: verify's JSON, CSV and text, its order and exit
+// status, the DAT match, and fix-checksum's refusals.
+#include "support/DumpImages.h"
 #include "support/Fixtures.h"
+#include "verify/DumpCheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -18,28 +22,12 @@ struct Run {
     QByteArray err;
 };
 
-Run RunTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.setProgram(QStringLiteral(CARTOLUX_ROM_TOOL));
-    tool.setArguments(arguments);
-    tool.start();
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+QList<QByteArray> Lines(const QByteArray& text) {
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
 }
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-const QStringList kMisread = {"AUDIO.sfc",
-                              "Axel-F.sfc",
-                              "BANKHIROM.sfc",
-                              "BANKHiROMFastROM.sfc",
-                              "BANKHiROMSlowROM.sfc",
-                              "GreenSpace_745aab2.sfc",
-                              "HiColor1241DLair.sfc"};
 
 } // namespace
 
@@ -47,136 +35,183 @@ class RomToolTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void stripGivesTheHeaderlessDump();
-    void addThenStripGivesTheInputBack();
-    void refusalsWriteNothingAndTheOthersAreDone();
+    void init();
+    void jsonHasExactlyTheKeys();
+    void folderInTheListsOrderAndAnUnreadableFile();
+    void csvAndText();
+    void datMatchBySha1();
     void badArguments_data();
     void badArguments();
-    void infoOverTheRealRoms();
-    void infoOfAFileThatCannotBeRead();
+    void fixChecksum();
+
+private:
+    Run run(const QStringList& arguments) {
+        QProcess tool;
+        tool.setProgram(QStringLiteral(CARTOLUX_ROM_TOOL));
+        tool.setArguments(arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           root_->filePath(QStringLiteral("cache")));
+        tool.setProcessEnvironment(environment);
+        tool.start();
+        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+    }
+
+    QString roms() const { return root_->filePath(QStringLiteral("roms")); }
+
+    std::unique_ptr<QTemporaryDir> root_;
+    std::vector<std::uint8_t> hiRom_;
 };
 
-void RomToolTest::stripGivesTheHeaderlessDump() {
-    CARTOLUX_REQUIRE_REAL_ROMS(folder);
-    QTemporaryDir out;
-    const Run run = RunTool({"strip-header", "-o", out.path(), folder + "/bsnesdemo_v1.smc"});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.out, "wrote " + out.filePath("bsnesdemo_v1.sfc").toUtf8() + "\n");
-    QCOMPARE(test::ReadAll(out.filePath("bsnesdemo_v1.sfc")),
-             test::ReadAll(folder + "/bsnesdemo_v1.sfc"));
+void RomToolTest::init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QDir(root_->path()).mkdir(QStringLiteral("roms"));
+    hiRom_ = test::DumpImage({ScoredMapping::HiROM, 0x180000, true, false});
+    test::WriteBytes(roms(), QStringLiteral("b hirom.smc"), hiRom_);
+    test::WriteBytes(roms(), QStringLiteral("A lorom.sfc"),
+                     test::DumpImage({.imageSize = 0x20000}));
+    test::WriteBytes(roms(), QStringLiteral("notes.txt"), {1, 2, 3});
 }
 
-void RomToolTest::addThenStripGivesTheInputBack() {
-    QTemporaryDir dir;
-    test::WriteBytes(dir.path(), "game.sfc", test::NoisyRomImage({.mapping = Mapping::HiROM}));
-    const QByteArray original = test::ReadAll(dir.filePath("game.sfc"));
-    QCOMPARE(RunTool({"add-header", dir.filePath("game.sfc")}).exitCode, 0);
-    QCOMPARE(test::ReadAll(dir.filePath("game.smc")).mid(512), original);
-    QVERIFY(QDir(dir.path()).mkdir("back"));
-    QCOMPARE(
-        RunTool({"strip-header", "-o", dir.filePath("back"), dir.filePath("game.smc")}).exitCode,
-        0);
-    QCOMPARE(test::ReadAll(dir.filePath("back/game.sfc")), original);
-    QCOMPARE(test::ReadAll(dir.filePath("game.sfc")), original);
+void RomToolTest::jsonHasExactlyTheKeys() {
+    const QString path = roms() + QStringLiteral("/b hirom.smc");
+    const Run result =
+        run({QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("json"), path});
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = Lines(result.out);
+    QCOMPARE(lines.size(), 1);
+    QJsonParseError error{};
+    const QJsonObject object = QJsonDocument::fromJson(lines[0], &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QStringList keys = object.keys();
+    keys.sort();
+    QStringList expected = {
+        "path",       "size",     "copier_header", "mapping", "header_offset", "checksum",
+        "complement", "computed", "checksum_ok",   "crc32",   "md5",           "sha1",
+        "dat"};
+    expected.sort();
+    QCOMPARE(keys, expected);
+
+    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString());
+    QVERIFY(check);
+    QCOMPARE(object[QStringLiteral("path")].toString(), path);
+    QCOMPARE(object[QStringLiteral("size")].toInteger(), qint64(hiRom_.size()));
+    QCOMPARE(object[QStringLiteral("copier_header")].toBool(), true);
+    QCOMPARE(object[QStringLiteral("mapping")].toString(), QStringLiteral("HiROM"));
+    QCOMPARE(object[QStringLiteral("header_offset")].toInteger(), qint64(0x101C0));
+    QCOMPARE(object[QStringLiteral("checksum")].toInteger(), qint64(check->checksum));
+    QCOMPARE(object[QStringLiteral("complement")].toInteger(), qint64(check->complement));
+    QCOMPARE(object[QStringLiteral("computed")].toInteger(),
+             qint64(test::ExpandedSum(std::span(hiRom_).subspan(512))));
+    QCOMPARE(object[QStringLiteral("checksum_ok")].toBool(), false);
+    QCOMPARE(object[QStringLiteral("crc32")].toString(),
+             QStringLiteral("%1").arg(check->digest.crc32, 8, 16, QLatin1Char('0')));
+    QCOMPARE(object[QStringLiteral("md5")].toString().toStdString(), check->digest.md5);
+    QCOMPARE(object[QStringLiteral("sha1")].toString().toStdString(), check->digest.sha1);
+    QVERIFY(object[QStringLiteral("dat")].isNull());
 }
 
-void RomToolTest::refusalsWriteNothingAndTheOthersAreDone() {
-    QTemporaryDir dir;
-    test::WriteRom(dir.path(), "plain.sfc", {});
-    test::WriteRom(dir.path(), "headed.smc", {.copierHeader = true});
-    test::WriteRom(dir.path(), "taken.smc", {.copierHeader = true});
-    test::WriteRom(dir.path(), "taken.sfc", {});
-    const QByteArray taken = test::ReadAll(dir.filePath("taken.sfc"));
+void RomToolTest::folderInTheListsOrderAndAnUnreadableFile() {
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--format=json"), roms()});
+    QCOMPARE(result.exitCode, 2); // no such option
 
-    const Run run = RunTool({"strip-header", dir.filePath("plain.sfc"), dir.filePath("taken.smc"),
-                             dir.filePath("headed.smc")});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("cartolux-rom: File '" + dir.filePath("plain.sfc").toUtf8() +
-                              "' has no copier header"),
-             run.err.constData());
-    QVERIFY(run.err.contains("File '" + dir.filePath("taken.sfc").toUtf8() + "' already exists"));
-    QCOMPARE(run.out, "wrote " + dir.filePath("headed.sfc").toUtf8() + "\n");
-    QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), taken);
-    QCOMPARE(Entries(dir.path()),
-             (QStringList{"headed.sfc", "headed.smc", "plain.sfc", "taken.sfc", "taken.smc"}));
+    const QString missing = root_->filePath(QStringLiteral("missing.sfc"));
+    const Run both = run({QStringLiteral("verify"), QStringLiteral("--format"),
+                          QStringLiteral("json"), missing, roms()});
+    QCOMPARE(both.exitCode, 1);
+    QVERIFY2(both.err.contains(missing.toUtf8()), both.err.constData());
+    const QList<QByteArray> lines = Lines(both.out);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains("A lorom.sfc"));
+    QVERIFY(lines[1].contains("b hirom.smc"));
+}
 
-    const Run add = RunTool({"add-header", dir.filePath("headed.smc")});
-    QCOMPARE(add.exitCode, 1);
-    QVERIFY(add.err.contains("already has a copier header"));
-    QCOMPARE(add.out, QByteArray());
-    QCOMPARE(Entries(dir.path()).size(), 5);
+void RomToolTest::csvAndText() {
+    const Run csv =
+        run({QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("csv"), roms()});
+    QCOMPARE(csv.exitCode, 0);
+    const QList<QByteArray> rows = Lines(csv.out);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0], QByteArray("path,size,copier_header,mapping,header_offset,checksum,"
+                                 "complement,computed,checksum_ok,crc32,md5,sha1,dat\r"));
+    QVERIFY(rows[1].contains(",false,LoROM,32704,"));
+    QVERIFY(rows[1].contains(",true,"));
+
+    const Run text = run({QStringLiteral("verify"), roms()});
+    QCOMPARE(text.exitCode, 0);
+    const QList<QByteArray> lines = Lines(text.out);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[1].startsWith("good "));
+    QVERIFY(lines[2].startsWith("bad (stored "));
+}
+
+void RomToolTest::datMatchBySha1() {
+    const std::optional<DumpCheck> check =
+        CheckDumpFile((roms() + QStringLiteral("/A lorom.sfc")).toStdString());
+    QVERIFY(check);
+    // The decoy shares the CRC32 and size of the HiROM file, the game the LoROM file's SHA-1.
+    const std::optional<DumpCheck> hiRom =
+        CheckDumpFile((roms() + QStringLiteral("/b hirom.smc")).toStdString());
+    const QString dat = root_->filePath(QStringLiteral("games.dat"));
+    QFile file(dat);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<datafile><game name=\"Decoy\"><rom name=\"d\" size=\"%1\" "
+                              "crc=\"%2\" sha1=\"%3\"/></game>"
+                              "<game name=\"Lo &amp; Behold\"><rom name=\"l\" sha1=\"%4\"/></game>"
+                              "</datafile>")
+                   .arg(hiRom_.size() - 512)
+                   .arg(QStringLiteral("%1").arg(hiRom->digest.crc32, 8, 16, QLatin1Char('0')))
+                   .arg(QString(40, QLatin1Char('0')))
+                   .arg(QString::fromStdString(check->digest.sha1).toUpper())
+                   .toUtf8());
+    file.close();
+
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--dat"), dat,
+                            QStringLiteral("--format"), QStringLiteral("json"), roms()});
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = Lines(result.out);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(lines[0]).object()[QStringLiteral("dat")].toString(),
+             QStringLiteral("Lo & Behold"));
+    QVERIFY(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("dat")].isNull());
 }
 
 void RomToolTest::badArguments_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("strip, no file")
-        << QStringList{"strip-header"} << QByteArray("cartolux-rom: no FILE given\n");
-    QTest::newRow("add, -o alone") << QStringList{"add-header", "x.sfc", "-o"}
-                                   << QByteArray("cartolux-rom: -o needs a folder\n");
-    QTest::newRow("unknown option") << QStringList{"strip-header", "--force", "x.smc"}
-                                    << QByteArray("cartolux-rom: unknown option --force\n");
-    QTest::newRow("info, bad format") << QStringList{"info", "--format", "csv", "x.sfc"}
-                                      << QByteArray("cartolux-rom: --format takes text or json\n");
-    QTest::newRow("info, no file")
-        << QStringList{"info"} << QByteArray("cartolux-rom: no FILE given\n");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"check"};
+    QTest::newRow("no path") << QStringList{"verify"};
+    QTest::newRow("unknown format") << QStringList{"verify", "--format", "xml", "x.sfc"};
+    QTest::newRow("dat without file") << QStringList{"verify", "x.sfc", "--dat"};
+    QTest::newRow("dat that is no DAT") << QStringList{"verify", "--dat", "{roms}", "x.sfc"};
+    QTest::newRow("fix without file") << QStringList{"fix-checksum"};
 }
 
 void RomToolTest::badArguments() {
     QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, message);
-    const Run run = RunTool(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.startsWith(message), run.err.constData());
-    QVERIFY(run.err.contains("\nUsage: cartolux-rom " + arguments.first().toUtf8()));
-    QCOMPARE(run.out, QByteArray());
+    arguments.replaceInStrings(QStringLiteral("{roms}"), roms());
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(result.err.contains("Usage: cartolux-rom"));
 }
 
-void RomToolTest::infoOverTheRealRoms() {
-    CARTOLUX_REQUIRE_REAL_ROMS(folder);
-    const QStringList names = QDir(folder).entryList({"*.sfc", "*.smc"}, QDir::Files);
-    QStringList paths;
-    for (const QString& name : names)
-        paths << QDir(folder).filePath(name);
-    const Run json = RunTool(QStringList{"info", "--format", "json"} + paths);
-    QCOMPARE(json.exitCode, 0);
-    const QList<QByteArray> lines = json.out.trimmed().split('\n');
-    QCOMPARE(lines.size(), names.size());
-    QStringList checked;
-    for (const QByteArray& line : lines) {
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        QVERIFY2(!object.isEmpty(), line.constData());
-        const QString name = QFileInfo(object["file"].toString()).fileName();
-        if (object.contains("headerCheck"))
-            checked << name;
-        if (name.startsWith("GSU"))
-            QCOMPARE(object["chip"].toString(), QStringLiteral("SuperFX (GSU)"));
-        if (name == "BANKHIROM.sfc") {
-            QCOMPARE(object["title"].toString(), QStringLiteral("HIROM BANKING TEST   "));
-            QCOMPARE(object["mapping"].toString(), QStringLiteral("HiROM, SlowROM (0x21)"));
-            QCOMPARE(object["located"].toString(),
-                     QStringLiteral("LoROM with a copier header, at 0x81C0"));
-        }
-    }
-    checked.sort();
-    QCOMPARE(checked, kMisread);
+void RomToolTest::fixChecksum() {
+    const QString bad = roms() + QStringLiteral("/b hirom.smc");
+    const QString blank = roms() + QStringLiteral("/blank.sfc");
+    test::WriteBytes(roms(), QStringLiteral("blank.sfc"), std::vector<std::uint8_t>(0x20000, 1));
+    const QByteArray blankBefore = test::ReadAll(blank);
 
-    const Run text = RunTool({"info", QDir(folder).filePath("BANKHIROM.sfc")});
-    QCOMPARE(text.exitCode, 0);
-    QVERIFY(text.out.contains("\nHeader check:     Looks like HiROM without a copier header\n"));
-    // The located title is 21 zero bytes, which a terminal is not sent.
-    QVERIFY(text.out.contains("\nLocated title:    .....................\n"));
-}
+    const Run result = run({QStringLiteral("fix-checksum"), bad, blank});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.contains(bad.toUtf8()));
+    QVERIFY2(result.err.contains(blank.toUtf8()), result.err.constData());
+    QCOMPARE(test::ReadAll(blank), blankBefore);
+    QVERIFY(CheckDumpFile(bad.toStdString())->checksumOk());
 
-void RomToolTest::infoOfAFileThatCannotBeRead() {
-    QTemporaryDir dir;
-    test::WriteRom(dir.path(), "good.sfc", {.title = "GOOD"});
-    const Run run = RunTool({"info", dir.filePath("gone.sfc"), dir.filePath("good.sfc")});
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "cartolux-rom: cannot read " + dir.filePath("gone.sfc").toUtf8() +
-                          ": No such file or directory\n");
-    QVERIFY(run.out.contains("Title:            GOOD"));
+    QCOMPARE(run({QStringLiteral("fix-checksum"), bad}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(RomToolTest)
