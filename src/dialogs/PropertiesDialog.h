@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QScrollArea;
 
 namespace cartolux {
 
@@ -46,7 +46,9 @@ public:
     QLabel* KanaTitle;          // the title decoded as katakana, shown only for such a title
     QLabel* HeaderCheckCaption; // shown only where the two readings disagree
     QLabel* HeaderCheck;
-    QTreeWidget* DetailsView; // the full header view, on the "Details" tab
+    // The full header view, on the "Details" tab: a caption and a value per field, the value
+    // named "Detail_" and the field's key.
+    QScrollArea* DetailsView;
     QPushButton* Command1;
 
 private:
@@ -55,6 +57,7 @@ private:
     void buildDetailsTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
     void showDetails(const std::vector<DetailLine>& lines);
+
     void Command1_Click();
 };
 

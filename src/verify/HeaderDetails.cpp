@@ -110,7 +110,7 @@ std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
         lines.push_back({"headerCheck", "Header check", d.secondOpinion});
     lines.push_back({"title", "Title", AnsiToUtf8(d.title)});
     if (d.katakanaTitle)
-        lines.push_back({"katakanaTitle", "Title in katakana", *d.katakanaTitle});
+        lines.push_back({"katakanaTitle", "Katakana title", *d.katakanaTitle});
     lines.insert(
         lines.end(),
         {

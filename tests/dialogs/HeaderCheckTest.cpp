@@ -12,10 +12,10 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <functional>
 
 using namespace cartolux;
@@ -79,11 +79,10 @@ void WriteSamples(const QString& folder) {
                    {.title = "\xBD\xB0\xCA\xDF\xB0 \xC3\xC4\xD8\xBD", .countryCode = 0x00});
 }
 
-QString Value(QTreeWidget* view, const QString& key) {
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        if (view->topLevelItem(i)->data(0, Qt::UserRole).toString() == key)
-            return view->topLevelItem(i)->text(1);
-    return QStringLiteral("<absent>");
+QString Value(QDialog* dialog, const QString& key) {
+    auto* view = dialog->findChild<QScrollArea*>("DetailsView");
+    auto* value = view->findChild<QLabel*>("Detail_" + key);
+    return value ? value->text() : QStringLiteral("<absent>");
 }
 
 } // namespace
@@ -150,10 +149,9 @@ void HeaderCheckTest::propertiesShowTheCheckAndDetails() {
         QVERIFY(check->isVisibleTo(dialog->findChild<QTabWidget*>("SSTab1")->widget(1)));
         auto* tabs = dialog->findChild<QTabWidget*>("SSTab1");
         QCOMPARE(tabs->tabText(2), QStringLiteral("Details"));
-        auto* view = dialog->findChild<QTreeWidget*>("DetailsView");
-        QCOMPARE(Value(view, "title"), QStringLiteral("HIDDEN HIROM         "));
-        QCOMPARE(Value(view, "mapping"), QStringLiteral("HiROM, SlowROM (0x21)"));
-        QCOMPARE(Value(view, "headerCheck"), QString::fromLatin1(kWarning));
+        QCOMPARE(Value(dialog, "title"), QStringLiteral("HIDDEN HIROM         "));
+        QCOMPARE(Value(dialog, "mapping"), QStringLiteral("HiROM, SlowROM (0x21)"));
+        QCOMPARE(Value(dialog, "headerCheck"), QString::fromLatin1(kWarning));
         // The ROM tab keeps what the located place says.
         QCOMPARE(dialog->findChild<QLabel*>("RType")->text(), QStringLiteral("LoROM/ROM"));
     }));
@@ -163,9 +161,10 @@ void HeaderCheckTest::propertiesShowTheCheckAndDetails() {
         auto* kana = dialog->findChild<QLabel*>("KanaTitle");
         QCOMPARE(kana->text().trimmed(), QStringLiteral("ｽｰﾊﾟｰ ﾃﾄﾘｽ"));
         QVERIFY(!kana->isHidden());
-        auto* view = dialog->findChild<QTreeWidget*>("DetailsView");
-        QCOMPARE(Value(view, "katakanaTitle").trimmed(), QStringLiteral("ｽｰﾊﾟｰ ﾃﾄﾘｽ"));
+        QCOMPARE(Value(dialog, "katakanaTitle").trimmed(), QStringLiteral("ｽｰﾊﾟｰ ﾃﾄﾘｽ"));
         QVERIFY(dialog->findChild<QLabel*>("HeaderCheck")->isHidden());
+        // Nothing stays of the file shown before.
+        QCOMPARE(Value(dialog, "headerCheck"), QStringLiteral("<absent>"));
     }));
 }
 
@@ -178,9 +177,8 @@ void HeaderCheckTest::propertiesOfAnAgreeingFileLookAsBefore() {
     QVERIFY(w.open("mnuFileItem0", "Form4", [](QDialog* dialog) {
         QVERIFY(dialog->findChild<QLabel*>("HeaderCheck")->isHidden());
         QVERIFY(dialog->findChild<QLabel*>("KanaTitle")->isHidden());
-        auto* view = dialog->findChild<QTreeWidget*>("DetailsView");
-        QCOMPARE(Value(view, "headerCheck"), QStringLiteral("<absent>"));
-        QCOMPARE(Value(view, "title"), QStringLiteral("PLAIN                "));
+        QCOMPARE(Value(dialog, "headerCheck"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(dialog, "title"), QStringLiteral("PLAIN                "));
     }));
 }
 
