@@ -321,7 +321,7 @@ void ListingDialogTest::savesTheRowsInAnotherFormat() {
     QVERIFY(!commentOffered);
     QCOMPARE(f.prompter.saveAsked.first().start, start);
     QCOMPARE(f.prompter.saveAsked.first().filter, filter);
-    const QByteArray saved = Contents(f.out);
+    const QByteArray saved = test::Contents(f.out);
     QVERIFY2(saved.startsWith(firstLine), saved.constData());
     QVERIFY(saved.contains(QFile::encodeName(f.folder) + "/A first.sfc\""));
     QVERIFY(!saved.contains("Enter your comment"));
