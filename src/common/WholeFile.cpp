@@ -1,7 +1,9 @@
 #include "common/WholeFile.h"
 
+#include "common/ReplacementTarget.h"
+#include "common/TemporaryFile.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,22 +12,12 @@ namespace cartolux {
 
 namespace {
 
-std::string ResolvedPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-// A temporary file is private; it gets the mode of the file it replaces.
-std::optional<mode_t> ModeFor(const std::string& target, NewFileAccess access) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0)
-        return status.st_mode & 07777;
+// A new file is private or as the user's umask lets; a replaced one keeps its mode.
+mode_t ModeFor(const ReplacementTarget& target, NewFileAccess access) {
+    if (target.kind == ReplacementTarget::Kind::Regular)
+        return target.mode;
     if (access == NewFileAccess::Private)
-        return std::nullopt;
+        return 0600;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -43,22 +35,22 @@ int WriteAll(int fd, std::string_view text) {
     return 0;
 }
 
-int WriteAndClose(int fd, std::optional<mode_t> mode, std::string_view text) {
-    int error = !mode || ::fchmod(fd, *mode) == 0 ? 0 : errno;
-    if (error == 0)
-        error = WriteAll(fd, text);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
+// A FIFO or device takes the text as it comes; there is nothing to replace.
+int WriteThrough(const std::string& path, std::string_view text) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, text);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
 }
 
 // The rename itself lasts only once the folder is on disk too.
-void SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -93,20 +85,22 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
     return text;
 }
 
-int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAccess access) {
-    const std::string target = ResolvedPath(path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = WriteAndClose(fd, ModeFor(target, access), text);
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAccess access,
+                     OtherTarget other) {
+    int error = 0;
+    const std::optional<ReplacementTarget> target = FindReplacementTarget(path, error);
+    if (!target)
         return error;
-    }
-    SyncFolderOf(target);
+    if (target->kind == ReplacementTarget::Kind::Other)
+        return other == OtherTarget::WriteThrough ? WriteThrough(target->path, text) : ENOTSUP;
+    const std::string folder = FolderOfPath(target->path);
+    TemporaryFile temporary(folder, ModeFor(*target, access));
+    if (temporary.error() != 0)
+        return temporary.error();
+    if ((error = WriteAll(temporary.fd(), text)) != 0 ||
+        (error = temporary.replace(target->path)) != 0)
+        return error;
+    SyncFolder(folder);
     return 0;
 }
 

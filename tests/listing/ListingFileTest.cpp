@@ -79,7 +79,7 @@ void ListingFileTest::newFileHasTheUsersMode() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Diveriv.txt"));
     const mode_t previous = ::umask(022);
-    const int error = WriteListingFile(Bytes(path), "line\r\n");
+    const int error = WriteListingFile(Bytes(path), "line\r\n", OtherTarget::Refuse);
     ::umask(previous);
     QCOMPARE(error, 0);
     QCOMPARE(Contents(path), QByteArray("line\r\n"));
@@ -92,7 +92,7 @@ void ListingFileTest::replacesAFileKeepingItsMode() {
     const QString path = folder.filePath(QStringLiteral("list.txt"));
     Write(path, QByteArray(1000, 'o'));
     QVERIFY(::chmod(Bytes(path).c_str(), 0640) == 0);
-    QCOMPARE(WriteListingFile(Bytes(path), "new\r\n"), 0);
+    QCOMPARE(WriteListingFile(Bytes(path), "new\r\n", OtherTarget::Refuse), 0);
     QCOMPARE(Contents(path), QByteArray("new\r\n"));
     QCOMPARE(ModeOf(path), mode_t{0640});
 }
@@ -103,7 +103,7 @@ void ListingFileTest::writesThroughASymlink() {
     const QString link = folder.filePath(QStringLiteral("link.txt"));
     Write(real, "old");
     QVERIFY(QFile::link(real, link));
-    QCOMPARE(WriteListingFile(Bytes(link), "new"), 0);
+    QCOMPARE(WriteListingFile(Bytes(link), "new", OtherTarget::Refuse), 0);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(Contents(real), QByteArray("new"));
 }
@@ -137,7 +137,7 @@ void ListingFileTest::failureLeavesWhatWasThere() {
         std::optional<SmallFileLimit> limit;
         if (diskFull)
             limit.emplace(16);
-        got = WriteListingFile(Bytes(path), std::string(4096, 'x'));
+        got = WriteListingFile(Bytes(path), std::string(4096, 'x'), OtherTarget::Refuse);
     }
     QCOMPARE(got, error);
     QCOMPARE(Entries(folder.path()), before);

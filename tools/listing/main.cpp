@@ -144,7 +144,9 @@ int Run(const Arguments& arguments) {
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {
-        if (const int error = WriteListingFile(*arguments.output, *listing))
+        // -o /dev/stdout, or a FIFO a script reads, takes the listing as it comes.
+        if (const int error =
+                WriteListingFile(*arguments.output, *listing, OtherTarget::WriteThrough))
             return FailOn("cannot write", *arguments.output, error);
     } else if (const int error = WriteToStandardOutput(*listing)) {
         return FailOn("cannot write", "standard output", error);
