@@ -6,8 +6,6 @@
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
 
-#include <cerrno>
-
 namespace cartolux {
 
 std::string RomFolderOf(std::string folderTreePath) {
@@ -34,12 +32,8 @@ std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error
         error = rom.error();
         return std::nullopt;
     }
-    // The list cannot show a maker code that is no hexadecimal number, so the file counts as
-    // unreadable.
-    if (!header.licenseeConverted) {
-        error = EINVAL;
-        return std::nullopt;
-    }
+    // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
+    // was read fine, so the load goes on.
     return RomListReading{RomListCellsOf(header), rom.length()};
 }
 

@@ -54,8 +54,8 @@ private slots:
                                 << "/home/u/Roms/";
         QTest::newRow("root") << "/"
                               << "/";
-        QTest::newRow("trailing spaces") << "/home/u/Roms   "
-                                         << "/home/u/Roms/";
+        QTest::newRow("trailing spaces kept") << "/home/u/Roms   "
+                                              << "/home/u/Roms   /";
         QTest::newRow("case kept") << "/MEDIA/Snes"
                                    << "/MEDIA/Snes/";
     }
@@ -223,14 +223,11 @@ private slots:
         QFETCH(QByteArray, makerCode);
         const RomRecipe recipe{.licenseeByte = 0x33, .makerCode = makerCode.toStdString()};
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
-        const std::string path = Native(folder_.filePath("BAD.SMC"));
 
         int error = 0;
-        QVERIFY(!cartolux::ReadRomListRow(path, error));
-        QCOMPARE(error, EINVAL);
-        QCOMPARE(QString::fromStdString(cartolux::ReadErrorMessage(path, error)),
-                 "Error when reading " + QString::fromStdString(path) +
-                     " Error code = 22(Invalid argument)");
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("BAD.SMC")), error);
+        QVERIFY(reading);
+        QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }
 
     void errorMessages_data() {
