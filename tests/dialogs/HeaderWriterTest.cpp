@@ -379,8 +379,7 @@ void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
     int error = 0;
     const std::optional<RomInfoFields> shown = ReadRomInfoFields(path, error);
     QVERIFY(shown);
-    const HeaderFields fields =
-        edited ? kEdits : ListsAsFilled(shown->title, shown->version);
+    const HeaderFields fields = edited ? kEdits : ListsAsFilled(shown->title, shown->version);
 
     const ChangeOutcome problem = WriteHeaderFields(path, fields);
     if (test::UncertainRealRoms().contains(name)) {

@@ -36,6 +36,8 @@ constexpr std::string_view kUsage =
     "                  (the dialog's \"Only Name\"; by default all ROM information)\n"
     "  --comment FILE  the text of FILE, its line breaks included, before the listing\n"
     "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
+    "                  (a link is kept and the file it leads to replaced; a FIFO or a\n"
+    "                  device such as /dev/stdout takes the listing as it comes)\n"
     "  -h, --help      show this text\n"
     "\n"
     "Exit status: 0 when the listing is written, 1 when a file cannot be read or\n"
