@@ -3,6 +3,8 @@
 // a failure, even a process killed half-way.
 #include "common/WholeFile.h"
 
+#include "support/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,28 +22,13 @@ using namespace cartolux;
 
 namespace {
 
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                   QDir::System);
 }
 
 int Replace(const QString& path, std::string_view text, OtherTarget other = OtherTarget::Refuse) {
-    return ReplaceWholeFile(Native(path), text, NewFileAccess::UserDefault, other);
+    return ReplaceWholeFile(test::NativePath(path), text, NewFileAccess::UserDefault, other);
 }
 
 } // namespace
@@ -80,13 +67,13 @@ void WholeFileTest::linksAreKept() {
     QVERIFY(QDir(folder.path()).mkdir("real"));
     const QString target = folder.filePath("real/list.txt");
     if (targetExists)
-        Write(target, "old");
+        test::WriteFile(target, "old");
     for (qsizetype i = 0; i < links.size(); i += 2)
         QVERIFY(QFile::link(QString(links[i + 1]).replace("{dir}", folder.path()),
                             folder.filePath(links[i])));
 
     QCOMPARE(Replace(folder.filePath("list.txt"), "new"), 0);
-    QCOMPARE(Contents(target), QByteArray("new"));
+    QCOMPARE(test::Contents(target), QByteArray("new"));
     for (qsizetype i = 0; i < links.size(); i += 2)
         QVERIFY(QFileInfo(folder.filePath(links[i])).isSymLink());
     QCOMPARE(Entries(folder.filePath("real")), QStringList{"list.txt"});
@@ -105,8 +92,8 @@ void WholeFileTest::fifo() {
     QFETCH(int, error);
     QTemporaryDir folder;
     const QString fifo = folder.filePath("pipe.txt");
-    QCOMPARE(::mkfifo(Native(fifo).c_str(), 0600), 0);
-    const int reader = ::open(Native(fifo).c_str(), O_RDONLY | O_NONBLOCK);
+    QCOMPARE(::mkfifo(test::NativePath(fifo).c_str(), 0600), 0);
+    const int reader = ::open(test::NativePath(fifo).c_str(), O_RDONLY | O_NONBLOCK);
     QVERIFY(reader >= 0);
 
     QCOMPARE(Replace(fifo, "through the pipe", OtherTarget(other)), error);
@@ -116,7 +103,7 @@ void WholeFileTest::fifo() {
     QCOMPARE(QByteArray(buffer, got < 0 ? 0 : int(got)),
              error == 0 ? QByteArray("through the pipe") : QByteArray());
     struct stat status {};
-    QCOMPARE(::lstat(Native(fifo).c_str(), &status), 0);
+    QCOMPARE(::lstat(test::NativePath(fifo).c_str(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(Entries(folder.path()), QStringList{"pipe.txt"});
 }
@@ -147,11 +134,11 @@ void WholeFileTest::unwritableFileRefused() {
     QFETCH(int, mode);
     QTemporaryDir folder;
     const QString path = folder.filePath("list.txt");
-    Write(path, "old");
-    QCOMPARE(::chmod(Native(path).c_str(), mode_t(mode)), 0);
+    test::WriteFile(path, "old");
+    QCOMPARE(::chmod(test::NativePath(path).c_str(), mode_t(mode)), 0);
     QCOMPARE(Replace(path, "new"), EACCES);
-    QCOMPARE(::chmod(Native(path).c_str(), 0600), 0);
-    QCOMPARE(Contents(path), QByteArray("old"));
+    QCOMPARE(::chmod(test::NativePath(path).c_str(), 0600), 0);
+    QCOMPARE(test::Contents(path), QByteArray("old"));
     QCOMPARE(Entries(folder.path()), QStringList{"list.txt"});
 }
 
@@ -160,7 +147,7 @@ void WholeFileTest::longestNameWorks() {
     const QString path = folder.filePath(QString(255, QLatin1Char('n')));
     QCOMPARE(Replace(path, "first"), 0);
     QCOMPARE(Replace(path, "second"), 0);
-    QCOMPARE(Contents(path), QByteArray("second"));
+    QCOMPARE(test::Contents(path), QByteArray("second"));
     QCOMPARE(Entries(folder.path()).size(), 1);
 }
 
@@ -168,8 +155,8 @@ void WholeFileTest::longestNameWorks() {
 void WholeFileTest::killedHalfWayLeavesNothing() {
     QTemporaryDir folder;
     const QString path = folder.filePath("list.txt");
-    Write(path, "old");
-    const std::string target = Native(path);
+    test::WriteFile(path, "old");
+    const std::string target = test::NativePath(path);
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
@@ -185,7 +172,7 @@ void WholeFileTest::killedHalfWayLeavesNothing() {
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), SIGXFSZ);
-    QCOMPARE(Contents(path), QByteArray("old"));
+    QCOMPARE(test::Contents(path), QByteArray("old"));
     QCOMPARE(Entries(folder.path()), QStringList{"list.txt"});
 }
 

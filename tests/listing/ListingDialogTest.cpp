@@ -5,6 +5,7 @@
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -39,11 +40,6 @@ QByteArray Lines(const QList<QByteArray>& lines) {
     for (const QByteArray& line : lines)
         text += line + "\r\n";
     return text;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
 int Twips(const QWidget* widget, int pixels) {
@@ -257,7 +253,7 @@ void ListingDialogTest::savesTheListing() {
     QCOMPARE(f.prompter.saveAsked.first().start, QStringLiteral("Diveriv.txt"));
     QCOMPARE(f.prompter.saveAsked.first().filter, kFilter);
     QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.shown.value(0).text));
-    QCOMPARE(Contents(f.out), expected + f.footer());
+    QCOMPARE(test::Contents(f.out), expected + f.footer());
     QCOMPARE(progress.captions, QStringList{"      Saving File..."});
     QCOMPARE(progress.maximum, 2);
     QVERIFY(Near(progress.captionLeft, 4300));
@@ -274,7 +270,7 @@ void ListingDialogTest::nextSaveStartsFromTheLastName() {
     f.open([](ListingDialog& d) { d.Command1->click(); });
     QCOMPARE(f.prompter.saveAsked.size(), 2);
     QCOMPARE(f.prompter.saveAsked.at(1).start, f.out);
-    QCOMPARE(Contents(second), Contents(f.out));
+    QCOMPARE(test::Contents(second), test::Contents(f.out));
 }
 
 void ListingDialogTest::cancelledSaveDialogWritesNothing() {
@@ -347,7 +343,7 @@ void ListingDialogTest::failureLeavesTheExistingFile() {
     QCOMPARE(f.prompter.shown.first().text, message);
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
-    QCOMPARE(Contents(f.out), QByteArray("earlier listing"));
+    QCOMPARE(test::Contents(f.out), QByteArray("earlier listing"));
     QCOMPARE(QDir(f.sandbox.folder(QStringLiteral("out"))).entryList(QDir::Files),
              QStringList{"list.txt"});
     QVERIFY(f.main->Label1->isHidden());

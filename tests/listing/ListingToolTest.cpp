@@ -3,6 +3,7 @@
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
 #include "listing/ListingWriter.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -37,17 +38,6 @@ Run RunTool(const QStringList& arguments, const QString& workingFolder = QString
     return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A folder of two ROMs, a comment file beside it, and a folder holding a ROM that cannot be
 // read: reading the process's own memory at the header's offsets fails even for root.
 struct Folders {
@@ -63,7 +53,7 @@ struct Folders {
                        {.title = "SECOND", .sramSizeCode = 3});
         test::WriteRom(roms, QStringLiteral("A first.sfc"),
                        {.title = "FIRST", .licenseeByte = 0x1C});
-        Write(comment, "From a script\nsecond line\n");
+        test::WriteFile(comment, "From a script\nsecond line\n");
         QDir(root.path()).mkdir(QStringLiteral("broken"));
         test::WriteRom(broken, QStringLiteral("a fine.smc"), {});
         QFile::link(QStringLiteral("/proc/self/mem"), broken + QStringLiteral("/mem.smc"));
@@ -80,7 +70,7 @@ struct Folders {
 
 // What the dialog would write for the folder with these choices.
 QByteArray DialogListing(const QString& folder, const ListingChoices& choices) {
-    const std::string path = QFile::encodeName(folder).toStdString();
+    const std::string path = test::NativePath(folder);
     RomFileList file1;
     file1.setPath(path);
     ListingFailure failure;
@@ -130,14 +120,14 @@ void ListingToolTest::writesWhatTheDialogWrites() {
     if (onlyName)
         choices.form = ListingForm::OnlyName;
     if (withComment)
-        choices.comment = Contents(f.comment).toStdString();
+        choices.comment = test::Contents(f.comment).toStdString();
 
     const Run run = RunTool(f.resolved(arguments));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QByteArray expected = DialogListing(f.roms, choices);
     QVERIFY(expected.contains("A first.sfc"));
-    QCOMPARE(toFile ? Contents(f.out) : run.out, expected);
+    QCOMPARE(toFile ? test::Contents(f.out) : run.out, expected);
     if (toFile)
         QCOMPARE(run.out, QByteArray());
 }
@@ -195,10 +185,10 @@ void ListingToolTest::exitStatusAndMessages() {
 
 void ListingToolTest::failureLeavesTheOutputFile() {
     Folders f;
-    Write(f.out, "earlier listing");
+    test::WriteFile(f.out, "earlier listing");
     const Run run = RunTool({QStringLiteral("-o"), f.out, f.broken});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(Contents(f.out), QByteArray("earlier listing"));
+    QCOMPARE(test::Contents(f.out), QByteArray("earlier listing"));
     QCOMPARE(QDir(f.root.path()).entryList(QDir::Files),
              (QStringList{"comment.txt", "listing.txt"}));
 }
