@@ -29,6 +29,19 @@ bool NoUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
+// Like rename, but fails with EEXIST instead of replacing; link() does that everywhere but on
+// file systems without hard links, where renameat2 takes over.
+int LinkWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS)
+        return error;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+}
+
 } // namespace
 
 TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode)
@@ -53,19 +66,23 @@ TemporaryFile::~TemporaryFile() {
         ::unlink(name_.c_str());
 }
 
+// Links the unnamed file in as `name`; EEXIST when that name is taken.
+int TemporaryFile::linkUnnamed(const std::string& name) {
+    const std::string source = "/proc/self/fd/" + std::to_string(fd_);
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return errno;
+    name_ = name;
+    return 0;
+}
+
 // An unnamed file gets a name of its own first: rename() takes no descriptor.
 int TemporaryFile::giveName() {
     if (!name_.empty())
         return 0;
-    const std::string source = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = folder_ + kPrefix + RandomSuffix();
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            name_ = name;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
+        const int error = linkUnnamed(folder_ + kPrefix + RandomSuffix());
+        if (error != EEXIST)
+            return error;
     }
     return EEXIST;
 }
@@ -79,6 +96,21 @@ int TemporaryFile::replace(const std::string& target) {
     fd_ = -1;
     if (error == 0 && ::rename(name_.c_str(), target.c_str()) != 0)
         error = errno;
+    if (error == 0)
+        name_.clear();
+    return error;
+}
+
+int TemporaryFile::create(const std::string& target) {
+    if (error_ != 0)
+        return error_;
+    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    if (error == 0)
+        error = name_.empty() ? linkUnnamed(target) : LinkWithoutReplacing(name_, target);
+    if (::close(fd_) != 0 && error == 0)
+        error = errno;
+    fd_ = -1;
+    // The file is the target's now, under its name alone.
     if (error == 0)
         name_.clear();
     return error;

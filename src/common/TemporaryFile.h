@@ -23,8 +23,13 @@ public:
     // Syncs and closes the file and renames it over `target`; 0 or the errno.
     [[nodiscard]] int replace(const std::string& target);
 
+    // Syncs and closes the file and puts it in place as `target`, never over a file already
+    // there (EEXIST); 0 or the errno.
+    [[nodiscard]] int create(const std::string& target);
+
 private:
     int giveName();
+    int linkUnnamed(const std::string& name);
 
     std::string folder_;
     std::string name_; // empty while the file has none

@@ -135,8 +135,24 @@ int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAcce
     TemporaryFile temporary(folder, ModeFor(*target, access));
     if (temporary.error() != 0)
         return temporary.error();
-    if ((error = WriteAll(temporary.fd(), text)) != 0 ||
-        (error = temporary.replace(target->path)) != 0)
+    error = WriteAll(temporary.fd(), text);
+    if (error == 0)
+        error = temporary.replace(target->path);
+    if (error != 0)
+        return error;
+    SyncFolder(folder);
+    return 0;
+}
+
+int CreateWholeFile(const std::string& path, std::string_view bytes) {
+    const std::string folder = FolderOfPath(path);
+    TemporaryFile temporary(folder, ModeFor(ReplacementTarget{}, NewFileAccess::UserDefault));
+    if (temporary.error() != 0)
+        return temporary.error();
+    int error = WriteAll(temporary.fd(), bytes);
+    if (error == 0)
+        error = temporary.create(path);
+    if (error != 0)
         return error;
     SyncFolder(folder);
     return 0;

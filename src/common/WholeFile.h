@@ -31,4 +31,9 @@ enum class OtherTarget { Refuse, WriteThrough };
 [[nodiscard]] int ReplaceWholeFile(const std::string& path, std::string_view text,
                                    NewFileAccess access, OtherTarget other = OtherTarget::Refuse);
 
+// Writes the bytes to a temporary file beside the path and links it in under the path once it
+// is complete and synced, never over a file already there (EEXIST). Nothing is left behind
+// after a failure. 0 on success, else the errno.
+int CreateWholeFile(const std::string& path, std::string_view bytes);
+
 } // namespace cartolux

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,6 +129,8 @@ private slots:
     void savesTheListing();
     void nextSaveStartsFromTheLastName();
     void cancelledSaveDialogWritesNothing();
+    void savesTheRowsInAnotherFormat_data();
+    void savesTheRowsInAnotherFormat();
     void failureLeavesTheExistingFile_data();
     void failureLeavesTheExistingFile();
 };
@@ -289,6 +292,51 @@ void ListingDialogTest::cancelledSaveDialogWritesNothing() {
     QVERIFY(!QFile::exists(f.sandbox.home() + QStringLiteral("/Diveriv.txt")));
 }
 
+void ListingDialogTest::savesTheRowsInAnotherFormat_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::newRow("CSV") << 1 << "Diveriv.csv"
+                         << "CSV|*.csv|All Files|*.*"
+                         << QByteArray("\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\","
+                                       "\"Video\",\"License\",\"Version\",\"Full name\"\r\n");
+    QTest::newRow("JSON") << 2 << "Diveriv.json"
+                          << "JSON|*.json|All Files|*.*" << QByteArray("[\n");
+}
+
+void ListingDialogTest::savesTheRowsInAnotherFormat() {
+    QFETCH(int, index);
+    QFETCH(QString, start);
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, firstLine);
+    Fixture f;
+    f.prompter.fileAnswers = {f.out};
+    bool commentOffered = true;
+    f.open([&](ListingDialog& d) {
+        QCOMPARE(d.FormatList->currentText(), QStringLiteral("Text")); // the default
+        d.Check9->click();
+        d.FormatList->setCurrentIndex(index);
+        commentOffered = d.Check9->isEnabled() || d.Text1->isEnabled();
+        d.Command1->click();
+    });
+    QVERIFY(!commentOffered);
+    QCOMPARE(f.prompter.saveAsked.first().start, start);
+    QCOMPARE(f.prompter.saveAsked.first().filter, filter);
+    const QByteArray saved = test::Contents(f.out);
+    QVERIFY2(saved.startsWith(firstLine), saved.constData());
+    QVERIFY(saved.contains(QFile::encodeName(f.folder) + "/A first.sfc\""));
+    QVERIFY(!saved.contains("Enter your comment"));
+
+    // Back to the text listing, the comment is offered again as it was left.
+    f.prompter.fileAnswers = {f.out};
+    f.open([&](ListingDialog& d) {
+        d.FormatList->setCurrentIndex(0);
+        commentOffered = d.Check9->isEnabled() && d.Text1->isEnabled();
+    });
+    QVERIFY(commentOffered);
+}
+
 enum class SaveFailure { RomGone, FolderMissing, Fifo, ReadOnly };
 
 void ListingDialogTest::failureLeavesTheExistingFile_data() {
@@ -319,8 +367,8 @@ void ListingDialogTest::failureLeavesTheExistingFile() {
     earlier.close();
     QString target = f.out;
     switch (SaveFailure(failure)) {
-    case SaveFailure::RomGone: // the file list still names it: it re-reads the folder only on a
-                               // refresh
+    case SaveFailure::RomGone:
+        // The file list still names it: it re-reads the folder only on a refresh.
         QVERIFY(QFile::remove(f.folder + QStringLiteral("/b second.smc")));
         break;
     case SaveFailure::FolderMissing:

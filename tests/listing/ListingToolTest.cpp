@@ -18,6 +18,8 @@
 
 using namespace cartolux;
 
+Q_DECLARE_METATYPE(cartolux::ListingFormat)
+
 namespace {
 
 struct Run {
@@ -100,14 +102,24 @@ void ListingToolTest::writesWhatTheDialogWrites_data() {
     QTest::addColumn<bool>("onlyName");
     QTest::addColumn<bool>("withComment");
     QTest::addColumn<bool>("toFile");
+    QTest::addColumn<ListingFormat>("format");
 
-    QTest::newRow("all information") << QStringList{"{roms}"} << false << false << false;
-    QTest::newRow("only name") << QStringList{"--names-only", "{roms}"} << true << false << false;
+    QTest::newRow("all information")
+        << QStringList{"{roms}"} << false << false << false << ListingFormat::Text;
+    QTest::newRow("text named") << QStringList{"--format", "text", "{roms}"} << false << false
+                                << false << ListingFormat::Text;
+    QTest::newRow("CSV") << QStringList{"--format", "csv", "{roms}"} << false << false << false
+                         << ListingFormat::Csv;
+    QTest::newRow("JSON, names only, to a file")
+        << QStringList{"--format", "json", "--names-only", "-o", "{out}", "{roms}"} << true << false
+        << true << ListingFormat::Json;
+    QTest::newRow("only name") << QStringList{"--names-only", "{roms}"} << true << false << false
+                               << ListingFormat::Text;
     QTest::newRow("comment") << QStringList{"--comment", "{comment}", "{roms}"} << false << true
-                             << false;
+                             << false << ListingFormat::Text;
     QTest::newRow("everything, to a file, options after the folder")
         << QStringList{"{roms}", "-o", "{out}", "--comment", "{comment}", "--names-only"} << true
-        << true << true;
+        << true << true << ListingFormat::Text;
 }
 
 void ListingToolTest::writesWhatTheDialogWrites() {
@@ -115,8 +127,10 @@ void ListingToolTest::writesWhatTheDialogWrites() {
     QFETCH(bool, onlyName);
     QFETCH(bool, withComment);
     QFETCH(bool, toFile);
+    QFETCH(ListingFormat, format);
     Folders f;
     ListingChoices choices;
+    choices.format = format;
     if (onlyName)
         choices.form = ListingForm::OnlyName;
     if (withComment)
@@ -153,6 +167,14 @@ void ListingToolTest::exitStatusAndMessages_data() {
         << QStringList{"--names", "{roms}"} << 2 << "cartolux-listing: unknown option --names\n";
     QTest::newRow("two folders") << QStringList{"{roms}", "{broken}"} << 2
                                  << "cartolux-listing: only one FOLDER, not also {broken}\n";
+    QTest::newRow("format unknown") << QStringList{"--format", "xml", "{roms}"} << 2
+                                    << "cartolux-listing: --format needs text, csv or json\n";
+    QTest::newRow("format without its name")
+        << QStringList{"{roms}", "--format"} << 2
+        << "cartolux-listing: --format needs text, csv or json\n";
+    QTest::newRow("comment in CSV")
+        << QStringList{"--format", "csv", "--comment", "{comment}", "{roms}"} << 2
+        << "cartolux-listing: --comment goes with the text format only\n";
     QTest::newRow("output without its name")
         << QStringList{"{roms}", "-o"} << 2 << "cartolux-listing: -o needs a file name\n";
     QTest::newRow("folder missing") << QStringList{"{roms}/gone"} << 1
@@ -230,7 +252,7 @@ void ListingToolTest::helpShowsTheUsage() {
     const Run run = RunTool({QStringLiteral("--names-only"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(
-        "Usage: cartolux-listing [--names-only] [--comment FILE] [-o OUT] FOLDER\n"));
+        "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--comment FILE]\n"));
     QCOMPARE(run.err, QByteArray());
 }
 

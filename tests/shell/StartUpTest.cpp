@@ -360,7 +360,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     if (trigger == 0)
         window.close();
     else if (trigger == 1)
-        window.mnuFileItem(2);
+        window.mnuFileItem(5);
     else
         window.Form1_Terminate();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
