@@ -1,5 +1,6 @@
 #include "listing/ListingWriter.h"
 
+#include "browser/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace cartolux {
 
@@ -106,6 +108,13 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
+ListingRowReading ReadListingRow(const std::string& path) {
+    RomFile rom(path);
+    ListingRowReading reading{.error = 0, .header = ReadCartHeader(rom, HeaderView::Listing)};
+    reading.error = rom.error();
+    return reading;
+}
+
 Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
                     const ListingProgress& progress) {
     Listing listing;
@@ -114,16 +123,18 @@ Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
     if (choices.form == ListingForm::AllRomInformation)
         AppendColumnHeader(listing.text);
     const std::size_t count = folder.names.size();
+    FolderReader<ListingRowReading> reader(
+        count, [romFolder = folder.romFolder,
+                names = std::vector<std::string>(folder.names.begin(), folder.names.end())](
+                   std::size_t index) { return ReadListingRow(romFolder + names[index]); });
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
+        const std::optional<ListingRowReading> reading = reader.next();
         const std::string& name = folder.names[i];
-        const std::string path = folder.romFolder + name;
-        RomFile rom(path);
-        const CartHeader header = ReadCartHeader(rom, HeaderView::Listing);
-        if (rom.error() != 0)
-            return {.text = {}, .error = rom.error(), .failedPath = path};
-        AppendRow(listing.text, name, header, choices.form);
+        if (reading->error != 0)
+            return {.text = {}, .error = reading->error, .failedPath = folder.romFolder + name};
+        AppendRow(listing.text, name, reading->header, choices.form);
     }
     AppendFooter(listing.text, count, folder.dirPath);
     return listing;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "header/CartHeader.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -29,11 +31,19 @@ struct Listing {
     std::string failedPath;
 };
 
+struct ListingRowReading {
+    int error = 0; // errno of the failure that stops the listing; 0 when the row can be written
+    CartHeader header;
+};
+
+// Opens, reads and closes one listed file.
+ListingRowReading ReadListingRow(const std::string& path);
+
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
 
-// Reads every named ROM file and gives the listing's text, or the first file that could not
-// be read.
+// Reads every named ROM file, many at once, and gives the listing's text, or the first file
+// in the list's order that could not be read.
 Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
                     const ListingProgress& progress = {});
 
