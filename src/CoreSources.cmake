@@ -4,6 +4,7 @@ set(CARTOLUX_CORE_SOURCES
     common/ConfigDirectory.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
+    common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
     common/TextHelpers.cpp
@@ -35,4 +36,5 @@ set(CARTOLUX_CORE_SOURCES
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
     verify/ScoredHeader.cpp
+    verify/WritePlaceCheck.cpp
 )
