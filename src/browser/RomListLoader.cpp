@@ -1,8 +1,6 @@
 #include "browser/RomListLoader.h"
 
-#include "browser/FolderProgress.h"
 #include "browser/RomListModel.h"
-#include "browser/RomListRow.h"
 #include "browser/StatusTexts.h"
 #include "common/ErrorText.h"
 #include "widgets/Prompter.h"
@@ -10,10 +8,16 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
 
 namespace cartolux {
 
 namespace {
+
+// Longer than the progress's repaint interval.
+constexpr int kStalledMs = 50;
 
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
@@ -22,34 +26,108 @@ char DecimalSeparator() {
 
 } // namespace
 
-void RomListLoader::load(const std::string& romFolder, const std::vector<std::string>& names) {
-    t_.rows->clear();
-    const int count = static_cast<int>(names.size());
-    std::vector<RomListModel::Row> pending;
-    FolderProgress progress(t_.window, t_.caption, t_.bar, QStringLiteral("Loading ROMs..."));
-    std::uint64_t totalBytes = 0;
+RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
+    : QObject(parent)
+    , t_(targets)
+    , rowReading_(ReadRomListRow)
+    , progress_(targets.window, targets.caption, targets.bar, QStringLiteral("Loading ROMs..."))
+    , stalled_(new QTimer(this)) {
+    // Progress between repaints is dropped; once the files stop coming, the last of it shows.
+    stalled_->setSingleShot(true);
+    stalled_->setInterval(kStalledMs);
+    connect(stalled_, &QTimer::timeout, this, [this] {
+        if (reader_)
+            progress_.showNow(fileBeingRead(), static_cast<int>(names_.size()));
+    });
+}
 
-    for (int i = 0; i < count; ++i) {
-        // The rows read so far show with the repaint.
-        progress.show(i, count, [&] { t_.rows->append(std::move(pending)); });
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        const std::string path = romFolder + name;
-        RomListReading reading = ReadRomListRow(path);
-        if (reading.error != 0) {
-            pending.push_back({name, {}});
-            progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
-            t_.prompter->message(PathText(ReadErrorMessage(path, reading.error)),
-                                 QStringLiteral("Error"), MessageStyle::Critical);
-            progress.hide();
-            return;
+// The reader's threads never call back once it is gone.
+RomListLoader::~RomListLoader() = default;
+
+void RomListLoader::load(const std::string& romFolder, const std::vector<std::string>& names) {
+    cancel();
+    ++generation_;
+    romFolder_ = romFolder;
+    names_ = names;
+    totalBytes_ = 0;
+    t_.rows->clear();
+    if (names_.empty())
+        return complete();
+    progress_.showNow(0, static_cast<int>(names_.size()));
+    // Called on a reader thread: the rows are taken on the window's.
+    auto ready = [this] {
+        QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
+    };
+    reader_ = std::make_unique<FolderReader<RomListReading>>(
+        names_.size(),
+        [folder = romFolder_, names = names_, read = rowReading_](std::size_t index) {
+            return read(folder + names[index]);
+        },
+        ready);
+}
+
+void RomListLoader::cancel() {
+    if (!reader_)
+        return;
+    reader_.reset();
+    end();
+}
+
+void RomListLoader::takeRows() {
+    if (!reader_)
+        return;
+    const std::size_t first = reader_->taken();
+    std::vector<RomListReading> readings = reader_->takeReady();
+    std::vector<RomListModel::Row> rows;
+    rows.reserve(readings.size());
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const std::size_t index = first + i;
+        if (readings[i].error != 0) {
+            t_.rows->append(std::move(rows));
+            return stopAt(index, readings[i].error);
         }
-        pending.push_back({name, std::move(reading.cells)});
-        totalBytes += reading.length;
+        rows.push_back({names_[index], std::move(readings[i].cells)});
+        totalBytes_ += readings[i].length;
     }
-    t_.rows->append(std::move(pending));
-    t_.countPanel->setText(QString::fromStdString(FileCountText(names.size())));
-    t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes, DecimalSeparator())));
-    progress.hide();
+    // The rows read so far show with the repaint.
+    progress_.show(fileBeingRead(), static_cast<int>(names_.size()),
+                   [&] { t_.rows->append(std::move(rows)); });
+    t_.rows->append(std::move(rows));
+    if (reader_->atEnd())
+        return complete();
+    stalled_->start();
+}
+
+// The bar never reaches its end: during the last file it shows (n - 1) of n.
+int RomListLoader::fileBeingRead() const {
+    return static_cast<int>(std::min(reader_->taken(), names_.size() - 1));
+}
+
+// The files after the one that failed may have been read, but never show.
+void RomListLoader::stopAt(std::size_t index, int error) {
+    reader_.reset();
+    const std::uint64_t generation = generation_;
+    t_.rows->append({{names_[index], {}}});
+    progress_.showNow(static_cast<int>(index), static_cast<int>(names_.size()));
+    const std::string path = romFolder_ + names_[index];
+    t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
+                         MessageStyle::Critical);
+    // A load started while the message was up owns the progress now.
+    if (generation == generation_)
+        end();
+}
+
+void RomListLoader::complete() {
+    reader_.reset();
+    t_.countPanel->setText(QString::fromStdString(FileCountText(names_.size())));
+    t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes_, DecimalSeparator())));
+    end();
+}
+
+void RomListLoader::end() {
+    stalled_->stop();
+    progress_.hide();
+    emit finished();
 }
 
 } // namespace cartolux

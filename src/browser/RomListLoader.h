@@ -1,9 +1,18 @@
 #pragma once
 
+#include "browser/FolderProgress.h"
+#include "browser/FolderReader.h"
+#include "browser/RomListRow.h"
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QProgressBar;
 class QWidget;
 
@@ -14,7 +23,11 @@ class RomListModel;
 
 // Fills the ROM list from the names of the hidden file list, with the progress caption and bar
 // of the main window while it runs and the file count and size in the status bar after it.
-class RomListLoader {
+// The files are read off the window's thread, so the window keeps answering; rows still appear
+// in the list's order.
+class RomListLoader final : public QObject {
+    Q_OBJECT
+
 public:
     struct Targets {
         QWidget* window;
@@ -25,15 +38,43 @@ public:
         QLabel* sizePanel;
         Prompter* prompter;
     };
+    // Reads one listed file; runs on the reader's threads.
+    using RowReading = std::function<RomListReading(const std::string& path)>;
 
-    explicit RomListLoader(const Targets& targets)
-        : t_(targets) {}
+    RomListLoader(const Targets& targets, QObject* parent);
+    ~RomListLoader() override;
 
-    // Stops at the first file that cannot be read, after saying so; the rows before it stay.
+    // Ends a running load and starts this one. It stops at the first file that cannot be
+    // read, after saying so; the rows before it stay.
     void load(const std::string& romFolder, const std::vector<std::string>& names);
+    // Ends a running load where it is: its rows stay, the status texts keep the last complete
+    // load's, and the progress is hidden.
+    void cancel();
+    bool loading() const { return reader_ != nullptr; }
+
+    // How each file is read; ReadRomListRow unless a test slows it down.
+    void setRowReading(RowReading reading) { rowReading_ = std::move(reading); }
+
+signals:
+    // A load ended: complete, stopped by a file, cancelled or replaced by the next one.
+    void finished();
 
 private:
+    void takeRows();
+    void stopAt(std::size_t index, int error);
+    void complete();
+    void end();
+    int fileBeingRead() const;
+
     Targets t_;
+    RowReading rowReading_;
+    FolderProgress progress_;
+    QTimer* stalled_;
+    std::unique_ptr<FolderReader<RomListReading>> reader_;
+    std::string romFolder_;
+    std::vector<std::string> names_;
+    std::uint64_t totalBytes_ = 0;
+    std::uint64_t generation_ = 0; // counts loads, so a load ended meanwhile is told apart
 };
 
 } // namespace cartolux

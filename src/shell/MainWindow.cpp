@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -67,6 +68,14 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
+    loader_ = new RomListLoader(
+        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
+        this);
+    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    // Escape ends a load that storage keeps waiting, with the rows read so far.
+    auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelLoad->setObjectName(QStringLiteral("CancelLoad"));
+    connect(cancelLoad, &QShortcut::activated, loader_, &RomListLoader::cancel);
     Form3 = new OptionsDialog(this, prompter_, ListView1);
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
@@ -209,6 +218,7 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
+    startingUp_ = true;
     const std::string settingsFile = SettingsFile();
     if (FileExists(settingsFile)) {
         const std::string path = ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey);
@@ -227,7 +237,8 @@ void MainWindow::Form1_Load() {
                      settingsFile);
         WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
     }
-    // The file list reads the tree's folder afresh, whether or not the tree moved above.
+    startingUp_ = false;
+    // The folder is read and loaded once, wherever the drive list and the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
     LoadRomList();
@@ -237,6 +248,7 @@ void MainWindow::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    loader_->cancel();
     WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
     QCoreApplication::exit(0);
 }
@@ -286,15 +298,22 @@ void MainWindow::ShowPlatformError(int error) {
 }
 
 void MainWindow::Dir1_Change() {
+    if (startingUp_)
+        return;
     fileList_.setPath(PathBytes(Dir1->path()));
     LoadRomList();
 }
 
 void MainWindow::LoadRomList() {
+    // The program is ending: nothing more is read.
+    if (shutDown_)
+        return;
     romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
-    RomListLoader(
-        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_})
-        .load(romFolder_, fileList_.names());
+    loader_->load(romFolder_, fileList_.names());
+}
+
+bool MainWindow::LoadingRomList() const {
+    return loader_->loading();
 }
 
 // One sort order for the whole list, flipped on every click, whichever column it is on.

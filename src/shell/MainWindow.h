@@ -22,6 +22,7 @@ class OptionsDialog;
 class PropertiesDialog;
 class Prompter;
 class RomInfoDialog;
+class RomListLoader;
 class RomListView;
 
 // Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
@@ -36,7 +37,9 @@ public:
     // The program is ending without its window being closed (a signal, the session's end).
     void Form1_Terminate();
 
+    // Starts loading the ROM list, ending a load that runs; loadFinished() tells its end.
     void LoadRomList();
+    bool LoadingRomList() const;
     void ShowProperties();
     // Fills the ROM info dialog from the selected file and shows it on `tab` (0 "ROM",
     // 1 "Header"); any failure while filling ends silently.
@@ -54,6 +57,9 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
     void ListView1_ColumnClick(int position);
 
+    // The ROM list's loader, for tests that change how it reads a file.
+    RomListLoader& romListLoader() { return *loader_; }
+
     QToolBar* Toolbar1;
     DriveList* Drive1;
     FolderTree* Dir1;
@@ -66,6 +72,10 @@ public:
     PropertiesDialog* Form4 = nullptr; // made when first shown
     RomInfoDialog* Form5;
     ListingDialog* Form7 = nullptr; // made when first shown
+
+signals:
+    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
+    void loadFinished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,12 +104,15 @@ private:
 
     Prompter& prompter_;
     RomFileList fileList_;
+    RomListLoader* loader_ = nullptr;
     std::string romFolder_;
     QList<QAction*> mnuViewItems_;
     QList<QAction*> mnuToolsItems_;
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
     bool shutDown_ = false;
+    // While start-up points the drive list and the tree, their changes leave the folder to it.
+    bool startingUp_ = false;
 };
 
 } // namespace cartolux

@@ -147,6 +147,8 @@ private slots:
         }
         QCOMPARE(order.size(), kFailing + 1);
         QCOMPARE(order.back(), kFailing);
+        // An item taken up just before the end may still be starting.
+        std::this_thread::sleep_for(20ms);
         const int startedAtTheEnd = gauge->started;
         std::this_thread::sleep_for(50ms);
         QCOMPARE(gauge->started.load(), startedAtTheEnd);

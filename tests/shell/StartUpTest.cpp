@@ -8,6 +8,7 @@
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -45,7 +46,7 @@ class StartUpTest final : public QObject {
 private slots:
     void firstStartWritesTheDefaults();
     void secondStartRestoresTheSettings();
-    void restoringTheFolderReloadsTheList();
+    void restoringTheFolderLoadsItOnce();
     void missingKeyEmptiesItsField();
     void goneFolderOpensItsNearestParent_data();
     void goneFolderOpensItsNearestParent();
@@ -65,6 +66,7 @@ void StartUpTest::firstStartWritesTheDefaults() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
+    QVERIFY(test::WaitForRomList(window));
 
     QCOMPARE(Setting(sandbox.settingsFile(), "Path"), QStringLiteral("Zsnes.exe"));
     QCOMPARE(Setting(sandbox.settingsFile(), "Command"), QStringLiteral("-a -e"));
@@ -107,6 +109,7 @@ void StartUpTest::secondStartRestoresTheSettings() {
     test::ScriptedPrompter prompter;
     MainWindow second(prompter);
     second.Form1_Load();
+    QVERIFY(test::WaitForRomList(second));
     QCOMPARE(second.Dir1->path(), stored);
     QCOMPARE(second.Form3->Text1->text(), QStringLiteral("/usr/games/emu"));
     QCOMPARE(second.Form3->Text2->text(), QStringLiteral("--fullscreen"));
@@ -114,8 +117,9 @@ void StartUpTest::secondStartRestoresTheSettings() {
     QCOMPARE(QString::fromStdString(second.RomFolder()), stored + QLatin1Char('/'));
 }
 
-void StartUpTest::restoringTheFolderReloadsTheList() {
-    // Pointing the tree at the stored folder loads it, and the last step loads it once more.
+void StartUpTest::restoringTheFolderLoadsItOnce() {
+    // Pointing the drive list and the tree at the stored folder leaves the loading to the last
+    // step, so the folder is read and loaded once.
     test::Sandbox sandbox;
     const QString stored = sandbox.folder(QStringLiteral("stored"));
     PutRoms(stored, {QStringLiteral("game.smc")});
@@ -126,8 +130,11 @@ void StartUpTest::restoringTheFolderReloadsTheList() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     QSignalSpy loads(window.ListView1->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy finished(&window, &MainWindow::loadFinished);
     window.Form1_Load();
-    QCOMPARE(loads.count(), 2);
+    QVERIFY(test::WaitForRomList(window));
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(window.ListView1->rows()->rowCount(), 1);
 }
 
