@@ -58,10 +58,12 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
     };
-    reader_ = std::make_unique<FolderReader<RomListReading>>(
+    reader_ = std::make_unique<FolderReader<FileReading>>(
         names_.size(),
         [folder = romFolder_, names = names_, read = rowReading_](std::size_t index) {
-            return read(folder + names[index]);
+            FileReading reading;
+            reading.row = read(folder + names[index], reading.error);
+            return reading;
         },
         ready);
 }
@@ -77,17 +79,17 @@ void RomListLoader::takeRows() {
     if (!reader_)
         return;
     const std::size_t first = reader_->taken();
-    std::vector<RomListReading> readings = reader_->takeReady();
+    std::vector<FileReading> readings = reader_->takeReady();
     std::vector<RomListModel::Row> rows;
     rows.reserve(readings.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const std::size_t index = first + i;
-        if (readings[i].error != 0) {
+        if (!readings[i].row) {
             t_.rows->append(std::move(rows));
             return stopAt(index, readings[i].error);
         }
-        rows.push_back({names_[index], std::move(readings[i].cells)});
-        totalBytes_ += readings[i].length;
+        rows.push_back({names_[index], std::move(readings[i].row->cells)});
+        totalBytes_ += readings[i].row->length;
     }
     // The rows read so far show with the repaint.
     progress_.show(fileBeingRead(), static_cast<int>(names_.size()),

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
         QLabel* sizePanel;
         Prompter* prompter;
     };
-    // Reads one listed file; runs on the reader's threads.
-    using RowReading = std::function<RomListReading(const std::string& path)>;
+    // Reads one listed file, as ReadRomListRow does; runs on the reader's threads.
+    using RowReading =
+        std::function<std::optional<RomListReading>(const std::string& path, int& error)>;
 
     RomListLoader(const Targets& targets, QObject* parent);
     ~RomListLoader() override;
@@ -60,6 +62,11 @@ signals:
     void finished();
 
 private:
+    struct FileReading {
+        std::optional<RomListReading> row; // none when the load stops at the file
+        int error = 0;
+    };
+
     void takeRows();
     void stopAt(std::size_t index, int error);
     void complete();
@@ -70,7 +77,7 @@ private:
     RowReading rowReading_;
     FolderProgress progress_;
     QTimer* stalled_;
-    std::unique_ptr<FolderReader<RomListReading>> reader_;
+    std::unique_ptr<FolderReader<FileReading>> reader_;
     std::string romFolder_;
     std::vector<std::string> names_;
     std::uint64_t totalBytes_ = 0;

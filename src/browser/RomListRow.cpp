@@ -6,8 +6,6 @@
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
 
-#include <cerrno>
-
 namespace cartolux {
 
 std::string RomFolderOf(std::string folderTreePath) {
@@ -27,23 +25,16 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
-RomListReading ReadRomListRow(const std::string& path) {
-    RomListReading reading;
+std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error) {
     RomFile rom(path);
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomList);
-    reading.length = rom.length();
     if (rom.error() != 0) {
-        reading.error = rom.error();
-        return reading;
+        error = rom.error();
+        return std::nullopt;
     }
-    // The list cannot show a maker code that is no hexadecimal number, so the file counts as
-    // unreadable.
-    if (!header.licenseeConverted) {
-        reading.error = EINVAL;
-        return reading;
-    }
-    reading.cells = RomListCellsOf(header);
-    return reading;
+    // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
+    // was read fine, so the load goes on.
+    return RomListReading{RomListCellsOf(header), rom.length()};
 }
 
 } // namespace cartolux

@@ -115,13 +115,13 @@ ListingRowReading ReadListingRow(const std::string& path) {
     return reading;
 }
 
-Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
-                    const ListingProgress& progress) {
-    Listing listing;
+std::optional<std::string> ListingText(const ListingChoices& choices, const ListingFolder& folder,
+                                       ListingFailure& failure, const ListingProgress& progress) {
+    std::string text;
     if (choices.comment)
-        AppendComment(listing.text, *choices.comment);
+        AppendComment(text, *choices.comment);
     if (choices.form == ListingForm::AllRomInformation)
-        AppendColumnHeader(listing.text);
+        AppendColumnHeader(text);
     const std::size_t count = folder.names.size();
     FolderReader<ListingRowReading> reader(
         count, [romFolder = folder.romFolder,
@@ -132,12 +132,14 @@ Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
             progress(i, count);
         const std::optional<ListingRowReading> reading = reader.next();
         const std::string& name = folder.names[i];
-        if (reading->error != 0)
-            return {.text = {}, .error = reading->error, .failedPath = folder.romFolder + name};
-        AppendRow(listing.text, name, reading->header, choices.form);
+        if (reading->error != 0) {
+            failure = {reading->error, folder.romFolder + name};
+            return std::nullopt;
+        }
+        AppendRow(text, name, reading->header, choices.form);
     }
-    AppendFooter(listing.text, count, folder.dirPath);
-    return listing;
+    AppendFooter(text, count, folder.dirPath);
+    return text;
 }
 
 } // namespace cartolux

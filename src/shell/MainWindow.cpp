@@ -5,7 +5,6 @@
 #include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
-#include "common/FileExists.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "dialogs/PropertiesDialog.h"
@@ -19,6 +18,7 @@
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
 #include "shell/MainLayout.h"
+#include "shell/MenuItems.h"
 #include "shell/StartFolder.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
@@ -37,6 +37,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdio>
 
 namespace cartolux {
 
@@ -49,6 +50,10 @@ constexpr int kStatusHeight = 270;
 // The keys of the view buttons, in the order of the view modes.
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
                                QStringLiteral("list"), QStringLiteral("det")};
+
+// A view item's index is the mode it sets.
+static_assert(int{ViewMenu::LargeIcons} == int{RomListView::LargeIcons} &&
+              int{ViewMenu::Details} == int{RomListView::Details});
 
 struct ToolbarButton {
     const char* key;
@@ -76,7 +81,13 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelLoad->setObjectName(QStringLiteral("CancelLoad"));
     connect(cancelLoad, &QShortcut::activated, loader_, &RomListLoader::cancel);
-    Form3 = new OptionsDialog(this, prompter_, ListView1);
+    Form3 = new OptionsDialog(this, prompter_, ListView1->font().family());
+    connect(Form3, &OptionsDialog::listFaceChosen, this, [this](const QString& face) {
+        // Only the face changes; the list keeps its size and style.
+        QFont font = ListView1->font();
+        font.setFamily(face);
+        ListView1->setFont(font);
+    });
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
@@ -184,13 +195,13 @@ void MainWindow::buildMenus() {
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
-    for (int mode = RomListView::LargeIcons; mode <= RomListView::Details; ++mode)
+    for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
     checkViewItem(RomListView::Details);
-    mnuViewItems_[5]->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuViewItems_[6]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuToolsItems_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuToolsItems_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuToolsItems_[ToolsMenu::Header]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
 void MainWindow::buildStatusBar() {
@@ -218,26 +229,25 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
-    startingUp_ = true;
-    const std::string settingsFile = SettingsFile();
-    if (FileExists(settingsFile)) {
-        const std::string path = ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey);
-        const std::string rom = ReadSetting(settingsFile, kSettingsSection, kRomFolderKey);
-        const std::string command =
-            ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey);
-        const QString folder = PathText(StartFolderFor(rom, PathBytes(QDir::homePath())));
+    const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
+    std::string notice;
+    if (const std::optional<Settings> stored =
+            RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
+        const QString folder =
+            PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
+        // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
+        // the folder being restored.
+        restoring_ = folder;
         Drive1->setDriveOfPath(folder);
-        Dir1->setPath(folder);
-        Form3->Text1->setText(QString::fromStdString(path));
-        Form3->Text2->setText(QString::fromStdString(command));
-    } else {
-        WriteSetting(kSettingsSection, kExecuterPathKey, Form3->Text1->text().toStdString(),
-                     settingsFile);
-        WriteSetting(kSettingsSection, kExecuterCommandKey, Form3->Text2->text().toStdString(),
-                     settingsFile);
-        WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
+        // A folder that cannot be opened leaves the tree where it started.
+        (void)Dir1->setPath(folder);
+        restoring_.reset();
+        Form3->setExecuterSettings(stored->executer);
+    } else if (!notice.empty()) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
     }
-    startingUp_ = false;
+    if (shutDown_)
+        return;
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
@@ -249,7 +259,11 @@ void MainWindow::Shutdown() {
         return;
     shutDown_ = true;
     loader_->cancel();
-    WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
+    // The program ends whatever happens; a folder that cannot be stored is only not restored.
+    (void)WriteSetting(kSettingsSection, kRomFolderKey,
+                       PathBytes(restoring_.value_or(Dir1->path())), SettingsFile());
+    // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
+    // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
 }
 
@@ -298,7 +312,8 @@ void MainWindow::ShowPlatformError(int error) {
 }
 
 void MainWindow::Dir1_Change() {
-    if (startingUp_)
+    // Start-up reads and loads its folder once, after the drive list and the tree have moved.
+    if (restoring_)
         return;
     fileList_.setPath(PathBytes(Dir1->path()));
     LoadRomList();
@@ -324,7 +339,7 @@ void MainWindow::ListView1_ColumnClick(int position) {
 }
 
 void MainWindow::checkViewItem(int mode) {
-    for (int item = RomListView::LargeIcons; item <= RomListView::Details; ++item)
+    for (int item = ViewMenu::LargeIcons; item <= ViewMenu::Details; ++item)
         mnuViewItems_[item]->setChecked(item == mode);
 }
 
@@ -395,35 +410,38 @@ void MainWindow::RunSelectedRom() {
         return;
     const std::optional<ExecuterCommand> command =
         ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
+    // A run that fails to start ends as silently as the other failures above.
     if (command)
-        StartExecuter(*command);
+        (void)StartExecuter(*command);
 }
 
 void MainWindow::mnuFileItem(int index) {
-    if (index == 0)
+    if (index == FileMenu::Properties)
         ShowProperties();
-    else if (index == 2)
+    else if (index == FileMenu::Close)
         close();
 }
 
 void MainWindow::mnuViewItem(int index) {
-    if (index >= RomListView::LargeIcons && index <= RomListView::Details)
+    if (index >= ViewMenu::LargeIcons && index <= ViewMenu::Details)
         setViewMode(index);
-    else if (index == 5)
+    else if (index == ViewMenu::Refresh)
         Refresh();
-    else if (index == 6)
+    else if (index == ViewMenu::Options)
         ShowOptions();
 }
 
 void MainWindow::mnuToolsItem(int index) {
-    if (index == 0 || index == 1)
-        ShowRomInfo(index);
-    else if (index == 3)
+    if (index == ToolsMenu::Rom)
+        ShowRomInfo(RomInfoDialog::RomTab);
+    else if (index == ToolsMenu::Header)
+        ShowRomInfo(RomInfoDialog::HeaderTab);
+    else if (index == ToolsMenu::GenerateFileListing)
         ShowListingDialog();
 }
 
 void MainWindow::mnuHelpItem(int index) {
-    if (index == 0)
+    if (index == HelpMenu::About)
         ShowAbout();
 }
 
@@ -433,7 +451,7 @@ void MainWindow::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("prop"))
         return ShowProperties();
     if (key == QLatin1String("tools"))
-        return ShowRomInfo(0);
+        return ShowRomInfo(RomInfoDialog::RomTab);
     const int mode = static_cast<int>(kViewKeys.indexOf(key));
     if (mode < 0)
         return;

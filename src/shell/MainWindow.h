@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -36,13 +37,15 @@ public:
     void Form1_Load();
     // The program is ending without its window being closed (a signal, the session's end).
     void Form1_Terminate();
+    // A shutdown has run: the folder is stored and every event loop has been told to end.
+    bool hasShutDown() const { return shutDown_; }
 
     // Starts loading the ROM list, ending a load that runs; loadFinished() tells its end.
     void LoadRomList();
     bool LoadingRomList() const;
     void ShowProperties();
-    // Fills the ROM info dialog from the selected file and shows it on `tab` (0 "ROM",
-    // 1 "Header"); any failure while filling ends silently.
+    // Fills the ROM info dialog from the selected file and shows it on `tab` (a
+    // RomInfoDialog::Tab); any failure while filling ends silently.
     void ShowRomInfo(int tab);
     void ShowListingDialog();
     void ShowOptions();
@@ -111,8 +114,8 @@ private:
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
     bool shutDown_ = false;
-    // While start-up points the drive list and the tree, their changes leave the folder to it.
-    bool startingUp_ = false;
+    // While start-up points the tree at the stored folder, the folder a shutdown must store.
+    std::optional<QString> restoring_;
 };
 
 } // namespace cartolux

@@ -54,8 +54,8 @@ private slots:
                                 << "/home/u/Roms/";
         QTest::newRow("root") << "/"
                               << "/";
-        QTest::newRow("trailing spaces") << "/home/u/Roms   "
-                                         << "/home/u/Roms/";
+        QTest::newRow("trailing spaces kept") << "/home/u/Roms   "
+                                              << "/home/u/Roms   /";
         QTest::newRow("case kept") << "/MEDIA/Snes"
                                    << "/MEDIA/Snes/";
     }
@@ -146,10 +146,11 @@ private slots:
         const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(Cells(reading.cells), cells);
-        QCOMPARE(reading.length, image.size());
+        int error = 0;
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")), error);
+        QVERIFY(reading);
+        QCOMPARE(Cells(reading->cells), cells);
+        QCOMPARE(reading->length, image.size());
     }
 
     void shortFileReadsAsZeros_data() {
@@ -178,10 +179,11 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "short.smc",
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("short.smc")));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(Cells(reading.cells), cells);
-        QCOMPARE(reading.length, static_cast<std::uint64_t>(content.size()));
+        int error = 0;
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("short.smc")), error);
+        QVERIFY(reading);
+        QCOMPARE(Cells(reading->cells), cells);
+        QCOMPARE(reading->length, static_cast<std::uint64_t>(content.size()));
     }
 
     void unreadablePath_data() {
@@ -204,9 +206,9 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "plain.smc", RomRecipe{});
         dir.mkdir("folder.smc");
 
-        const auto reading = cartolux::ReadRomListRow(Native(dir.filePath(name)));
-        QCOMPARE(reading.error, error);
-        QCOMPARE(Cells(reading.cells), QStringList(7, QString()));
+        int actual = 0;
+        QVERIFY(!cartolux::ReadRomListRow(Native(dir.filePath(name)), actual));
+        QCOMPARE(actual, error);
     }
 
     void makerCodeThatIsNoNumber_data() {
@@ -221,13 +223,11 @@ private slots:
         QFETCH(QByteArray, makerCode);
         const RomRecipe recipe{.licenseeByte = 0x33, .makerCode = makerCode.toStdString()};
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
-        const std::string path = Native(folder_.filePath("BAD.SMC"));
 
-        const auto reading = cartolux::ReadRomListRow(path);
-        QCOMPARE(reading.error, EINVAL);
-        QCOMPARE(QString::fromStdString(cartolux::ReadErrorMessage(path, reading.error)),
-                 "Error when reading " + QString::fromStdString(path) +
-                     " Error code = 22(Invalid argument)");
+        int error = 0;
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("BAD.SMC")), error);
+        QVERIFY(reading);
+        QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }
 
     void errorMessages_data() {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -38,7 +39,8 @@ QString Read(const QString& file, const char* section, const char* key) {
     return QString::fromStdString(cartolux::ReadSetting(Native(file), section, key));
 }
 
-bool Write(const char* section, const char* key, const std::string& value, const QString& file) {
+// 0, or the errno of the write that failed.
+int Write(const char* section, const char* key, const std::string& value, const QString& file) {
     return cartolux::WriteSetting(section, key, value, Native(file));
 }
 
@@ -82,9 +84,9 @@ private slots:
     }
 
     void firstStartWritesTheThreeDefaults() {
-        QVERIFY(Write("General", "Path", "Zsnes.exe", file_));
-        QVERIFY(Write("General", "Command", "-a -e", file_));
-        QVERIFY(Write("General", "Rom", "/home/u/roms", file_));
+        QCOMPARE(Write("General", "Path", "Zsnes.exe", file_), 0);
+        QCOMPARE(Write("General", "Command", "-a -e", file_), 0);
+        QCOMPARE(Write("General", "Rom", "/home/u/roms", file_), 0);
         QCOMPARE(ReadBytes(file_), QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\n"
                                               "Rom=/home/u/roms\n"));
         QCOMPARE(Read(file_, "General", "Command"), QStringLiteral("-a -e"));
@@ -95,8 +97,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "Zsnes.exe"
                                << "Zsnes.exe";
-        QTest::newRow("trailing spaces dropped") << "Zsnes.exe   "
-                                                 << "Zsnes.exe";
+        QTest::newRow("trailing spaces kept") << "Zsnes.exe   "
+                                              << "Zsnes.exe   ";
+        QTest::newRow("leading spaces kept") << "  -a"
+                                             << "  -a";
         QTest::newRow("inner spaces kept") << "-a  -e"
                                            << "-a  -e";
         QTest::newRow("empty") << ""
@@ -113,8 +117,8 @@ private slots:
         // The cut comes first, so a space at the cut is dropped like any trailing space.
         QTest::newRow("space at the cut dropped")
             << QString(253, 'a') + "  bbb" << QString(253, 'a');
-        QTest::newRow("enclosing quotes removed") << "\"/roms/my games\""
-                                                  << "/roms/my games";
+        QTest::newRow("enclosing quotes kept") << "\"two words\""
+                                               << "\"two words\"";
         QTest::newRow("non-ASCII path") << QString::fromUtf8("/home/j\xC3\xBCrgen/ROMs (E)")
                                         << QString::fromUtf8("/home/j\xC3\xBCrgen/ROMs (E)");
         QTest::newRow("semicolon kept") << "-a; -e"
@@ -123,13 +127,13 @@ private slots:
     void roundTrip() {
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QVERIFY(Write("General", "Path", value.toStdString(), file_));
+        QCOMPARE(Write("General", "Path", value.toStdString(), file_), 0);
         QCOMPARE(Read(file_, "General", "Path"), expected);
     }
 
     void namesIgnoreCase() {
-        QVERIFY(Write("General", "Path", "x", file_));
-        QVERIFY(Write("GENERAL", "PATH", "y", file_));
+        QCOMPARE(Write("General", "Path", "x", file_), 0);
+        QCOMPARE(Write("GENERAL", "PATH", "y", file_), 0);
         QCOMPARE(Read(file_, "general", "path"), QStringLiteral("y"));
         QCOMPARE(ReadBytes(file_), QByteArray("[General]\nPATH=y\n"));
     }
@@ -188,8 +192,9 @@ private slots:
         QFETCH(QByteArray, value);
         const QByteArray before("[General]\r\nPath=old\r\n");
         QVERIFY(WriteBytes(file_, before));
-        QVERIFY(!cartolux::WriteSetting(section.toStdString(), key.toStdString(),
-                                        value.toStdString(), Native(file_)));
+        QCOMPARE(cartolux::WriteSetting(section.toStdString(), key.toStdString(),
+                                        value.toStdString(), Native(file_)),
+                 EINVAL);
         QCOMPARE(ReadBytes(file_), before);
         QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("old"));
         QCOMPARE(Read(file_, "General", "Rom"), QString());
@@ -197,7 +202,7 @@ private slots:
 
     void refusalCreatesNothing() {
         const QString file = folder_->filePath("new/Cartlx.ini");
-        QVERIFY(!Write("General", "Path", "x\ny", file));
+        QCOMPARE(Write("General", "Path", "x\ny", file), EINVAL);
         QVERIFY(!QFileInfo::exists(folder_->filePath("new")));
     }
 
@@ -211,8 +216,8 @@ private slots:
                                 "junk line\xff\r\n"
                                 "Rom=/roms");
         QVERIFY(WriteBytes(file_, before));
-        QVERIFY(Write("General", "Path", "new", file_));
-        QVERIFY(Write("General", "Command", "-a", file_));
+        QCOMPARE(Write("General", "Path", "new", file_), 0);
+        QCOMPARE(Write("General", "Command", "-a", file_), 0);
         QCOMPARE(ReadBytes(file_), QByteArray("; Cartolux settings\r\n"
                                               "[Other]\r\n"
                                               "  Key = \"quoted\"  \r\n"
@@ -227,7 +232,7 @@ private slots:
     void missingFoldersCreated() {
         const QString folder = folder_->filePath("config/cartolux");
         const QString file = folder + "/Cartlx.ini";
-        QVERIFY(Write(cartolux::kSettingsSection, cartolux::kRomFolderKey, "/r", file));
+        QCOMPARE(Write(cartolux::kSettingsSection, cartolux::kRomFolderKey, "/r", file), 0);
         QCOMPARE(ReadBytes(file), QByteArray("[General]\nRom=/r\n"));
         QCOMPARE(ModeOf(folder), 0700u);
         QCOMPARE(ModeOf(folder_->filePath("config")), 0700u);
@@ -235,14 +240,78 @@ private slots:
 
     void noTemporaryLeftBehind() {
         for (int i = 0; i < 3; ++i)
-            QVERIFY(Write("General", "Path", std::to_string(i), file_));
+            QCOMPARE(Write("General", "Path", std::to_string(i), file_), 0);
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Cartlx.ini"});
     }
 
+    // Entries that must not be read whole: reading would wait for a writer, never end, or
+    // fill memory. Each reads as unreadable and is never replaced.
+    void unreadableEntryLeftAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("FIFO") << "fifo" << EINVAL;
+        QTest::newRow("link to /dev/zero") << "zero" << EINVAL;
+        QTest::newRow("1 MiB and one byte") << "large" << EFBIG;
+        QTest::newRow("folder") << "folder" << EISDIR;
+    }
+    void unreadableEntryLeftAsItIs() {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        const QByteArray large = "[General]\nPath=x\n" + QByteArray(1024 * 1024, ';');
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", file_));
+        else if (kind == "large")
+            QVERIFY(WriteBytes(file_, large));
+        else
+            QVERIFY(QDir(folder_->path()).mkdir("Cartlx.ini"));
+        const QFileInfo before(file_);
+
+        int found = 0;
+        QCOMPARE(cartolux::SettingsFileStateOf(Native(file_), found),
+                 cartolux::SettingsFileState::Unreadable);
+        QCOMPARE(found, error);
+        QCOMPARE(Read(file_, "General", "Path"), QString());
+        QVERIFY(Write("General", "Rom", "/roms", file_) != 0);
+        const QFileInfo after(file_);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+        if (kind == "large")
+            QCOMPARE(ReadBytes(file_), large);
+        QCOMPARE(
+            QDir(folder_->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Cartlx.ini"});
+    }
+
+    void fileOfExactlyTheLimitIsRead() {
+        const QByteArray head = "[General]\nPath=x\n";
+        QVERIFY(WriteBytes(
+            file_, head + QByteArray(int(cartolux::kSettingsFileLimit) - int(head.size()), ';')));
+        QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("x"));
+        int error = 0;
+        QCOMPARE(cartolux::SettingsFileStateOf(Native(file_), error),
+                 cartolux::SettingsFileState::Readable);
+        QCOMPARE(cartolux::SettingsFileStateOf(Native(folder_->filePath("none")), error),
+                 cartolux::SettingsFileState::Missing);
+        QCOMPARE(error, ENOENT);
+    }
+
+    // A byte-order mark, as some editors write one, hides neither the section nor its keys.
+    void byteOrderMarkSkippedAndKept() {
+        QVERIFY(WriteBytes(file_, "\xEF\xBB\xBF[General]\r\nPath=p\r\nCommand=c\r\nRom=/r\r\n"));
+        QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("p"));
+        QCOMPARE(Write("General", "Rom", "/other", file_), 0);
+        QCOMPARE(ReadBytes(file_),
+                 QByteArray("\xEF\xBB\xBF[General]\r\nPath=p\r\nCommand=c\r\nRom=/other\r\n"));
+    }
+
     void folderInTheFilesPlaceRefused() {
         QVERIFY(QDir(folder_->path()).mkdir("Cartlx.ini"));
-        QVERIFY(!Write("General", "Path", "x", file_));
+        QCOMPARE(Write("General", "Path", "x", file_), EISDIR);
         QVERIFY(QFileInfo(file_).isDir());
         QCOMPARE(
             QDir(folder_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -255,7 +324,7 @@ private slots:
         {
             // Root may write anywhere, so a file-size limit is what makes the write fail.
             const FileSizeLimit limit(1024);
-            QVERIFY(!Write("General", "Path", std::string(4000, 'x'), file_));
+            QCOMPARE(Write("General", "Path", std::string(4000, 'x'), file_), EFBIG);
         }
         QCOMPARE(ReadBytes(file_), before);
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
@@ -264,7 +333,7 @@ private slots:
 
     void fileThroughAFileFails() {
         QVERIFY(WriteBytes(folder_->filePath("plain"), "x"));
-        QVERIFY(!Write("General", "Path", "x", folder_->filePath("plain/Cartlx.ini")));
+        QCOMPARE(Write("General", "Path", "x", folder_->filePath("plain/Cartlx.ini")), ENOTDIR);
         QCOMPARE(ReadBytes(folder_->filePath("plain")), QByteArray("x"));
     }
 
@@ -272,7 +341,7 @@ private slots:
         QVERIFY(WriteBytes(file_, "[General]\n"));
         QVERIFY(QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner |
                                                  QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(Write("General", "Path", "x", file_));
+        QCOMPARE(Write("General", "Path", "x", file_), 0);
         QCOMPARE(ModeOf(file_), 0644u);
     }
 
@@ -280,7 +349,7 @@ private slots:
         const QString target = folder_->filePath("kept-elsewhere.ini");
         QVERIFY(WriteBytes(target, "[General]\nPath=old\n"));
         QVERIFY(QFile::link(target, file_));
-        QVERIFY(Write("General", "Path", "new", file_));
+        QCOMPARE(Write("General", "Path", "new", file_), 0);
         QVERIFY(QFileInfo(file_).isSymLink());
         QCOMPARE(ReadBytes(target), QByteArray("[General]\nPath=new\n"));
     }
