@@ -38,11 +38,20 @@ public:
 
     // The next result in order, waiting for it; none at the end or once cancelled.
     std::optional<Result> next() {
-        if (atEnd() || schedule_.complete(taken_, true) == taken_)
+        if (atEnd())
             return std::nullopt;
+        // The schedule's lock is taken once per run of complete results, not once per result;
+        // the readers hear of what was taken before the consumer waits.
+        if (taken_ == ready_) {
+            schedule_.take(taken_);
+            ready_ = schedule_.complete(taken_, true);
+            if (ready_ == taken_)
+                return std::nullopt;
+        }
         std::optional<Result> result = std::move((*results_)[taken_]);
         (*results_)[taken_].reset();
-        schedule_.take(++taken_);
+        if (++taken_ % kTakeEvery == 0 || atEnd())
+            schedule_.take(taken_);
         return result;
     }
 
@@ -55,6 +64,7 @@ public:
             ready.push_back(std::move(*(*results_)[taken_]));
             (*results_)[taken_].reset();
         }
+        ready_ = taken_;
         schedule_.take(taken_);
         return ready;
     }
@@ -66,6 +76,10 @@ private:
     std::shared_ptr<std::vector<std::optional<Result>>> results_;
     ReadSchedule schedule_;
     std::size_t taken_ = 0;
+    std::size_t ready_ = 0; // results known to be complete
+    // Within a long run of complete results, the readers hear of the consumer's progress this
+    // often.
+    static constexpr std::size_t kTakeEvery = 32;
 };
 
 } // namespace cartolux

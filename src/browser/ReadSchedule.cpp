@@ -32,9 +32,8 @@ struct ReadSchedule::State {
     static void work(const std::shared_ptr<State>& state);
     // Called with the lock held.
     void startThread(const std::shared_ptr<State>& self);
-    bool mayStart() const {
-        return cancelled || next == count || next < taken + std::max<std::size_t>(limits.window, 1);
-    }
+    std::size_t window() const { return std::max<std::size_t>(limits.window, 2); }
+    bool mayStart() const { return cancelled || next == count || next < taken + window(); }
     void finish(std::size_t index);
 
     const std::size_t count;
@@ -51,6 +50,7 @@ struct ReadSchedule::State {
     std::size_t taken = 0;   // items the consumer has taken
     bool readyOwed = true;   // the consumer has taken since the last call of `ready`
     bool cancelled = false;
+    bool waitingForRoom = false; // workers wait for the consumer to take
     std::size_t threads = 0;
 };
 
@@ -76,7 +76,10 @@ void ReadSchedule::State::finish(std::size_t index) {
 void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
     std::unique_lock held(state->lock);
     for (;;) {
-        state->startable.wait(held, [&] { return state->mayStart(); });
+        if (!state->mayStart()) {
+            state->waitingForRoom = true;
+            state->startable.wait(held, [&] { return state->mayStart(); });
+        }
         if (state->cancelled || state->next == state->count)
             return;
         const std::size_t index = state->next++;
@@ -125,7 +128,13 @@ void ReadSchedule::take(std::size_t taken) {
         state_->readyOwed = false;
         state_->ready();
     }
-    state_->startable.notify_all();
+    // Waking the workers for each item taken would cost more than reading it: they go on once
+    // half the window is free.
+    if (state_->waitingForRoom &&
+        state_->next + state_->window() / 2 <= state_->taken + state_->window()) {
+        state_->waitingForRoom = false;
+        state_->startable.notify_all();
+    }
 }
 
 void ReadSchedule::cancel() {

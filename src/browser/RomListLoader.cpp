@@ -37,7 +37,8 @@ RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
     stalled_->setInterval(kStalledMs);
     connect(stalled_, &QTimer::timeout, this, [this] {
         if (reader_)
-            progress_.showNow(fileBeingRead(), static_cast<int>(names_.size()));
+            progress_.showNow(fileBeingRead(), static_cast<int>(names_.size()),
+                              [this] { showPending(); });
     });
 }
 
@@ -50,6 +51,7 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
     romFolder_ = romFolder;
     names_ = names;
     totalBytes_ = 0;
+    pending_.clear();
     t_.rows->clear();
     if (names_.empty())
         return complete();
@@ -72,6 +74,7 @@ void RomListLoader::cancel() {
     if (!reader_)
         return;
     reader_.reset();
+    showPending();
     end();
 }
 
@@ -80,24 +83,24 @@ void RomListLoader::takeRows() {
         return;
     const std::size_t first = reader_->taken();
     std::vector<FileReading> readings = reader_->takeReady();
-    std::vector<RomListModel::Row> rows;
-    rows.reserve(readings.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const std::size_t index = first + i;
-        if (!readings[i].row) {
-            t_.rows->append(std::move(rows));
+        if (!readings[i].row)
             return stopAt(index, readings[i].error);
-        }
-        rows.push_back({names_[index], std::move(readings[i].row->cells)});
+        pending_.push_back({names_[index], std::move(readings[i].row->cells)});
         totalBytes_ += readings[i].row->length;
     }
-    // The rows read so far show with the repaint.
-    progress_.show(fileBeingRead(), static_cast<int>(names_.size()),
-                   [&] { t_.rows->append(std::move(rows)); });
-    t_.rows->append(std::move(rows));
     if (reader_->atEnd())
         return complete();
+    // Rows join the list with the repaint: one insertion per frame costs the views far less
+    // than one per file.
+    progress_.show(fileBeingRead(), static_cast<int>(names_.size()), [this] { showPending(); });
     stalled_->start();
+}
+
+void RomListLoader::showPending() {
+    t_.rows->append(std::move(pending_));
+    pending_.clear();
 }
 
 // The bar never reaches its end: during the last file it shows (n - 1) of n.
@@ -109,7 +112,8 @@ int RomListLoader::fileBeingRead() const {
 void RomListLoader::stopAt(std::size_t index, int error) {
     reader_.reset();
     const std::uint64_t generation = generation_;
-    t_.rows->append({{names_[index], {}}});
+    pending_.push_back({names_[index], {}});
+    showPending();
     progress_.showNow(static_cast<int>(index), static_cast<int>(names_.size()));
     const std::string path = romFolder_ + names_[index];
     t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
@@ -121,6 +125,7 @@ void RomListLoader::stopAt(std::size_t index, int error) {
 
 void RomListLoader::complete() {
     reader_.reset();
+    showPending();
     t_.countPanel->setText(QString::fromStdString(FileCountText(names_.size())));
     t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes_, DecimalSeparator())));
     end();

@@ -2,6 +2,7 @@
 
 #include "browser/FolderProgress.h"
 #include "browser/FolderReader.h"
+#include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@ class QWidget;
 namespace cartolux {
 
 class Prompter;
-class RomListModel;
 
 // Fills the ROM list from the names of the hidden file list, with the progress caption and bar
 // of the main window while it runs and the file count and size in the status bar after it.
@@ -68,6 +68,7 @@ private:
     };
 
     void takeRows();
+    void showPending();
     void stopAt(std::size_t index, int error);
     void complete();
     void end();
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<FolderReader<FileReading>> reader_;
     std::string romFolder_;
     std::vector<std::string> names_;
+    std::vector<RomListModel::Row> pending_; // read, in order, and not yet in the list
     std::uint64_t totalBytes_ = 0;
     std::uint64_t generation_ = 0; // counts loads, so a load ended meanwhile is told apart
 };
