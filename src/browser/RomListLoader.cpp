@@ -87,7 +87,8 @@ void RomListLoader::takeRows() {
         const std::size_t index = first + i;
         if (!readings[i].row)
             return stopAt(index, readings[i].error);
-        pending_.push_back({names_[index], std::move(readings[i].row->cells)});
+        pending_.push_back({names_[index], std::move(readings[i].row->cells),
+                            std::move(readings[i].row->secondOpinion)});
         totalBytes_ += readings[i].row->length;
     }
     if (reader_->atEnd())

@@ -9,6 +9,7 @@
 #include "dialogs/PropertiesDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
@@ -16,6 +17,7 @@
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -113,6 +116,13 @@ void WriteNumberedRoms(const QString& folder, int count) {
 struct Window {
     test::ScriptedPrompter prompter;
     MainWindow main{prompter};
+    // Every change of the rows, and of the sorted view over them, keeps the model rules; a
+    // breach fails the running test.
+    QAbstractItemModelTester rowsChecked{main.ListView1->rows(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester shownChecked{
+        main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model(),
+        QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     void open(const QString& folder) {
         main.show();
@@ -132,6 +142,7 @@ private slots:
     void statusTextsAfterALoad();
     void emptyFolderShowsZeroAndNoProgress();
     void badFilesListWithoutAMessage();
+    void sortedListStaysSortedThroughALoad();
     void failureStopsTheLoad();
     void realRomsListWhole();
     void rowsAppearInOrderWhateverTheReadingOrder();
@@ -221,6 +232,32 @@ void LoadRomListTest::emptyFolderShowsZeroAndNoProgress() {
     QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("0 MB"));
     QCOMPARE(caption.shows, 0);
     QCOMPARE(bar.shows, 0);
+}
+
+// The shown rows, in the order the details view has them.
+QStringList ShownNames(const MainWindow& main) {
+    const QAbstractItemModel* shown =
+        main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model();
+    QStringList names;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        names << shown->index(row, RomListColumn::WinName).data().toString();
+    return names;
+}
+
+void LoadRomListTest::sortedListStaysSortedThroughALoad() {
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("sorted"));
+    for (const char* name : {"b.smc", "a.smc", "c.smc"})
+        test::WriteRom(folder, QString::fromLatin1(name), {});
+    Window window;
+    window.open(folder);
+    window.main.ListView1_ColumnClick(1); // "Win Name"; the first click sorts ascending
+    QCOMPARE(ShownNames(window.main), (QStringList{"a.smc", "b.smc", "c.smc"}));
+
+    test::WriteRom(folder, QStringLiteral("0 new.smc"), {});
+    window.main.mnuViewItem(ViewMenu::Refresh);
+    QVERIFY(test::WaitForRomList(window.main));
+    QCOMPARE(ShownNames(window.main), (QStringList{"0 new.smc", "a.smc", "b.smc", "c.smc"}));
 }
 
 void LoadRomListTest::badFilesListWithoutAMessage() {
@@ -448,7 +485,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     if (trigger == 0)
         window.main.close();
     else if (trigger == 1)
-        window.main.mnuFileItem(2);
+        window.main.mnuFileItem(FileMenu::Close);
     else
         window.main.Form1_Terminate();
     QVERIFY(closing.elapsed() < 1000);

@@ -5,6 +5,7 @@
 #include "header/RomFile.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -105,8 +106,8 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
         PutBadRom(stored);
     if (at == Moment::StartUpBoxOnTheWay)
         PutBadRom(sandbox.home());
-    QCOMPARE(WriteSetting("General", "Rom", QFile::encodeName(stored).toStdString(),
-                          QFile::encodeName(sandbox.settingsFile()).toStdString()),
+    QCOMPARE(WriteSetting("General", "Rom", test::NativePath(stored),
+                          test::NativePath(sandbox.settingsFile())),
              0);
     sandbox.enter(sandbox.folder(QStringLiteral("elsewhere")));
 
@@ -157,8 +158,8 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
 
     QVERIFY2(sent, "the moment to send the signal never came");
     QCOMPARE(exitCode, 0);
-    QCOMPARE(QString::fromStdString(ReadSetting(
-                 QFile::encodeName(sandbox.settingsFile()).toStdString(), "General", "Rom")),
+    QCOMPARE(QString::fromStdString(
+                 ReadSetting(test::NativePath(sandbox.settingsFile()), "General", "Rom")),
              stored);
     QVERIFY(boxShown == (at != Moment::Idle && at != Moment::StartUpBoxOnTheWay));
     // The start folder loads while the window is up, so its message comes in the window.
