@@ -23,6 +23,7 @@ set(CARTOLUX_CORE_SOURCES
     header/PositionalRead.cpp
     header/RomFile.cpp
     header/WritableRomFile.cpp
+    browser/ReadSchedule.cpp
     browser/RomFileList.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp

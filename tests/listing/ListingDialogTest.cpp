@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
@@ -95,6 +96,7 @@ struct Fixture {
         main = std::make_unique<MainWindow>(prompter);
         main->show();
         main->Dir1->setPath(folder);
+        QVERIFY(test::WaitForRomList(*main));
     }
 
     // Opens Form7 from the Tools menu and runs `whileOpen` on it while it is shown; closes it
