@@ -56,6 +56,7 @@ void OptionsDialog::buildGeneralTab() {
     Text1 = new QLineEdit(QString::fromLatin1(kDefaultExecuterPath), programs);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(this, 120, 600, 3975, 375));
+    pathLabel->setBuddy(Text1);
 
     Command3 = new QPushButton(QStringLiteral("..."), programs);
     Command3->setObjectName(QStringLiteral("Command3"));
@@ -67,6 +68,7 @@ void OptionsDialog::buildGeneralTab() {
     Text2 = new QLineEdit(QString::fromLatin1(kDefaultExecuterCommand), programs);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(TwipsRect(this, 120, 1320, 3975, 375));
+    commandLabel->setBuddy(Text2);
 
     Command4 = new QPushButton(QStringLiteral("&Font..."), general);
     Command4->setObjectName(QStringLiteral("Command4"));
