@@ -38,6 +38,7 @@ set(CARTOLUX_CORE_SOURCES
     listing/ListingWriter.cpp
     verify/ChunkSource.cpp
     verify/DatIndex.cpp
+    verify/DatSetting.cpp
     verify/DumpCheck.cpp
     verify/DumpDigest.cpp
     verify/InternalChecksum.cpp
