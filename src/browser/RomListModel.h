@@ -27,7 +27,8 @@ public:
     struct Row {
         std::string name; // as the folder lists it
         RomListCells cells;
-        std::optional<VerifyCells> verify;
+        std::string secondOpinion = {}; // shown as a warning mark and tooltip when not empty
+        std::optional<VerifyCells> verify = {};
     };
 
     explicit RomListModel(QObject* parent);
@@ -49,6 +50,7 @@ private:
 
     std::vector<Row> rows_;
     QIcon icon_;
+    QIcon warningIcon_;
 };
 
 } // namespace cartolux

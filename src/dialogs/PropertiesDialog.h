@@ -2,15 +2,18 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 
 namespace cartolux {
 
 class DatIndex;
+struct DetailLine;
 struct PropertiesFacts;
 struct VerifyLines;
 
@@ -48,13 +51,19 @@ public:
     QLabel* Country;
     QLabel* mak;
     QLabel* version;
+    QLabel* KanaTitle;          // the title decoded as katakana, shown only for such a title
+    QLabel* HeaderCheckCaption; // shown only where the two readings disagree
+    QLabel* HeaderCheck;
+    QTreeWidget* DetailsView; // the full header view, on the "Details" tab
     QPushButton* Command1;
 
 private:
     void buildGeneralTab();
     void buildRomTab();
+    void buildDetailsTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
     void showVerifyLines(const VerifyLines& lines);
+    void showDetails(const std::vector<DetailLine>& lines);
     void Command1_Click();
 };
 

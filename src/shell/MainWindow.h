@@ -18,6 +18,7 @@ namespace cartolux {
 
 class AboutBox;
 class DatIndex;
+enum class CopierHeaderChange;
 class DriveList;
 class FolderTree;
 class ListingDialog;
@@ -51,6 +52,8 @@ public:
     void ShowListingDialog();
     // Tools > Verify folder...: every listed file, the results into the list's verify columns.
     void VerifyFolder();
+    // Saves the selected file without or with a copier header, as a new file.
+    void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
     void RunSelectedRom();
     const std::string& RomFolder() const { return romFolder_; }

@@ -267,8 +267,8 @@ void VerifyInWindowTest::optionsKeepTheDatFiles() {
     QCOMPARE(options->DatFiles->text(), dat);
 
     // The stored DAT is used: Properties names the game.
-    main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-        ->setCurrentIndex(main.ListView1->rows()->index(1, 0));
+    auto* details = main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    details->setCurrentIndex(details->model()->index(1, 0));
     QString game;
     QTimer::singleShot(0, &main, [&] {
         game = Text(main.Form4, "DatGame");
