@@ -45,9 +45,13 @@ bool ComesBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-bool IsRegularFile(DIR* folder, const char* name) {
+// The folder's own entry tells the type on most file systems; a link, or a file system that
+// does not say, costs one status call to learn what the name stands for.
+bool IsRegularFile(DIR* folder, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return entry.d_type == DT_REG;
     struct stat status {};
-    return ::fstatat(::dirfd(folder), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
 std::vector<std::string> RomNamesIn(const std::string& path) {
@@ -56,8 +60,8 @@ std::vector<std::string> RomNamesIn(const std::string& path) {
     if (!folder)
         return names;
     while (const dirent* entry = ::readdir(folder.get())) {
-        // Matching first keeps the stat calls to the few names that can be ROMs.
-        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), entry->d_name))
+        // Matching first keeps any status call to the few names that can be ROMs.
+        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), *entry))
             names.emplace_back(entry->d_name);
     }
     std::ranges::sort(names, ComesBefore);
