@@ -11,6 +11,7 @@
 #include "shell/MenuItems.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "verify/DatIndex.h"
@@ -181,6 +182,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     test::ScriptedPrompter prompter;
     MainWindow main(prompter);
     main.Form1_Load();
+    QVERIFY(test::WaitForRomList(main));
     main.show();
     RomListView* list = main.ListView1;
     RomListModel* rows = list->rows();
@@ -218,6 +220,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     QVERIFY(list->columnShown(VerifyColumn::DatName));
     // A new load keeps the user's choice and drops the old results.
     main.mnuViewItem(ViewMenu::Refresh);
+    QVERIFY(test::WaitForRomList(main));
     QVERIFY(!list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::DatName));
     QVERIFY(cell(1, VerifyColumn::Crc32).isEmpty());
@@ -263,6 +266,7 @@ void VerifyInWindowTest::optionsKeepTheDatFiles() {
     test::ScriptedPrompter prompter;
     MainWindow main(prompter);
     main.Form1_Load();
+    QVERIFY(test::WaitForRomList(main));
     OptionsDialog* options = main.Form3;
     QCOMPARE(options->DatFiles->text(), dat);
 
