@@ -76,7 +76,8 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
         listing.time([&] {
             cartolux::ListingFailure failure;
             const std::optional<std::string> text = cartolux::ListingText({}, listed, failure);
-            written += text && cartolux::WriteListingFile(listingPath, *text) == 0;
+            written += text && cartolux::WriteListingFile(listingPath, *text,
+                                                          cartolux::OtherTarget::Refuse) == 0;
         });
     }
     Figures figures{floor.median(), load.median(), listing.median()};

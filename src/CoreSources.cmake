@@ -8,7 +8,9 @@ set(CARTOLUX_CORE_SOURCES
     common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
+    common/ReplacementTarget.cpp
     common/Settings.cpp
+    common/TemporaryFile.cpp
     common/TextHelpers.cpp
     common/WholeFile.cpp
     shell/MainLayout.cpp
