@@ -83,6 +83,7 @@ void OptionsDialog::buildGeneralTab() {
     DatFiles = new QLineEdit(general);
     DatFiles->setObjectName(QStringLiteral("DatFiles"));
     DatFiles->setGeometry(TabPlace(SSTab1, 240, 3480, 4095, 375));
+    datLabel->setBuddy(DatFiles);
     ChooseDat = new QPushButton(QStringLiteral("..."), general);
     ChooseDat->setObjectName(QStringLiteral("ChooseDat"));
     ChooseDat->setGeometry(TabPlace(SSTab1, 4380, 3480, 255, 375));
