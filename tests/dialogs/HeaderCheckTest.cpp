@@ -4,6 +4,7 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
@@ -216,7 +217,8 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     QCOMPARE(test::ReadAll(out + "/headless.sfc"), original.mid(512));
 
     test::WriteRom(folder, "bare.sfc", {.title = "BARE"});
-    w.main->mnuViewItem(5); // refresh, to list it
+    w.main->mnuViewItem(ViewMenu::Refresh); // to list it
+    QVERIFY(test::WaitForRomList(*w.main));
     QVERIFY(test::WaitForRomList(*w.main));
     w.select("bare.sfc");
     w.prompter.fileAnswers = {out + "/bare.smc"};
