@@ -45,11 +45,13 @@ RomListView::RomListView(QWidget* parent)
     , details_(new QTreeView(this))
     , icons_(new QListView(this)) {
     setObjectName(QStringLiteral("ListView1"));
+    setAccessibleName(QStringLiteral("ROMs"));
     shown_->setSourceModel(rows_);
     shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
     shown_->setDynamicSortFilter(true);
 
     details_->setObjectName(QStringLiteral("ListView1Details"));
+    details_->setAccessibleName(accessibleName());
     details_->setModel(shown_);
     details_->setRootIsDecorated(false);
     details_->setItemsExpandable(false);
@@ -66,6 +68,7 @@ RomListView::RomListView(QWidget* parent)
     buildColumnMenu();
 
     icons_->setObjectName(QStringLiteral("ListView1Icons"));
+    icons_->setAccessibleName(accessibleName());
     icons_->setModel(shown_);
     icons_->setSelectionModel(details_->selectionModel());
     icons_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -116,6 +116,7 @@ void PropertiesDialog::buildGeneralTab() {
     Image1 = Picture(page, QStringLiteral("Image1"), RowIcon().pixmap(32, 32),
                      TabPlace(SSTab1, 240, 600, 480, 480));
     FNametxt = NameBox(page, QStringLiteral("FNametxt"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    FNametxt->setAccessibleName(QStringLiteral("File name"));
     Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
     Loc = row(QStringLiteral("Location:"), QStringLiteral("Loc"), 1560);
     Size = row(QStringLiteral("Size:"), QStringLiteral("Size"), 1920);
@@ -148,6 +149,7 @@ void PropertiesDialog::buildRomTab() {
     Image2 = Picture(page, QStringLiteral("Image2"), RomInfoPicture(),
                      TabPlace(SSTab1, 240, 600, 450, 375));
     ROMText = NameBox(page, QStringLiteral("ROMText"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    ROMText->setAccessibleName(QStringLiteral("Title"));
     Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
     RSize = row(QStringLiteral("ROM Size:"), QStringLiteral("RSize"), 1440);
     RType = row(QStringLiteral("ROM Type:"), QStringLiteral("RType"), 1800);

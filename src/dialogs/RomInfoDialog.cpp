@@ -107,34 +107,35 @@ void RomInfoDialog::buildRomTab() {
     const auto place = [this](int top, int height) {
         return TwipsRect(this, kFieldLeft, top, kFieldWidth, height);
     };
-    const auto label = [this](const QString& caption, int top) {
+    // A caption that names its field to screen readers too.
+    const auto label = [this](const QString& caption, int top, QWidget* field) {
         auto* row = new QLabel(caption, Frame1);
         row->setGeometry(TwipsRect(this, kLabelLeft, top, kLabelWidth, kLabelHeight));
+        row->setBuddy(field);
     };
 
-    label(QStringLiteral("Name:"), 240);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(place(240, 285));
     Text1->setMaxLength(21);
     Text1->setValidator(new TitleValidator(Text1));
+    label(QStringLiteral("Name:"), 240, Text1);
 
-    label(QStringLiteral("Size:"), 720);
     newRS = ChoiceList(Frame1, QStringLiteral("newRS"), place(720, 315), RomSizeChoices());
-    label(QStringLiteral("Type:"), 1200);
+    label(QStringLiteral("Size:"), 720, newRS);
     newRT = ChoiceList(Frame1, QStringLiteral("newRT"), place(1200, 315), RomTypeChoices());
-    label(QStringLiteral("SRAM:"), 1680);
+    label(QStringLiteral("Type:"), 1200, newRT);
     newRM = ChoiceList(Frame1, QStringLiteral("newRM"), place(1680, 315), SramChoices());
-    label(QStringLiteral("Video:"), 2160);
+    label(QStringLiteral("SRAM:"), 1680, newRM);
     newVideo = ChoiceList(Frame1, QStringLiteral("newVideo"), place(2160, 315), CountryChoices());
-    label(QStringLiteral("License:"), 2640);
+    label(QStringLiteral("Video:"), 2160, newVideo);
     Combo1 = ChoiceList(Frame1, QStringLiteral("Combo1"), place(2640, 315), {});
+    label(QStringLiteral("License:"), 2640, Combo1);
 
     for (QComboBox* list : {newRS, newRT, newRM, newVideo, Combo1})
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, list] { changedLists_.insert(list); });
 
-    label(QStringLiteral("Version:"), 3150);
     Label8 = new QLabel(QStringLiteral("1."), Frame1);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(TwipsRect(this, 1320, 3150, 255, 255));
@@ -145,6 +146,7 @@ void RomInfoDialog::buildRomTab() {
     Text2->setTextMargins(0, 0, 0, 0);
     Text2->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     Text2->setValidator(new LengthValidator(versionLimit_, Text2));
+    label(QStringLiteral("Version:"), 3150, Text2);
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
         versionLimit_ = std::max(2, std::min(versionLimit_, static_cast<int>(text.size())));
     });
@@ -182,6 +184,7 @@ void RomInfoDialog::buildHeaderTab() {
     Text3 = new DumpBox(page);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setGeometry(TabPlace(SSTab1, 1680, 1080, 2895, 1095));
+    dumpLabel->setBuddy(Text3);
 
     Command3 = new QPushButton(QStringLiteral("&Clean Header"), page);
     Command3->setObjectName(QStringLiteral("Command3"));

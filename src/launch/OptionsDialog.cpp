@@ -58,6 +58,7 @@ void OptionsDialog::buildGeneralTab() {
     Text1 = new QLineEdit(QString::fromLatin1(kDefaultExecuterPath), programs);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(this, 120, 600, 3975, 375));
+    pathLabel->setBuddy(Text1);
 
     Command3 = new QPushButton(QStringLiteral("..."), programs);
     Command3->setObjectName(QStringLiteral("Command3"));
@@ -69,6 +70,7 @@ void OptionsDialog::buildGeneralTab() {
     Text2 = new QLineEdit(QString::fromLatin1(kDefaultExecuterCommand), programs);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(TwipsRect(this, 120, 1320, 3975, 375));
+    commandLabel->setBuddy(Text2);
 
     Command4 = new QPushButton(QStringLiteral("&Font..."), general);
     Command4->setObjectName(QStringLiteral("Command4"));
@@ -81,6 +83,7 @@ void OptionsDialog::buildGeneralTab() {
     DatFiles = new QLineEdit(general);
     DatFiles->setObjectName(QStringLiteral("DatFiles"));
     DatFiles->setGeometry(TabPlace(SSTab1, 240, 3480, 4095, 375));
+    datLabel->setBuddy(DatFiles);
     ChooseDat = new QPushButton(QStringLiteral("..."), general);
     ChooseDat->setObjectName(QStringLiteral("ChooseDat"));
     ChooseDat->setGeometry(TabPlace(SSTab1, 4380, 3480, 255, 375));

@@ -109,6 +109,11 @@ void MainWindow::buildControls() {
 
     Drive1 = new DriveList(client);
     Drive1->setGeometry(TwipsRect(this, 20, 480, 2415, 315));
+    // On this desktop a list box is heard by its caption, and the drive list has none on
+    // screen: an unshown one names it.
+    auto* driveCaption = new QLabel(QStringLiteral("Drive:"), client);
+    driveCaption->setBuddy(Drive1);
+    driveCaption->hide();
 
     Dir1 = new FolderTree(client);
     Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
@@ -166,6 +171,8 @@ void MainWindow::buildToolbar() {
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(button.tooltip));
+        // The buttons have no caption, so a screen reader says the tooltip.
+        Toolbar1->widgetForAction(action)->setAccessibleName(action->toolTip());
         if (viewButton) {
             action->setCheckable(true);
             action->setChecked(viewMode == RomListView::Details);

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -377,7 +376,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = static_cast<QFileSystemModel*>(w.Dir1->model())->index(vanishing);
+    const QModelIndex index = w.Dir1->indexOf(vanishing);
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
