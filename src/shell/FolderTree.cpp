@@ -1,7 +1,8 @@
 #include "shell/FolderTree.h"
 
+#include "shell/FolderTreeModel.h"
+
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QTimer>
 #include <cerrno>
@@ -10,9 +11,6 @@
 namespace cartolux {
 
 namespace {
-
-// The model sorts a folder's rows a moment after reading it; scrolling before that is lost.
-constexpr int kSettleMs = 100;
 
 // Opening the folder is the test a drive that is not ready fails, with the reason in errno.
 int FolderOpenError(const QString& path) {
@@ -27,22 +25,12 @@ int FolderOpenError(const QString& path) {
 
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
-    , model_(new QFileSystemModel(this))
+    , model_(new FolderTreeModel(this))
     , path_(QDir::cleanPath(QDir::currentPath())) {
     setObjectName(QStringLiteral("Dir1"));
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QStringLiteral("/"));
     setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        hideColumn(column);
     header()->hide();
     setUniformRowHeights(true);
-    // The model reads folders in the background: show the path again once its parents are in
-    // and sorted.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (path_.startsWith(loaded))
-            QTimer::singleShot(kSettleMs, this, &FolderTree::showPath);
-    });
     connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
     connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);
     showPath();
@@ -61,7 +49,7 @@ int FolderTree::setPath(const QString& path) {
 }
 
 void FolderTree::showPath() {
-    const QModelIndex index = model_->index(path_);
+    const QModelIndex index = model_->indexOf(path_);
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QTreeView>
 
-class QFileSystemModel;
-
 namespace cartolux {
+
+class FolderTreeModel;
 
 // Dir1: a folder-only tree over the file system. Its path has no trailing "/" but at the root.
 class FolderTree final : public QTreeView {
@@ -32,7 +32,7 @@ private:
     void showPath();
     void userChoseIndex(const QModelIndex& index);
 
-    QFileSystemModel* model_;
+    FolderTreeModel* model_;
     QString path_;
 };
 

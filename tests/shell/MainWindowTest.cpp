@@ -6,6 +6,7 @@
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
+#include "shell/FolderTreeModel.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -377,7 +377,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = static_cast<QFileSystemModel*>(w.Dir1->model())->index(vanishing);
+    const QModelIndex index = static_cast<FolderTreeModel*>(w.Dir1->model())->indexOf(vanishing);
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
