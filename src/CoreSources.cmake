@@ -45,6 +45,7 @@ set(CARTOLUX_CORE_SOURCES
     verify/ChunkSource.cpp
     verify/CopierHeaderTools.cpp
     verify/DatIndex.cpp
+    verify/DatSetting.cpp
     verify/DetailTexts.cpp
     verify/DumpCheck.cpp
     verify/DumpDigest.cpp

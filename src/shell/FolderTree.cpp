@@ -28,6 +28,7 @@ FolderTree::FolderTree(QWidget* parent)
     , model_(new FolderTreeModel(this))
     , path_(QDir::cleanPath(QDir::currentPath())) {
     setObjectName(QStringLiteral("Dir1"));
+    setAccessibleName(QStringLiteral("Folders"));
     setModel(model_);
     header()->hide();
     setUniformRowHeights(true);
@@ -48,8 +49,13 @@ int FolderTree::setPath(const QString& path) {
     return 0;
 }
 
+// Reads the folders on the way to it that the tree has not read yet.
+QModelIndex FolderTree::indexOf(const QString& path) const {
+    return model_->indexOf(path);
+}
+
 void FolderTree::showPath() {
-    const QModelIndex index = model_->indexOf(path_);
+    const QModelIndex index = indexOf(path_);
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())

@@ -20,6 +20,9 @@ public:
     // changes. A changed path emits changed().
     int setPath(const QString& path);
 
+    // The tree's row of a folder; invalid when it is no folder the tree can show.
+    QModelIndex indexOf(const QString& path) const;
+
 signals:
     void changed();
     // The user picked a folder that cannot be opened; the path stays as it was.

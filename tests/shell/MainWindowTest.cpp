@@ -6,7 +6,6 @@
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
-#include "shell/FolderTreeModel.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -203,7 +202,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
                            << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing..."};
+                                          "&Generate file listing...", "&Verify folder..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }
@@ -377,7 +376,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = static_cast<FolderTreeModel*>(w.Dir1->model())->indexOf(vanishing);
+    const QModelIndex index = w.Dir1->indexOf(vanishing);
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
