@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QScrollArea;
 
 namespace cartolux {
 
@@ -54,7 +54,9 @@ public:
     QLabel* KanaTitle;          // the title decoded as katakana, shown only for such a title
     QLabel* HeaderCheckCaption; // shown only where the two readings disagree
     QLabel* HeaderCheck;
-    QTreeWidget* DetailsView; // the full header view, on the "Details" tab
+    // The full header view, on the "Details" tab: a caption and a value per field, the value
+    // named "Detail_" and the field's key.
+    QScrollArea* DetailsView;
     QPushButton* Command1;
 
 private:
@@ -64,6 +66,7 @@ private:
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
     void showVerifyLines(const VerifyLines& lines);
     void showDetails(const std::vector<DetailLine>& lines);
+
     void Command1_Click();
 };
 

@@ -305,7 +305,7 @@ void RomInfoDialog::FixChecksum_Click() {
 }
 
 void RomInfoDialog::refreshVerifyLines() {
-    if (const std::optional<VerifyLines> lines = ReadVerifyLines(path_, dats_))
+    if (const std::optional<VerifyLines> lines = ReadVerifyLines(path_, dats_, CacheUse::Reread))
         showVerifyLines(*lines);
 }
 

@@ -436,6 +436,8 @@ void MainWindow::VerifyFolder() {
         paths.push_back(romFolder_ + name);
     CentreOnScreen(VerifyForm);
     const std::vector<VerifyOutcome> outcomes = VerifyForm->run(paths);
+    if (shutDown_)
+        return;
 
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {

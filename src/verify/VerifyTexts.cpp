@@ -40,8 +40,11 @@ VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {
     return lines;
 }
 
-std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats) {
+std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
+                                           CacheUse use) {
     VerifyCache cache;
+    if (use == CacheUse::Reread)
+        cache.forget(CachePath(path));
     const std::vector<VerifyOutcome> outcomes =
         VerifyFiles({path}, {.threads = 1, .cache = &cache, .progress = {}});
     if (!outcomes.front().check)
