@@ -6,6 +6,7 @@
 #include "dialogs/LicenseeChoiceList.h"
 #include "dialogs/RomInfoFields.h"
 #include "header/AnsiCodePage.h"
+#include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QValidator>
+#include <algorithm>
 
 namespace cartolux {
 
@@ -159,6 +161,13 @@ void RomInfoDialog::buildRomTab() {
     HeaderCheck->setWordWrap(true);
     HeaderCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HeaderCheck->setGeometry(TabPlace(SSTab1, 1440, 4680, 2100, 2 * kLabelHeight));
+    // The caption takes the room its text needs, and the text beside it what is left before
+    // Write.
+    WidenToCaption(HeaderCheckCaption);
+    const int valueLeft =
+        HeaderCheckCaption->geometry().right() + TwipsToPixels(60, LogicalDpi(this));
+    HeaderCheck->setGeometry(QRect(QPoint(std::max(valueLeft, HeaderCheck->x()), HeaderCheck->y()),
+                                   HeaderCheck->geometry().bottomRight()));
     HeaderCheck->hide();
 
     Command2 = new QPushButton(QStringLiteral("&Write"), page);
@@ -187,6 +196,8 @@ void RomInfoDialog::buildHeaderTab() {
     Command3 = new QPushButton(QStringLiteral("&Clean Header"), page);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setGeometry(TabPlace(SSTab1, 3360, 2280, 1215, 375));
+    // Its right edge lines up with the dump's.
+    WidenToCaption(Command3, Qt::RightEdge);
     connect(Command3, &QPushButton::clicked, this, &RomInfoDialog::Command3_Click);
 }
 

@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cstdio>
@@ -220,8 +221,14 @@ void MainWindow::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     // The panels keep their design widths and are clipped by a narrow window, as the design
     // has it, instead of forcing the window wider.
-    auto* panels = new QWidget(bar);
-    panels->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    // They fill the bar, which is as tall as designed, outside its layout: the room that
+    // keeps above its widgets would leave the text no room.
+    statusPanels_ = new QWidget(bar);
+    QWidget* panels = statusPanels_;
+    bar->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    panels->setFixedHeight(bar->height());
+    bar->installEventFilter(this);
+
     const int first = TwipsRect(this, 0, 0, 4000, 0).width();
     const int second = TwipsRect(this, 0, 0, 10000, 0).width();
     StatusPanel1 = new QLabel(panels);
@@ -235,7 +242,16 @@ void MainWindow::buildStatusBar() {
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(3);
     }
-    bar->addWidget(panels, 1);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        // Up to the size grip, which stays usable.
+        const QSizeGrip* grip = statusBar()->findChild<QSizeGrip*>();
+        statusPanels_->resize(grip && grip->isVisible() ? grip->x() : statusBar()->width(),
+                              statusBar()->height());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::Form1_Load() {
@@ -292,6 +308,14 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     Form1_Resize();
 }
 
+// The window manager frames the window only after it is first shown and moves it to do so; the
+// layout follows the outer size from then on, as every later resize does.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (frameGeometry().size() != laidOutFrame_)
+        Form1_Resize();
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
@@ -301,6 +325,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::Form1_Resize() {
     if (isMinimized())
         return;
+    laidOutFrame_ = frameGeometry().size();
     const double dpi = LogicalDpi(this);
     const MainLayout layout = MainLayoutFor(PixelsToTwips(frameGeometry().width(), dpi),
                                             PixelsToTwips(frameGeometry().height(), dpi));

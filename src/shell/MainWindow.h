@@ -86,6 +86,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -117,6 +119,8 @@ private:
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
     bool shutDown_ = false;
+    QSize laidOutFrame_; // the outer size the last layout was for
+    QWidget* statusPanels_ = nullptr;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<QString> restoring_;
 };
