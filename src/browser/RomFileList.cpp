@@ -1,5 +1,7 @@
 #include "browser/RomFileList.h"
 
+#include "common/TextHelpers.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
@@ -32,19 +34,6 @@ std::vector<std::string> RomSuffixes() {
     return suffixes;
 }
 
-// Case-insensitive, with byte order between names that differ only in case, so the order
-// never depends on how the folder happens to list them.
-bool ComesBefore(const std::string& a, const std::string& b) {
-    const auto lower = [](char c) {
-        return static_cast<unsigned char>(AsciiLower(c));
-    };
-    if (std::ranges::lexicographical_compare(a, b, {}, lower, lower))
-        return true;
-    if (std::ranges::lexicographical_compare(b, a, {}, lower, lower))
-        return false;
-    return a < b;
-}
-
 // The folder's own entry tells the type on most file systems; a link, or a file system that
 // does not say, costs one status call to learn what the name stands for.
 bool IsRegularFile(DIR* folder, const dirent& entry) {
@@ -64,7 +53,7 @@ std::vector<std::string> RomNamesIn(const std::string& path) {
         if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), *entry))
             names.emplace_back(entry->d_name);
     }
-    std::ranges::sort(names, ComesBefore);
+    std::ranges::sort(names, NameComesBefore);
     return names;
 }
 

@@ -1,11 +1,13 @@
 #include "dialogs/RomInfoDialog.h"
 
+#include "dialogs/ChecksumFixer.h"
 #include "dialogs/CopierHeaderCleaner.h"
 #include "dialogs/DumpBox.h"
 #include "dialogs/HeaderWriter.h"
 #include "dialogs/LicenseeChoiceList.h"
 #include "dialogs/RomInfoFields.h"
 #include "header/AnsiCodePage.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
@@ -199,6 +201,32 @@ void RomInfoDialog::buildHeaderTab() {
     // Its right edge lines up with the dump's.
     WidenToCaption(Command3, Qt::RightEdge);
     connect(Command3, &QPushButton::clicked, this, &RomInfoDialog::Command3_Click);
+
+    // What reading the whole file says, below the copier header's dump and button.
+    const auto row = [&](const QString& caption, const QString& name, int top, int lines,
+                         QLabel** captionLabel) {
+        auto* label = new QLabel(caption, page);
+        label->setGeometry(TabPlace(SSTab1, 240, top, 1335, kLabelHeight));
+        if (captionLabel)
+            *captionLabel = label;
+        auto* value = new QLabel(page);
+        value->setObjectName(name);
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(lines > 1);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setGeometry(TabPlace(SSTab1, 1680, top, 2895, lines * kLabelHeight));
+        return value;
+    };
+    Checksum = row(QStringLiteral("Checksum:"), QStringLiteral("Checksum"), 2880, 2, nullptr);
+    Crc32 = row(QStringLiteral("CRC32:"), QStringLiteral("Crc32"), 3480, 1, nullptr);
+    Sha1 = row(QStringLiteral("SHA-1:"), QStringLiteral("Sha1"), 3840, 2, nullptr);
+    DatGame = row(QStringLiteral("DAT:"), QStringLiteral("DatGame"), 4440, 1, &DatCaption);
+
+    FixChecksum = new QPushButton(QStringLiteral("Fi&x checksum"), page);
+    FixChecksum->setObjectName(QStringLiteral("FixChecksum"));
+    FixChecksum->setGeometry(TabPlace(SSTab1, 3240, 4800, 1335, 375));
+    connect(FixChecksum, &QPushButton::clicked, this, &RomInfoDialog::FixChecksum_Click);
 }
 
 void RomInfoDialog::fillLicenseeChoices() {
@@ -206,15 +234,20 @@ void RomInfoDialog::fillLicenseeChoices() {
         Combo1->addItem(Utf8Text(choice.text));
 }
 
-bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
+bool RomInfoDialog::fill(const std::string& folder, const std::string& name, const DatIndex* dats) {
     const std::string path = folder + name;
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
     const std::optional<RomInfoFields> fields = ReadRomInfoFields(path, ignoredError);
     if (!fields)
         return false;
+    const std::optional<VerifyLines> lines = ReadVerifyLines(path, dats);
+    if (!lines)
+        return false;
     path_ = path;
     identity_ = fields->identity;
+    dats_ = dats;
+    showVerifyLines(*lines);
     showFields(PathText(name), *fields);
     changedLists_.clear();
     return true;
@@ -252,7 +285,9 @@ void RomInfoDialog::Command2_Click() {
                               .licensee = changedIndex(Combo1),
                               .version = Text2->text().toStdString()};
     if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
-        report(*problem);
+        return report(*problem);
+    // The sum covers the header too: a write leaves it stale, and Fix checksum is offered.
+    refreshVerifyLines();
 }
 
 std::optional<int> RomInfoDialog::changedIndex(const QComboBox* list) const {
@@ -271,6 +306,29 @@ void RomInfoDialog::Command3_Click() {
         return;
     if (const ChangeOutcome problem = CleanCopierHeader(path_, identity_))
         report(*problem);
+}
+
+// The same checks as Write: the file the dialog read, at a certain header place.
+void RomInfoDialog::FixChecksum_Click() {
+    if (const ChangeOutcome problem = cartolux::FixChecksum(path_, identity_))
+        return report(*problem);
+    refreshVerifyLines();
+}
+
+void RomInfoDialog::refreshVerifyLines() {
+    if (const std::optional<VerifyLines> lines = ReadVerifyLines(path_, dats_, CacheUse::Reread))
+        showVerifyLines(*lines);
+}
+
+void RomInfoDialog::showVerifyLines(const VerifyLines& lines) {
+    Checksum->setText(Utf8Text(lines.checksum));
+    Crc32->setText(Utf8Text(lines.crc32));
+    Sha1->setText(Utf8Text(TwoLineHex(lines.sha1)));
+    Sha1->setToolTip(Utf8Text(lines.sha1));
+    DatGame->setText(Utf8Text(lines.dat.value_or("")));
+    DatGame->setVisible(lines.dat.has_value());
+    DatCaption->setVisible(lines.dat.has_value());
+    FixChecksum->setEnabled(!lines.checksumOk);
 }
 
 void RomInfoDialog::report(const ChangeProblem& problem) {

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "browser/RomListLoader.h"
+#include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
@@ -10,6 +11,7 @@
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
+#include "dialogs/VerifyFolderDialog.h"
 #include "launch/ExecuterCommand.h"
 #include "launch/ExecuterDirectory.h"
 #include "launch/OptionsDialog.h"
@@ -21,6 +23,9 @@
 #include "shell/MainLayout.h"
 #include "shell/MenuItems.h"
 #include "shell/StartFolder.h"
+#include "verify/DatIndex.h"
+#include "verify/DatSetting.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -39,7 +44,9 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cartolux {
 
@@ -90,9 +97,12 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         font.setFamily(face);
         ListView1->setFont(font);
     });
+    connect(Form3, &OptionsDialog::datFilesChanged, this, &MainWindow::LoadDats);
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
@@ -200,10 +210,11 @@ void MainWindow::buildMenus() {
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
                              QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
                             &MainWindow::mnuViewItem);
-    mnuToolsItems_ = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                             {QStringLiteral("&ROM..."), QStringLiteral("&Header..."),
-                              QStringLiteral("-"), QStringLiteral("&Generate file listing...")},
-                             &MainWindow::mnuToolsItem);
+    mnuToolsItems_ =
+        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
+                &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -270,6 +281,8 @@ void MainWindow::Form1_Load() {
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
+        Form3->setDatFiles(ReadDatSetting(SettingsFile()));
+        LoadDats();
     } else if (!notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
@@ -403,14 +416,14 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form4->fill(romFolder_, name))
+    if (name.empty() || !Form4->fill(romFolder_, name, dats_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form5->fill(romFolder_, name))
+    if (name.empty() || !Form5->fill(romFolder_, name, dats_.get()))
         return;
     CentreOnScreen(Form5);
     Form5->SSTab1->setCurrentIndex(tab);
@@ -427,6 +440,48 @@ void MainWindow::ShowListingDialog() {
             prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
+}
+
+void MainWindow::LoadDats() {
+    const std::vector<std::string> paths = Form3->datFiles();
+    dats_.reset();
+    if (paths.empty())
+        return;
+    dats_ = std::make_unique<DatIndex>();
+    // Options tells of a DAT that cannot be read when it is chosen; here it only goes unused.
+    for (const std::string& path : paths)
+        (void)dats_->load(path);
+}
+
+void MainWindow::VerifyFolder() {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    std::vector<std::string> paths;
+    for (const std::string& name : fileList_.names())
+        paths.push_back(romFolder_ + name);
+    CentreOnScreen(VerifyForm);
+    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(paths);
+    if (shutDown_)
+        return;
+
+    std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const VerifyOutcome& outcome = outcomes[i];
+        const std::string& name = fileList_.names()[i];
+        if (outcome.check)
+            results.push_back(
+                {name,
+                 {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
+                  dats_ ? DatGameText(*dats_, *outcome.check) : std::string()}});
+        else if (outcome.error != ECANCELED)
+            results.push_back(
+                {name, {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""}});
+    }
+    ListView1->rows()->setVerification(results);
+    ListView1->showColumn(VerifyColumn::Checksum, true);
+    ListView1->showColumn(VerifyColumn::Crc32, true);
+    if (dats_)
+        ListView1->showColumn(VerifyColumn::DatName, true);
 }
 
 void MainWindow::ShowOptions() {
@@ -484,6 +539,8 @@ void MainWindow::mnuToolsItem(int index) {
         ShowRomInfo(RomInfoDialog::HeaderTab);
     else if (index == ToolsMenu::GenerateFileListing)
         ShowListingDialog();
+    else if (index == ToolsMenu::VerifyFolder)
+        VerifyFolder();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -209,7 +209,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
                            << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing..."};
+                                          "&Generate file listing...", "&Verify folder..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }

@@ -93,6 +93,8 @@ QStringList CutCaptions(QWidget* window) {
         if (header->isHidden())
             continue;
         for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
             const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
             check(header, caption,
                   header->fontMetrics().horizontalAdvance(caption) + kHeaderPadding,
