@@ -79,6 +79,10 @@ RomListView::RomListView(QWidget* parent)
     icons_->setUniformItemSizes(true);
     icons_->setLayoutMode(QListView::Batched);
 
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)})
+        connect(view, &QAbstractItemView::activated, this, &RomListView::rowActivated);
+
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);

@@ -19,6 +19,7 @@
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
+#include "shell/DroppedFolder.h"
 #include "shell/FolderTree.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuItems.h"
@@ -36,6 +37,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -78,6 +81,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
+    setAcceptDrops(true);
     buildControls();
     buildToolbar();
     buildMenus();
@@ -126,6 +130,8 @@ void MainWindow::buildControls() {
     ListView1 = new RomListView(client);
     ListView1->setGeometry(TwipsRect(this, 2520, 480, 6855, 5535));
     connect(ListView1, &RomListView::columnClick, this, &MainWindow::ListView1_ColumnClick);
+    // What a file manager does with a file: Enter or a double-click runs it, as "run" does.
+    connect(ListView1, &RomListView::rowActivated, this, &MainWindow::RunSelectedRom);
 
     Label1 = new QLabel(QStringLiteral("Loading ROMs..."), client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -199,12 +205,13 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 }
 
 void MainWindow::buildMenus() {
-    addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-            {QStringLiteral("&Properties..."), QStringLiteral("-"),
-             QStringLiteral("Save without copier header..."),
-             QStringLiteral("Save with copier header..."), QStringLiteral("-"),
-             QStringLiteral("&Close")},
-            &MainWindow::mnuFileItem);
+    const QList<QAction*> fileItems =
+        addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+                {QStringLiteral("&Properties..."), QStringLiteral("-"),
+                 QStringLiteral("Save without copier header..."),
+                 QStringLiteral("Save with copier header..."), QStringLiteral("-"),
+                 QStringLiteral("&Close")},
+                &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
@@ -221,6 +228,8 @@ void MainWindow::buildMenus() {
     for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
     checkViewItem(RomListView::Details);
+    // The desktop's shortcut for leaving a program.
+    fileItems[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
     mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -327,6 +336,22 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (frameGeometry().size() != laidOutFrame_)
         Form1_Resize();
+}
+
+// A folder dropped from a file manager opens as if chosen in the tree.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFolder(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> folder = DroppedFolder(event->mimeData());
+    if (!folder)
+        return;
+    event->acceptProposedAction();
+    Drive1->setDriveOfPath(*folder);
+    if (const int error = Dir1->setPath(*folder))
+        ShowPlatformError(error);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -201,7 +201,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                                     "Save without copier header...",
                                                     "Save with copier header...",
                                                     "-",
-                                                    "&Close"};
+                                                    "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
