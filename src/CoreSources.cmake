@@ -7,6 +7,7 @@ set(CARTOLUX_CORE_SOURCES
     common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
+    common/Settings.cpp
     common/TextHelpers.cpp
     common/WholeFile.cpp
     shell/MainLayout.cpp

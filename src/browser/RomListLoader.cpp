@@ -34,17 +34,18 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
         progress.show(i, count, [&] { t_.rows->append(std::move(pending)); });
         const std::string& name = names[static_cast<std::size_t>(i)];
         const std::string path = romFolder + name;
-        RomListReading reading = ReadRomListRow(path);
-        if (reading.error != 0) {
+        int error = 0;
+        std::optional<RomListReading> reading = ReadRomListRow(path, error);
+        if (!reading) {
             pending.push_back({name, {}});
             progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
-            t_.prompter->message(PathText(ReadErrorMessage(path, reading.error)),
-                                 QStringLiteral("Error"), MessageStyle::Critical);
+            t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
+                                 MessageStyle::Critical);
             progress.hide();
             return;
         }
-        pending.push_back({name, std::move(reading.cells)});
-        totalBytes += reading.length;
+        pending.push_back({name, std::move(reading->cells)});
+        totalBytes += reading->length;
     }
     t_.rows->append(std::move(pending));
     t_.countPanel->setText(QString::fromStdString(FileCountText(names.size())));

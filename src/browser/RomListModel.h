@@ -14,7 +14,7 @@ class RomListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = 8;
+    static constexpr int kColumnCount = RomListColumn::Count;
     static constexpr int NameRole = Qt::UserRole + 1; // the file name's bytes, as a QByteArray
 
     struct Row {

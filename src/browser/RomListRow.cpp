@@ -25,19 +25,16 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
-RomListReading ReadRomListRow(const std::string& path) {
-    RomListReading reading;
+std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error) {
     RomFile rom(path);
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomList);
-    reading.length = rom.length();
     if (rom.error() != 0) {
-        reading.error = rom.error();
-        return reading;
+        error = rom.error();
+        return std::nullopt;
     }
     // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
     // was read fine, so the load goes on.
-    reading.cells = RomListCellsOf(header);
-    return reading;
+    return RomListReading{RomListCellsOf(header), rom.length()};
 }
 
 } // namespace cartolux

@@ -33,13 +33,11 @@ std::optional<FileIdentity> IdentityOfDescriptor(int fd, int& error) {
 }
 
 std::optional<std::string> IdentityChange(const FileIdentity& seen, const FileIdentity& now) {
-    if (seen.device != now.device || seen.inode != now.inode)
-        return std::string("it is no longer the file that was read: it was moved, replaced or "
-                           "turned into a link to another file since");
-    if (seen.length != now.length)
-        return "its length changed from " + std::to_string(seen.length) + " to " +
-               std::to_string(now.length) + " bytes since it was read";
-    return std::nullopt;
+    // One reason for all: whether a new file took the old one's inode is the file system's
+    // business, not the user's.
+    if (seen == now)
+        return std::nullopt;
+    return std::string("it was replaced, moved or changed in size since it was read");
 }
 
 } // namespace cartolux

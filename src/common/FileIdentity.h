@@ -25,7 +25,7 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path, int& error);
 std::optional<FileIdentity> IdentityOfDescriptor(int fd, int& error);
 
 // Why the file now open is not the one that was seen, in words for the user; nothing when it
-// is the same.
+// is the same file with the same length.
 std::optional<std::string> IdentityChange(const FileIdentity& seen, const FileIdentity& now);
 
 } // namespace cartolux

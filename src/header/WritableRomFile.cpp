@@ -24,15 +24,16 @@ void WritableRomFile::checkOpened(const std::optional<FileIdentity>& seen) {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         return fail(errno);
-    if (!S_ISREG(status.st_mode))
-        return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     int error = 0;
     const std::optional<FileIdentity> identity = IdentityOfDescriptor(fd_, error);
     if (!identity)
         return fail(error);
     identity_ = *identity;
+    // A FIFO or device where the ROM was is first of all not the file that was read.
     if (seen && (replaced_ = IdentityChange(*seen, identity_)))
-        fail(ESTALE);
+        return fail(ESTALE);
+    if (!S_ISREG(status.st_mode))
+        fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
 }
 
 WritableRomFile::~WritableRomFile() {

@@ -106,13 +106,13 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
-Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
-                    const ListingProgress& progress) {
-    Listing listing;
+std::optional<std::string> ListingText(const ListingChoices& choices, const ListingFolder& folder,
+                                       ListingFailure& failure, const ListingProgress& progress) {
+    std::string text;
     if (choices.comment)
-        AppendComment(listing.text, *choices.comment);
+        AppendComment(text, *choices.comment);
     if (choices.form == ListingForm::AllRomInformation)
-        AppendColumnHeader(listing.text);
+        AppendColumnHeader(text);
     const std::size_t count = folder.names.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
@@ -121,12 +121,14 @@ Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
         const std::string path = folder.romFolder + name;
         RomFile rom(path);
         const CartHeader header = ReadCartHeader(rom, HeaderView::Listing);
-        if (rom.error() != 0)
-            return {.text = {}, .error = rom.error(), .failedPath = path};
-        AppendRow(listing.text, name, header, choices.form);
+        if (rom.error() != 0) {
+            failure = {rom.error(), path};
+            return std::nullopt;
+        }
+        AppendRow(text, name, header, choices.form);
     }
-    AppendFooter(listing.text, count, folder.dirPath);
-    return listing;
+    AppendFooter(text, count, folder.dirPath);
+    return text;
 }
 
 } // namespace cartolux

@@ -43,6 +43,10 @@ std::string PlaceDisagreement(ScoredMapping best, const HeaderLayout& located) {
 
 std::optional<std::string> WritePlaceProblem(ByteSource& rom, std::uint64_t fileSize,
                                              const HeaderLayout& located) {
+    // A file that ends before byte 299 holds no header anywhere; each writer refuses it for
+    // its length, which says more than a copier test byte that is not there.
+    if (fileSize <= kCopierTestByte)
+        return std::nullopt;
     const int copierBySize = CopierOffsetBySize(fileSize);
     if (located.copierOffset != copierBySize)
         return CopierDisagreement(copierBySize);

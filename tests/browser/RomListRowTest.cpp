@@ -146,10 +146,11 @@ private slots:
         const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(Cells(reading.cells), cells);
-        QCOMPARE(reading.length, image.size());
+        int error = 0;
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")), error);
+        QVERIFY(reading);
+        QCOMPARE(Cells(reading->cells), cells);
+        QCOMPARE(reading->length, image.size());
     }
 
     void shortFileReadsAsZeros_data() {
@@ -178,10 +179,11 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "short.smc",
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("short.smc")));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(Cells(reading.cells), cells);
-        QCOMPARE(reading.length, static_cast<std::uint64_t>(content.size()));
+        int error = 0;
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("short.smc")), error);
+        QVERIFY(reading);
+        QCOMPARE(Cells(reading->cells), cells);
+        QCOMPARE(reading->length, static_cast<std::uint64_t>(content.size()));
     }
 
     void unreadablePath_data() {
@@ -204,9 +206,9 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "plain.smc", RomRecipe{});
         dir.mkdir("folder.smc");
 
-        const auto reading = cartolux::ReadRomListRow(Native(dir.filePath(name)));
-        QCOMPARE(reading.error, error);
-        QCOMPARE(Cells(reading.cells), QStringList(7, QString()));
+        int actual = 0;
+        QVERIFY(!cartolux::ReadRomListRow(Native(dir.filePath(name)), actual));
+        QCOMPARE(actual, error);
     }
 
     void makerCodeThatIsNoNumber_data() {
@@ -222,9 +224,11 @@ private slots:
         const RomRecipe recipe{.licenseeByte = 0x33, .makerCode = makerCode.toStdString()};
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("BAD.SMC")));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(QString::fromStdString(reading.cells[5]), QStringLiteral("No License"));
+        int error = 0;
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("BAD.SMC")), error);
+        QVERIFY(reading);
+        QCOMPARE(error, 0);
+        QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }
 
     void errorMessages_data() {

@@ -37,8 +37,7 @@ private slots:
 void WritableRomFileTest::changedBehindOurBack_data() {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("reason");
-    const QString replaced = "it is no longer the file that was read: it was moved, replaced or "
-                             "turned into a link to another file since";
+    const QString replaced = "it was replaced, moved or changed in size since it was read";
 
     QTest::newRow("moved away, a link to another file in its place")
         << Change([](const QString& folder) {
@@ -54,7 +53,7 @@ void WritableRomFileTest::changedBehindOurBack_data() {
         QFile file(QDir(folder).filePath("game.sfc"));
         QVERIFY(file.open(QIODevice::Append));
         file.write("more");
-    }) << "its length changed from 1024 to 1028 bytes since it was read";
+    }) << replaced;
 }
 
 void WritableRomFileTest::changedBehindOurBack() {

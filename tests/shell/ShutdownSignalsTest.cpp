@@ -102,8 +102,9 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
         PutBadRom(stored);
     if (at == Moment::StartUpBoxOnTheWay)
         PutBadRom(sandbox.home());
-    QVERIFY(WriteSetting("General", "Rom", QFile::encodeName(stored).toStdString(),
-                         QFile::encodeName(sandbox.settingsFile()).toStdString()));
+    QCOMPARE(WriteSetting("General", "Rom", QFile::encodeName(stored).toStdString(),
+                          QFile::encodeName(sandbox.settingsFile()).toStdString()),
+             0);
     sandbox.enter(sandbox.folder(QStringLiteral("elsewhere")));
 
     bool windowShown = false;

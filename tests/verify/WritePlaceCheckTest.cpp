@@ -22,16 +22,6 @@ std::vector<std::uint8_t> Image(const RomRecipe& recipe) {
     return BuildRomImage(recipe);
 }
 
-// The files of the real ROM folder whose located place is only guessed: five with byte 299 = 0
-// and no copier header, two LoROM images with a letter at 0xFFC0.
-const QStringList kUncertainRoms = {"AUDIO.sfc",
-                                    "BANKHIROM.sfc",
-                                    "BANKHiROMFastROM.sfc",
-                                    "BANKHiROMSlowROM.sfc",
-                                    "GreenSpace_745aab2.sfc",
-                                    "Axel-F.sfc",
-                                    "HiColor1241DLair.sfc"};
-
 } // namespace
 
 class WritePlaceCheckTest final : public QObject {
@@ -93,12 +83,10 @@ void WritePlaceCheckTest::madeUpImages() {
 
 void WritePlaceCheckTest::realRoms_data() {
     QTest::addColumn<QString>("name");
-    const QString folder = test::RealRomFolder();
-    if (folder.isEmpty()) {
+    const QStringList names = test::RealRomNames();
+    if (names.isEmpty())
         QTest::newRow("no real ROMs") << QString();
-        return;
-    }
-    for (const QString& name : QDir(folder).entryList({"*.sfc", "*.smc"}, QDir::Files))
+    for (const QString& name : names)
         QTest::newRow(qPrintable(name)) << name;
 }
 
@@ -109,7 +97,7 @@ void WritePlaceCheckTest::realRoms() {
     QCOMPARE(rom.error(), 0);
     const std::optional<std::string> problem =
         WritePlaceProblem(rom, rom.length(), LocateHeader(rom));
-    QVERIFY2(problem.has_value() == kUncertainRoms.contains(name),
+    QVERIFY2(problem.has_value() == test::UncertainRealRoms().contains(name),
              problem ? problem->c_str() : "no problem found");
 }
 
