@@ -1,7 +1,9 @@
 #include "browser/RomFileList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
@@ -45,23 +47,37 @@ bool ComesBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-bool IsRegularFile(DIR* folder, const char* name) {
+struct FolderNames {
+    std::vector<std::string> names;
+    int error = 0;
+};
+
+// A link that leads nowhere is no ROM file and is left out; an entry whose own status cannot be
+// read is an error, not a file that is not there.
+bool IsRegularFile(DIR* folder, const char* name, int& error) {
     struct stat status {};
-    return ::fstatat(::dirfd(folder), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), name, &status, 0) == 0)
+        return S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
+        error = errno;
+    return false;
 }
 
-std::vector<std::string> RomNamesIn(const std::string& path) {
-    std::vector<std::string> names;
+FolderNames RomNamesIn(const std::string& path) {
+    FolderNames found;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder)
-        return names;
+        return found;
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps the stat calls to the few names that can be ROMs.
-        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), entry->d_name))
-            names.emplace_back(entry->d_name);
+        int error = 0;
+        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), entry->d_name, error))
+            found.names.emplace_back(entry->d_name);
+        if (found.error == 0)
+            found.error = error;
     }
-    std::ranges::sort(names, ComesBefore);
-    return names;
+    std::ranges::sort(found.names, ComesBefore);
+    return found;
 }
 
 } // namespace
@@ -78,7 +94,9 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    names_ = RomNamesIn(path_);
+    FolderNames found = RomNamesIn(path_);
+    names_ = std::move(found.names);
+    error_ = found.error;
 }
 
 } // namespace cartolux

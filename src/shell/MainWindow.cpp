@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "browser/RomListLoader.h"
+#include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
@@ -308,6 +309,13 @@ void MainWindow::Dir1_Change() {
 
 void MainWindow::LoadRomList() {
     romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
+    // A folder whose entries cannot be told apart would pass for one without ROMs.
+    if (const int error = fileList_.error()) {
+        ListView1->rows()->clear();
+        prompter_.message(PathText(ReadErrorMessage(PathBytes(Dir1->path()), error)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
+        return;
+    }
     RomListLoader(
         {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_})
         .load(romFolder_, fileList_.names());

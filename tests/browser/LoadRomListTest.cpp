@@ -7,10 +7,12 @@
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WithoutRoot.h"
 #include "widgets/Twips.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -63,6 +65,7 @@ private slots:
     void emptyFolderShowsZeroAndNoProgress();
     void badFilesListWithoutAMessage();
     void failureStopsTheLoad();
+    void unsearchableFolderSaysSo();
     void realRomsListWhole();
 };
 
@@ -224,6 +227,42 @@ void LoadRomListTest::failureStopsTheLoad() {
     QCOMPARE(window.main.StatusPanel2->text(), sizeBefore);
     QVERIFY(window.main.Label1->isHidden());
     QVERIFY(window.main.ProgressBar1->isHidden());
+}
+
+// A folder of mode 644 lists its names but not what they are: the load says so for the folder
+// instead of showing "0 File(s)".
+void LoadRomListTest::unsearchableFolderSaysSo() {
+    test::Sandbox sandbox;
+    const QString root = QFileInfo(sandbox.home()).path();
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString folder = sandbox.folder(QStringLiteral("not searchable"));
+    test::WriteRom(folder, QStringLiteral("game.smc"), {});
+    test::OpenToOthers(root, before);
+    test::OpenToOthers(root, folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    const QString expected = QStringLiteral("Error when reading ") + folder +
+                             QStringLiteral(" Error code = 13(Permission denied)");
+    QString why;
+    const std::optional<bool> said = test::WithoutRoot(
+        [&] {
+            Window window;
+            window.open(before);
+            const QString countBefore = window.main.StatusPanel1->text();
+            window.open(folder);
+            const auto& shown = window.prompter.shown;
+            return shown.size() == 1 && shown.first().text == expected &&
+                   shown.first().title == QLatin1String("Error") &&
+                   shown.first().style == MessageStyle::Critical &&
+                   window.rows()->rowCount() == 0 &&
+                   window.main.StatusPanel1->text() == countBefore && countBefore == "1 File(s)";
+        },
+        why);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!said)
+        QSKIP(qPrintable("skipped: " + why + ", and for root the folder is searchable"));
+    QVERIFY2(*said, qPrintable("expected only the message: " + expected));
 }
 
 void LoadRomListTest::realRomsListWhole() {
