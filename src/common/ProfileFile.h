@@ -40,8 +40,8 @@ std::string UnreadableSettingsNotice(const std::string& file, int error);
                                       std::string_view key);
 
 // Creates the folder, file, section and key as needed and replaces the file atomically. Refuses
-// a line break or NUL in any of the texts, which would forge other lines, with EINVAL, and
-// never replaces a file it cannot read. 0 on success, else the errno.
+// a line break or NUL in any of the texts, which would forge other lines, with EINVAL, and never
+// replaces a file it cannot read. 0 on success, else the errno.
 [[nodiscard]] int WriteSetting(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file);
 

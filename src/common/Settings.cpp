@@ -5,12 +5,14 @@
 namespace cartolux {
 
 std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Settings& defaults,
-                                               int& unreadable) {
+                                               std::string& notice) {
     int error = 0;
     const SettingsFileState state = SettingsFileStateOf(file, error);
-    unreadable = state == SettingsFileState::Unreadable ? error : 0;
-    if (state == SettingsFileState::Unreadable)
+    if (state == SettingsFileState::Unreadable) {
+        // The defaults stay in memory; every later write refuses the file, so it is kept.
+        notice = UnreadableSettingsNotice(file, error);
         return std::nullopt;
+    }
     if (state == SettingsFileState::Readable) {
         Settings stored;
         stored.executer.path = ReadSetting(file, kSettingsSection, kExecuterPathKey);

@@ -29,13 +29,14 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// Start-up: when the settings file can be read, its three values (a missing key gives ""); when
-// there is none, the defaults are written, "Path", "Command", then "Rom", and nothing comes
-// back, so the window stays as it started. A file that cannot be written then is tried again
-// on the next start. A file that is there but cannot be read (see ReadSettingsText) is left
-// as it is: nothing comes back, nothing is written, and `unreadable` holds the reason (else 0).
-[[nodiscard]] std::optional<Settings>
-RestoreOrWriteDefaults(const std::string& file, const Settings& defaults, int& unreadable);
+// Start-up: when the settings file exists, its three values (a missing key gives ""); else the
+// defaults are written, "Path", "Command", then "Rom", and nothing comes back, so the window
+// stays as it started. A file that cannot be written then is tried again on the next start.
+// A file that is there but cannot be read (no regular file, too large) is left alone: nothing
+// comes back and `notice` holds the one line to tell the user.
+[[nodiscard]] std::optional<Settings> RestoreOrWriteDefaults(const std::string& file,
+                                                             const Settings& defaults,
+                                                             std::string& notice);
 
 // Options' "Cancel" reads them back; a missing key or file gives "".
 [[nodiscard]] ExecuterSettings ReadExecuterSettings(const std::string& file);

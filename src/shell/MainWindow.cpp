@@ -222,9 +222,9 @@ void MainWindow::buildStatusBar() {
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
     const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
-    int settingsError = 0;
+    std::string notice;
     if (const std::optional<Settings> stored =
-            RestoreOrWriteDefaults(SettingsFile(), shown, settingsError)) {
+            RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
         const QString folder =
             PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
         // Moving the drive list and the tree loads folders, whose messages may meet a shutdown.
@@ -234,9 +234,8 @@ void MainWindow::Form1_Load() {
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
-    } else if (settingsError != 0) {
-        std::fprintf(stderr, "%s\n",
-                     UnreadableSettingsNotice(SettingsFile(), settingsError).c_str());
+    } else if (!notice.empty()) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
     }
     if (shutDown_)
         return;

@@ -1,5 +1,6 @@
 // The start-up rule and the executer settings over a settings file of the test's own, without
 // a window: a file that exists is read, a missing one gets the defaults.
+#include "common/ProfileFile.h"
 #include "common/Settings.h"
 
 #include <QDir>
@@ -33,18 +34,18 @@ class StartUpSettingsTest final : public QObject {
 
 private slots:
     void init() {
-        unreadable_ = -1;
+        notice_.clear();
         folder_.emplace();
         file_ = folder_->filePath(QStringLiteral("cartolux/Cartlx.ini"));
     }
 
     void missingFileGetsTheDefaultsInOrder() {
-        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, unreadable_));
-        QCOMPARE(unreadable_, 0);
+        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
+        QCOMPARE(notice_, std::string());
         QCOMPARE(ReadBytes(file_),
                  QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\nRom=/start/roms\n"));
         // From now on the file exists, and the next start restores what was written.
-        QCOMPARE(RestoreOrWriteDefaults(file(), {}, unreadable_), kDefaults);
+        QCOMPARE(RestoreOrWriteDefaults(file(), {}, notice_), kDefaults);
     }
 
     void existingFileIsOnlyRead_data() {
@@ -79,8 +80,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(file_).path()));
         WriteBytes(file_, text);
 
-        const std::optional<Settings> stored =
-            RestoreOrWriteDefaults(file(), kDefaults, unreadable_);
+        const std::optional<Settings> stored = RestoreOrWriteDefaults(file(), kDefaults, notice_);
         QVERIFY(stored);
         QCOMPARE(QString::fromStdString(stored->executer.path), path);
         QCOMPARE(QString::fromStdString(stored->executer.command), command);
@@ -108,8 +108,8 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
         else
             WriteBytes(file_, large);
-        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, unreadable_));
-        QCOMPARE(unreadable_, error);
+        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
+        QCOMPARE(notice_, UnreadableSettingsNotice(file(), error));
         const QFileInfo after(file_);
         QCOMPARE(after.isDir(), kind == "folder");
         QCOMPARE(after.isFile(), kind == "large");
@@ -139,7 +139,7 @@ private:
 
     std::optional<QTemporaryDir> folder_;
     QString file_;
-    int unreadable_ = -1; // what start-up last found wrong with the file
+    std::string notice_;
 };
 
 QTEST_GUILESS_MAIN(StartUpSettingsTest)
