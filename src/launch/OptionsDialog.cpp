@@ -3,12 +3,14 @@
 #include "common/ConfigDirectory.h"
 #include "common/FileExists.h"
 #include "common/Settings.h"
+#include "launch/ExecuterProgram.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 #include "widgets/TabPages.h"
 #include "widgets/Twips.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +109,11 @@ void OptionsDialog::Command1_Click() {
 }
 
 void OptionsDialog::Command2_Click() {
-    if (!FileExists(PathBytes(Text1->text()))) {
+    // A bare name is looked up on the search path, as "Run" looks it up.
+    int error = 0;
+    const std::optional<std::string> program = ExecuterProgram(
+        executerSettings().path, PathBytes(QDir::currentPath()), SearchPath(), error);
+    if (!program || !FileExists(*program)) {
         prompter_.message(QStringLiteral("File '") + Text1->text() + QStringLiteral("' not found"),
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;

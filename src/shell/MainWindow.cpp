@@ -10,10 +10,9 @@
 #include "common/Settings.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
-#include "launch/ExecuterCommand.h"
-#include "launch/ExecuterDirectory.h"
+#include "launch/ExecuterProgram.h"
 #include "launch/OptionsDialog.h"
-#include "launch/StartExecuter.h"
+#include "launch/RunRom.h"
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
@@ -387,21 +386,18 @@ void MainWindow::ShowOptions() {
     Form3->exec();
 }
 
-// Every failure ends silently; the current directory stays where the run left it.
+// A run that cannot start says why; the current directory stays where the run left it.
 void MainWindow::RunSelectedRom() {
     romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
-    const std::string executer = PathBytes(Form3->Text1->text());
-    const std::string folder = ExecuterDirectory(executer, PathBytes(QDir::currentPath()));
-    if (!QDir::setCurrent(PathText(folder)))
-        return;
+    const ExecuterSettings executer = Form3->executerSettings();
     const std::string name = ListView1->selectedName();
-    if (name.empty())
-        return;
-    const std::optional<ExecuterCommand> command =
-        ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
-    // A run that fails to start ends as silently as the other failures above.
-    if (command)
-        (void)StartExecuter(*command);
+    const std::optional<RunFailure> failure =
+        RunRom({executer.path, executer.command,
+                name.empty() ? std::nullopt : std::optional(romFolder_ + name),
+                PathBytes(QDir::currentPath()), SearchPath()});
+    if (failure)
+        prompter_.message(PathText(RunFailureMessage(executer.path, *failure)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
 }
 
 void MainWindow::mnuFileItem(int index) {

@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SearchPathFirst.h"
 #include "widgets/Twips.h"
 
 #include <QGroupBox>
@@ -132,11 +133,17 @@ void OptionsDialogTest::okRefusesAMissingExecuter_data() {
     QTest::newRow("missing full path") << "ROMS/missing";
     QTest::newRow("a folder") << "ROMS";
     QTest::newRow("empty") << "";
+    // Looked up on the search path, as "Run" looks it up, not in the current folder.
+    QTest::newRow("bare name only in the current folder") << "here.exe";
 }
 
 void OptionsDialogTest::okRefusesAMissingExecuter() {
     QFETCH(QString, executer);
     Fixture f;
+    QFile here(f.roms + QStringLiteral("/here.exe"));
+    QVERIFY(here.open(QIODevice::WriteOnly));
+    QVERIFY(here.setPermissions(here.permissions() | QFile::ExeOwner));
+    here.close();
     const QByteArray before = ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     executer.replace(QStringLiteral("ROMS"), f.roms);
@@ -167,21 +174,24 @@ void OptionsDialogTest::enterPressesOk() {
 }
 
 void OptionsDialogTest::okWritesPathThenCommand_data() {
-    QTest::addColumn<bool>("relative");
-    QTest::newRow("full path") << false;
-    QTest::newRow("name in the current folder") << true;
+    QTest::addColumn<QString>("typed"); // "EMU" stands for the executer's folder
+    QTest::newRow("full path") << "EMU/my emu";
+    QTest::newRow("relative path") << "../emu/my emu";
+    QTest::newRow("bare name on the search path") << "my emu";
 }
 
 void OptionsDialogTest::okWritesPathThenCommand() {
-    QFETCH(bool, relative);
+    QFETCH(QString, typed);
     // Both keys missing, so each write adds its line at the end of the section, in write order.
     Fixture f("[Other]\nPath=elsewhere\n[General]\n");
     WriteAll(f.sandbox.settingsFile(), ReadAll(f.sandbox.settingsFile()) + "[Last]\nKeep=1\n");
     const QString executer = f.existingFile(QStringLiteral("my emu"));
-    if (relative)
-        f.sandbox.enter(QFileInfo(executer).path());
+    QVERIFY(
+        QFile::setPermissions(executer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const test::SearchPathFirst searchPath(QFileInfo(executer).path());
+    typed.replace(QStringLiteral("EMU"), QFileInfo(executer).path());
     f.showDialog();
-    f.dialog->Text1->setText(relative ? QStringLiteral("my emu") : executer);
+    f.dialog->Text1->setText(typed);
     f.dialog->Text2->setText(QStringLiteral("-f \"two words\""));
 
     f.dialog->Command2->click();

@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SearchPathFirst.h"
 
 #include <QAction>
 #include <QDir>
@@ -46,19 +47,6 @@ QList<Run> Runs(const QString& recordFile) {
     }
     return runs;
 }
-
-// Puts a folder in front of the search path for one test.
-class SearchPathFirst {
-public:
-    explicit SearchPathFirst(const QString& folder)
-        : saved_(qgetenv("PATH")) {
-        qputenv("PATH", QFile::encodeName(folder) + ':' + saved_);
-    }
-    ~SearchPathFirst() { qputenv("PATH", saved_); }
-
-private:
-    QByteArray saved_;
-};
 
 struct Fixture {
     test::Sandbox sandbox;
@@ -132,8 +120,8 @@ private slots:
     void passesEachWordAsItIs();
     void makesTheExecuterFolderCurrent_data();
     void makesTheExecuterFolderCurrent();
-    void startsNothingSilently_data();
-    void startsNothingSilently();
+    void startsNothingAndSaysWhy_data();
+    void startsNothingAndSaysWhy();
     void twoClicksStartTwoExecuters();
 };
 
@@ -199,6 +187,9 @@ void RunSelectedRomTest::makesTheExecuterFolderCurrent_data() {
                                              << "EMU" << false;
     QTest::newRow("bare name on the search path") << "recorder"
                                                   << "START" << true;
+    // Found from where the program stands, before the folder changes.
+    QTest::newRow("relative path") << "../emu folder/recorder"
+                                   << "EMU" << true;
 }
 
 void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
@@ -206,7 +197,7 @@ void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
     QFETCH(QString, current);
     QFETCH(bool, starts);
     Fixture f;
-    const SearchPathFirst searchPath(f.emu);
+    const test::SearchPathFirst searchPath(f.emu);
     const QString expected = current == QLatin1String("EMU") ? f.emu : f.start;
     f.setExecuter(QString(executer).replace(QStringLiteral("EMU"), f.emu), QStringLiteral("-a"));
 
@@ -220,41 +211,66 @@ void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
              (QStringList{"-a", f.romPath(QStringLiteral("game.smc"))}));
 }
 
-void RunSelectedRomTest::startsNothingSilently_data() {
+void RunSelectedRomTest::startsNothingAndSaysWhy_data() {
     QTest::addColumn<QString>("executer"); // "EMU" and "SANDBOX" stand for their folders
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("moves"); // whether the current directory becomes the executer's
+    QTest::addColumn<bool>("moves");      // whether the current directory becomes the executer's
+    QTest::addColumn<QString>("message"); // "" for none
 
+    const QString running = QStringLiteral("Error when running '%1'");
+    const QString missing = QStringLiteral(" Error code = 2(No such file or directory)");
     QTest::newRow("no selection") << "EMU/recorder"
-                                  << "-a" << false << true;
+                                  << "-a" << false << true << "";
     QTest::newRow("missing executer") << "EMU/missing"
-                                      << "-a" << true << true;
-    QTest::newRow("executer in a missing folder") << "SANDBOX/gone/recorder"
-                                                  << "-a" << true << false;
+                                      << "-a" << true << true << running + missing;
+    QTest::newRow("executer that cannot be run")
+        << "EMU/not executable"
+        << "-a" << true << true << running + QStringLiteral(" Error code = 13(Permission denied)");
+    QTest::newRow("executer in a missing folder")
+        << "SANDBOX/gone/recorder"
+        << "-a" << true << false << running + QStringLiteral(" in SANDBOX/gone") + missing;
     QTest::newRow("empty executer") << ""
-                                    << "-a" << true << false;
-    QTest::newRow("open quote in the parameters") << "EMU/recorder"
-                                                  << "-a \"open" << true << true;
+                                    << "-a" << true << false << running + missing;
+    QTest::newRow("bare name on no folder of the search path")
+        << "no such recorder"
+        << "-a" << true << false << running + missing;
+    QTest::newRow("open quote in the parameters")
+        << "EMU/recorder"
+        << "-a \"open" << true << true
+        << running + QStringLiteral(": its parameters leave a quote open");
 }
 
-void RunSelectedRomTest::startsNothingSilently() {
+void RunSelectedRomTest::startsNothingAndSaysWhy() {
     QFETCH(QString, executer);
     QFETCH(QString, parameters);
     QFETCH(bool, selected);
     QFETCH(bool, moves);
+    QFETCH(QString, message);
     Fixture f;
+    QFile plain(f.emu + QStringLiteral("/not executable"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
     const QString sandbox = QFileInfo(f.start).path();
-    f.setExecuter(QString(executer)
-                      .replace(QStringLiteral("EMU"), f.emu)
-                      .replace(QStringLiteral("SANDBOX"), sandbox),
-                  parameters);
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("EMU"), f.emu)
+            .replace(QStringLiteral("SANDBOX"), sandbox);
+    };
+    f.setExecuter(placed(executer), parameters);
     if (!selected)
         f.unselect();
 
     f.clickRun();
     QCOMPARE(QDir::currentPath(), moves ? f.emu : f.start);
-    QVERIFY(f.prompter.shown.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(f.prompter.shown.isEmpty());
+    } else {
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown.first().text, placed(message).arg(placed(executer)));
+        QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
+        QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
+    }
+    f.prompter.shown.clear();
     f.expectOnlyTheNextRun();
 }
 
