@@ -44,7 +44,7 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
             progress.hide();
             return;
         }
-        pending.push_back({name, std::move(reading->cells)});
+        pending.push_back({name, std::move(reading->cells), std::move(reading->secondOpinion)});
         totalBytes += reading->length;
     }
     t_.rows->append(std::move(pending));

@@ -20,6 +20,7 @@ public:
     struct Row {
         std::string name; // as the folder lists it
         RomListCells cells;
+        std::string secondOpinion = {}; // shown as a warning mark and tooltip when not empty
     };
 
     explicit RomListModel(QObject* parent);
@@ -39,6 +40,7 @@ private:
 
     std::vector<Row> rows_;
     QIcon icon_;
+    QIcon warningIcon_;
 };
 
 } // namespace cartolux

@@ -5,6 +5,7 @@
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
+#include "verify/SecondOpinion.h"
 
 namespace cartolux {
 
@@ -34,7 +35,7 @@ std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error
     }
     // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
     // was read fine, so the load goes on.
-    return RomListReading{RomListCellsOf(header), rom.length()};
+    return RomListReading{RomListCellsOf(header), rom.length(), SecondOpinionOf(rom, rom.length())};
 }
 
 } // namespace cartolux

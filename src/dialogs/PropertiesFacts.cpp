@@ -6,6 +6,7 @@
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
+#include "verify/KatakanaTitle.h"
 
 namespace cartolux {
 
@@ -15,6 +16,7 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path, int&
         return std::nullopt;
     RomFile rom(path);
     const CartHeader header = ReadCartHeader(rom, HeaderView::Properties);
+    const HeaderDetails details = ReadHeaderDetails(rom, rom.length());
     if (rom.error() != 0) {
         error = rom.error();
         return std::nullopt;
@@ -32,6 +34,9 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path, int&
     facts.version = VersionText(header.versionCode);
     facts.licensee = LicenseeText(header.licenseeCode, FieldWording::Properties);
     facts.video = VideoText(header.countryCode);
+    facts.katakanaTitle = KatakanaTitle(header.title, header.countryCode);
+    facts.headerCheck = details.secondOpinion;
+    facts.details = DetailLinesOf(details);
     return facts;
 }
 

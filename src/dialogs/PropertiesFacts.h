@@ -1,8 +1,11 @@
 #pragma once
 
+#include "verify/HeaderDetails.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cartolux {
 
@@ -20,6 +23,11 @@ struct PropertiesFacts {
     std::string country;
     std::string licensee;
     std::string version;
+    // Beyond the header as the list reads it: the title decoded as katakana where it is one,
+    // the second opinion where the scored reading disagrees, and the full header view.
+    std::optional<std::string> katakanaTitle;
+    std::string headerCheck;
+    std::vector<DetailLine> details;
 };
 
 // Reads the file's status and header in the Properties wording; nothing when the file is gone

@@ -4,6 +4,7 @@
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/RomFile.h"
+#include "verify/SecondOpinion.h"
 
 #include <array>
 
@@ -88,12 +89,14 @@ std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path, int& err
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomInfo);
     std::array<std::uint8_t, kDumpLength> firstBytes{};
     rom.read(0, firstBytes);
+    std::string headerCheck = SecondOpinionOf(rom, rom.length());
     if (rom.error() != 0 || !header.licenseeConverted) {
         error = rom.error() != 0 ? rom.error() : EINVAL;
         return std::nullopt;
     }
     RomInfoFields fields = RomInfoFieldsOf(header, path, firstBytes);
     fields.identity = *identity;
+    fields.headerCheck = std::move(headerCheck);
     return fields;
 }
 

@@ -8,6 +8,7 @@
 #include "common/ErrorText.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/ExecuterProgram.h"
@@ -172,7 +173,10 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 
 void MainWindow::buildMenus() {
     addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-            {QStringLiteral("&Properties..."), QStringLiteral("-"), QStringLiteral("&Close")},
+            {QStringLiteral("&Properties..."), QStringLiteral("-"),
+             QStringLiteral("Save without copier header..."),
+             QStringLiteral("Save with copier header..."), QStringLiteral("-"),
+             QStringLiteral("&Close")},
             &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
@@ -403,8 +407,18 @@ void MainWindow::RunSelectedRom() {
 void MainWindow::mnuFileItem(int index) {
     if (index == FileMenu::Properties)
         ShowProperties();
+    else if (index == FileMenu::SaveWithoutCopierHeader)
+        SaveCopierHeaderChange(CopierHeaderChange::Strip);
+    else if (index == FileMenu::SaveWithCopierHeader)
+        SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Close)
         close();
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    const std::string name = ListView1->selectedName();
+    if (!name.empty())
+        SaveWithCopierHeaderChange(prompter_, romFolder_, name, change);
 }
 
 void MainWindow::mnuViewItem(int index) {

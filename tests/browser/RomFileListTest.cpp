@@ -1,5 +1,6 @@
 #include "browser/RomFileList.h"
 
+#include "support/Files.h"
 #include "support/WithoutRoot.h"
 
 #include <QDir>
@@ -15,10 +16,6 @@ QStringList Names(const cartolux::RomFileList& list) {
     for (const std::string& name : list.names())
         names << QString::fromStdString(name);
     return names;
-}
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 bool Touch(const QDir& dir, const QString& name) {
@@ -88,7 +85,7 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("loop.smc"), dir.filePath("loop.smc")));
 
         cartolux::RomFileList list;
-        list.setPath(Native(folder.path()));
+        list.setPath(cartolux::test::NativePath(folder.path()));
         // Links that lead nowhere are no files, and no reason to doubt the list.
         QCOMPARE(list.error(), 0);
         QCOMPARE(Names(list), (QStringList{"A.SFC", "A.smc", "a.smc", "b.smc", "c.Swc", "game.078",
@@ -103,7 +100,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(Touch(QDir(folder.path()), "game.smc"));
         cartolux::RomFileList list;
-        list.setPath(Native(folder.path() + "/"));
+        list.setPath(cartolux::test::NativePath(folder.path() + "/"));
         QCOMPARE(Names(list), QStringList{"game.smc"});
     }
 
@@ -114,14 +111,14 @@ private slots:
         QVERIFY(Touch(QDir(second.path()), "other.sfc"));
 
         cartolux::RomFileList list;
-        list.setPath(Native(first.path()));
+        list.setPath(cartolux::test::NativePath(first.path()));
         QVERIFY(Touch(QDir(first.path()), "two.smc"));
         QCOMPARE(Names(list), QStringList{"one.smc"});
 
         list.refresh();
         QCOMPARE(Names(list), (QStringList{"one.smc", "two.smc"}));
 
-        list.setPath(Native(second.path()));
+        list.setPath(cartolux::test::NativePath(second.path()));
         QCOMPARE(Names(list), QStringList{"other.sfc"});
     }
 
@@ -135,9 +132,9 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(Touch(QDir(folder.path()), "file.smc"));
         cartolux::RomFileList list;
-        list.setPath(Native(folder.path()));
+        list.setPath(cartolux::test::NativePath(folder.path()));
         QCOMPARE(list.names().size(), std::size_t{1});
-        list.setPath(Native(folder.filePath(name)));
+        list.setPath(cartolux::test::NativePath(folder.filePath(name)));
         QVERIFY(list.names().empty());
     }
 
@@ -156,7 +153,7 @@ private slots:
         const std::optional<bool> reported = cartolux::test::WithoutRoot(
             [&] {
                 cartolux::RomFileList list;
-                list.setPath(Native(folder));
+                list.setPath(cartolux::test::NativePath(folder));
                 return list.error() == EACCES && list.names().empty();
             },
             why);
@@ -167,7 +164,7 @@ private slots:
         QVERIFY(*reported);
 
         cartolux::RomFileList list;
-        list.setPath(Native(folder));
+        list.setPath(cartolux::test::NativePath(folder));
         QCOMPARE(list.error(), 0);
         QCOMPARE(Names(list), QStringList{"game.smc"});
     }
@@ -176,7 +173,7 @@ private slots:
         auto folder = std::make_unique<QTemporaryDir>();
         QVERIFY(Touch(QDir(folder->path()), "game.smc"));
         cartolux::RomFileList list;
-        list.setPath(Native(folder->path()));
+        list.setPath(cartolux::test::NativePath(folder->path()));
         QCOMPARE(list.names().size(), std::size_t{1});
         folder.reset();
         list.refresh();

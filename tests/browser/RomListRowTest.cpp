@@ -1,6 +1,7 @@
 #include "browser/RomListRow.h"
 
 #include "common/ErrorText.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -25,10 +26,6 @@ QStringList Cells(const cartolux::RomListCells& cells) {
 // The stored title as the list shows it: padded with blanks to 21 characters.
 QString Padded(const QString& title) {
     return title.leftJustified(21, ' ');
-}
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // What a file without any header bytes shows: all codes 0, the zero title as "J".
@@ -147,7 +144,8 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")), error);
+        const auto reading = cartolux::ReadRomListRow(
+            cartolux::test::NativePath(folder_.filePath("game.smc")), error);
         QVERIFY(reading);
         QCOMPARE(Cells(reading->cells), cells);
         QCOMPARE(reading->length, image.size());
@@ -180,7 +178,8 @@ private slots:
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("short.smc")), error);
+        const auto reading = cartolux::ReadRomListRow(
+            cartolux::test::NativePath(folder_.filePath("short.smc")), error);
         QVERIFY(reading);
         QCOMPARE(Cells(reading->cells), cells);
         QCOMPARE(reading->length, static_cast<std::uint64_t>(content.size()));
@@ -207,7 +206,7 @@ private slots:
         dir.mkdir("folder.smc");
 
         int actual = 0;
-        QVERIFY(!cartolux::ReadRomListRow(Native(dir.filePath(name)), actual));
+        QVERIFY(!cartolux::ReadRomListRow(cartolux::test::NativePath(dir.filePath(name)), actual));
         QCOMPARE(actual, error);
     }
 
@@ -225,7 +224,8 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("BAD.SMC")), error);
+        const auto reading = cartolux::ReadRomListRow(
+            cartolux::test::NativePath(folder_.filePath("BAD.SMC")), error);
         QVERIFY(reading);
         QCOMPARE(error, 0);
         QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));

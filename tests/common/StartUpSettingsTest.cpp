@@ -2,6 +2,7 @@
 // a window: a file that exists is read, a missing one gets the defaults.
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,6 @@ using namespace cartolux;
 namespace {
 
 const Settings kDefaults{{kDefaultExecuterPath, kDefaultExecuterCommand}, "/start/roms"};
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -42,7 +32,7 @@ private slots:
     void missingFileGetsTheDefaultsInOrder() {
         QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
         QCOMPARE(notice_, std::string());
-        QCOMPARE(ReadBytes(file_),
+        QCOMPARE(test::Contents(file_),
                  QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\nRom=/start/roms\n"));
         // From now on the file exists, and the next start restores what was written.
         QCOMPARE(RestoreOrWriteDefaults(file(), {}, notice_), kDefaults);
@@ -78,14 +68,14 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, rom);
         QVERIFY(QDir().mkpath(QFileInfo(file_).path()));
-        WriteBytes(file_, text);
+        test::WriteFile(file_, text);
 
         const std::optional<Settings> stored = RestoreOrWriteDefaults(file(), kDefaults, notice_);
         QVERIFY(stored);
         QCOMPARE(QString::fromStdString(stored->executer.path), path);
         QCOMPARE(QString::fromStdString(stored->executer.command), command);
         QCOMPARE(QString::fromStdString(stored->romFolder), rom);
-        QCOMPARE(ReadBytes(file_), text);
+        QCOMPARE(test::Contents(file_), text);
     }
 
     // A folder, a FIFO or an oversized file in the file's place cannot be read; it is left as
@@ -107,21 +97,21 @@ private slots:
         else if (kind == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
         else
-            WriteBytes(file_, large);
+            test::WriteFile(file_, large);
         QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
         QCOMPARE(notice_, UnreadableSettingsNotice(file(), error));
         const QFileInfo after(file_);
         QCOMPARE(after.isDir(), kind == "folder");
         QCOMPARE(after.isFile(), kind == "large");
         if (kind == "large")
-            QCOMPARE(ReadBytes(file_), large);
+            QCOMPARE(test::Contents(file_), large);
     }
 
     void executerSettingsRoundTrip() {
         const ExecuterSettings executer{"/usr/games/mednafen", "-force_module snes"};
         QCOMPARE(WriteExecuterSettings(file(), executer), 0);
         QCOMPARE(ReadExecuterSettings(file()), executer);
-        QCOMPARE(ReadBytes(file_),
+        QCOMPARE(test::Contents(file_),
                  QByteArray("[General]\nPath=/usr/games/mednafen\nCommand=-force_module snes\n"));
     }
 
@@ -135,7 +125,7 @@ private slots:
     void missingFileReadsAsEmpty() { QCOMPARE(ReadExecuterSettings(file()), ExecuterSettings{}); }
 
 private:
-    std::string file() const { return QFile::encodeName(file_).toStdString(); }
+    std::string file() const { return test::NativePath(file_); }
 
     std::optional<QTemporaryDir> folder_;
     QString file_;

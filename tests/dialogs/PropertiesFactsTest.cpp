@@ -3,6 +3,7 @@
 #include "dialogs/PropertiesFacts.h"
 
 #include "common/FileStatus.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -14,13 +15,7 @@
 
 using namespace cartolux;
 
-namespace {
-
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
+namespace {} // namespace
 
 class PropertiesFactsTest final : public QObject {
     Q_OBJECT
@@ -77,8 +72,8 @@ void PropertiesFactsTest::statusComesFromTheModeBits() {
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteBytes(folder, QStringLiteral("plain.smc"), std::vector<std::uint8_t>(700));
     test::WriteBytes(folder, QStringLiteral(".hidden.smc"), {1, 2, 3});
-    const std::string plain = Bytes(folder + QStringLiteral("/plain.smc"));
-    const std::string hidden = Bytes(folder + QStringLiteral("/.hidden.smc"));
+    const std::string plain = test::NativePath(folder + QStringLiteral("/plain.smc"));
+    const std::string hidden = test::NativePath(folder + QStringLiteral("/.hidden.smc"));
     const utimbuf when{1700000000, 1600000000};
     QCOMPARE(::utime(plain.c_str(), &when), 0);
 
@@ -97,7 +92,7 @@ void PropertiesFactsTest::statusComesFromTheModeBits() {
     QVERIFY(IsReadOnly(status->attributes));
 
     QCOMPARE(QueryFileStatus(hidden, error)->attributes, kHiddenAttribute | kArchiveAttribute);
-    QCOMPARE(QueryFileStatus(Bytes(folder), error)->attributes, 0);
+    QCOMPARE(QueryFileStatus(test::NativePath(folder), error)->attributes, 0);
     QCOMPARE(error, 0);
 }
 
@@ -181,7 +176,7 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
     test::WriteRom(folder, QStringLiteral("game.smc"), recipe);
     int error = 0;
     const std::optional<PropertiesFacts> facts =
-        ReadPropertiesFacts(Bytes(folder + QStringLiteral("/game.smc")), error);
+        ReadPropertiesFacts(test::NativePath(folder + QStringLiteral("/game.smc")), error);
     QVERIFY(facts);
     const QStringList actual = {
         QString::fromStdString(facts->title),    QString::fromStdString(facts->romSize),

@@ -2,6 +2,7 @@
 // the extension and the dump of the first 512 bytes.
 #include "dialogs/RomInfoFields.h"
 
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -13,15 +14,11 @@ using namespace cartolux;
 
 namespace {
 
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name, int& error) {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, name, recipe);
-    return ReadRomInfoFields(Bytes(folder + QLatin1Char('/') + name), error);
+    return ReadRomInfoFields(test::NativePath(folder + QLatin1Char('/') + name), error);
 }
 
 std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name) {
@@ -177,7 +174,7 @@ void RomInfoFieldsTest::dumpOfAShortFileEndsInDots() {
     test::WriteBytes(folder, QStringLiteral("short.smc"), {'S', 0, 'N', 'E', 'S'});
     int error = 0;
     const std::optional<RomInfoFields> fields =
-        ReadRomInfoFields(Bytes(folder + QStringLiteral("/short.smc")), error);
+        ReadRomInfoFields(test::NativePath(folder + QStringLiteral("/short.smc")), error);
     QVERIFY(fields);
     QCOMPARE(QString::fromStdString(fields->dump),
              QStringLiteral("S.NES") + QString(kDumpLength - 5, QLatin1Char('.')));

@@ -7,6 +7,7 @@
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -27,13 +28,6 @@ namespace {
 
 QString Setting(const QString& file, const char* key) {
     return QString::fromStdString(ReadSetting(file.toStdString(), "General", key));
-}
-
-void WriteText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
 }
 
 void PutRoms(const QString& folder, const QStringList& names) {
@@ -163,8 +157,8 @@ void StartUpTest::restoringTheFolderReloadsTheList() {
     test::Sandbox sandbox;
     const QString stored = sandbox.folder(QStringLiteral("stored"));
     PutRoms(stored, {QStringLiteral("game.smc")});
-    WriteText(sandbox.settingsFile(),
-              "[General]\nPath=x\nCommand=y\nRom=" + stored.toUtf8() + "\n");
+    test::WriteFile(sandbox.settingsFile(),
+                    "[General]\nPath=x\nCommand=y\nRom=" + stored.toUtf8() + "\n");
     sandbox.enter(sandbox.folder(QStringLiteral("elsewhere")));
 
     test::ScriptedPrompter prompter;
@@ -177,8 +171,8 @@ void StartUpTest::restoringTheFolderReloadsTheList() {
 
 void StartUpTest::missingKeyEmptiesItsField() {
     test::Sandbox sandbox;
-    WriteText(sandbox.settingsFile(),
-              "[General]\nPath=/opt/emu/run\nRom=" + sandbox.home().toUtf8() + "\n");
+    test::WriteFile(sandbox.settingsFile(),
+                    "[General]\nPath=/opt/emu/run\nRom=" + sandbox.home().toUtf8() + "\n");
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
@@ -205,7 +199,7 @@ void StartUpTest::goneFolderOpensItsNearestParent() {
     sandbox.folder(QStringLiteral("roms"));
     const QString base = QFileInfo(sandbox.home()).path() + QLatin1Char('/');
     const QByteArray value = stored.isEmpty() ? QByteArray() : (base + stored).toUtf8();
-    WriteText(sandbox.settingsFile(), "[General]\nPath=p\nCommand=c\nRom=" + value + "\n");
+    test::WriteFile(sandbox.settingsFile(), "[General]\nPath=p\nCommand=c\nRom=" + value + "\n");
 
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
@@ -234,7 +228,7 @@ void StartUpTest::garbledSettingsFileStillStarts() {
     QFETCH(QByteArray, content);
     QFETCH(QString, path);
     test::Sandbox sandbox;
-    WriteText(sandbox.settingsFile(), content);
+    test::WriteFile(sandbox.settingsFile(), content);
 
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
@@ -268,7 +262,7 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
     else if (kind == "zero")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
     else
-        WriteText(file, large);
+        test::WriteFile(file, large);
     sandbox.enter(start);
 
     StandardErrorCapture standardError;
@@ -301,9 +295,9 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
 void StartUpTest::byteOrderMarkedSettingsRestore() {
     test::Sandbox sandbox;
     const QString stored = sandbox.folder(QStringLiteral("stored"));
-    WriteText(sandbox.settingsFile(),
-              "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
-                  "\r\n");
+    test::WriteFile(
+        sandbox.settingsFile(),
+        "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() + "\r\n");
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
@@ -366,7 +360,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     if (trigger == 0)
         window.close();
     else if (trigger == 1)
-        window.mnuFileItem(2);
+        window.mnuFileItem(5);
     else
         window.Form1_Terminate();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
