@@ -27,7 +27,7 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 
 QString RomListModel::cellText(const Row& row, int column) const {
     if (column == RomListColumn::WinName)
-        return PathText(row.name);
+        return ReadableText(row.name);
     return QString::fromStdString(row.cells[CellIndex(column)]);
 }
 

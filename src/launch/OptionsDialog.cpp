@@ -4,6 +4,7 @@
 #include "common/FileExists.h"
 #include "common/Settings.h"
 #include "launch/ExecuterProgram.h"
+#include "widgets/ByteField.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -94,13 +95,15 @@ void OptionsDialog::Command4_Click() {
     emit listFaceChosen(listFace_);
 }
 
+// The settings are bytes: a value that is not UTF-8 and that the user did not edit is saved and
+// run as it was read.
 ExecuterSettings OptionsDialog::executerSettings() const {
-    return {Text1->text().toStdString(), Text2->text().toStdString()};
+    return {FieldBytes(Text1), FieldBytes(Text2)};
 }
 
 void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
-    Text1->setText(QString::fromStdString(executer.path));
-    Text2->setText(QString::fromStdString(executer.command));
+    SetFieldBytes(Text1, executer.path);
+    SetFieldBytes(Text2, executer.command);
 }
 
 void OptionsDialog::Command1_Click() {

@@ -4,6 +4,7 @@
 
 #include "browser/RomListView.h"
 #include "common/ProfileFile.h"
+#include "common/Settings.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -77,6 +78,8 @@ private slots:
     void okWritesPathThenCommand();
     void cancelReadsBothFieldsBack_data();
     void cancelReadsBothFieldsBack();
+    void valuesKeepTheirBytesThroughOkAndCancel_data();
+    void valuesKeepTheirBytesThroughOkAndCancel();
     void browseSetsTheExecuterOnlyWhenChosen();
     void fontFaceReachesTheListAndOutlivesCancel();
 };
@@ -240,6 +243,57 @@ void OptionsDialogTest::cancelReadsBothFieldsBack() {
     QCOMPARE(f.dialog->Text2->text(), command);
     QCOMPARE(test::ReadAll(f.sandbox.settingsFile()), before);
     QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void OptionsDialogTest::valuesKeepTheirBytesThroughOkAndCancel_data() {
+    QTest::addColumn<QByteArray>("stored"); // the Command line's value as the file holds it
+    QTest::addColumn<QByteArray>("value");  // what it stands for
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("not UTF-8") << QByteArray("--title=Caf\xe9") << QByteArray("--title=Caf\xe9")
+                               << QString::fromUtf8("--title=Caf\xc3\xa9");
+    QTest::newRow("in quotes") << QByteArray("\"\"two words\"\"") << QByteArray("\"two words\"")
+                               << QStringLiteral("\"two words\"");
+    QTest::newRow("ending in a blank")
+        << QByteArray("\"-a \"") << QByteArray("-a ") << QStringLiteral("-a ");
+}
+
+// A value the user only looked at is written back as it was read: OK, Cancel and the next
+// start give the same bytes again.
+void OptionsDialogTest::valuesKeepTheirBytesThroughOkAndCancel() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, shown);
+    Fixture f("[General]\nPath=/opt/emu/run\nCommand=" + stored + "\n");
+    const QString executer = f.existingFile(QStringLiteral("emu"));
+    const QByteArray line = "Command=" + stored + "\n";
+    QCOMPARE(f.dialog->Text2->text(), shown);
+
+    f.showDialog();
+    f.dialog->Text1->setText(executer);
+    f.dialog->Command2->click();
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(test::ReadAll(f.sandbox.settingsFile()).contains("\n" + line));
+    QCOMPARE(QByteArray::fromStdString(f.dialog->executerSettings().command), value);
+
+    f.showDialog();
+    f.dialog->Command1->click();
+    QCOMPARE(f.dialog->Text2->text(), shown);
+    QCOMPARE(QByteArray::fromStdString(f.dialog->executerSettings().command), value);
+
+    MainWindow next(f.prompter);
+    next.Form1_Load();
+    QCOMPARE(next.Form3->Text2->text(), shown);
+    next.Form3->show();
+    next.Form3->Command2->click();
+    QVERIFY(test::ReadAll(f.sandbox.settingsFile()).contains("\n" + line));
+
+    // Edited text is the user's own, in UTF-8.
+    next.Form3->show();
+    next.Form3->Text2->setText(shown + QStringLiteral("!"));
+    next.Form3->Command2->click();
+    QCOMPARE(QByteArray::fromStdString(
+                 ReadSetting(test::NativePath(f.sandbox.settingsFile()), "General", "Command")),
+             (shown + QStringLiteral("!")).toUtf8());
 }
 
 void OptionsDialogTest::browseSetsTheExecuterOnlyWhenChosen() {
