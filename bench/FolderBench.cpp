@@ -58,6 +58,13 @@ struct Figures {
     double peakMb = 0;     // after the loads
 };
 
+// The load reads off the window's thread; it ends with the status texts.
+void WaitForLoad(const cartolux::MainWindow& window) {
+    while (window.LoadingRomList())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
 std::string PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -74,7 +81,7 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
     window.show();
     // Reads the folder and loads it once, which also brings every file into the page cache.
     window.Dir1->setPath(folder);
-    QApplication::processEvents();
+    WaitForLoad(window);
     const cartolux::ListingFolder listed{window.RomFolder(), window.File1().names(),
                                          PathBytes(window.Dir1->path())};
 
@@ -86,12 +93,13 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
         // What the load leaves to the event loop, the views' layout, is waited for too.
         load.time([&] {
             window.LoadRomList();
-            QApplication::processEvents();
+            WaitForLoad(window);
         });
         listing.time([&] {
             cartolux::ListingFailure failure;
             const std::optional<std::string> text = cartolux::ListingText({}, listed, failure);
-            written += text && cartolux::WriteListingFile(listingPath, *text) == 0;
+            written += text && cartolux::WriteListingFile(listingPath, *text,
+                                                          cartolux::OtherTarget::Refuse) == 0;
         });
     }
     Figures figures{floor.median(), load.median(), listing.median()};

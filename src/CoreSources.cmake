@@ -8,7 +8,9 @@ set(CARTOLUX_CORE_SOURCES
     common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
+    common/ReplacementTarget.cpp
     common/Settings.cpp
+    common/TemporaryFile.cpp
     common/TextHelpers.cpp
     common/WholeFile.cpp
     shell/MainLayout.cpp
@@ -21,6 +23,7 @@ set(CARTOLUX_CORE_SOURCES
     header/PositionalRead.cpp
     header/RomFile.cpp
     header/WritableRomFile.cpp
+    browser/ReadSchedule.cpp
     browser/RomFileList.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cartolux {
 
@@ -52,13 +53,18 @@ struct FolderNames {
     int error = 0;
 };
 
-// A link that leads nowhere is no ROM file and is left out; an entry whose own status cannot be
-// read is an error, not a file that is not there.
-bool IsRegularFile(DIR* folder, const char* name, int& error) {
+// The folder's own entry tells the type on most file systems; a link, or a file system that
+// does not say, costs one status call to learn what the name stands for. A link that leads
+// nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
+// that is not there.
+bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return entry.d_type == DT_REG;
     struct stat status {};
-    if (::fstatat(::dirfd(folder), name, &status, 0) == 0)
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0)
         return S_ISREG(status.st_mode);
-    if (::fstatat(::dirfd(folder), name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != ENOENT)
         error = errno;
     return false;
 }
@@ -68,10 +74,15 @@ FolderNames RomNamesIn(const std::string& path) {
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder)
         return found;
+    // The names of a folder that can be read but not searched are no list of its files.
+    if (::faccessat(::dirfd(folder.get()), ".", X_OK, AT_EACCESS) != 0) {
+        found.error = errno;
+        return found;
+    }
     while (const dirent* entry = ::readdir(folder.get())) {
-        // Matching first keeps the stat calls to the few names that can be ROMs.
+        // Matching first keeps any status call to the few names that can be ROMs.
         int error = 0;
-        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), entry->d_name, error))
+        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), *entry, error))
             found.names.emplace_back(entry->d_name);
         if (found.error == 0)
             found.error = error;

@@ -172,7 +172,8 @@ void ListingDialog::SaveListing() {
     if (!listing)
         return showError(ReadErrorMessage(failure.path, failure.error));
     const std::string path = PathBytes(*chosen);
-    if (const int error = WriteListingFile(path, *listing))
+    // A FIFO or device picked in the file dialog is no document to save.
+    if (const int error = WriteListingFile(path, *listing, OtherTarget::Refuse))
         showError(WriteErrorMessage(path, error));
 }
 

@@ -1,5 +1,6 @@
 #include "listing/ListingWriter.h"
 
+#include "browser/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace cartolux {
 
@@ -95,6 +97,13 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
+ListingRowReading ReadListingRow(const std::string& path) {
+    RomFile rom(path);
+    ListingRowReading reading{.error = 0, .header = ReadCartHeader(rom, HeaderView::Listing)};
+    reading.error = rom.error();
+    return reading;
+}
+
 ListingFields ListingFieldsOf(const std::string& name, const CartHeader& header) {
     return {
         name,
@@ -123,18 +132,21 @@ const std::array<std::string_view, kListingFieldCount>& ListingColumnWords() {
 bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
                       const ListingProgress& progress, const ListedRom& row) {
     const std::size_t count = folder.names.size();
+    FolderReader<ListingRowReading> reader(
+        count, [romFolder = folder.romFolder,
+                names = std::vector<std::string>(folder.names.begin(), folder.names.end())](
+                   std::size_t index) { return ReadListingRow(romFolder + names[index]); });
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
+        const std::optional<ListingRowReading> reading = reader.next();
         const std::string& name = folder.names[i];
         const std::string path = folder.romFolder + name;
-        RomFile rom(path);
-        const CartHeader header = ReadCartHeader(rom, HeaderView::Listing);
-        if (rom.error() != 0) {
-            failure = {rom.error(), path};
+        if (reading->error != 0) {
+            failure = {reading->error, path};
             return false;
         }
-        row(name, path, header);
+        row(name, path, reading->header);
     }
     return true;
 }

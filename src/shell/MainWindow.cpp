@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cstdio>
@@ -73,6 +74,14 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
+    loader_ = new RomListLoader(
+        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
+        this);
+    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    // Escape ends a load that storage keeps waiting, with the rows read so far.
+    auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelLoad->setObjectName(QStringLiteral("CancelLoad"));
+    connect(cancelLoad, &QShortcut::activated, loader_, &RomListLoader::cancel);
     Form3 = new OptionsDialog(this, prompter_, ListView1->font().family());
     connect(Form3, &OptionsDialog::listFaceChosen, this, [this](const QString& face) {
         // Only the face changes; the list keeps its size and style.
@@ -230,7 +239,8 @@ void MainWindow::Form1_Load() {
             RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
         const QString folder =
             PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
-        // Moving the drive list and the tree loads folders, whose messages may meet a shutdown.
+        // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
+        // the folder being restored.
         restoring_ = folder;
         Drive1->setDriveOfPath(folder);
         // A folder that cannot be opened leaves the tree where it started.
@@ -242,7 +252,7 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
-    // The file list reads the tree's folder afresh, whether or not the tree moved above.
+    // The folder is read and loaded once, wherever the drive list and the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
     LoadRomList();
@@ -252,6 +262,7 @@ void MainWindow::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
     (void)WriteSetting(kSettingsSection, kRomFolderKey,
                        PathBytes(restoring_.value_or(Dir1->path())), SettingsFile());
@@ -305,22 +316,31 @@ void MainWindow::ShowPlatformError(int error) {
 }
 
 void MainWindow::Dir1_Change() {
+    // Start-up reads and loads its folder once, after the drive list and the tree have moved.
+    if (restoring_)
+        return;
     fileList_.setPath(PathBytes(Dir1->path()));
     LoadRomList();
 }
 
 void MainWindow::LoadRomList() {
+    // The program is ending: nothing more is read.
+    if (shutDown_)
+        return;
     romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
     // A folder whose entries cannot be told apart would pass for one without ROMs.
     if (const int error = fileList_.error()) {
+        loader_->cancel();
         ListView1->rows()->clear();
         prompter_.message(PathText(ReadErrorMessage(PathBytes(Dir1->path()), error)),
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;
     }
-    RomListLoader(
-        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_})
-        .load(romFolder_, fileList_.names());
+    loader_->load(romFolder_, fileList_.names());
+}
+
+bool MainWindow::LoadingRomList() const {
+    return loader_->loading();
 }
 
 // One sort order for the whole list, flipped on every click, whichever column it is on.

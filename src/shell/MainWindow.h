@@ -24,6 +24,7 @@ class OptionsDialog;
 class PropertiesDialog;
 class Prompter;
 class RomInfoDialog;
+class RomListLoader;
 class RomListView;
 
 // Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
@@ -40,7 +41,9 @@ public:
     // A shutdown has run: the folder is stored and every event loop has been told to end.
     bool hasShutDown() const { return shutDown_; }
 
+    // Starts loading the ROM list, ending a load that runs; loadFinished() tells its end.
     void LoadRomList();
+    bool LoadingRomList() const;
     void ShowProperties();
     // Fills the ROM info dialog from the selected file and shows it on `tab` (a
     // RomInfoDialog::Tab); any failure while filling ends silently.
@@ -60,6 +63,9 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
     void ListView1_ColumnClick(int position);
 
+    // The ROM list's loader, for tests that change how it reads a file.
+    RomListLoader& romListLoader() { return *loader_; }
+
     QToolBar* Toolbar1;
     DriveList* Drive1;
     FolderTree* Dir1;
@@ -72,6 +78,10 @@ public:
     PropertiesDialog* Form4 = nullptr; // made when first shown
     RomInfoDialog* Form5;
     ListingDialog* Form7 = nullptr; // made when first shown
+
+signals:
+    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
+    void loadFinished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,6 +110,7 @@ private:
 
     Prompter& prompter_;
     RomFileList fileList_;
+    RomListLoader* loader_ = nullptr;
     std::string romFolder_;
     QList<QAction*> mnuViewItems_;
     QList<QAction*> mnuToolsItems_;

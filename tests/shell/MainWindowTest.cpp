@@ -7,6 +7,7 @@
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
@@ -106,6 +107,7 @@ struct Fixture {
         sandbox.enter(folder);
         window = std::make_unique<MainWindow>(prompter);
         window->Form1_Load();
+        QVERIFY(test::WaitForRomList(*window));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -322,6 +324,7 @@ void MainWindowTest::columnClicksFlipOneSortOrder() {
 
     // Sorting stays on through a reload.
     Item(w, QStringLiteral("mnuViewItem5"))->trigger();
+    QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(w, 0), (QStringList{"rom3.smc", "rom2.smc", "rom1.smc"}));
 }
 
@@ -331,6 +334,7 @@ void MainWindowTest::refreshListsAnAddedFile() {
     test::WriteRom(f.folder, QStringLiteral("added later.sfc"), {});
     QFile::remove(f.folder + QStringLiteral("/rom1.smc"));
     QTest::keyClick(f.window.get(), Qt::Key_F5);
+    QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), (QStringList{"added later.sfc", "rom2.smc", "rom3.smc"}));
     QCOMPARE(f.window->StatusPanel1->text(), QStringLiteral("3 File(s)"));
     QVERIFY(f.prompter.shown.isEmpty());
@@ -341,6 +345,7 @@ void MainWindowTest::folderChangeLoadsTheFolder() {
     const QString other = f.sandbox.folder(QStringLiteral("other roms"));
     test::WriteRom(other, QStringLiteral("only.swc"), {});
     QCOMPARE(f.window->Dir1->setPath(other), 0);
+    QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), QStringList{"only.swc"});
     QCOMPARE(QString::fromStdString(f.window->RomFolder()), other + QLatin1Char('/'));
 }

@@ -1,8 +1,10 @@
 #include "support/WithoutRoot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,6 +45,38 @@ std::optional<bool> WithoutRoot(const std::function<bool()>& check, QString& why
         return std::nullopt;
     }
     return WEXITSTATUS(status) == 0;
+}
+
+std::optional<bool> RunTestWithoutRoot(const QString& testFunction, const QString& marker,
+                                       const QString& value, QString& why) {
+    QStringList command;
+    if (::geteuid() == 0)
+        command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(kNobody)
+                << QStringLiteral("--regid=%1").arg(kNoGroup) << QStringLiteral("--clear-groups")
+                << QStringLiteral("--");
+    command << QCoreApplication::applicationFilePath() << testFunction;
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(marker, value);
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(command.first(), command.mid(1));
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit) {
+        why = QStringLiteral("the test could not be run as another user");
+        return std::nullopt;
+    }
+    const QByteArray output = run.readAllStandardOutput();
+    if (output.contains("setpriv:") || !output.contains("Totals:")) {
+        why = QStringLiteral("root cannot become the user nobody here");
+        return std::nullopt;
+    }
+    if (run.exitCode() != 0)
+        qWarning("%s", output.constData());
+    return run.exitCode() == 0;
+}
+
+QString OtherUserValue(const QString& marker) {
+    return qEnvironmentVariable(marker.toLatin1().constData());
 }
 
 void OpenToOthers(const QString& root, const QString& path) {
