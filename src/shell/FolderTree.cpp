@@ -1,55 +1,52 @@
 #include "shell/FolderTree.h"
 
-#include <QDir>
-#include <QFileSystemModel>
+#include "listing/FolderTreePath.h"
+#include "shell/FolderModel.h"
+
 #include <QHeaderView>
 #include <QTimer>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
+#include <unistd.h>
 
 namespace cartolux {
 
 namespace {
 
-// The model sorts a folder's rows a moment after reading it; scrolling before that is lost.
-constexpr int kSettleMs = 100;
-
 // Opening the folder is the test a drive that is not ready fails, with the reason in errno.
-int FolderOpenError(const QString& path) {
-    DIR* dir = opendir(QFile::encodeName(path).constData());
+int FolderOpenError(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
     if (!dir)
         return errno;
-    closedir(dir);
+    ::closedir(dir);
     return 0;
+}
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
 }
 
 } // namespace
 
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
-    , model_(new QFileSystemModel(this))
-    , path_(QDir::cleanPath(QDir::currentPath())) {
+    , model_(new FolderModel(this))
+    , path_(FolderTreePath(".", CurrentDirectory())) {
     setObjectName(QStringLiteral("Dir1"));
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QStringLiteral("/"));
     setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        hideColumn(column);
     header()->hide();
     setUniformRowHeights(true);
-    // The model reads folders in the background: show the path again once its parents are in
-    // and sorted.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (path_.startsWith(loaded))
-            QTimer::singleShot(kSettleMs, this, &FolderTree::showPath);
-    });
+    // A folder opened again is read again, so folders made or removed since show.
+    connect(this, &QTreeView::expanded, model_, &FolderModel::reread);
     connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
     connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);
     showPath();
 }
 
-int FolderTree::setPath(const QString& path) {
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+int FolderTree::setPath(const std::string& path) {
+    const std::string clean = FolderTreePath(path, CurrentDirectory());
     if (const int error = FolderOpenError(clean))
         return error;
     if (clean == path_)
@@ -61,7 +58,7 @@ int FolderTree::setPath(const QString& path) {
 }
 
 void FolderTree::showPath() {
-    const QModelIndex index = model_->index(path_);
+    const QModelIndex index = model_->indexOf(path_);
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
@@ -80,7 +77,7 @@ void FolderTree::showEvent(QShowEvent* event) {
 void FolderTree::userChoseIndex(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    if (const int error = setPath(model_->filePath(index))) {
+    if (const int error = setPath(model_->pathOf(index))) {
         showPath();
         emit refused(error);
     }

@@ -1,24 +1,26 @@
 #pragma once
 
-#include <QString>
 #include <QTreeView>
-
-class QFileSystemModel;
+#include <string>
 
 namespace cartolux {
 
-// Dir1: a folder-only tree over the file system. Its path has no trailing "/" but at the root.
+class FolderModel;
+
+// Dir1: a folder-only tree over the file system. Its path is the file system's bytes, with no
+// trailing "/" but at the root, so a folder whose name is not UTF-8 opens by its real name.
 class FolderTree final : public QTreeView {
     Q_OBJECT
 
 public:
     explicit FolderTree(QWidget* parent);
 
-    const QString& path() const { return path_; }
+    const std::string& path() const { return path_; }
 
-    // Points the tree at a folder; 0 on success, else the errno of opening it, and nothing
-    // changes. A changed path emits changed().
-    int setPath(const QString& path);
+    // Points the tree at a folder (a relative path is taken from the current directory); 0 on
+    // success, else the errno of opening it, and nothing changes. A changed path emits
+    // changed().
+    int setPath(const std::string& path);
 
 signals:
     void changed();
@@ -32,8 +34,8 @@ private:
     void showPath();
     void userChoseIndex(const QModelIndex& index);
 
-    QFileSystemModel* model_;
-    QString path_;
+    FolderModel* model_;
+    std::string path_;
 };
 
 } // namespace cartolux

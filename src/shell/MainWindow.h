@@ -118,7 +118,7 @@ private:
     AboutBox* Form2_ = nullptr;
     bool shutDown_ = false;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
-    std::optional<QString> restoring_;
+    std::optional<std::string> restoring_;
 };
 
 } // namespace cartolux

@@ -10,6 +10,7 @@
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
@@ -127,7 +128,7 @@ struct Window {
 
     void open(const QString& folder) {
         main.show();
-        QCOMPARE(main.Dir1->setPath(folder), 0);
+        QCOMPARE(main.Dir1->setPath(test::NativePath(folder)), 0);
         QVERIFY(test::WaitForRomList(main));
     }
     RomListModel* rows() const { return main.ListView1->rows(); }
@@ -353,7 +354,7 @@ void LoadRomListTest::unsearchableFolderSaysSo() {
         window.open(root + QStringLiteral("/before"));
         const QString countBefore = window.main.StatusPanel1->text();
         QCOMPARE(countBefore, QStringLiteral("1 File(s)"));
-        QCOMPARE(window.main.Dir1->setPath(folder), 0);
+        QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
         QVERIFY(test::WaitForRomList(window.main));
         QCOMPARE(window.prompter.shown.size(), 1);
         QCOMPARE(window.prompter.shown.first().text,
@@ -479,7 +480,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("002.smc")});
     QSignalSpy finished(&window.main, &MainWindow::loadFinished);
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     QVERIFY(window.main.LoadingRomList());
     QVERIFY(window.main.Label1->isVisible());
@@ -487,7 +488,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     if (refresh)
         QTest::keyClick(&window.main, Qt::Key_F5);
     else
-        QCOMPARE(window.main.Dir1->setPath(other), 0);
+        QCOMPARE(window.main.Dir1->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(window.main));
     const QStringList names =
         refresh ? QStringList{"000.smc", "001.smc", "002.smc", "003.smc", "004.smc"}
@@ -520,7 +521,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     Window window;
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("001.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 1);
 
     QElapsedTimer closing;
@@ -553,7 +554,7 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     Window window;
     window.open(before);
     const HeldReading held(window.main, {QStringLiteral("001.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 1);
     QTest::qWait(200);
     QVERIFY(window.main.LoadingRomList());
@@ -582,7 +583,7 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
     Window window;
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("002.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     auto* details =
         window.main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));

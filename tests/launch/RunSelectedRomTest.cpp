@@ -1,9 +1,12 @@
 // The "run" button of the real main window starting a real executer, a recording stand-in that
 // writes down its working directory and its arguments.
+#include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/Settings.h"
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -25,7 +29,8 @@ namespace {
 // How one run of the stand-in was started.
 struct Run {
     QString directory;
-    QStringList arguments; // after argv[0]
+    QStringList arguments;  // after argv[0]
+    QList<QByteArray> argv; // all of them as the executer got them, argv[0] first
 };
 
 // The complete records of the file; a record still being written is left for the next look.
@@ -40,7 +45,7 @@ QList<Run> Runs(const QString& recordFile) {
         const qsizetype count = fields[i + 1].toLongLong();
         if (i + 2 + count >= fields.size())
             break;
-        Run run{QFile::decodeName(fields[i]), {}};
+        Run run{QFile::decodeName(fields[i]), {}, fields.mid(i + 2, count)};
         for (qsizetype a = 1; a < count; ++a)
             run.arguments << QFile::decodeName(fields[i + 2 + a]);
         runs << run;
@@ -78,7 +83,7 @@ struct Fixture {
     void openRoms(const QString& folderName, const QString& romName) {
         roms = sandbox.folder(folderName);
         test::WriteRom(roms, romName, {});
-        QCOMPARE(window->Dir1->setPath(roms), 0);
+        QCOMPARE(window->Dir1->setPath(test::NativePath(roms)), 0);
         QVERIFY(test::WaitForRomList(*window));
         select();
     }
@@ -126,6 +131,7 @@ private slots:
     void startsNothingAndSaysWhy_data();
     void startsNothingAndSaysWhy();
     void twoClicksStartTwoExecuters();
+    void bytesReachTheExecuterAsTheyAre();
 };
 
 void RunSelectedRomTest::passesEachWordAsItIs_data() {
@@ -284,6 +290,30 @@ void RunSelectedRomTest::twoClicksStartTwoExecuters() {
     QTRY_COMPARE(Runs(f.records).size(), 2);
     for (const Run& run : Runs(f.records))
         QCOMPARE(run.arguments, (QStringList{"-a", "-e", f.romPath(QStringLiteral("game.smc"))}));
+}
+
+// A folder and a ROM whose names are not UTF-8, and parameters that are not either (as the
+// settings file may hold them): the executer gets the very bytes.
+void RunSelectedRomTest::bytesReachTheExecuterAsTheyAre() {
+    Fixture f;
+    const std::string folder = test::NativePath(QFileInfo(f.start).path()) + "/r\xE9";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    test::WriteRomAt(folder + "/gam\xE9 \xFF.smc", {});
+    QCOMPARE(f.window->Dir1->setPath(folder), 0);
+    QVERIFY(test::WaitForRomList(*f.window));
+    // Shown in a readable form, each stray byte as its Windows-1252 character.
+    QCOMPARE(f.window->ListView1->rows()->index(0, 0).data().toString(),
+             QString::fromUtf8("gam\xC3\xA9 \xC3\xBF.smc"));
+    f.select();
+    f.window->Form3->setExecuterSettings(
+        {test::NativePath(f.executer), "--title=Caf\xE9 '\xE0 b'"});
+
+    f.clickRun();
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    QCOMPARE(Runs(f.records).first().argv,
+             (QList<QByteArray>{QFile::encodeName(f.executer), "--title=Caf\xE9", "\xE0 b",
+                                QByteArray::fromStdString(folder + "/gam\xE9 \xFF.smc")}));
+    QVERIFY(f.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(RunSelectedRomTest)

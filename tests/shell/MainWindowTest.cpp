@@ -5,7 +5,9 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
+#include "shell/FolderModel.h"
 #include "shell/FolderTree.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -14,7 +16,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -344,7 +345,7 @@ void MainWindowTest::folderChangeLoadsTheFolder() {
     Fixture f;
     const QString other = f.sandbox.folder(QStringLiteral("other roms"));
     test::WriteRom(other, QStringLiteral("only.swc"), {});
-    QCOMPARE(f.window->Dir1->setPath(other), 0);
+    QCOMPARE(f.window->Dir1->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), QStringList{"only.swc"});
     QCOMPARE(QString::fromStdString(f.window->RomFolder()), other + QLatin1Char('/'));
@@ -364,12 +365,12 @@ void MainWindowTest::failingDriveChangeChangesNothing() {
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
     QCOMPARE(w.Drive1->drive(), gone);
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 
     // A ready drive points the tree at its root.
     w.Drive1->setCurrentIndex(0);
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(f.prompter.shown.size(), 1);
 }
 
@@ -377,7 +378,8 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = static_cast<QFileSystemModel*>(w.Dir1->model())->index(vanishing);
+    const QModelIndex index =
+        static_cast<FolderModel*>(w.Dir1->model())->indexOf(test::NativePath(vanishing));
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
@@ -387,7 +389,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 }
 
