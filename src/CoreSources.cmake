@@ -15,6 +15,7 @@ set(CARTOLUX_CORE_SOURCES
     common/WholeFile.cpp
     shell/MainLayout.cpp
     shell/StartFolder.cpp
+    shell/Subfolders.cpp
     header/AnsiCodePage.cpp
     header/ByteSource.cpp
     header/CartHeader.cpp
@@ -47,6 +48,7 @@ set(CARTOLUX_CORE_SOURCES
     verify/ChunkSource.cpp
     verify/CopierHeaderTools.cpp
     verify/DatIndex.cpp
+    verify/DatSetting.cpp
     verify/DetailTexts.cpp
     verify/DumpCheck.cpp
     verify/DumpDigest.cpp

@@ -1,5 +1,7 @@
 #include "browser/RomFileList.h"
 
+#include "common/TextHelpers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -33,19 +35,6 @@ std::vector<std::string> RomSuffixes() {
         begin = end + 1;
     }
     return suffixes;
-}
-
-// Case-insensitive, with byte order between names that differ only in case, so the order
-// never depends on how the folder happens to list them.
-bool ComesBefore(const std::string& a, const std::string& b) {
-    const auto lower = [](char c) {
-        return static_cast<unsigned char>(AsciiLower(c));
-    };
-    if (std::ranges::lexicographical_compare(a, b, {}, lower, lower))
-        return true;
-    if (std::ranges::lexicographical_compare(b, a, {}, lower, lower))
-        return false;
-    return a < b;
 }
 
 struct FolderNames {
@@ -87,7 +76,7 @@ FolderNames RomNamesIn(const std::string& path) {
         if (found.error == 0)
             found.error = error;
     }
-    std::ranges::sort(found.names, ComesBefore);
+    std::ranges::sort(found.names, NameComesBefore);
     return found;
 }
 

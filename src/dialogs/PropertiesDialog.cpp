@@ -1,6 +1,7 @@
 #include "dialogs/PropertiesDialog.h"
 
 #include "dialogs/PropertiesFacts.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
@@ -8,13 +9,14 @@
 #include "widgets/Twips.h"
 
 #include <QDateTime>
+#include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace cartolux {
 
@@ -68,9 +70,12 @@ struct RowPlace {
 };
 
 // A caption and the label beside it that shows a value.
+// The value label; the caption label too in `captionLabel` when asked for.
 QLabel* Row(QTabWidget* tabs, QWidget* page, const QString& caption, const QString& name,
-            const RowPlace& place) {
+            const RowPlace& place, QLabel** captionLabel = nullptr) {
     auto* label = new QLabel(caption, page);
+    if (captionLabel)
+        *captionLabel = label;
     label->setGeometry(TabPlace(tabs, place.left, place.top, place.captionWidth, kRowHeight));
     auto* value = new QLabel(page);
     value->setObjectName(name);
@@ -112,12 +117,28 @@ void PropertiesDialog::buildGeneralTab() {
     Image1 = Picture(page, QStringLiteral("Image1"), RowIcon().pixmap(32, 32),
                      TabPlace(SSTab1, 240, 600, 480, 480));
     FNametxt = NameBox(page, QStringLiteral("FNametxt"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    FNametxt->setAccessibleName(QStringLiteral("File name"));
     Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
     Loc = row(QStringLiteral("Location:"), QStringLiteral("Loc"), 1560);
     Size = row(QStringLiteral("Size:"), QStringLiteral("Size"), 1920);
     Rule(page, TabPlace(SSTab1, 120, 2280, 4575, 120));
     mdate = row(QStringLiteral("Date/Time:"), QStringLiteral("mdate"), 2640);
     Label10 = row(QStringLiteral("Attribut:"), QStringLiteral("Label10"), 3000);
+
+    // What reading the whole file says, below the file system's facts; the checksum state and
+    // the forty digits of the SHA-1 take two lines at this width.
+    Checksum = row(QStringLiteral("Checksum:"), QStringLiteral("Checksum"), 3360);
+    Crc32 = row(QStringLiteral("CRC32:"), QStringLiteral("Crc32"), 3960);
+    Sha1 = row(QStringLiteral("SHA-1:"), QStringLiteral("Sha1"), 4320);
+    for (QLabel* twoLines : {Checksum, Sha1}) {
+        twoLines->setWordWrap(true);
+        twoLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        twoLines->resize(twoLines->width(), 2 * twoLines->height());
+    }
+    Sha1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DatGame =
+        Row(SSTab1, page, QStringLiteral("DAT:"), QStringLiteral("DatGame"),
+            {240, 4920, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth}, &DatCaption);
 }
 
 void PropertiesDialog::buildRomTab() {
@@ -129,6 +150,7 @@ void PropertiesDialog::buildRomTab() {
     Image2 = Picture(page, QStringLiteral("Image2"), RomInfoPicture(),
                      TabPlace(SSTab1, 240, 600, 450, 375));
     ROMText = NameBox(page, QStringLiteral("ROMText"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    ROMText->setAccessibleName(QStringLiteral("Title"));
     Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
     RSize = row(QStringLiteral("ROM Size:"), QStringLiteral("RSize"), 1440);
     RType = row(QStringLiteral("ROM Type:"), QStringLiteral("RType"), 1800);
@@ -160,24 +182,37 @@ void PropertiesDialog::buildRomTab() {
 
 void PropertiesDialog::buildDetailsTab() {
     QWidget* page = AddTabPage(SSTab1, QStringLiteral("Details"));
-    DetailsView = new QTreeWidget(page);
+    DetailsView = new QScrollArea(page);
     DetailsView->setObjectName(QStringLiteral("DetailsView"));
     DetailsView->setGeometry(TabPlace(SSTab1, 120, 480, 4575, 4695));
-    DetailsView->setColumnCount(2);
-    DetailsView->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
-    DetailsView->setRootIsDecorated(false);
-    DetailsView->setSelectionMode(QAbstractItemView::NoSelection);
-    DetailsView->setWordWrap(true);
+    DetailsView->setFrameShape(QFrame::NoFrame);
+    DetailsView->setWidgetResizable(true);
+    DetailsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool PropertiesDialog::fill(const std::string& folder, const std::string& name) {
+bool PropertiesDialog::fill(const std::string& folder, const std::string& name,
+                            const DatIndex* dats) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
     const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name, ignoredError);
     if (!facts)
         return false;
+    const std::optional<VerifyLines> lines = ReadVerifyLines(folder + name, dats);
+    if (!lines)
+        return false;
     showFacts(PathText(folder), PathText(name), *facts);
+    showVerifyLines(*lines);
     return true;
+}
+
+void PropertiesDialog::showVerifyLines(const VerifyLines& lines) {
+    Checksum->setText(Utf8Text(lines.checksum));
+    Crc32->setText(Utf8Text(lines.crc32));
+    Sha1->setText(Utf8Text(TwoLineHex(lines.sha1)));
+    Sha1->setToolTip(Utf8Text(lines.sha1));
+    DatGame->setText(Utf8Text(lines.dat.value_or("")));
+    DatGame->setVisible(lines.dat.has_value());
+    DatCaption->setVisible(lines.dat.has_value());
 }
 
 void PropertiesDialog::showFacts(const QString& folder, const QString& name,
@@ -206,15 +241,21 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
 }
 
 void PropertiesDialog::showDetails(const std::vector<DetailLine>& lines) {
-    DetailsView->clear();
+    // A new set of rows each time: the fields differ from file to file.
+    auto* rows = new QWidget;
+    auto* form = new QFormLayout(rows);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setContentsMargins(4, 4, 4, 4);
+    form->setVerticalSpacing(3);
     for (const DetailLine& line : lines) {
-        auto* item = new QTreeWidgetItem(DetailsView);
-        item->setText(0, Utf8Text(line.caption));
-        item->setText(1, Utf8Text(line.value));
-        item->setData(0, Qt::UserRole, QString::fromStdString(line.key));
-        item->setToolTip(1, Utf8Text(line.value));
+        auto* value = new QLabel(Utf8Text(line.value));
+        value->setObjectName(QStringLiteral("Detail_") + QString::fromStdString(line.key));
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(Utf8Text(line.caption + ":"), value);
     }
-    DetailsView->resizeColumnToContents(0);
+    DetailsView->setWidget(rows); // deletes the rows shown before
 }
 
 void PropertiesDialog::Command1_Click() {

@@ -8,12 +8,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QScrollArea;
 
 namespace cartolux {
 
+class DatIndex;
 struct DetailLine;
 struct PropertiesFacts;
+struct VerifyLines;
 
 // Form4: what the file system and the cartridge header say of one file. Made when first
 // shown, then only hidden.
@@ -25,7 +27,8 @@ public:
 
     // Fills every field for the file `name` in `folder`; false, with nothing changed, when the
     // file cannot be read.
-    bool fill(const std::string& folder, const std::string& name);
+    // With `dats`, the game of the DATs the file is, or that it is in none.
+    bool fill(const std::string& folder, const std::string& name, const DatIndex* dats = nullptr);
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -34,6 +37,11 @@ public:
     QLabel* Size;
     QLabel* mdate;
     QLabel* Label10; // attributes
+    QLabel* Checksum;
+    QLabel* Crc32;
+    QLabel* Sha1;
+    QLabel* DatGame;
+    QLabel* DatCaption;
     QLabel* Image2;
     QLineEdit* ROMText;
     QLabel* RSize;
@@ -46,7 +54,9 @@ public:
     QLabel* KanaTitle;          // the title decoded as katakana, shown only for such a title
     QLabel* HeaderCheckCaption; // shown only where the two readings disagree
     QLabel* HeaderCheck;
-    QTreeWidget* DetailsView; // the full header view, on the "Details" tab
+    // The full header view, on the "Details" tab: a caption and a value per field, the value
+    // named "Detail_" and the field's key.
+    QScrollArea* DetailsView;
     QPushButton* Command1;
 
 private:
@@ -54,7 +64,9 @@ private:
     void buildRomTab();
     void buildDetailsTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
+    void showVerifyLines(const VerifyLines& lines);
     void showDetails(const std::vector<DetailLine>& lines);
+
     void Command1_Click();
 };
 

@@ -16,10 +16,12 @@ class QTabWidget;
 
 namespace cartolux {
 
+class DatIndex;
 class DumpBox;
 class Prompter;
 struct ChangeProblem;
 struct RomInfoFields;
+struct VerifyLines;
 
 // Form5, the header editor. It is made at start-up, when its licensee list is filled, and only
 // ever hidden afterwards.
@@ -36,7 +38,8 @@ public:
 
     // Fills every control from the file `name` in `folder`; false, with nothing changed, when
     // the file cannot be read or its maker code is no hexadecimal number.
-    bool fill(const std::string& folder, const std::string& name);
+    // With `dats`, the game of the DATs the file is, or that it is in none.
+    bool fill(const std::string& folder, const std::string& name, const DatIndex* dats = nullptr);
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -51,11 +54,16 @@ public:
     QLabel* Label8;
     QLineEdit* Text2; // version number
     QPushButton* Command2;
-    QLabel* HeaderCheckCaption; // shown only where the two readings of the header disagree
-    QLabel* HeaderCheck;
-    QLabel* Label10; // extension
+    QLabel* HeaderCheck; // "Header check: " and the text, where the two readings disagree
+    QLabel* Label10;     // extension
     DumpBox* Text3;
     QPushButton* Command3;
+    QLabel* Checksum;
+    QLabel* Crc32;
+    QLabel* Sha1;
+    QLabel* DatCaption;
+    QLabel* DatGame;
+    QPushButton* FixChecksum; // "Fi&x checksum"
     QPushButton* Command1;
 
 private:
@@ -65,12 +73,17 @@ private:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+    void FixChecksum_Click();
+    void showVerifyLines(const VerifyLines& lines);
+    // The checksum lines afresh from the file once it was written.
+    void refreshVerifyLines();
     void report(const ChangeProblem& problem);
     std::optional<int> changedIndex(const QComboBox* list) const;
 
     Prompter& prompter_;
     std::string path_; // the file the controls were filled from
     std::optional<FileIdentity> identity_;
+    const DatIndex* dats_ = nullptr;
     // The lists whose entry changed since they were filled; the others write back the byte the
     // file has, whatever fallback entry they show for it.
     QSet<const QComboBox*> changedLists_;

@@ -1,7 +1,7 @@
 #include "shell/FolderTree.h"
 
 #include "listing/FolderTreePath.h"
-#include "shell/FolderModel.h"
+#include "shell/FolderTreeModel.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -32,14 +32,13 @@ std::string CurrentDirectory() {
 
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
-    , model_(new FolderModel(this))
+    , model_(new FolderTreeModel(this))
     , path_(FolderTreePath(".", CurrentDirectory())) {
     setObjectName(QStringLiteral("Dir1"));
+    setAccessibleName(QStringLiteral("Folders"));
     setModel(model_);
     header()->hide();
     setUniformRowHeights(true);
-    // A folder opened again is read again, so folders made or removed since show.
-    connect(this, &QTreeView::expanded, model_, &FolderModel::reread);
     connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
     connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);
     showPath();
@@ -57,8 +56,13 @@ int FolderTree::setPath(const std::string& path) {
     return 0;
 }
 
+// Reads the folders on the way to it that the tree has not read yet.
+QModelIndex FolderTree::indexOf(const std::string& path) const {
+    return model_->indexOf(path);
+}
+
 void FolderTree::showPath() {
-    const QModelIndex index = model_->indexOf(path_);
+    const QModelIndex index = indexOf(path_);
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
@@ -77,7 +81,7 @@ void FolderTree::showEvent(QShowEvent* event) {
 void FolderTree::userChoseIndex(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    if (const int error = setPath(model_->pathOf(index))) {
+    if (const int error = setPath(model_->filePath(index))) {
         showPath();
         emit refused(error);
     }

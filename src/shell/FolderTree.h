@@ -5,7 +5,7 @@
 
 namespace cartolux {
 
-class FolderModel;
+class FolderTreeModel;
 
 // Dir1: a folder-only tree over the file system. Its path is the file system's bytes, with no
 // trailing "/" but at the root, so a folder whose name is not UTF-8 opens by its real name.
@@ -22,6 +22,9 @@ public:
     // changed().
     int setPath(const std::string& path);
 
+    // The tree's row of a folder; invalid when it is no folder the tree can show.
+    QModelIndex indexOf(const std::string& path) const;
+
 signals:
     void changed();
     // The user picked a folder that cannot be opened; the path stays as it was.
@@ -34,7 +37,7 @@ private:
     void showPath();
     void userChoseIndex(const QModelIndex& index);
 
-    FolderModel* model_;
+    FolderTreeModel* model_;
     std::string path_;
 };
 

@@ -11,6 +11,7 @@
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
+#include "dialogs/VerifyFolderDialog.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/OptionsDialog.h"
 #include "launch/RunRom.h"
@@ -21,6 +22,9 @@
 #include "shell/MainLayout.h"
 #include "shell/MenuItems.h"
 #include "shell/StartFolder.h"
+#include "verify/DatIndex.h"
+#include "verify/DatSetting.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -38,7 +42,9 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cartolux {
 
@@ -89,9 +95,12 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         font.setFamily(face);
         ListView1->setFont(font);
     });
+    connect(Form3, &OptionsDialog::datFilesChanged, this, &MainWindow::LoadDats);
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
@@ -99,6 +108,11 @@ void MainWindow::buildControls() {
 
     Drive1 = new DriveList(client);
     Drive1->setGeometry(TwipsRect(this, 20, 480, 2415, 315));
+    // On this desktop a list box is heard by its caption, and the drive list has none on
+    // screen: an unshown one names it.
+    auto* driveCaption = new QLabel(QStringLiteral("Drive:"), client);
+    driveCaption->setBuddy(Drive1);
+    driveCaption->hide();
 
     Dir1 = new FolderTree(client);
     Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
@@ -156,6 +170,8 @@ void MainWindow::buildToolbar() {
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(button.tooltip));
+        // The buttons have no caption, so a screen reader says the tooltip.
+        Toolbar1->widgetForAction(action)->setAccessibleName(action->toolTip());
         if (viewButton) {
             action->setCheckable(true);
             action->setChecked(viewMode == RomListView::Details);
@@ -192,10 +208,11 @@ void MainWindow::buildMenus() {
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
                              QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
                             &MainWindow::mnuViewItem);
-    mnuToolsItems_ = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                             {QStringLiteral("&ROM..."), QStringLiteral("&Header..."),
-                              QStringLiteral("-"), QStringLiteral("&Generate file listing...")},
-                             &MainWindow::mnuToolsItem);
+    mnuToolsItems_ =
+        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
+                &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -246,6 +263,8 @@ void MainWindow::Form1_Load() {
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
+        Form3->setDatFiles(ReadDatSetting(SettingsFile()));
+        LoadDats();
     } else if (!notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
@@ -378,14 +397,14 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form4->fill(romFolder_, name))
+    if (name.empty() || !Form4->fill(romFolder_, name, dats_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form5->fill(romFolder_, name))
+    if (name.empty() || !Form5->fill(romFolder_, name, dats_.get()))
         return;
     CentreOnScreen(Form5);
     Form5->SSTab1->setCurrentIndex(tab);
@@ -402,6 +421,48 @@ void MainWindow::ShowListingDialog() {
             prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
+}
+
+void MainWindow::LoadDats() {
+    const std::vector<std::string> paths = Form3->datFiles();
+    dats_.reset();
+    if (paths.empty())
+        return;
+    dats_ = std::make_unique<DatIndex>();
+    // Options tells of a DAT that cannot be read when it is chosen; here it only goes unused.
+    for (const std::string& path : paths)
+        (void)dats_->load(path);
+}
+
+void MainWindow::VerifyFolder() {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    std::vector<std::string> paths;
+    for (const std::string& name : fileList_.names())
+        paths.push_back(romFolder_ + name);
+    CentreOnScreen(VerifyForm);
+    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(paths);
+    if (shutDown_)
+        return;
+
+    std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const VerifyOutcome& outcome = outcomes[i];
+        const std::string& name = fileList_.names()[i];
+        if (outcome.check)
+            results.push_back(
+                {name,
+                 {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
+                  dats_ ? DatGameText(*dats_, *outcome.check) : std::string()}});
+        else if (outcome.error != ECANCELED)
+            results.push_back(
+                {name, {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""}});
+    }
+    ListView1->rows()->setVerification(results);
+    ListView1->showColumn(VerifyColumn::Checksum, true);
+    ListView1->showColumn(VerifyColumn::Crc32, true);
+    if (dats_)
+        ListView1->showColumn(VerifyColumn::DatName, true);
 }
 
 void MainWindow::ShowOptions() {
@@ -456,6 +517,8 @@ void MainWindow::mnuToolsItem(int index) {
         ShowRomInfo(RomInfoDialog::HeaderTab);
     else if (index == ToolsMenu::GenerateFileListing)
         ShowListingDialog();
+    else if (index == ToolsMenu::VerifyFolder)
+        VerifyFolder();
 }
 
 void MainWindow::mnuHelpItem(int index) {

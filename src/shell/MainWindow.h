@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
 class FolderTree;
@@ -26,6 +28,7 @@ class Prompter;
 class RomInfoDialog;
 class RomListLoader;
 class RomListView;
+class VerifyFolderDialog;
 
 // Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
 class MainWindow final : public QMainWindow {
@@ -33,6 +36,7 @@ class MainWindow final : public QMainWindow {
 
 public:
     explicit MainWindow(Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up: centres the window, restores or writes the settings, opens the last folder.
     void Form1_Load();
@@ -49,6 +53,8 @@ public:
     // RomInfoDialog::Tab); any failure while filling ends silently.
     void ShowRomInfo(int tab);
     void ShowListingDialog();
+    // Tools > Verify folder...: every listed file, the results into the list's verify columns.
+    void VerifyFolder();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
@@ -77,7 +83,8 @@ public:
     OptionsDialog* Form3;
     PropertiesDialog* Form4 = nullptr; // made when first shown
     RomInfoDialog* Form5;
-    ListingDialog* Form7 = nullptr; // made when first shown
+    ListingDialog* Form7 = nullptr;           // made when first shown
+    VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
 
 signals:
     // A load of the ROM list ended: complete, stopped by a file, or cancelled.
@@ -107,6 +114,8 @@ private:
     void checkViewItem(int mode);
     void Refresh();
     void ShowAbout();
+    // The DAT files of the settings, those that cannot be read left out.
+    void LoadDats();
 
     Prompter& prompter_;
     RomFileList fileList_;
@@ -116,6 +125,7 @@ private:
     QList<QAction*> mnuToolsItems_;
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
+    std::unique_ptr<DatIndex> dats_; // none without DAT files
     bool shutDown_ = false;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<std::string> restoring_;

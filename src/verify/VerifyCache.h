@@ -9,6 +9,7 @@
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace cartolux {
 
@@ -31,6 +32,10 @@ public:
 
     [[nodiscard]] std::optional<DumpCheck> find(const std::string& path, const FileKey& key);
 
+    // Drops what is known of the file: after a write of our own, which a file system with
+    // coarse modification times (FAT) may not tell from no change.
+    void forget(const std::string& path);
+
     // Keeps the checks, under their paths, in one transaction.
     void store(std::span<const std::pair<std::string, DumpCheck>> checks);
 
@@ -42,6 +47,7 @@ private:
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* find_ = nullptr;
 };
 
 } // namespace cartolux

@@ -5,7 +5,6 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
-#include "shell/FolderModel.h"
 #include "shell/FolderTree.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -204,7 +203,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
                            << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing..."};
+                                          "&Generate file listing...", "&Verify folder..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }
@@ -378,8 +377,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index =
-        static_cast<FolderModel*>(w.Dir1->model())->indexOf(test::NativePath(vanishing));
+    const QModelIndex index = w.Dir1->indexOf(test::NativePath(vanishing));
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());

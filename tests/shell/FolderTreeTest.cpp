@@ -1,0 +1,114 @@
+// The folder tree's own reading: the folders of a folder from its entries alone, and the tree
+// model over them.
+#include "shell/FolderTreeModel.h"
+#include "shell/Subfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace cartolux;
+
+namespace {
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QStringList Texts(const std::vector<std::string>& names) {
+    QStringList texts;
+    for (const std::string& name : names)
+        texts << QString::fromStdString(name);
+    return texts;
+}
+
+void Touch(const QDir& dir, const QString& name) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class FolderTreeTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void subfoldersAreTheFoldersAlone() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        for (const char* name : {"b roms", "A games", "a games", ".hidden", "Zelda"})
+            QVERIFY(dir.mkdir(name));
+        Touch(dir, "game.smc");
+        Touch(dir, "folder-like.dir");
+        QVERIFY(QFile::link(dir.filePath("b roms"), dir.filePath("link to roms")));
+        QVERIFY(QFile::link(dir.filePath("game.smc"), dir.filePath("link to a file")));
+        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
+
+        QCOMPARE(Texts(Subfolders(Native(folder.path()))),
+                 (QStringList{"A games", "a games", "b roms", "link to roms", "Zelda"}));
+        QVERIFY(Subfolders(Native(dir.filePath("missing"))).empty());
+        QVERIFY(Subfolders(Native(dir.filePath("game.smc"))).empty());
+    }
+
+    void namesThatAreNotUtf8();
+
+    void modelFindsAPathAndGivesItBack() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        QVERIFY(dir.mkpath("roms/snes/.hidden/deep"));
+        QVERIFY(dir.mkpath("roms/other"));
+        Touch(QDir(dir.filePath("roms/snes")), "game.smc");
+
+        FolderTreeModel model(nullptr);
+        const QString snes = dir.filePath("roms/snes");
+        const QModelIndex index = model.indexOf(Native(snes));
+        QVERIFY(index.isValid());
+        QCOMPARE(model.filePath(index), Native(snes));
+        QCOMPARE(index.data().toString(), QStringLiteral("snes"));
+        QCOMPARE(model.filePath(index.parent()), Native(dir.filePath("roms")));
+        QCOMPARE(model.rowCount(index.parent()), 2);
+        QCOMPARE(model.filePath(model.index(0, 0)), Native(QStringLiteral("/")));
+
+        // Opened, the folder shows no file; a hidden folder shows once a path names it.
+        QVERIFY(model.canFetchMore(index));
+        model.fetchMore(index);
+        QCOMPARE(model.rowCount(index), 0);
+        QVERIFY(!model.hasChildren(index));
+        const QModelIndex deep = model.indexOf(Native(snes + "/.hidden/deep"));
+        QVERIFY(deep.isValid());
+        QCOMPARE(model.filePath(deep), Native(snes + "/.hidden/deep"));
+        QCOMPARE(model.rowCount(index), 1);
+
+        QVERIFY(!model.indexOf(Native(dir.filePath("roms/missing"))).isValid());
+        QVERIFY(!model.indexOf(Native(snes + "/game.smc")).isValid());
+    }
+};
+
+// A folder whose name is not UTF-8 beside its UTF-8 twin: shown readably, found and given back
+// by its own bytes, never taken for the twin.
+void FolderTreeTest::namesThatAreNotUtf8() {
+    QTemporaryDir temporary;
+    const std::string root = Native(temporary.path());
+    for (const char* name : {"Caf\xE9", "Caf\xC3\xA9", "b"})
+        QCOMPARE(::mkdir((root + "/" + name).c_str(), 0755), 0);
+
+    FolderTreeModel model(nullptr);
+    const QModelIndex folder = model.indexOf(root);
+    QVERIFY(folder.isValid());
+    model.fetchMore(folder);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(folder); ++row)
+        shown << model.index(row, 0, folder).data().toString();
+    QCOMPARE(shown, (QStringList{"b", QString::fromUtf8("Caf\xC3\xA9"),
+                                 QString::fromUtf8("Caf\xC3\xA9")}));
+    const QModelIndex odd = model.indexOf(root + "/Caf\xE9");
+    const QModelIndex twin = model.indexOf(root + "/Caf\xC3\xA9");
+    QVERIFY(odd.isValid() && twin.isValid() && odd != twin);
+    QCOMPARE(model.filePath(odd), root + "/Caf\xE9");
+    QCOMPARE(model.filePath(twin), root + "/Caf\xC3\xA9");
+}
+
+QTEST_MAIN(FolderTreeTest)
+#include "FolderTreeTest.moc"
