@@ -350,8 +350,8 @@ void MainWindow::LoadRomList() {
     if (const int error = fileList_.error()) {
         loader_->cancel();
         ListView1->rows()->clear();
-        prompter_.message(PathText(ReadErrorMessage(Dir1->path(), error)), QStringLiteral("Error"),
-                          MessageStyle::Critical);
+        prompter_.message(ReadableText(ReadErrorMessage(Dir1->path(), error)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
         return;
     }
     loader_->load(romFolder_, fileList_.names());
@@ -480,7 +480,7 @@ void MainWindow::RunSelectedRom() {
                 name.empty() ? std::nullopt : std::optional(romFolder_ + name),
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
-        prompter_.message(PathText(RunFailureMessage(executer.path, *failure)),
+        prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
                           QStringLiteral("Error"), MessageStyle::Critical);
 }
 
