@@ -190,15 +190,16 @@ void HeaderCheckTest::romInfoShowsTheCheck() {
     const QString folder = files.folder("roms");
     WriteSamples(folder);
     Window w(folder);
-    for (const auto& [name, text] : {std::pair{"misread.sfc", QString::fromLatin1(kWarning)},
-                                     std::pair{"plain.sfc", QString()}}) {
-        w.select(name);
-        QVERIFY(w.open("mnuToolsItem0", "Form5", [&](QDialog* dialog) {
-            auto* check = dialog->findChild<QLabel*>("HeaderCheck");
-            QCOMPARE(check->text(), text);
-            QCOMPARE(check->isHidden(), text.isEmpty());
-        }));
-    }
+    w.select("misread.sfc");
+    QVERIFY(w.open("mnuToolsItem0", "Form5", [&](QDialog* dialog) {
+        auto* check = dialog->findChild<QLabel*>("HeaderCheck");
+        QCOMPARE(check->text(), "Header check: " + QString::fromLatin1(kWarning));
+        QVERIFY(!check->isHidden());
+    }));
+    w.select("plain.sfc");
+    QVERIFY(w.open("mnuToolsItem0", "Form5", [&](QDialog* dialog) {
+        QVERIFY(dialog->findChild<QLabel*>("HeaderCheck")->isHidden());
+    }));
 }
 
 void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
