@@ -18,6 +18,7 @@
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
+#include "shell/DroppedFolder.h"
 #include "shell/FolderTree.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuItems.h"
@@ -35,11 +36,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cerrno>
@@ -76,6 +80,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
+    setAcceptDrops(true);
     buildControls();
     buildToolbar();
     buildMenus();
@@ -124,6 +129,8 @@ void MainWindow::buildControls() {
     ListView1 = new RomListView(client);
     ListView1->setGeometry(TwipsRect(this, 2520, 480, 6855, 5535));
     connect(ListView1, &RomListView::columnClick, this, &MainWindow::ListView1_ColumnClick);
+    // What a file manager does with a file: Enter or a double-click runs it, as "run" does.
+    connect(ListView1, &RomListView::rowActivated, this, &MainWindow::RunSelectedRom);
 
     Label1 = new QLabel(QStringLiteral("Loading ROMs..."), client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -197,12 +204,13 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 }
 
 void MainWindow::buildMenus() {
-    addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-            {QStringLiteral("&Properties..."), QStringLiteral("-"),
-             QStringLiteral("Save without copier header..."),
-             QStringLiteral("Save with copier header..."), QStringLiteral("-"),
-             QStringLiteral("&Close")},
-            &MainWindow::mnuFileItem);
+    const QList<QAction*> fileItems =
+        addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+                {QStringLiteral("&Properties..."), QStringLiteral("-"),
+                 QStringLiteral("Save without copier header..."),
+                 QStringLiteral("Save with copier header..."), QStringLiteral("-"),
+                 QStringLiteral("&Close")},
+                &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
@@ -219,6 +227,8 @@ void MainWindow::buildMenus() {
     for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
     checkViewItem(RomListView::Details);
+    // The desktop's shortcut for leaving a program.
+    fileItems[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
     mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -230,8 +240,14 @@ void MainWindow::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     // The panels keep their design widths and are clipped by a narrow window, as the design
     // has it, instead of forcing the window wider.
-    auto* panels = new QWidget(bar);
-    panels->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    // They fill the bar, which is as tall as designed, outside its layout: the room that
+    // keeps above its widgets would leave the text no room.
+    statusPanels_ = new QWidget(bar);
+    QWidget* panels = statusPanels_;
+    bar->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    panels->setFixedHeight(bar->height());
+    bar->installEventFilter(this);
+
     const int first = TwipsRect(this, 0, 0, 4000, 0).width();
     const int second = TwipsRect(this, 0, 0, 10000, 0).width();
     StatusPanel1 = new QLabel(panels);
@@ -245,7 +261,16 @@ void MainWindow::buildStatusBar() {
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(3);
     }
-    bar->addWidget(panels, 1);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        // Up to the size grip, which stays usable.
+        const QSizeGrip* grip = statusBar()->findChild<QSizeGrip*>();
+        statusPanels_->resize(grip && grip->isVisible() ? grip->x() : statusBar()->width(),
+                              statusBar()->height());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::Form1_Load() {
@@ -303,6 +328,30 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     Form1_Resize();
 }
 
+// The window manager frames the window only after it is first shown and moves it to do so; the
+// layout follows the outer size from then on, as every later resize does.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (frameGeometry().size() != laidOutFrame_)
+        Form1_Resize();
+}
+
+// A folder dropped from a file manager opens as if chosen in the tree.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFolder(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> folder = DroppedFolder(event->mimeData());
+    if (!folder)
+        return;
+    event->acceptProposedAction();
+    Drive1->setDriveOfPath(*folder);
+    if (const int error = Dir1->setPath(*folder))
+        ShowPlatformError(error);
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
@@ -312,6 +361,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::Form1_Resize() {
     if (isMinimized())
         return;
+    laidOutFrame_ = frameGeometry().size();
     const double dpi = LogicalDpi(this);
     const MainLayout layout = MainLayoutFor(PixelsToTwips(frameGeometry().width(), dpi),
                                             PixelsToTwips(frameGeometry().height(), dpi));

@@ -312,13 +312,14 @@ void LoadRomListTest::failureStopsTheLoad() {
     const QString sizeBefore = window.main.StatusPanel2->text();
     // The progress as the failing (second) file is read: the bar never reaches its maximum.
     QString caption;
-    int value = -1, maximum = -1, captionLeft = 0, barLeft = 0;
+    int value = -1, maximum = -1, captionRight = 0, barLeft = 0;
     window.prompter.whileShown = [&] {
         const MainWindow& m = window.main;
         caption = m.Label1->isVisible() ? m.Label1->text() : QString();
         value = m.ProgressBar1->isVisible() ? m.ProgressBar1->value() : -1;
         maximum = m.ProgressBar1->maximum();
-        captionLeft = PixelsToTwips(m.frameGeometry().width() - m.Label1->x(), LogicalDpi(&m));
+        captionRight = PixelsToTwips(m.frameGeometry().width() - m.Label1->geometry().right() - 1,
+                                     LogicalDpi(&m));
         barLeft = PixelsToTwips(m.frameGeometry().width() - m.ProgressBar1->x(), LogicalDpi(&m));
     };
     window.main.LoadRomList();
@@ -328,7 +329,8 @@ void LoadRomListTest::failureStopsTheLoad() {
     QCOMPARE(caption, QStringLiteral("Loading ROMs..."));
     QCOMPARE(value, 1);
     QCOMPARE(maximum, 3);
-    QVERIFY(std::abs(captionLeft - 4300) <= 15);
+    // The caption ends where the designed one, 4300 twips from the right and 1200 wide, ends.
+    QVERIFY(std::abs(captionRight - 3100) <= 15);
     QVERIFY(std::abs(barLeft - 3000) <= 15);
     const auto& message = window.prompter.shown.first();
     QCOMPARE(message.text, QStringLiteral("Error when reading ") + middlePath +

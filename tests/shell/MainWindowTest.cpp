@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -153,6 +154,12 @@ void MainWindowTest::controlsStartAtTheirDesignPlaces() {
     QVERIFY(near(place(w.Toolbar1), QRect(0, 0, 3135, 390)));
     QVERIFY(near(place(w.Drive1), QRect(20, 480, 2415, 315)));
     QCOMPARE(Twips(w.Dir1, w.Dir1->x()), 15);
+    const QStatusBar* status = w.statusBar();
+    QVERIFY(std::abs(Twips(status, status->height()) - 270) <= 15);
+    QCOMPARE(status->geometry().bottom(), w.rect().bottom());
+    // Its panels show whole inside it.
+    QVERIFY(status->rect().contains(
+        QRect(w.StatusPanel1->mapTo(status, QPoint(0, 0)), QSize(1, w.StatusPanel1->height()))));
     QVERIFY(std::abs(Twips(w.ListView1, w.ListView1->x()) - 2520) <= 15);
     QVERIFY(w.Label1->isHidden());
     QVERIFY(w.ProgressBar1->isHidden());
@@ -195,7 +202,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                                     "Save without copier header...",
                                                     "Save with copier header...",
                                                     "-",
-                                                    "&Close"};
+                                                    "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
