@@ -463,12 +463,12 @@ void MainWindow::ShowRomInfo(int tab) {
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog(
-            {[this] {
-                 return ListingFolder{romFolder_, fileList_.names(), Dir1->path()};
-             },
-             this, Label1, ProgressBar1},
-            prompter_);
+        Form7 = new ListingDialog({[this] {
+                                       return ListingFolder{romFolder_, fileList_.names(),
+                                                            Dir1->path(), fileList_.error()};
+                                   },
+                                   this, Label1, ProgressBar1},
+                                  prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }
