@@ -164,6 +164,8 @@ int Run(const Arguments& arguments) {
         return FailOn("cannot read", arguments.folder, error);
     RomFileList file1;
     file1.setPath(dirPath);
+    if (const int error = file1.error())
+        return FailOn("cannot read", arguments.folder, error);
 
     ListingFailure failure;
     const std::optional<std::string> listing =
