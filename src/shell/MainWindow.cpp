@@ -348,7 +348,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     Drive1->setDriveOfPath(*folder);
-    if (const int error = Dir1->setPath(*folder))
+    if (const int error = Dir1->setPath(PathBytes(*folder)))
         ShowPlatformError(error);
 }
 

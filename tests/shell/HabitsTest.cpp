@@ -113,7 +113,7 @@ private slots:
         test::WriteRom(other, QStringLiteral("b.sfc"), {});
         QVERIFY(w.drop({QUrl::fromLocalFile(other)}));
         QVERIFY(test::WaitForRomList(*w.main));
-        QCOMPARE(w.main->Dir1->path(), other);
+        QCOMPARE(w.main->Dir1->path(), test::NativePath(other));
         QCOMPARE(w.main->ListView1->rows()->rowCount(), 2);
     }
 
@@ -131,7 +131,7 @@ private slots:
         for (const QString& path : dropped)
             urls << QUrl::fromLocalFile(w.sandbox.home() + QStringLiteral("/../") + path);
         QVERIFY(!w.drop(urls));
-        QCOMPARE(w.main->Dir1->path(), w.roms);
+        QCOMPARE(w.main->Dir1->path(), test::NativePath(w.roms));
         QVERIFY(w.prompter.shown.isEmpty());
     }
 
