@@ -343,12 +343,12 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const std::optional<QString> folder = DroppedFolder(event->mimeData());
+    const std::optional<std::string> folder = DroppedFolder(event->mimeData());
     if (!folder)
         return;
     event->acceptProposedAction();
-    Drive1->setDriveOfPath(*folder);
-    if (const int error = Dir1->setPath(PathBytes(*folder)))
+    Drive1->setDriveOfPath(PathText(*folder));
+    if (const int error = Dir1->setPath(*folder))
         ShowPlatformError(error);
 }
 
