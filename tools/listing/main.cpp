@@ -164,12 +164,10 @@ int Run(const Arguments& arguments) {
         return FailOn("cannot read", arguments.folder, error);
     RomFileList file1;
     file1.setPath(dirPath);
-    if (const int error = file1.error())
-        return FailOn("cannot read", arguments.folder, error);
 
     ListingFailure failure;
-    const std::optional<std::string> listing =
-        ListingText(choices, {RomFolderOf(dirPath), file1.names(), dirPath}, failure);
+    const std::optional<std::string> listing = ListingText(
+        choices, {RomFolderOf(dirPath), file1.names(), dirPath, file1.error()}, failure);
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {
