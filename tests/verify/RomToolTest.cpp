@@ -1,5 +1,6 @@
 // cartolux-rom run as a script runs it: verify's JSON, CSV and text, its order and exit
 // status, the DAT match, and fix-checksum's refusals.
+#include "RomToolRun.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
 #include "verify/DumpCheck.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -17,11 +17,7 @@ using namespace cartolux;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = test::RomToolRun;
 
 QList<QByteArray> Lines(const QByteArray& text) {
     QList<QByteArray> lines = text.split('\n');
@@ -47,18 +43,11 @@ private slots:
     void whatIsNoRomFile();
 
 private:
-    Run run(const QStringList& arguments) {
-        QProcess tool;
-        tool.setProgram(QStringLiteral(CARTOLUX_ROM_TOOL));
-        tool.setArguments(arguments);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
-                           root_->filePath(QStringLiteral("cache")));
-        tool.setProcessEnvironment(environment);
-        tool.start();
-        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+    // With a cache of the test's own.
+    Run run(const QStringList& arguments, test::RomToolCall call = {}) {
+        call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                                root_->filePath(QStringLiteral("cache")));
+        return test::RunRomTool(arguments, call);
     }
 
     QString roms() const { return root_->filePath(QStringLiteral("roms")); }
