@@ -41,6 +41,8 @@ private slots:
     void badArguments();
     void infoOverTheRealRoms();
     void infoOfAFileThatCannotBeRead();
+    void outputThatCannotBeWrittenFails_data();
+    void outputThatCannotBeWrittenFails();
 };
 
 void HeaderCommandsTest::stripGivesTheHeaderlessDump() {
@@ -165,6 +167,28 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     QCOMPARE(run.err, "cartolux-rom: cannot read " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
+}
+
+void HeaderCommandsTest::outputThatCannotBeWrittenFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{"info"};
+    QTest::newRow("add-header") << QStringList{"add-header"};
+    QTest::newRow("help") << QStringList{"--help"};
+}
+
+// The work may be done, but a script that reads what was done must hear that it was not told.
+void HeaderCommandsTest::outputThatCannotBeWrittenFails() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "game.sfc", {});
+    if (arguments.first() != "--help")
+        arguments << dir.filePath("game.sfc");
+    test::RomToolCall toFullDisk;
+    toFullDisk.outputFile = QStringLiteral("/dev/full");
+    const Run run = RunRomTool(arguments, toFullDisk);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err,
+             QByteArray("cartolux-rom: cannot write standard output: No space left on device\n"));
 }
 
 QTEST_GUILESS_MAIN(HeaderCommandsTest)

@@ -82,7 +82,7 @@ int FolderOpenError(const std::string& folder) {
 }
 
 // Every file to check, a folder giving its ROM files in the list's order; false when a
-// folder could not be read.
+// folder could not be read, or not whole.
 bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>& files) {
     bool allRead = true;
     for (const std::string& path : paths) {
@@ -97,6 +97,11 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
         }
         RomFileList list;
         list.setPath(path);
+        // A folder that can be read but not searched lists no file it holds.
+        if (const int error = list.error()) {
+            Complain("cannot read " + path + ": " + std::strerror(error));
+            allRead = false;
+        }
         const std::string folder = path.back() == '/' ? path : path + '/';
         for (const std::string& name : list.names())
             files.push_back(folder + name);
