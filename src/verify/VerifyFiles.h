@@ -27,13 +27,14 @@ struct VerifyRun {
 };
 
 // A thread for each disk request in flight: reading large files is bound by the disk.
-unsigned DefaultVerifyThreads();
+[[nodiscard]] unsigned DefaultVerifyThreads();
 
 // Checks every file, those the cache knows without reading them, the others on `threads`
 // threads, and gives the outcomes in the order of `paths`. What was read is kept in the cache.
-std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths, const VerifyRun& run);
+[[nodiscard]] std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
+                                                     const VerifyRun& run);
 
 // The key a cache keeps a file under: its absolute path.
-std::string CachePath(const std::string& path);
+[[nodiscard]] std::string CachePath(const std::string& path);
 
 } // namespace cartolux
