@@ -92,7 +92,7 @@ std::array<std::uint8_t, kCopierHeaderSize> CopierHeaderFor(std::span<const std:
     SpanByteSource source(image);
     const ScoredReading reading = ReadScoredHeader(source, image.size());
     std::uint8_t sramCode = 0;
-    source.read(reading.headerOffset + kSramSizeCodeOffset, {&sramCode, 1});
+    source.read(reading.headerOffset() + kSramSizeCodeOffset, {&sramCode, 1});
     std::uint8_t mode = static_cast<std::uint8_t>(SramBits(sramCode) << kSramBitsShift);
     if (reading.mapping != ScoredMapping::LoROM)
         mode |= kHiRomMapBits;

@@ -38,11 +38,13 @@ inline constexpr std::array<ScoredMapping, 3> kScoredMappings = {
 struct ScoredReading {
     int copierOffset = 0;
     ScoredMapping mapping = ScoredMapping::LoROM;
-    std::uint64_t headerOffset = 0x7FC0;           // file offset, copier header included
     std::array<std::optional<int>, 3> scores = {}; // by ScoredMapping
     // False when no place scores above every other one: nothing looks like a header, or two
     // places look alike. The mapping is then LoROM where it fits.
     bool decided = false;
+
+    // The file offset of the first title byte, copier header included.
+    [[nodiscard]] std::uint64_t headerOffset() const;
 
     // True when `mapping` scores at least as well as every other place.
     [[nodiscard]] bool placeScoresBest(ScoredMapping mapping) const;
