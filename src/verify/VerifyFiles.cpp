@@ -15,7 +15,7 @@ namespace {
 constexpr unsigned kMostThreads = 8;
 
 // Shares out the files not found in the cache and counts what is done.
-class Batch {
+class Batch final {
 public:
     Batch(std::vector<VerifyOutcome>& outcomes, std::vector<std::size_t> unread,
           const VerifyRun& run)
@@ -39,6 +39,7 @@ public:
         }
     }
 
+private:
     void report() {
         const std::lock_guard lock(progressMutex_);
         ++done_;
@@ -46,7 +47,6 @@ public:
             run_.progress(done_, outcomes_.size());
     }
 
-private:
     std::vector<VerifyOutcome>& outcomes_;
     const std::vector<std::size_t> unread_;
     const VerifyRun& run_;
