@@ -89,13 +89,10 @@ std::string TextOf(const std::vector<DetailLine>& lines) {
 }
 
 std::string JsonOf(const std::vector<DetailLine>& lines) {
-    std::string object = "{";
-    for (const DetailLine& line : lines) {
-        if (object.size() > 1)
-            object += ", ";
-        object += JsonString(line.key) + ": " + JsonString(line.value);
-    }
-    return object + "}\n";
+    std::vector<JsonMember> members;
+    for (const DetailLine& line : lines)
+        members.push_back({line.key, JsonString(line.value)});
+    return JsonObject(members) + "\n";
 }
 
 } // namespace
