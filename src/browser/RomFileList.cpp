@@ -3,10 +3,13 @@
 #include "common/TextHelpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cartolux {
 
@@ -34,27 +37,47 @@ std::vector<std::string> RomSuffixes() {
     return suffixes;
 }
 
+struct FolderNames {
+    std::vector<std::string> names;
+    int error = 0;
+};
+
 // The folder's own entry tells the type on most file systems; a link, or a file system that
-// does not say, costs one status call to learn what the name stands for.
-bool IsRegularFile(DIR* folder, const dirent& entry) {
+// does not say, costs one status call to learn what the name stands for. A link that leads
+// nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
+// that is not there.
+bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
         return entry.d_type == DT_REG;
     struct stat status {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0)
+        return S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != ENOENT)
+        error = errno;
+    return false;
 }
 
-std::vector<std::string> RomNamesIn(const std::string& path) {
-    std::vector<std::string> names;
+FolderNames RomNamesIn(const std::string& path) {
+    FolderNames found;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder)
-        return names;
+        return found;
+    // The names of a folder that can be read but not searched are no list of its files.
+    if (::faccessat(::dirfd(folder.get()), ".", X_OK, AT_EACCESS) != 0) {
+        found.error = errno;
+        return found;
+    }
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps any status call to the few names that can be ROMs.
-        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), *entry))
-            names.emplace_back(entry->d_name);
+        int error = 0;
+        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), *entry, error))
+            found.names.emplace_back(entry->d_name);
+        if (found.error == 0)
+            found.error = error;
     }
-    std::ranges::sort(names, NameComesBefore);
-    return names;
+    std::ranges::sort(found.names, NameComesBefore);
+    return found;
 }
 
 } // namespace
@@ -71,7 +94,9 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    names_ = RomNamesIn(path_);
+    FolderNames found = RomNamesIn(path_);
+    names_ = std::move(found.names);
+    error_ = found.error;
 }
 
 } // namespace cartolux

@@ -19,10 +19,15 @@ public:
 
     const std::string& path() const { return path_; }
     const std::vector<std::string>& names() const { return names_; }
+    // The errno of the first ROM-named entry whose own status could not be read, as in a folder
+    // that can be read but not searched; 0 when every entry was told apart. Such a folder's
+    // names are no complete list.
+    int error() const { return error_; }
 
 private:
     std::string path_;
     std::vector<std::string> names_;
+    int error_ = 0;
 };
 
 } // namespace cartolux

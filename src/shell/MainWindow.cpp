@@ -12,10 +12,9 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
-#include "launch/ExecuterCommand.h"
-#include "launch/ExecuterDirectory.h"
+#include "launch/ExecuterProgram.h"
 #include "launch/OptionsDialog.h"
-#include "launch/StartExecuter.h"
+#include "launch/RunRom.h"
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
@@ -124,7 +123,7 @@ void MainWindow::buildControls() {
     Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
     connect(Dir1, &FolderTree::changed, this, &MainWindow::Dir1_Change);
     connect(Dir1, &FolderTree::refused, this, &MainWindow::ShowPlatformError);
-    Drive1->setDriveOfPath(Dir1->path());
+    Drive1->setDriveOfPath(PathText(Dir1->path()));
     connect(Drive1, &QComboBox::currentIndexChanged, this, &MainWindow::Drive1_Change);
 
     ListView1 = new RomListView(client);
@@ -276,16 +275,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
-    const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
+    const Settings shown{Form3->executerSettings(), Dir1->path()};
     std::string notice;
     if (const std::optional<Settings> stored =
             RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
-        const QString folder =
-            PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
+        const std::string folder = StartFolderFor(stored->romFolder, PathBytes(QDir::homePath()));
         // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
         // the folder being restored.
         restoring_ = folder;
-        Drive1->setDriveOfPath(folder);
+        Drive1->setDriveOfPath(PathText(folder));
         // A folder that cannot be opened leaves the tree where it started.
         (void)Dir1->setPath(folder);
         restoring_.reset();
@@ -298,7 +296,7 @@ void MainWindow::Form1_Load() {
     if (shutDown_)
         return;
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
-    fileList_.setPath(PathBytes(Dir1->path()));
+    fileList_.setPath(Dir1->path());
     Form5->fillLicenseeChoices();
     LoadRomList();
 }
@@ -309,8 +307,8 @@ void MainWindow::Shutdown() {
     shutDown_ = true;
     loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey,
-                       PathBytes(restoring_.value_or(Dir1->path())), SettingsFile());
+    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
+                       SettingsFile());
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
@@ -345,11 +343,11 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const std::optional<QString> folder = DroppedFolder(event->mimeData());
+    const std::optional<std::string> folder = DroppedFolder(event->mimeData());
     if (!folder)
         return;
     event->acceptProposedAction();
-    Drive1->setDriveOfPath(*folder);
+    Drive1->setDriveOfPath(PathText(*folder));
     if (const int error = Dir1->setPath(*folder))
         ShowPlatformError(error);
 }
@@ -376,7 +374,7 @@ void MainWindow::Form1_Resize() {
 }
 
 void MainWindow::Drive1_Change() {
-    if (const int error = Dir1->setPath(Drive1->drive()))
+    if (const int error = Dir1->setPath(PathBytes(Drive1->drive())))
         ShowPlatformError(error);
 }
 
@@ -389,7 +387,7 @@ void MainWindow::Dir1_Change() {
     // Start-up reads and loads its folder once, after the drive list and the tree have moved.
     if (restoring_)
         return;
-    fileList_.setPath(PathBytes(Dir1->path()));
+    fileList_.setPath(Dir1->path());
     LoadRomList();
 }
 
@@ -397,7 +395,15 @@ void MainWindow::LoadRomList() {
     // The program is ending: nothing more is read.
     if (shutDown_)
         return;
-    romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
+    romFolder_ = RomFolderOf(Dir1->path());
+    // A folder whose entries cannot be told apart would pass for one without ROMs.
+    if (const int error = fileList_.error()) {
+        loader_->cancel();
+        ListView1->rows()->clear();
+        prompter_.message(ReadableText(ReadErrorMessage(Dir1->path(), error)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
+        return;
+    }
     loader_->load(romFolder_, fileList_.names());
 }
 
@@ -457,12 +463,12 @@ void MainWindow::ShowRomInfo(int tab) {
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog(
-            {[this] {
-                 return ListingFolder{romFolder_, fileList_.names(), PathBytes(Dir1->path())};
-             },
-             this, Label1, ProgressBar1},
-            prompter_);
+        Form7 = new ListingDialog({[this] {
+                                       return ListingFolder{romFolder_, fileList_.names(),
+                                                            Dir1->path(), fileList_.error()};
+                                   },
+                                   this, Label1, ProgressBar1},
+                                  prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }
@@ -514,21 +520,18 @@ void MainWindow::ShowOptions() {
     Form3->exec();
 }
 
-// Every failure ends silently; the current directory stays where the run left it.
+// A run that cannot start says why; the current directory stays where the run left it.
 void MainWindow::RunSelectedRom() {
-    romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
-    const std::string executer = PathBytes(Form3->Text1->text());
-    const std::string folder = ExecuterDirectory(executer, PathBytes(QDir::currentPath()));
-    if (!QDir::setCurrent(PathText(folder)))
-        return;
+    romFolder_ = RomFolderOf(Dir1->path());
+    const ExecuterSettings executer = Form3->executerSettings();
     const std::string name = ListView1->selectedName();
-    if (name.empty())
-        return;
-    const std::optional<ExecuterCommand> command =
-        ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
-    // A run that fails to start ends as silently as the other failures above.
-    if (command)
-        (void)StartExecuter(*command);
+    const std::optional<RunFailure> failure =
+        RunRom({executer.path, executer.command,
+                name.empty() ? std::nullopt : std::optional(romFolder_ + name),
+                PathBytes(QDir::currentPath()), SearchPath()});
+    if (failure)
+        prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
 }
 
 void MainWindow::mnuFileItem(int index) {

@@ -134,7 +134,7 @@ private:
     QSize laidOutFrame_; // the outer size the last layout was for
     QWidget* statusPanels_ = nullptr;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
-    std::optional<QString> restoring_;
+    std::optional<std::string> restoring_;
 };
 
 } // namespace cartolux

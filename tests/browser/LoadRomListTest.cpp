@@ -10,11 +10,13 @@
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WithoutRoot.h"
 #include "widgets/Twips.h"
 
 #include <QAbstractItemModelTester>
@@ -126,7 +128,7 @@ struct Window {
 
     void open(const QString& folder) {
         main.show();
-        QCOMPARE(main.Dir1->setPath(folder), 0);
+        QCOMPARE(main.Dir1->setPath(test::NativePath(folder)), 0);
         QVERIFY(test::WaitForRomList(main));
     }
     RomListModel* rows() const { return main.ListView1->rows(); }
@@ -144,6 +146,7 @@ private slots:
     void badFilesListWithoutAMessage();
     void sortedListStaysSortedThroughALoad();
     void failureStopsTheLoad();
+    void unsearchableFolderSaysSo();
     void realRomsListWhole();
     void rowsAppearInOrderWhateverTheReadingOrder();
     void newLoadEndsTheRunningOne_data();
@@ -343,6 +346,47 @@ void LoadRomListTest::failureStopsTheLoad() {
     QVERIFY(window.main.ProgressBar1->isHidden());
 }
 
+// A folder of mode 644 lists its names but not what they are: the load says so for the folder
+// instead of showing "0 File(s)". Root searches any folder, so the check runs again as nobody.
+void LoadRomListTest::unsearchableFolderSaysSo() {
+    const QString marker = QStringLiteral("CARTOLUX_UNSEARCHABLE_SANDBOX");
+    if (const QString root = test::OtherUserValue(marker); !root.isEmpty()) {
+        const QString folder = root + QStringLiteral("/not searchable");
+        Window window;
+        window.open(root + QStringLiteral("/before"));
+        const QString countBefore = window.main.StatusPanel1->text();
+        QCOMPARE(countBefore, QStringLiteral("1 File(s)"));
+        QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
+        QVERIFY(test::WaitForRomList(window.main));
+        QCOMPARE(window.prompter.shown.size(), 1);
+        QCOMPARE(window.prompter.shown.first().text,
+                 QStringLiteral("Error when reading ") + folder +
+                     QStringLiteral(" Error code = 13(Permission denied)"));
+        QCOMPARE(window.prompter.shown.first().title, QStringLiteral("Error"));
+        QCOMPARE(window.prompter.shown.first().style, MessageStyle::Critical);
+        QCOMPARE(window.rows()->rowCount(), 0);
+        QCOMPARE(window.main.StatusPanel1->text(), countBefore);
+        return;
+    }
+    test::Sandbox sandbox;
+    const QString root = QFileInfo(sandbox.home()).path();
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString folder = sandbox.folder(QStringLiteral("not searchable"));
+    test::WriteRom(folder, QStringLiteral("game.smc"), {});
+    test::OpenToOthers(root, before);
+    test::OpenToOthers(root, folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    QString why;
+    const std::optional<bool> passed =
+        test::RunTestWithoutRoot(QStringLiteral("unsearchableFolderSaysSo"), marker, root, why);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!passed)
+        QSKIP(qPrintable("skipped: " + why + ", and for root the folder is searchable"));
+    QVERIFY(*passed);
+}
+
 void LoadRomListTest::realRomsListWhole() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     test::Sandbox sandbox;
@@ -438,7 +482,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("002.smc")});
     QSignalSpy finished(&window.main, &MainWindow::loadFinished);
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     QVERIFY(window.main.LoadingRomList());
     QVERIFY(window.main.Label1->isVisible());
@@ -446,7 +490,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     if (refresh)
         QTest::keyClick(&window.main, Qt::Key_F5);
     else
-        QCOMPARE(window.main.Dir1->setPath(other), 0);
+        QCOMPARE(window.main.Dir1->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(window.main));
     const QStringList names =
         refresh ? QStringList{"000.smc", "001.smc", "002.smc", "003.smc", "004.smc"}
@@ -479,7 +523,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     Window window;
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("001.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 1);
 
     QElapsedTimer closing;
@@ -512,7 +556,7 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     Window window;
     window.open(before);
     const HeldReading held(window.main, {QStringLiteral("001.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 1);
     QTest::qWait(200);
     QVERIFY(window.main.LoadingRomList());
@@ -541,7 +585,7 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
     Window window;
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("002.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     auto* details =
         window.main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));

@@ -227,6 +227,7 @@ private slots:
         const auto reading = cartolux::ReadRomListRow(
             cartolux::test::NativePath(folder_.filePath("BAD.SMC")), error);
         QVERIFY(reading);
+        QCOMPARE(error, 0);
         QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }
 

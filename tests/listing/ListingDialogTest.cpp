@@ -95,7 +95,7 @@ struct Fixture {
             {.title = "FIRST", .countryCode = 0x03, .licenseeByte = 0x1C, .versionCode = 10});
         main = std::make_unique<MainWindow>(prompter);
         main->show();
-        main->Dir1->setPath(folder);
+        main->Dir1->setPath(test::NativePath(folder));
         QVERIFY(test::WaitForRomList(*main));
     }
 

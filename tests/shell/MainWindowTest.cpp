@@ -6,6 +6,7 @@
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -350,7 +351,7 @@ void MainWindowTest::folderChangeLoadsTheFolder() {
     Fixture f;
     const QString other = f.sandbox.folder(QStringLiteral("other roms"));
     test::WriteRom(other, QStringLiteral("only.swc"), {});
-    QCOMPARE(f.window->Dir1->setPath(other), 0);
+    QCOMPARE(f.window->Dir1->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), QStringList{"only.swc"});
     QCOMPARE(QString::fromStdString(f.window->RomFolder()), other + QLatin1Char('/'));
@@ -370,12 +371,12 @@ void MainWindowTest::failingDriveChangeChangesNothing() {
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
     QCOMPARE(w.Drive1->drive(), gone);
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 
     // A ready drive points the tree at its root.
     w.Drive1->setCurrentIndex(0);
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(f.prompter.shown.size(), 1);
 }
 
@@ -383,7 +384,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = w.Dir1->indexOf(vanishing);
+    const QModelIndex index = w.Dir1->indexOf(test::NativePath(vanishing));
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
@@ -393,7 +394,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 }
 

@@ -166,8 +166,8 @@ int Run(const Arguments& arguments) {
     file1.setPath(dirPath);
 
     ListingFailure failure;
-    const std::optional<std::string> listing =
-        ListingText(choices, {RomFolderOf(dirPath), file1.names(), dirPath}, failure);
+    const std::optional<std::string> listing = ListingText(
+        choices, {RomFolderOf(dirPath), file1.names(), dirPath, file1.error()}, failure);
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {
