@@ -99,6 +99,8 @@ private slots:
             QVERIFY(tree->child(i));
         QCOMPARE(tree->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
                  QStringLiteral("/"));
+        // Hidden as it is, the column's header is read out too: a caption, not a number.
+        QCOMPARE(tree->tableInterface()->columnDescription(0), QStringLiteral("Folders"));
     }
 
     void everyFieldOfTheDialogsIsNamed_data() {

@@ -4,6 +4,7 @@
 #include "browser/RomListView.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
+#include "dialogs/VerifyFolderDialog.h"
 #include "launch/OptionsDialog.h"
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
@@ -170,6 +171,9 @@ private slots:
             [](MainWindow& main, Prompter&) { return static_cast<QWidget*>(main.Form5); });
         QTest::newRow("Properties") << WindowMaker([](MainWindow& main, Prompter&) {
             return static_cast<QWidget*>(new PropertiesDialog(&main));
+        });
+        QTest::newRow("Verify folder") << WindowMaker([](MainWindow& main, Prompter&) {
+            return static_cast<QWidget*>(new VerifyFolderDialog(&main));
         });
         QTest::newRow("Generate file listing") << WindowMaker([](MainWindow& main, Prompter& p) {
             return static_cast<QWidget*>(new ListingDialog(
