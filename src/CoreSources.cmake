@@ -6,6 +6,7 @@ set(CARTOLUX_CORE_SOURCES
     common/FileExists.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
+    common/RomPatterns.cpp
     common/TextHelpers.cpp
     common/WholeFile.cpp
     shell/MainLayout.cpp
@@ -18,7 +19,15 @@ set(CARTOLUX_CORE_SOURCES
     header/PositionalRead.cpp
     header/RomFile.cpp
     header/WritableRomFile.cpp
+    archive/ArchiveEntrySource.cpp
+    archive/ArchiveEntryStream.cpp
+    archive/ArchiveExtraction.cpp
+    archive/ArchiveHandle.cpp
+    archive/ArchiveListing.cpp
     browser/RomFileList.cpp
+    browser/RomItem.cpp
+    browser/RomItemReading.cpp
+    browser/RomItemSource.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp
     dialogs/CopierHeaderCleaner.cpp

@@ -1,9 +1,10 @@
 #include "browser/RomFileList.h"
 
+#include "archive/ArchiveListing.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
-#include <string_view>
 #include <sys/stat.h>
 
 namespace cartolux {
@@ -12,24 +13,6 @@ namespace {
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() &&
-           std::ranges::equal(name.substr(name.size() - suffix.size()), suffix,
-                              [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
-
-// "*.smc;*.swc" gives ".smc" and ".swc": every pattern is a star before a suffix.
-std::vector<std::string> RomSuffixes() {
-    std::vector<std::string> suffixes;
-    const std::string_view patterns = kRomPatterns;
-    for (std::size_t begin = 0; begin <= patterns.size();) {
-        const std::size_t end = std::min(patterns.find(';', begin), patterns.size());
-        suffixes.emplace_back(patterns.substr(begin + 1, end - begin - 1));
-        begin = end + 1;
-    }
-    return suffixes;
 }
 
 // Case-insensitive, with byte order between names that differ only in case, so the order
@@ -50,27 +33,41 @@ bool IsRegularFile(DIR* folder, const char* name) {
     return ::fstatat(::dirfd(folder), name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
-std::vector<std::string> RomNamesIn(const std::string& path) {
-    std::vector<std::string> names;
+// An archive without ROMs gives no item, like a file that matches no pattern.
+void AddArchiveItems(const std::string& folder, const std::string& name,
+                     std::vector<RomItem>& items) {
+    int error = 0;
+    const auto entries = ListRomEntries(folder + "/" + name, error);
+    if (!entries) {
+        items.push_back(UnreadableArchiveItem(name, error));
+        return;
+    }
+    for (const ArchiveEntry& entry : *entries)
+        items.push_back(ArchivedRomItem(name, entry, entries->size()));
+}
+
+std::vector<RomItem> RomItemsIn(const std::string& path, bool archives) {
+    std::vector<RomItem> items;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder)
-        return names;
+        return items;
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps the stat calls to the few names that can be ROMs.
-        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), entry->d_name))
-            names.emplace_back(entry->d_name);
+        const bool rom = MatchesRomPattern(entry->d_name);
+        const bool archive = !rom && archives && IsArchiveName(entry->d_name);
+        if (!(rom || archive) || !IsRegularFile(folder.get(), entry->d_name))
+            continue;
+        if (rom)
+            items.push_back(LooseRomItem(entry->d_name));
+        else
+            AddArchiveItems(path, entry->d_name, items);
     }
-    std::ranges::sort(names, ComesBefore);
-    return names;
+    // Stable, so entries of one name keep the archive's order.
+    std::ranges::stable_sort(items, ComesBefore, &RomItem::winName);
+    return items;
 }
 
 } // namespace
-
-bool MatchesRomPattern(const std::string& name) {
-    static const std::vector<std::string> suffixes = RomSuffixes();
-    return std::ranges::any_of(
-        suffixes, [&](const std::string& suffix) { return EndsWithIgnoringCase(name, suffix); });
-}
 
 void RomFileList::setPath(const std::string& folder) {
     path_ = folder;
@@ -78,7 +75,7 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    names_ = RomNamesIn(path_);
+    items_ = RomItemsIn(path_, archives_);
 }
 
 } // namespace cartolux

@@ -22,9 +22,9 @@ char DecimalSeparator() {
 
 } // namespace
 
-void RomListLoader::load(const std::string& romFolder, const std::vector<std::string>& names) {
+void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem>& items) {
     t_.rows->clear();
-    const int count = static_cast<int>(names.size());
+    const int count = static_cast<int>(items.size());
     std::vector<RomListModel::Row> pending;
     FolderProgress progress(t_.window, t_.caption, t_.bar, QStringLiteral("Loading ROMs..."));
     std::uint64_t totalBytes = 0;
@@ -32,22 +32,22 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<std::st
     for (int i = 0; i < count; ++i) {
         // The rows read so far show with the repaint.
         progress.show(i, count, [&] { t_.rows->append(std::move(pending)); });
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        const std::string path = romFolder + name;
-        RomListReading reading = ReadRomListRow(path);
+        const RomItem& item = items[static_cast<std::size_t>(i)];
+        RomListReading reading = ReadRomListRow(romFolder, item);
         if (reading.error != 0) {
-            pending.push_back({name, {}});
+            pending.push_back({item, {}});
             progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
-            t_.prompter->message(PathText(ReadErrorMessage(path, reading.error)),
-                                 QStringLiteral("Error"), MessageStyle::Critical);
+            t_.prompter->message(
+                PathText(ReadErrorMessage(ItemPath(romFolder, item), reading.error)),
+                QStringLiteral("Error"), MessageStyle::Critical);
             progress.hide();
             return;
         }
-        pending.push_back({name, std::move(reading.cells)});
+        pending.push_back({item, std::move(reading.cells)});
         totalBytes += reading.length;
     }
     t_.rows->append(std::move(pending));
-    t_.countPanel->setText(QString::fromStdString(FileCountText(names.size())));
+    t_.countPanel->setText(QString::fromStdString(FileCountText(items.size())));
     t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes, DecimalSeparator())));
     progress.hide();
 }

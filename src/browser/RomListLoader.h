@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/RomItem.h"
+
 #include <string>
 #include <vector>
 
@@ -29,8 +31,8 @@ public:
     explicit RomListLoader(const Targets& targets)
         : t_(targets) {}
 
-    // Stops at the first file that cannot be read, after saying so; the rows before it stay.
-    void load(const std::string& romFolder, const std::vector<std::string>& names);
+    // Stops at the first item that cannot be read, after saying so; the rows before it stay.
+    void load(const std::string& romFolder, const std::vector<RomItem>& items);
 
 private:
     Targets t_;

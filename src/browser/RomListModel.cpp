@@ -26,7 +26,7 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 
 QString RomListModel::cellText(const Row& row, int column) const {
     if (column == 0)
-        return PathText(row.name);
+        return PathText(row.item.winName);
     return QString::fromStdString(row.cells[static_cast<std::size_t>(column - 1)]);
 }
 
@@ -40,7 +40,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         return index.column() == 0 ? QVariant(icon_) : QVariant();
     case NameRole:
-        return QByteArray::fromStdString(r.name);
+        return QByteArray::fromStdString(r.item.winName);
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/RomItem.h"
 #include "browser/RomListRow.h"
 
 #include <QAbstractTableModel>
@@ -15,10 +16,10 @@ class RomListModel final : public QAbstractTableModel {
 
 public:
     static constexpr int kColumnCount = 8;
-    static constexpr int NameRole = Qt::UserRole + 1; // the file name's bytes, as a QByteArray
+    static constexpr int NameRole = Qt::UserRole + 1; // the "Win Name" bytes, as a QByteArray
 
     struct Row {
-        std::string name; // as the folder lists it
+        RomItem item; // its "Win Name" is the row's text
         RomListCells cells;
     };
 

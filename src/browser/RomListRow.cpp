@@ -1,10 +1,10 @@
 #include "browser/RomListRow.h"
 
+#include "browser/RomItemReading.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
-#include "header/RomFile.h"
 
 #include <cerrno>
 
@@ -27,22 +27,21 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
-RomListReading ReadRomListRow(const std::string& path) {
+RomListReading ReadRomListRow(const std::string& romFolder, const RomItem& item) {
+    const RomItemReading read = ReadRomItem(romFolder, item, HeaderView::RomList);
     RomListReading reading;
-    RomFile rom(path);
-    const CartHeader header = ReadCartHeader(rom, HeaderView::RomList);
-    reading.length = rom.length();
-    if (rom.error() != 0) {
-        reading.error = rom.error();
+    reading.length = read.length;
+    if (read.error != 0) {
+        reading.error = read.error;
         return reading;
     }
     // The list cannot show a maker code that is no hexadecimal number, so the file counts as
     // unreadable.
-    if (!header.licenseeConverted) {
+    if (!read.header.licenseeConverted) {
         reading.error = EINVAL;
         return reading;
     }
-    reading.cells = RomListCellsOf(header);
+    reading.cells = RomListCellsOf(read.header);
     return reading;
 }
 

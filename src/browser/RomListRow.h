@@ -23,7 +23,9 @@ struct RomListReading {
     std::uint64_t length = 0;
 };
 
-// Opens, reads and closes one listed file.
-RomListReading ReadRomListRow(const std::string& path);
+struct RomItem;
+
+// Opens, reads and closes one listed item.
+RomListReading ReadRomListRow(const std::string& romFolder, const RomItem& item);
 
 } // namespace cartolux

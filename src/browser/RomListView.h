@@ -1,6 +1,9 @@
 #pragma once
 
+#include "browser/RomItem.h"
+
 #include <QWidget>
+#include <optional>
 #include <string>
 
 class QListView;
@@ -35,6 +38,8 @@ public:
 
     // The selected row's file name as the folder lists it; empty without a selection.
     std::string selectedName() const;
+    // The selected row's item; nothing without a selection.
+    std::optional<RomItem> selectedItem() const;
 
 signals:
     // The clicked column's position, counted from 1.

@@ -1,11 +1,11 @@
 #include "listing/ListingWriter.h"
 
+#include "browser/RomItemReading.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
-#include "header/RomFile.h"
 
 #include <array>
 #include <string_view>
@@ -113,17 +113,16 @@ Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
         AppendComment(listing.text, *choices.comment);
     if (choices.form == ListingForm::AllRomInformation)
         AppendColumnHeader(listing.text);
-    const std::size_t count = folder.names.size();
+    const std::size_t count = folder.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
-        const std::string& name = folder.names[i];
-        const std::string path = folder.romFolder + name;
-        RomFile rom(path);
-        const CartHeader header = ReadCartHeader(rom, HeaderView::Listing);
-        if (rom.error() != 0)
-            return {.text = {}, .error = rom.error(), .failedPath = path};
-        AppendRow(listing.text, name, header, choices.form);
+        const RomItem& item = folder.items[i];
+        const RomItemReading reading = ReadRomItem(folder.romFolder, item, HeaderView::Listing);
+        if (reading.error != 0)
+            return {
+                .text = {}, .error = reading.error, .failedPath = ItemPath(folder.romFolder, item)};
+        AppendRow(listing.text, item.winName, reading.header, choices.form);
     }
     AppendFooter(listing.text, count, folder.dirPath);
     return listing;

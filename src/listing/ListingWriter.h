@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/RomItem.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -18,9 +20,9 @@ struct ListingChoices {
 
 // The folder being listed, as the main window has it.
 struct ListingFolder {
-    std::string romFolder;              // ends in "/"; each name is opened below it
-    std::span<const std::string> names; // in the hidden file list's order
-    std::string dirPath;                // the folder tree's path, for the footer
+    std::string romFolder;          // ends in "/"; each item is opened below it
+    std::span<const RomItem> items; // in the hidden file list's order
+    std::string dirPath;            // the folder tree's path, for the footer
 };
 
 struct Listing {
@@ -32,7 +34,7 @@ struct Listing {
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
 
-// Reads every named ROM file and gives the listing's text, or the first file that could not
+// Reads every listed ROM and gives the listing's text, or the first file that could not
 // be read.
 Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
                     const ListingProgress& progress = {});

@@ -294,7 +294,7 @@ void MainWindow::LoadRomList() {
     romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
     RomListLoader(
         {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_})
-        .load(romFolder_, fileList_.names());
+        .load(romFolder_, fileList_.items());
 }
 
 // One sort order for the whole list, flipped on every click, whichever column it is on.
@@ -351,7 +351,7 @@ void MainWindow::ShowListingDialog() {
     if (!Form7)
         Form7 = new ListingDialog(
             {[this] {
-                 return ListingFolder{romFolder_, fileList_.names(), PathBytes(Dir1->path())};
+                 return ListingFolder{romFolder_, fileList_.items(), PathBytes(Dir1->path())};
              },
              this, Label1, ProgressBar1},
             prompter_);

@@ -9,8 +9,8 @@ namespace {
 
 QStringList Names(const cartolux::RomFileList& list) {
     QStringList names;
-    for (const std::string& name : list.names())
-        names << QString::fromStdString(name);
+    for (const cartolux::RomItem& item : list.items())
+        names << QString::fromStdString(item.winName);
     return names;
 }
 
@@ -130,9 +130,9 @@ private slots:
         QVERIFY(Touch(QDir(folder.path()), "file.smc"));
         cartolux::RomFileList list;
         list.setPath(Native(folder.path()));
-        QCOMPARE(list.names().size(), std::size_t{1});
+        QCOMPARE(list.items().size(), std::size_t{1});
         list.setPath(Native(folder.filePath(name)));
-        QVERIFY(list.names().empty());
+        QVERIFY(list.items().empty());
     }
 
     void folderThatVanishedEmptiesTheListOnRefresh() {
@@ -140,10 +140,10 @@ private slots:
         QVERIFY(Touch(QDir(folder->path()), "game.smc"));
         cartolux::RomFileList list;
         list.setPath(Native(folder->path()));
-        QCOMPARE(list.names().size(), std::size_t{1});
+        QCOMPARE(list.items().size(), std::size_t{1});
         folder.reset();
         list.refresh();
-        QVERIFY(list.names().empty());
+        QVERIFY(list.items().empty());
     }
 };
 

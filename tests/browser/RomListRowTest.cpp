@@ -1,5 +1,6 @@
 #include "browser/RomListRow.h"
 
+#include "browser/RomItem.h"
 #include "common/ErrorText.h"
 #include "support/Fixtures.h"
 
@@ -146,7 +147,8 @@ private slots:
         const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("game.smc")));
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
+                                                      cartolux::LooseRomItem("game.smc"));
         QCOMPARE(reading.error, 0);
         QCOMPARE(Cells(reading.cells), cells);
         QCOMPARE(reading.length, image.size());
@@ -178,7 +180,8 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "short.smc",
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.filePath("short.smc")));
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
+                                                      cartolux::LooseRomItem("short.smc"));
         QCOMPARE(reading.error, 0);
         QCOMPARE(Cells(reading.cells), cells);
         QCOMPARE(reading.length, static_cast<std::uint64_t>(content.size()));
@@ -204,7 +207,8 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "plain.smc", RomRecipe{});
         dir.mkdir("folder.smc");
 
-        const auto reading = cartolux::ReadRomListRow(Native(dir.filePath(name)));
+        const auto reading = cartolux::ReadRomListRow(Native(dir.path() + "/"),
+                                                      cartolux::LooseRomItem(Native(name)));
         QCOMPARE(reading.error, error);
         QCOMPARE(Cells(reading.cells), QStringList(7, QString()));
     }
@@ -221,9 +225,10 @@ private slots:
         QFETCH(QByteArray, makerCode);
         const RomRecipe recipe{.licenseeByte = 0x33, .makerCode = makerCode.toStdString()};
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
-        const std::string path = Native(folder_.filePath("BAD.SMC"));
+        const std::string folder = Native(folder_.path() + "/");
+        const std::string path = folder + "BAD.SMC";
 
-        const auto reading = cartolux::ReadRomListRow(path);
+        const auto reading = cartolux::ReadRomListRow(folder, cartolux::LooseRomItem("BAD.SMC"));
         QCOMPARE(reading.error, EINVAL);
         QCOMPARE(QString::fromStdString(cartolux::ReadErrorMessage(path, reading.error)),
                  "Error when reading " + QString::fromStdString(path) +

@@ -81,7 +81,7 @@ QByteArray DialogListing(const QString& folder, const ListingChoices& choices) {
     RomFileList file1;
     file1.setPath(path);
     return QByteArray::fromStdString(
-        ListingText(choices, {RomFolderOf(path), file1.names(), path}).text);
+        ListingText(choices, {RomFolderOf(path), file1.items(), path}).text);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ Listing ListFolder(const QString& folder, const ListingChoices& choices,
                    const ListingProgress& progress = {}) {
     RomFileList file1;
     file1.setPath(Bytes(folder));
-    return ListingText(choices, {RomFolderOf(Bytes(folder)), file1.names(), Bytes(folder)},
+    return ListingText(choices, {RomFolderOf(Bytes(folder)), file1.items(), Bytes(folder)},
                        progress);
 }
 
@@ -204,7 +204,8 @@ void ListingWriterTest::rowsFollowTheFileList() {
     QTemporaryDir folder;
     for (const char* name : {"b.smc", "A.sfc", "c.fig"})
         test::WriteRom(folder.path(), QString::fromLatin1(name), {.title = name});
-    const std::vector<std::string> names = {"c.fig", "A.sfc", "b.smc"};
+    const std::vector<RomItem> names = {LooseRomItem("c.fig"), LooseRomItem("A.sfc"),
+                                        LooseRomItem("b.smc")};
 
     const Listing listing = ListingText({.form = ListingForm::OnlyName},
                                         {RomFolderOf(Bytes(folder.path())), names, "/roms"});
@@ -236,7 +237,8 @@ void ListingWriterTest::unreadableFileStopsTheListing() {
     QTemporaryDir folder;
     test::WriteRom(folder.path(), QStringLiteral("1 first.smc"), {});
     test::WriteRom(folder.path(), QStringLiteral("3 last.smc"), {});
-    const std::vector<std::string> names = {"1 first.smc", "2 gone.smc", "3 last.smc"};
+    const std::vector<RomItem> names = {LooseRomItem("1 first.smc"), LooseRomItem("2 gone.smc"),
+                                        LooseRomItem("3 last.smc")};
     const std::string romFolder = RomFolderOf(Bytes(folder.path()));
     std::size_t lastTold = 0;
 

@@ -131,7 +131,7 @@ int Run(const Arguments& arguments) {
     RomFileList file1;
     file1.setPath(dirPath);
 
-    const Listing listing = ListingText(choices, {RomFolderOf(dirPath), file1.names(), dirPath});
+    const Listing listing = ListingText(choices, {RomFolderOf(dirPath), file1.items(), dirPath});
     if (listing.error != 0)
         return FailOn("cannot read", listing.failedPath, listing.error);
     if (arguments.output) {
