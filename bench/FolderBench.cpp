@@ -89,8 +89,9 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
             QApplication::processEvents();
         });
         listing.time([&] {
-            const cartolux::Listing text = cartolux::ListingText({}, listed);
-            written += text.error == 0 && cartolux::WriteListingFile(listingPath, text.text) == 0;
+            cartolux::ListingFailure failure;
+            const std::optional<std::string> text = cartolux::ListingText({}, listed, failure);
+            written += text && cartolux::WriteListingFile(listingPath, *text) == 0;
         });
     }
     Figures figures{floor.median(), load.median(), listing.median()};

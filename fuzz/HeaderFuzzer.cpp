@@ -29,7 +29,7 @@ constexpr std::array kViews = {HeaderView::RomList, HeaderView::Properties, Head
 // Offsets from the first title byte; the version byte is the last byte read.
 constexpr std::uint64_t kMakerCodeLead = 0x10;
 constexpr std::uint64_t kHeaderEnd = 0x1C;
-constexpr std::size_t kSramCell = 3;
+constexpr std::size_t kSramCell = CellIndex(RomListColumn::Sram);
 
 std::uint8_t ByteAt(Bytes file, std::uint64_t offset) {
     return offset < file.size() ? file[offset] : 0;
@@ -120,16 +120,17 @@ void CheckDecoders(const CartHeader& h) {
 
 // The row read from the file on disk is the one built from the same bytes in memory.
 void CheckListRow(Bytes file, const std::string& path, const CartHeader& header) {
-    const RomListReading reading = ReadRomListRow(path);
-    FUZZ_CHECK(reading.length == file.size());
+    int error = 0;
+    const std::optional<RomListReading> reading = ReadRomListRow(path, error);
     if (!header.licenseeConverted) {
-        FUZZ_CHECK(reading.error == EINVAL);
+        FUZZ_CHECK(!reading && error == EINVAL);
         return;
     }
-    FUZZ_CHECK(reading.error == 0);
+    FUZZ_CHECK(reading && reading->length == file.size());
     const RomListCells cells = RomListCellsOf(header);
-    FUZZ_CHECK(reading.cells == cells);
-    FUZZ_CHECK(cells[0] == AnsiToUtf8(ViewTitle(header, HeaderView::RomList)));
+    FUZZ_CHECK(reading->cells == cells);
+    FUZZ_CHECK(cells[CellIndex(RomListColumn::Name)] ==
+               AnsiToUtf8(ViewTitle(header, HeaderView::RomList)));
     for (std::size_t i = 1; i < cells.size(); ++i)
         FUZZ_CHECK(i == kSramCell || IsShowable(cells[i]));
 }

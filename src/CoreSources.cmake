@@ -4,9 +4,11 @@ set(CARTOLUX_CORE_SOURCES
     common/ConfigDirectory.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
+    common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
     common/RomPatterns.cpp
+    common/Settings.cpp
     common/TextHelpers.cpp
     common/WholeFile.cpp
     shell/MainLayout.cpp
@@ -43,4 +45,5 @@ set(CARTOLUX_CORE_SOURCES
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
     verify/ScoredHeader.cpp
+    verify/WritePlaceCheck.cpp
 )

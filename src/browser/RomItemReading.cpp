@@ -4,13 +4,15 @@
 
 namespace cartolux {
 
-RomItemReading ReadRomItem(const std::string& romFolder, const RomItem& item, HeaderView view) {
+std::optional<RomItemReading> ReadRomItem(const std::string& romFolder, const RomItem& item,
+                                          HeaderView view, int& error) {
     RomItemSource rom(romFolder, item);
-    RomItemReading reading;
-    reading.header = ReadCartHeader(rom, view);
-    reading.length = rom.length();
-    reading.error = rom.error();
-    return reading;
+    const CartHeader header = ReadCartHeader(rom, view);
+    if (rom.error() != 0) {
+        error = rom.error();
+        return std::nullopt;
+    }
+    return RomItemReading{header, rom.length()};
 }
 
 } // namespace cartolux

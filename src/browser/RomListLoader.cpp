@@ -33,18 +33,18 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem
         // The rows read so far show with the repaint.
         progress.show(i, count, [&] { t_.rows->append(std::move(pending)); });
         const RomItem& item = items[static_cast<std::size_t>(i)];
-        RomListReading reading = ReadRomListRow(romFolder, item);
-        if (reading.error != 0) {
+        int error = 0;
+        std::optional<RomListReading> reading = ReadRomListRow(romFolder, item, error);
+        if (!reading) {
             pending.push_back({item, {}});
             progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
-            t_.prompter->message(
-                PathText(ReadErrorMessage(ItemPath(romFolder, item), reading.error)),
-                QStringLiteral("Error"), MessageStyle::Critical);
+            t_.prompter->message(PathText(ReadErrorMessage(ItemPath(romFolder, item), error)),
+                                 QStringLiteral("Error"), MessageStyle::Critical);
             progress.hide();
             return;
         }
-        pending.push_back({item, std::move(reading.cells)});
-        totalBytes += reading.length;
+        pending.push_back({item, std::move(reading->cells)});
+        totalBytes += reading->length;
     }
     t_.rows->append(std::move(pending));
     t_.countPanel->setText(QString::fromStdString(FileCountText(items.size())));

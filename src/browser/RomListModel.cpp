@@ -8,7 +8,7 @@
 namespace cartolux {
 
 namespace {
-const std::array<const char*, RomListModel::kColumnCount> kHeaders = {
+const std::array<const char*, RomListColumn::Count> kHeaders = {
     "Win Name", "Name", "Size", "Type", "SRAM", "Video", "License", "Version"};
 }
 
@@ -25,9 +25,9 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString RomListModel::cellText(const Row& row, int column) const {
-    if (column == 0)
+    if (column == RomListColumn::WinName)
         return PathText(row.item.winName);
-    return QString::fromStdString(row.cells[static_cast<std::size_t>(column - 1)]);
+    return QString::fromStdString(row.cells[CellIndex(column)]);
 }
 
 QVariant RomListModel::data(const QModelIndex& index, int role) const {
@@ -38,7 +38,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cellText(r, index.column());
     case Qt::DecorationRole:
-        return index.column() == 0 ? QVariant(icon_) : QVariant();
+        return index.column() == RomListColumn::WinName ? QVariant(icon_) : QVariant();
     case NameRole:
         return QByteArray::fromStdString(r.item.winName);
     default:

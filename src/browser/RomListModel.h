@@ -15,7 +15,7 @@ class RomListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = 8;
+    static constexpr int kColumnCount = RomListColumn::Count;
     static constexpr int NameRole = Qt::UserRole + 1; // the "Win Name" bytes, as a QByteArray
 
     struct Row {

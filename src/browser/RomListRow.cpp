@@ -27,22 +27,19 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
-RomListReading ReadRomListRow(const std::string& romFolder, const RomItem& item) {
-    const RomItemReading read = ReadRomItem(romFolder, item, HeaderView::RomList);
-    RomListReading reading;
-    reading.length = read.length;
-    if (read.error != 0) {
-        reading.error = read.error;
-        return reading;
-    }
+std::optional<RomListReading> ReadRomListRow(const std::string& romFolder, const RomItem& item,
+                                             int& error) {
+    const std::optional<RomItemReading> read =
+        ReadRomItem(romFolder, item, HeaderView::RomList, error);
+    if (!read)
+        return std::nullopt;
     // The list cannot show a maker code that is no hexadecimal number, so the file counts as
     // unreadable.
-    if (!read.header.licenseeConverted) {
-        reading.error = EINVAL;
-        return reading;
+    if (!read->header.licenseeConverted) {
+        error = EINVAL;
+        return std::nullopt;
     }
-    reading.cells = RomListCellsOf(read.header);
-    return reading;
+    return RomListReading{RomListCellsOf(read->header), read->length};
 }
 
 } // namespace cartolux

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "browser/RomListColumn.h"
 #include "header/CartHeader.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cartolux {
@@ -14,18 +16,19 @@ std::string RomFolderOf(std::string folderTreePath);
 
 // The seven sub-items of a main-list row, as UTF-8 text: name, size, type, SRAM, video, licensee
 // and version.
-using RomListCells = std::array<std::string, 7>;
+using RomListCells = std::array<std::string, kRomListCellCount>;
 RomListCells RomListCellsOf(const CartHeader& header);
 
 struct RomListReading {
-    int error = 0; // errno of the failure that stops the load; 0 when the row is complete
     RomListCells cells;
     std::uint64_t length = 0;
 };
 
 struct RomItem;
 
-// Opens, reads and closes one listed item.
-RomListReading ReadRomListRow(const std::string& romFolder, const RomItem& item);
+// Opens, reads and closes one listed item; nothing when the load must stop at it, with the
+// errno in `error`.
+[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& romFolder,
+                                                           const RomItem& item, int& error);
 
 } // namespace cartolux

@@ -15,8 +15,9 @@ namespace cartolux {
 namespace {
 
 // Column widths in twips; 0 keeps the width the view picks by itself.
-constexpr std::array<int, RomListModel::kColumnCount> kColumnWidths = {800, 0,    800, 1400,
-                                                                       800, 1000, 0,   500};
+constexpr std::array<int, RomListColumn::Count> kColumnWidths = {
+    /* WinName */ 800, /* Name */ 0,     /* Size */ 800,  /* Type */ 1400,
+    /* Sram */ 800,    /* Video */ 1000, /* License */ 0, /* Version */ 500};
 constexpr int kWideColumn = 2300;
 
 void ShowAsIcons(QListView* view, RomListView::Mode mode) {
@@ -77,7 +78,7 @@ RomListView::RomListView(QWidget* parent)
 }
 
 void RomListView::setColumnWidths() {
-    for (int column = 0; column < RomListModel::kColumnCount; ++column) {
+    for (int column = RomListColumn::WinName; column < RomListColumn::Count; ++column) {
         const int twips = kColumnWidths[static_cast<std::size_t>(column)];
         details_->setColumnWidth(column,
                                  TwipsRect(this, 0, 0, twips ? twips : kWideColumn, 0).width());

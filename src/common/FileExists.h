@@ -6,6 +6,6 @@ namespace cartolux {
 
 // True when the path names a file that opens for reading; folders give false, with or without
 // a trailing "/".
-bool FileExists(std::string path);
+[[nodiscard]] bool FileExists(std::string path);
 
 } // namespace cartolux

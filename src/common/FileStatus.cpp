@@ -15,11 +15,10 @@ bool IsHiddenName(const std::string& path) {
 
 } // namespace
 
-std::optional<FileStatus> QueryFileStatus(const std::string& path, int* error) {
+std::optional<FileStatus> QueryFileStatus(const std::string& path, int& error) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        if (error)
-            *error = errno;
+        error = errno;
         return std::nullopt;
     }
     FileStatus facts;

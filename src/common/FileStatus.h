@@ -18,9 +18,9 @@ struct FileStatus {
 };
 
 // What the file system knows of a file; nothing when it cannot say (gone, no access), with
-// the errno in `error` when asked for. The attribute word is built from the mode bits, not
+// the errno in `error`. The attribute word is built from the mode bits, not
 // from access(), so a file the owner may not write counts as read-only even for root.
-std::optional<FileStatus> QueryFileStatus(const std::string& path, int* error = nullptr);
+[[nodiscard]] std::optional<FileStatus> QueryFileStatus(const std::string& path, int& error);
 
 // A file the dialogs refuse to change: any word with the read-only attribute.
 bool IsReadOnly(int attributes);

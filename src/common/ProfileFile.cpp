@@ -168,16 +168,20 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// mkdir -p; the settings hold paths of the user's own, so new folders are private.
-bool MakeFolders(const std::string& folder) {
+// mkdir -p; the settings hold paths of the user's own, so new folders are private. 0 on
+// success, else the errno.
+int MakeFolders(const std::string& folder) {
     if (folder.empty())
-        return true;
+        return 0;
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && !IsFolder(prefix))
-            return false;
+        if (::mkdir(prefix.c_str(), 0700) != 0) {
+            const int error = errno;
+            if (!IsFolder(prefix))
+                return error == EEXIST ? ENOTDIR : error;
+        }
         if (slash == std::string::npos)
-            return true;
+            return 0;
     }
 }
 
@@ -225,7 +229,8 @@ std::string ProfileAssign(std::string_view text, std::string_view section, std::
 }
 
 std::string ReadSetting(const std::string& file, std::string_view section, std::string_view key) {
-    const std::optional<std::string> text = ReadWholeFile(file);
+    int error = 0;
+    const std::optional<std::string> text = ReadWholeFile(file, error);
     if (!text)
         return "";
     const std::optional<std::string> value = ProfileLookup(*text, section, key);
@@ -234,17 +239,18 @@ std::string ReadSetting(const std::string& file, std::string_view section, std::
     return TrimTrailingSpaces(TrimAtNul(FirstCharacters(*value, kReadLimit)));
 }
 
-bool WriteSetting(std::string_view section, std::string_view key, std::string_view value,
-                  const std::string& file) {
+int WriteSetting(std::string_view section, std::string_view key, std::string_view value,
+                 const std::string& file) {
     if (HoldsLineBreakOrNul(section) || HoldsLineBreakOrNul(key) || HoldsLineBreakOrNul(value))
-        return false;
-    if (!MakeFolders(FolderOf(file)))
-        return false;
-    const std::optional<std::string> old = ReadWholeFile(file);
-    if (!old && errno != ENOENT)
-        return false;
+        return EINVAL;
+    if (const int error = MakeFolders(FolderOf(file)))
+        return error;
+    int error = 0;
+    const std::optional<std::string> old = ReadWholeFile(file, error);
+    if (!old && error != ENOENT)
+        return error;
     return ReplaceWholeFile(file, ProfileAssign(old.value_or(""), section, key, value),
-                            NewFileAccess::Private) == 0;
+                            NewFileAccess::Private);
 }
 
 } // namespace cartolux

@@ -19,11 +19,13 @@ std::string ProfileAssign(std::string_view text, std::string_view section, std::
 
 // At most 254 characters, cut at the first NUL, trailing spaces dropped; "" for a missing file,
 // section or key.
-std::string ReadSetting(const std::string& file, std::string_view section, std::string_view key);
+[[nodiscard]] std::string ReadSetting(const std::string& file, std::string_view section,
+                                      std::string_view key);
 
 // Creates the folder, file, section and key as needed and replaces the file atomically. Refuses
-// a line break or NUL in any of the texts, which would forge other lines.
-bool WriteSetting(std::string_view section, std::string_view key, std::string_view value,
-                  const std::string& file);
+// a line break or NUL in any of the texts, which would forge other lines, with EINVAL. 0 on
+// success, else the errno.
+[[nodiscard]] int WriteSetting(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& file);
 
 } // namespace cartolux

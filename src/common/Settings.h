@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace cartolux {
 
 inline constexpr const char* kSettingsSection = "General";
@@ -9,5 +12,34 @@ inline constexpr const char* kRomFolderKey = "Rom";
 
 inline constexpr const char* kDefaultExecuterPath = "Zsnes.exe";
 inline constexpr const char* kDefaultExecuterCommand = "-a -e";
+
+// The emulator a ROM is run in and the parameters it is given.
+struct ExecuterSettings {
+    std::string path;
+    std::string command;
+
+    friend bool operator==(const ExecuterSettings&, const ExecuterSettings&) = default;
+};
+
+// Everything the settings file keeps.
+struct Settings {
+    ExecuterSettings executer;
+    std::string romFolder;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// Start-up: when the settings file exists, its three values (a missing key gives ""); else the
+// defaults are written, "Path", "Command", then "Rom", and nothing comes back, so the window
+// stays as it started. A file that cannot be written then is tried again on the next start.
+[[nodiscard]] std::optional<Settings> RestoreOrWriteDefaults(const std::string& file,
+                                                             const Settings& defaults);
+
+// Options' "Cancel" reads them back; a missing key or file gives "".
+[[nodiscard]] ExecuterSettings ReadExecuterSettings(const std::string& file);
+
+// Options' "OK": "Path" first, then "Command", each whatever became of the other. 0 on
+// success, else the errno of the first write that failed.
+[[nodiscard]] int WriteExecuterSettings(const std::string& file, const ExecuterSettings& executer);
 
 } // namespace cartolux

@@ -68,10 +68,12 @@ void SyncFolderOf(const std::string& path) {
 
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        error = errno;
         return std::nullopt;
+    }
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -79,9 +81,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
-            const int error = errno;
+            error = errno;
             ::close(fd);
-            errno = error;
             return std::nullopt;
         }
         if (count == 0)

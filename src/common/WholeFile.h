@@ -6,8 +6,8 @@
 
 namespace cartolux {
 
-// The file's bytes, or nothing with errno telling why.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The file's bytes, or nothing with the errno in `error`.
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, int& error);
 
 // Who may read a file that is new: only its owner, or whoever the user's umask lets.
 enum class NewFileAccess { Private, UserDefault };
@@ -16,6 +16,7 @@ enum class NewFileAccess { Private, UserDefault };
 // complete and synced, so a reader sees the old file or the new one and a failure leaves the
 // old one as it was. A replaced file keeps its mode; a name that is a symlink replaces the file
 // it points to. 0 on success, else the errno.
-int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAccess access);
+[[nodiscard]] int ReplaceWholeFile(const std::string& path, std::string_view text,
+                                   NewFileAccess access);
 
 } // namespace cartolux

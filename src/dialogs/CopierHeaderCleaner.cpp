@@ -1,8 +1,8 @@
 #include "dialogs/CopierHeaderCleaner.h"
 
 #include "header/CartHeader.h"
-#include "header/RomFile.h"
 #include "header/WritableRomFile.h"
+#include "verify/WritePlaceCheck.h"
 
 namespace cartolux {
 
@@ -11,12 +11,17 @@ namespace {
 using Block = std::array<std::uint8_t, kCopierHeaderSize>;
 
 // What the file itself says against cleaning, once it is open.
-ChangeOutcome ContentRefusal(const std::string& path, std::uint64_t length,
-                             const HeaderLayout& layout, int error) {
-    if (error != 0)
-        return WriteFailure(path, error);
-    if (length < kCopierHeaderSize)
+ChangeOutcome ContentRefusal(const std::string& path, WritableRomFile& rom) {
+    if (ChangeOutcome problem = OpenProblem(path, rom))
+        return problem;
+    if (rom.length() < kCopierHeaderSize)
         return Refusal(path, "it is shorter than the 512 bytes of a copier header");
+    const HeaderLayout layout = LocateHeader(rom);
+    const std::optional<std::string> misplaced = WritePlaceProblem(rom, rom.length(), layout);
+    if (rom.error() != 0)
+        return WriteFailure(path, rom.error());
+    if (misplaced)
+        return Refusal(path, *misplaced);
     if (layout.copierOffset == 0)
         return Refusal(path, "it has no copier header");
     return std::nullopt;
@@ -32,20 +37,18 @@ std::array<std::uint8_t, 512> CleanCopierBlock() {
     return block;
 }
 
-ChangeOutcome CleaningRefusal(const std::string& path) {
+ChangeOutcome CleaningRefusal(const std::string& path, const std::optional<FileIdentity>& seen) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    RomFile rom(path);
-    const HeaderLayout layout = LocateHeader(rom);
-    return ContentRefusal(path, rom.length(), layout, rom.error());
+    WritableRomFile rom(path, seen);
+    return ContentRefusal(path, rom);
 }
 
-ChangeOutcome CleanCopierHeader(const std::string& path) {
+ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    WritableRomFile rom(path);
-    const HeaderLayout layout = LocateHeader(rom);
-    if (ChangeOutcome refusal = ContentRefusal(path, rom.length(), layout, rom.error()))
+    WritableRomFile rom(path, seen);
+    if (ChangeOutcome refusal = ContentRefusal(path, rom))
         return refusal;
     Block old{};
     rom.read(0, old);
@@ -53,7 +56,7 @@ ChangeOutcome CleanCopierHeader(const std::string& path) {
         return WriteFailure(path, rom.error());
     if (!rom.write(0, CleanCopierBlock())) {
         const int error = rom.error();
-        WritableRomFile(path).write(0, old);
+        WritableRomFile(path, rom.identity()).write(0, old);
         return WriteFailure(path, error);
     }
     if (!rom.close())

@@ -5,6 +5,8 @@
 
 namespace cartolux {
 
+class WritableRomFile;
+
 // Why a ROM file was left as it was. A refusal is the program declining to change the file (a
 // warning); a failure is the system failing to do it (an error, with its error code).
 struct ChangeProblem {
@@ -17,6 +19,10 @@ using ChangeOutcome = std::optional<ChangeProblem>; // nothing when the file was
 
 // "File 'PATH' is Read-only", when the file's attributes say so.
 ChangeOutcome ReadOnlyRefusal(const std::string& path);
+
+// Why a ROM opened for writing cannot be changed: no longer the file that was read (a refusal),
+// or failed to open (a failure).
+ChangeOutcome OpenProblem(const std::string& path, const WritableRomFile& rom);
 
 ChangeProblem Refusal(const std::string& path, const std::string& reason);
 ChangeProblem WriteFailure(const std::string& path, int error);

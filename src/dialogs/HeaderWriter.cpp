@@ -5,6 +5,7 @@
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
+#include "verify/WritePlaceCheck.h"
 
 #include <array>
 #include <variant>
@@ -17,13 +18,14 @@ namespace {
 constexpr std::size_t kWrittenLength = kVersionCodeOffset + 1;
 using HeaderBytes = std::array<std::uint8_t, kWrittenLength>;
 
+// The bytes to write; nothing where the file's byte stays.
 struct Codes {
     std::string title;
-    std::uint8_t romSize;
-    std::uint8_t romType;
+    std::optional<std::uint8_t> romSize;
+    std::optional<std::uint8_t> romType;
     std::optional<std::uint8_t> sram;
     std::optional<std::uint8_t> country;
-    std::uint8_t licensee;
+    std::optional<std::uint8_t> licensee;
     std::uint8_t version;
 };
 
@@ -33,70 +35,87 @@ std::optional<std::uint8_t> CodeOf(std::span<const CodeChoice> choices, int inde
     return choices[static_cast<std::size_t>(index)].code;
 }
 
+// A list that must name an entry once the user has changed it.
+bool Unchosen(std::optional<int> index, std::size_t entries) {
+    return index && (*index < 0 || static_cast<std::size_t>(*index) >= entries);
+}
+
+std::optional<std::uint8_t> ChangedCode(std::span<const CodeChoice> choices,
+                                        std::optional<int> index) {
+    return index ? CodeOf(choices, *index) : std::nullopt;
+}
+
 // Turns the controls into header codes, or says which one cannot be written.
 std::variant<Codes, std::string> CodesOf(const HeaderFields& fields) {
     const std::optional<std::string> title = StoredTitle(fields.title);
     if (!title)
         return std::string("the title must be at most 21 characters of the Windows-1252 "
                            "character set");
-    const std::optional<std::uint8_t> romSize = CodeOf(RomSizeChoices(), fields.romSize);
-    if (!romSize)
+    if (Unchosen(fields.romSize, RomSizeChoices().size()))
         return std::string("no ROM size is chosen");
-    const std::optional<std::uint8_t> romType = CodeOf(RomTypeChoices(), fields.romType);
-    if (!romType)
+    if (Unchosen(fields.romType, RomTypeChoices().size()))
         return std::string("no ROM type is chosen");
-    if (fields.licensee < 0 ||
-        static_cast<std::size_t>(fields.licensee) >= LicenseeChoices().size())
+    if (Unchosen(fields.licensee, LicenseeChoices().size()))
         return std::string("no licensee is chosen");
     const std::optional<std::uint8_t> version = VersionByte(fields.version);
     if (!version)
         return std::string("the version must be a whole number from 0 to 255");
+    std::optional<std::uint8_t> licensee;
+    if (fields.licensee)
+        licensee = LicenseeChoiceCode(*fields.licensee);
     return Codes{*title,
-                 *romSize,
-                 *romType,
-                 CodeOf(SramChoices(), fields.sram),
-                 CodeOf(CountryChoices(), fields.country),
-                 LicenseeChoiceCode(fields.licensee),
+                 ChangedCode(RomSizeChoices(), fields.romSize),
+                 ChangedCode(RomTypeChoices(), fields.romType),
+                 ChangedCode(SramChoices(), fields.sram),
+                 ChangedCode(CountryChoices(), fields.country),
+                 licensee,
                  *version};
 }
 
 void Patch(HeaderBytes& bytes, const Codes& codes) {
     std::copy(codes.title.begin(), codes.title.end(), bytes.begin());
-    bytes[kRomSizeCodeOffset] = codes.romSize;
-    bytes[kTypeCodeOffset] = codes.romType;
-    bytes[kSramSizeCodeOffset] = codes.sram.value_or(bytes[kSramSizeCodeOffset]);
-    bytes[kCountryCodeOffset] = codes.country.value_or(bytes[kCountryCodeOffset]);
-    bytes[kLicenseeByteOffset] = codes.licensee;
+    const auto put = [&bytes](int offset, std::optional<std::uint8_t> code) {
+        bytes[offset] = code.value_or(bytes[offset]);
+    };
+    put(kRomSizeCodeOffset, codes.romSize);
+    put(kTypeCodeOffset, codes.romType);
+    put(kSramSizeCodeOffset, codes.sram);
+    put(kCountryCodeOffset, codes.country);
+    put(kLicenseeByteOffset, codes.licensee);
     bytes[kVersionCodeOffset] = codes.version;
 }
 
 } // namespace
 
-ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields) {
+ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
+                                const std::optional<FileIdentity>& seen) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     const auto codes = CodesOf(fields);
     if (const auto* reason = std::get_if<std::string>(&codes))
         return Refusal(path, *reason);
 
-    WritableRomFile rom(path);
-    if (rom.error() != 0)
-        return WriteFailure(path, rom.error());
+    WritableRomFile rom(path, seen);
+    if (ChangeOutcome problem = OpenProblem(path, rom))
+        return problem;
     // Located once, before any write: a new title may change what the locator would find.
     const HeaderLayout layout = LocateHeader(rom);
-    if (rom.length() < layout.headerOffset + kWrittenLength)
-        return Refusal(path, "at " + std::to_string(rom.length()) +
-                                 " bytes it is too short to hold its header");
+    const std::optional<std::string> misplaced = WritePlaceProblem(rom, rom.length(), layout);
     HeaderBytes old{};
     rom.read(layout.headerOffset, old);
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
+    if (misplaced)
+        return Refusal(path, *misplaced);
+    if (rom.length() < layout.headerOffset + kWrittenLength)
+        return Refusal(path, "at " + std::to_string(rom.length()) +
+                                 " bytes it is too short to hold its header");
 
     HeaderBytes updated = old;
     Patch(updated, std::get<Codes>(codes));
     if (!rom.write(layout.headerOffset, updated)) {
         const int error = rom.error();
-        WritableRomFile(path).write(layout.headerOffset, old);
+        WritableRomFile(path, rom.identity()).write(layout.headerOffset, old);
         return WriteFailure(path, error);
     }
     if (!rom.close())

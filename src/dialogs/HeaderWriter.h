@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileIdentity.h"
 #include "dialogs/FileChange.h"
 
 #include <cstdint>
@@ -9,22 +10,27 @@
 
 namespace cartolux {
 
-// The header editor's controls as the user left them.
+// The header editor's controls as the user left them. A list is its index, kNoChoice where
+// nothing is selected, or nothing where the user left it as it was filled.
 struct HeaderFields {
     std::string title; // UTF-8, as typed
-    int romSize = 0;   // list indices; kNoChoice where nothing is selected
-    int romType = 0;
-    int sram = 0;
-    int country = 0;
-    int licensee = 0;    // position in the licensee choice list
-    std::string version; // as typed
+    std::optional<int> romSize;
+    std::optional<int> romType;
+    std::optional<int> sram;
+    std::optional<int> country;
+    std::optional<int> licensee; // position in the licensee choice list
+    std::string version;         // as typed
 };
 
 // Writes title, ROM size, type, SRAM, country, licensee and version into the one header the
-// locator finds, changing no other byte. Every check comes before the first byte is written,
-// and a failed write puts the old bytes back, so a file is changed whole or not at all. An SRAM
-// or country list without a selection keeps the byte the file has.
-ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields);
+// locator finds, changing no other byte. Every check comes before the first byte is written:
+// the file must still be the one `seen` when the editor was filled, and the located header must
+// agree with the file's size and the scored reading. A failed write puts the old bytes back, so
+// a file is changed whole or not at all. A list the user left as it was, or an SRAM or country
+// list without a selection, keeps the byte the file has: a list showing a fallback entry for a
+// code it lacks, or the licensee of an extended maker code, never rewrites that byte.
+ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
+                                const std::optional<FileIdentity>& seen = std::nullopt);
 
 // The title as stored: upper case, padded with blanks to 21 bytes of the code page; nothing
 // when it is longer or holds a character the code page lacks.

@@ -138,7 +138,9 @@ void PropertiesDialog::buildRomTab() {
 }
 
 bool PropertiesDialog::fill(const std::string& folder, const std::string& name) {
-    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name);
+    // A file that cannot be read leaves the dialog unshown, without a message.
+    int ignoredError = 0;
+    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name, ignoredError);
     if (!facts)
         return false;
     showFacts(PathText(folder), PathText(name), *facts);

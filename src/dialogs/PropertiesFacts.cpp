@@ -9,14 +9,16 @@
 
 namespace cartolux {
 
-std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path) {
-    const std::optional<FileStatus> status = QueryFileStatus(path);
+std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path, int& error) {
+    const std::optional<FileStatus> status = QueryFileStatus(path, error);
     if (!status)
         return std::nullopt;
     RomFile rom(path);
     const CartHeader header = ReadCartHeader(rom, HeaderView::Properties);
-    if (rom.error() != 0)
+    if (rom.error() != 0) {
+        error = rom.error();
         return std::nullopt;
+    }
 
     PropertiesFacts facts;
     facts.size = ByteCountText(status->length);

@@ -23,8 +23,9 @@ struct PropertiesFacts {
 };
 
 // Reads the file's status and header in the Properties wording; nothing when the file is gone
-// or cannot be opened or read.
-std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path);
+// or cannot be opened or read, with the errno in `error`.
+[[nodiscard]] std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path,
+                                                                 int& error);
 
 // "1 048 576 bytes": digits grouped in threes by single spaces.
 std::string ByteCountText(std::uint64_t length);

@@ -128,6 +128,10 @@ void RomInfoDialog::buildRomTab() {
     label(QStringLiteral("License:"), 2640);
     Combo1 = ChoiceList(Frame1, QStringLiteral("Combo1"), place(2640, 315), {});
 
+    for (QComboBox* list : {newRS, newRT, newRM, newVideo, Combo1})
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, list] { changedLists_.insert(list); });
+
     label(QStringLiteral("Version:"), 3150);
     Label8 = new QLabel(QStringLiteral("1."), Frame1);
     Label8->setObjectName(QStringLiteral("Label8"));
@@ -178,11 +182,15 @@ void RomInfoDialog::fillLicenseeChoices() {
 
 bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
     const std::string path = folder + name;
-    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path);
+    // A file that cannot be read leaves the dialog unshown, without a message.
+    int ignoredError = 0;
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path, ignoredError);
     if (!fields)
         return false;
     path_ = path;
+    identity_ = fields->identity;
     showFields(PathText(name), *fields);
+    changedLists_.clear();
     return true;
 }
 
@@ -208,25 +216,31 @@ void RomInfoDialog::Command1_Click() {
 // Neither button refreshes the dialog or the list: they keep showing what was read.
 void RomInfoDialog::Command2_Click() {
     const HeaderFields fields{.title = Text1->text().toStdString(),
-                              .romSize = newRS->currentIndex(),
-                              .romType = newRT->currentIndex(),
-                              .sram = newRM->currentIndex(),
-                              .country = newVideo->currentIndex(),
-                              .licensee = Combo1->currentIndex(),
+                              .romSize = changedIndex(newRS),
+                              .romType = changedIndex(newRT),
+                              .sram = changedIndex(newRM),
+                              .country = changedIndex(newVideo),
+                              .licensee = changedIndex(Combo1),
                               .version = Text2->text().toStdString()};
-    if (const ChangeOutcome problem = WriteHeaderFields(path_, fields))
+    if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
         report(*problem);
 }
 
+std::optional<int> RomInfoDialog::changedIndex(const QComboBox* list) const {
+    if (!changedLists_.contains(list))
+        return std::nullopt;
+    return list->currentIndex();
+}
+
 void RomInfoDialog::Command3_Click() {
-    if (const ChangeOutcome refusal = CleaningRefusal(path_))
+    if (const ChangeOutcome refusal = CleaningRefusal(path_, identity_))
         return report(*refusal);
     const MessageAnswer answer =
         prompter_.message(QStringLiteral("Cleaning the Header will erase all header info!"),
                           QStringLiteral("Warning"), MessageStyle::Question);
     if (answer != MessageAnswer::Ok)
         return;
-    if (const ChangeOutcome problem = CleanCopierHeader(path_))
+    if (const ChangeOutcome problem = CleanCopierHeader(path_, identity_))
         report(*problem);
 }
 

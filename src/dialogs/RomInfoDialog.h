@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/FileIdentity.h"
+
 #include <QDialog>
+#include <QSet>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -23,6 +27,8 @@ class RomInfoDialog final : public QDialog {
     Q_OBJECT
 
 public:
+    enum Tab { RomTab = 0, HeaderTab = 1 };
+
     RomInfoDialog(QWidget* parent, Prompter& prompter);
 
     // Appends the licensee choices in position order, so a list index is an entry's position.
@@ -58,9 +64,14 @@ private:
     void Command2_Click();
     void Command3_Click();
     void report(const ChangeProblem& problem);
+    std::optional<int> changedIndex(const QComboBox* list) const;
 
     Prompter& prompter_;
     std::string path_; // the file the controls were filled from
+    std::optional<FileIdentity> identity_;
+    // The lists whose entry changed since they were filled; the others write back the byte the
+    // file has, whatever fallback entry they show for it.
+    QSet<const QComboBox*> changedLists_;
 
     // The version box takes two characters from the keyboard but shows three when the file
     // holds 100 or more; it lets the user shorten such a text, never lengthen it.

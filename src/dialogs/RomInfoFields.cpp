@@ -80,14 +80,21 @@ RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,
     return fields;
 }
 
-std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path) {
+std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path, int& error) {
+    const std::optional<FileIdentity> identity = IdentityOfPath(path, error);
+    if (!identity)
+        return std::nullopt;
     RomFile rom(path);
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomInfo);
     std::array<std::uint8_t, kDumpLength> firstBytes{};
     rom.read(0, firstBytes);
-    if (rom.error() != 0 || !header.licenseeConverted)
+    if (rom.error() != 0 || !header.licenseeConverted) {
+        error = rom.error() != 0 ? rom.error() : EINVAL;
         return std::nullopt;
-    return RomInfoFieldsOf(header, path, firstBytes);
+    }
+    RomInfoFields fields = RomInfoFieldsOf(header, path, firstBytes);
+    fields.identity = *identity;
+    return fields;
 }
 
 std::string ExtensionText(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileIdentity.h"
 #include "header/CartHeader.h"
 
 #include <cstdint>
@@ -39,14 +40,16 @@ struct RomInfoFields {
     std::string version;
     std::string extension; // the last three characters of the path, upper case
     std::string dump;      // one character per byte at offsets 0 to 511, "." for a zero byte
+    FileIdentity identity; // the file read, so that a write can tell it is still that file
 };
 
 RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,
                               std::span<const std::uint8_t, kDumpLength> firstBytes);
 
-// Opens, reads and closes the file; nothing when it cannot be read or its maker code is no
-// hexadecimal number.
-std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path);
+// Opens, reads and closes the file; nothing when it cannot be read (the errno in `error`) or
+// its maker code is no hexadecimal number (EINVAL). The identity is taken before the bytes are
+// read, so a file replaced in between is refused when written rather than written unseen.
+[[nodiscard]] std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path, int& error);
 
 // The last three characters of a UTF-8 text, ASCII letters in upper case.
 std::string ExtensionText(std::string_view path);

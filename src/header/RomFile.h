@@ -21,7 +21,7 @@ public:
     // Length in bytes as the file had it when opened; 0 after a failure.
     std::uint64_t length() const { return error_ == 0 ? length_ : 0; }
 
-    int error() const { return error_; }
+    [[nodiscard]] int error() const { return error_; }
 
 private:
     void fail(int code);

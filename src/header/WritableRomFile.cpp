@@ -10,21 +10,30 @@
 
 namespace cartolux {
 
-WritableRomFile::WritableRomFile(const std::string& path) {
+WritableRomFile::WritableRomFile(const std::string& path, const std::optional<FileIdentity>& seen) {
     do {
         fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) {
+    if (fd_ < 0)
         fail(errno);
-        return;
-    }
+    else
+        checkOpened(seen);
+}
+
+void WritableRomFile::checkOpened(const std::optional<FileIdentity>& seen) {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
-        fail(errno);
-    else if (!S_ISREG(status.st_mode))
+        return fail(errno);
+    int error = 0;
+    const std::optional<FileIdentity> identity = IdentityOfDescriptor(fd_, error);
+    if (!identity)
+        return fail(error);
+    identity_ = *identity;
+    // A FIFO or device where the ROM was is first of all not the file that was read.
+    if (seen && (replaced_ = IdentityChange(*seen, identity_)))
+        return fail(ESTALE);
+    if (!S_ISREG(status.st_mode))
         fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    else
-        length_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 WritableRomFile::~WritableRomFile() {
@@ -40,7 +49,7 @@ bool WritableRomFile::close() {
 
 void WritableRomFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     // Past the length it had when opened the file holds nothing to read.
-    if (error_ != 0 || offset >= length_) {
+    if (error_ != 0 || offset >= identity_.length) {
         std::fill(out.begin(), out.end(), std::uint8_t{0});
         return;
     }
@@ -52,7 +61,8 @@ bool WritableRomFile::write(std::uint64_t offset, std::span<const std::uint8_t> 
     if (error_ != 0)
         return false;
     // Growing the file would be damage too.
-    if (offset > length_ || bytes.size() > length_ - offset) {
+    const std::uint64_t length = identity_.length;
+    if (offset > length || bytes.size() > length - offset) {
         fail(EINVAL);
         return false;
     }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "common/FileIdentity.h"
 #include "header/ByteSource.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cartolux {
 
 // A ROM file open for reading and writing in place: never created, truncated or extended.
 // Only regular files open, so a FIFO or device named like a ROM is refused. Errors are kept
-// as errno values, the first one winning, as in RomFile.
+// as errno values, the first one winning, as in RomFile. Given the identity the caller saw,
+// it refuses, before any byte is written, a file that is no longer that file.
 class WritableRomFile final : public ByteSource {
 public:
-    explicit WritableRomFile(const std::string& path);
+    explicit WritableRomFile(const std::string& path,
+                             const std::optional<FileIdentity>& seen = std::nullopt);
     ~WritableRomFile() override;
     WritableRomFile(const WritableRomFile&) = delete;
     WritableRomFile& operator=(const WritableRomFile&) = delete;
@@ -25,15 +29,25 @@ public:
     // Closes the file, which can be the first to report a failed write; false after any.
     bool close();
 
-    std::uint64_t length() const { return length_; }
+    std::uint64_t length() const { return identity_.length; }
     int error() const { return error_; }
 
+    // Why the open file is not the one seen, in words; nothing when it is (or none was given).
+    // The file then counts as failed and nothing is read or written.
+    const std::optional<std::string>& replaced() const { return replaced_; }
+
+    // The file as opened, for reopening the same one.
+    const FileIdentity& identity() const { return identity_; }
+
 private:
+    // Only a regular file, and only the one seen.
+    void checkOpened(const std::optional<FileIdentity>& seen);
     void fail(int code);
 
     int fd_ = -1;
     int error_ = 0;
-    std::uint64_t length_ = 0;
+    FileIdentity identity_;
+    std::optional<std::string> replaced_;
 };
 
 } // namespace cartolux

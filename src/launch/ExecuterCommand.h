@@ -16,8 +16,8 @@ struct ExecuterCommand {
 // The executer path as typed, the parameters split into words as a shell splits them, and the
 // ROM's full path as the last argument, whatever it holds. Nothing when the parameters leave a
 // quote open.
-std::optional<ExecuterCommand> ExecuterCommandFor(std::string_view executerPath,
-                                                  std::string_view parameters,
-                                                  std::string_view romPath);
+[[nodiscard]] std::optional<ExecuterCommand> ExecuterCommandFor(std::string_view executerPath,
+                                                                std::string_view parameters,
+                                                                std::string_view romPath);
 
 } // namespace cartolux

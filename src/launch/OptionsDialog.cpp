@@ -1,9 +1,7 @@
 #include "launch/OptionsDialog.h"
 
-#include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
 #include "common/FileExists.h"
-#include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Prompter.h"
@@ -19,10 +17,10 @@
 
 namespace cartolux {
 
-OptionsDialog::OptionsDialog(QWidget* parent, Prompter& prompter, RomListView* list)
+OptionsDialog::OptionsDialog(QWidget* parent, Prompter& prompter, const QString& listFace)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , prompter_(prompter)
-    , ListView1(list) {
+    , listFace_(listFace) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
@@ -85,23 +83,26 @@ void OptionsDialog::Command3_Click() {
     Text1->setText(fileName_);
 }
 
-// Only the face name passes; the list keeps its size and style, and the choice lasts until the
-// program ends.
+// Only the face name passes; the size and style chosen in the font dialog are not used.
 void OptionsDialog::Command4_Click() {
-    QFont font = ListView1->font();
-    const std::optional<QString> face = prompter_.chooseFont(font.family());
+    const std::optional<QString> face = prompter_.chooseFont(listFace_);
     if (!face)
         return;
-    font.setFamily(*face);
-    ListView1->setFont(font);
+    listFace_ = *face;
+    emit listFaceChosen(listFace_);
+}
+
+ExecuterSettings OptionsDialog::executerSettings() const {
+    return {Text1->text().toStdString(), Text2->text().toStdString()};
+}
+
+void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
+    Text1->setText(QString::fromStdString(executer.path));
+    Text2->setText(QString::fromStdString(executer.command));
 }
 
 void OptionsDialog::Command1_Click() {
-    const std::string settingsFile = SettingsFile();
-    Text1->setText(
-        QString::fromStdString(ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey)));
-    Text2->setText(
-        QString::fromStdString(ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey)));
+    setExecuterSettings(ReadExecuterSettings(SettingsFile()));
     HideToOwner(this);
 }
 
@@ -111,9 +112,8 @@ void OptionsDialog::Command2_Click() {
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;
     }
-    const std::string settingsFile = SettingsFile();
-    WriteSetting(kSettingsSection, kExecuterPathKey, Text1->text().toStdString(), settingsFile);
-    WriteSetting(kSettingsSection, kExecuterCommandKey, Text2->text().toStdString(), settingsFile);
+    // The fields stay the live settings for this run whether or not the file takes them.
+    (void)WriteExecuterSettings(SettingsFile(), executerSettings());
     HideToOwner(this);
 }
 

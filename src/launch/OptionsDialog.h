@@ -9,7 +9,7 @@ class QTabWidget;
 namespace cartolux {
 
 class Prompter;
-class RomListView;
+struct ExecuterSettings;
 
 // Form3. Its two fields hold the executer path and parameters for the whole run: the dialog is
 // made at start-up and only ever hidden, so they never lose their values.
@@ -17,8 +17,12 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // `list` is the main ROM list, whose font the dialog sets.
-    OptionsDialog(QWidget* parent, Prompter& prompter, RomListView* list);
+    // `listFace` is the face of the main list's font, where the font dialog starts.
+    OptionsDialog(QWidget* parent, Prompter& prompter, const QString& listFace);
+
+    // The two fields, the executer settings of the whole run.
+    ExecuterSettings executerSettings() const;
+    void setExecuterSettings(const ExecuterSettings& executer);
 
     QTabWidget* SSTab1;
     QLineEdit* Text1;      // executer path
@@ -31,6 +35,10 @@ public:
     // Escape and the window's close run "Cancel", so edits never outlive the dialog unsaved.
     void reject() override;
 
+signals:
+    // A face chosen for the main list; it lasts until the program ends, whatever "Cancel" does.
+    void listFaceChosen(const QString& face);
+
 private:
     void buildGeneralTab();
     void Command1_Click();
@@ -39,7 +47,7 @@ private:
     void Command4_Click();
 
     Prompter& prompter_;
-    RomListView* ListView1;
+    QString listFace_;
     QString fileName_; // the open-file dialog's last choice, where it starts next time
 };
 

@@ -13,6 +13,6 @@ namespace cartolux {
 // or interpreted: $vars, $(...), `...`, globs, ~, ;, |, &, redirections and # stay plain
 // characters of their words. Nothing when a quote is left open or the text ends in a lone
 // backslash, as a shell would wait for more input there.
-std::optional<std::vector<std::string>> SplitShellWords(std::string_view text);
+[[nodiscard]] std::optional<std::vector<std::string>> SplitShellWords(std::string_view text);
 
 } // namespace cartolux

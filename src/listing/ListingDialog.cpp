@@ -114,15 +114,16 @@ void ListingDialog::SaveListing() {
 
     FolderProgress progress(source_.window, source_.caption, source_.bar,
                             QStringLiteral("      Saving File..."));
-    const Listing listing =
-        ListingText(choices(), source_.folder(), [&](std::size_t index, std::size_t count) {
+    ListingFailure failure;
+    const std::optional<std::string> listing = ListingText(
+        choices(), source_.folder(), failure, [&](std::size_t index, std::size_t count) {
             progress.show(static_cast<int>(index), static_cast<int>(count));
         });
     progress.hide();
-    if (listing.error != 0)
-        return showError(ReadErrorMessage(listing.failedPath, listing.error));
+    if (!listing)
+        return showError(ReadErrorMessage(failure.path, failure.error));
     const std::string path = PathBytes(*chosen);
-    if (const int error = WriteListingFile(path, listing.text))
+    if (const int error = WriteListingFile(path, *listing))
         showError(WriteErrorMessage(path, error));
 }
 

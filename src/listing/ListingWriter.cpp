@@ -106,26 +106,29 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
-Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
-                    const ListingProgress& progress) {
-    Listing listing;
+std::optional<std::string> ListingText(const ListingChoices& choices, const ListingFolder& folder,
+                                       ListingFailure& failure, const ListingProgress& progress) {
+    std::string text;
     if (choices.comment)
-        AppendComment(listing.text, *choices.comment);
+        AppendComment(text, *choices.comment);
     if (choices.form == ListingForm::AllRomInformation)
-        AppendColumnHeader(listing.text);
+        AppendColumnHeader(text);
     const std::size_t count = folder.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
         const RomItem& item = folder.items[i];
-        const RomItemReading reading = ReadRomItem(folder.romFolder, item, HeaderView::Listing);
-        if (reading.error != 0)
-            return {
-                .text = {}, .error = reading.error, .failedPath = ItemPath(folder.romFolder, item)};
-        AppendRow(listing.text, item.winName, reading.header, choices.form);
+        int error = 0;
+        const std::optional<RomItemReading> reading =
+            ReadRomItem(folder.romFolder, item, HeaderView::Listing, error);
+        if (!reading) {
+            failure = {error, ItemPath(folder.romFolder, item)};
+            return std::nullopt;
+        }
+        AppendRow(text, item.winName, reading->header, choices.form);
     }
-    AppendFooter(listing.text, count, folder.dirPath);
-    return listing;
+    AppendFooter(text, count, folder.dirPath);
+    return text;
 }
 
 } // namespace cartolux

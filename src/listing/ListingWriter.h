@@ -25,18 +25,20 @@ struct ListingFolder {
     std::string dirPath;            // the folder tree's path, for the footer
 };
 
-struct Listing {
-    std::string text; // the whole listing, CR LF after every line; empty after a failure
-    int error = 0;    // errno of the ROM file that stopped it; 0 when complete
-    std::string failedPath;
+// The ROM file that stopped a listing, and why.
+struct ListingFailure {
+    int error = 0; // its errno
+    std::string path;
 };
 
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
 
-// Reads every listed ROM and gives the listing's text, or the first file that could not
-// be read.
-Listing ListingText(const ListingChoices& choices, const ListingFolder& folder,
-                    const ListingProgress& progress = {});
+// Reads every listed ROM and gives the whole listing, CR LF after every line; nothing when
+// a file cannot be read, with the first such file in `failure`.
+[[nodiscard]] std::optional<std::string> ListingText(const ListingChoices& choices,
+                                                     const ListingFolder& folder,
+                                                     ListingFailure& failure,
+                                                     const ListingProgress& progress = {});
 
 } // namespace cartolux

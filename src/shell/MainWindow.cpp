@@ -5,7 +5,6 @@
 #include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
-#include "common/FileExists.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "dialogs/PropertiesDialog.h"
@@ -19,6 +18,7 @@
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
 #include "shell/MainLayout.h"
+#include "shell/MenuItems.h"
 #include "shell/StartFolder.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
@@ -49,6 +49,10 @@ constexpr int kStatusHeight = 270;
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
                                QStringLiteral("list"), QStringLiteral("det")};
 
+// A view item's index is the mode it sets.
+static_assert(int{ViewMenu::LargeIcons} == int{RomListView::LargeIcons} &&
+              int{ViewMenu::Details} == int{RomListView::Details});
+
 struct ToolbarButton {
     const char* key;
     const char* tooltip;
@@ -67,7 +71,13 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
-    Form3 = new OptionsDialog(this, prompter_, ListView1);
+    Form3 = new OptionsDialog(this, prompter_, ListView1->font().family());
+    connect(Form3, &OptionsDialog::listFaceChosen, this, [this](const QString& face) {
+        // Only the face changes; the list keeps its size and style.
+        QFont font = ListView1->font();
+        font.setFamily(face);
+        ListView1->setFont(font);
+    });
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
@@ -175,13 +185,13 @@ void MainWindow::buildMenus() {
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
-    for (int mode = RomListView::LargeIcons; mode <= RomListView::Details; ++mode)
+    for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
     checkViewItem(RomListView::Details);
-    mnuViewItems_[5]->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuViewItems_[6]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuToolsItems_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuToolsItems_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuToolsItems_[ToolsMenu::Header]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
 void MainWindow::buildStatusBar() {
@@ -209,23 +219,14 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
-    const std::string settingsFile = SettingsFile();
-    if (FileExists(settingsFile)) {
-        const std::string path = ReadSetting(settingsFile, kSettingsSection, kExecuterPathKey);
-        const std::string rom = ReadSetting(settingsFile, kSettingsSection, kRomFolderKey);
-        const std::string command =
-            ReadSetting(settingsFile, kSettingsSection, kExecuterCommandKey);
-        const QString folder = PathText(StartFolderFor(rom, PathBytes(QDir::homePath())));
+    const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
+    if (const std::optional<Settings> stored = RestoreOrWriteDefaults(SettingsFile(), shown)) {
+        const QString folder =
+            PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
         Drive1->setDriveOfPath(folder);
-        Dir1->setPath(folder);
-        Form3->Text1->setText(QString::fromStdString(path));
-        Form3->Text2->setText(QString::fromStdString(command));
-    } else {
-        WriteSetting(kSettingsSection, kExecuterPathKey, Form3->Text1->text().toStdString(),
-                     settingsFile);
-        WriteSetting(kSettingsSection, kExecuterCommandKey, Form3->Text2->text().toStdString(),
-                     settingsFile);
-        WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), settingsFile);
+        // A folder that cannot be opened leaves the tree where it started.
+        (void)Dir1->setPath(folder);
+        Form3->setExecuterSettings(stored->executer);
     }
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
@@ -237,7 +238,8 @@ void MainWindow::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
-    WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
+    // The program ends whatever happens; a folder that cannot be stored is only not restored.
+    (void)WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
     QCoreApplication::exit(0);
 }
 
@@ -305,7 +307,7 @@ void MainWindow::ListView1_ColumnClick(int position) {
 }
 
 void MainWindow::checkViewItem(int mode) {
-    for (int item = RomListView::LargeIcons; item <= RomListView::Details; ++item)
+    for (int item = ViewMenu::LargeIcons; item <= ViewMenu::Details; ++item)
         mnuViewItems_[item]->setChecked(item == mode);
 }
 
@@ -376,35 +378,38 @@ void MainWindow::RunSelectedRom() {
         return;
     const std::optional<ExecuterCommand> command =
         ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
+    // A run that fails to start ends as silently as the other failures above.
     if (command)
-        StartExecuter(*command);
+        (void)StartExecuter(*command);
 }
 
 void MainWindow::mnuFileItem(int index) {
-    if (index == 0)
+    if (index == FileMenu::Properties)
         ShowProperties();
-    else if (index == 2)
+    else if (index == FileMenu::Close)
         close();
 }
 
 void MainWindow::mnuViewItem(int index) {
-    if (index >= RomListView::LargeIcons && index <= RomListView::Details)
+    if (index >= ViewMenu::LargeIcons && index <= ViewMenu::Details)
         setViewMode(index);
-    else if (index == 5)
+    else if (index == ViewMenu::Refresh)
         Refresh();
-    else if (index == 6)
+    else if (index == ViewMenu::Options)
         ShowOptions();
 }
 
 void MainWindow::mnuToolsItem(int index) {
-    if (index == 0 || index == 1)
-        ShowRomInfo(index);
-    else if (index == 3)
+    if (index == ToolsMenu::Rom)
+        ShowRomInfo(RomInfoDialog::RomTab);
+    else if (index == ToolsMenu::Header)
+        ShowRomInfo(RomInfoDialog::HeaderTab);
+    else if (index == ToolsMenu::GenerateFileListing)
         ShowListingDialog();
 }
 
 void MainWindow::mnuHelpItem(int index) {
-    if (index == 0)
+    if (index == HelpMenu::About)
         ShowAbout();
 }
 
@@ -414,7 +419,7 @@ void MainWindow::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("prop"))
         return ShowProperties();
     if (key == QLatin1String("tools"))
-        return ShowRomInfo(0);
+        return ShowRomInfo(RomInfoDialog::RomTab);
     const int mode = static_cast<int>(kViewKeys.indexOf(key));
     if (mode < 0)
         return;

@@ -38,8 +38,8 @@ public:
 
     void LoadRomList();
     void ShowProperties();
-    // Fills the ROM info dialog from the selected file and shows it on `tab` (0 "ROM",
-    // 1 "Header"); any failure while filling ends silently.
+    // Fills the ROM info dialog from the selected file and shows it on `tab` (a
+    // RomInfoDialog::Tab); any failure while filling ends silently.
     void ShowRomInfo(int tab);
     void ShowListingDialog();
     void ShowOptions();

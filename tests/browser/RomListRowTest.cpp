@@ -147,11 +147,12 @@ private slots:
         const std::vector<std::uint8_t> image = cartolux::BuildRomImage(recipe);
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
+        int error = 0;
         const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
-                                                      cartolux::LooseRomItem("game.smc"));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(Cells(reading.cells), cells);
-        QCOMPARE(reading.length, image.size());
+                                                      cartolux::LooseRomItem("game.smc"), error);
+        QVERIFY(reading);
+        QCOMPARE(Cells(reading->cells), cells);
+        QCOMPARE(reading->length, image.size());
     }
 
     void shortFileReadsAsZeros_data() {
@@ -180,11 +181,12 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "short.smc",
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
+        int error = 0;
         const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
-                                                      cartolux::LooseRomItem("short.smc"));
-        QCOMPARE(reading.error, 0);
-        QCOMPARE(Cells(reading.cells), cells);
-        QCOMPARE(reading.length, static_cast<std::uint64_t>(content.size()));
+                                                      cartolux::LooseRomItem("short.smc"), error);
+        QVERIFY(reading);
+        QCOMPARE(Cells(reading->cells), cells);
+        QCOMPARE(reading->length, static_cast<std::uint64_t>(content.size()));
     }
 
     void unreadablePath_data() {
@@ -207,10 +209,10 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "plain.smc", RomRecipe{});
         dir.mkdir("folder.smc");
 
-        const auto reading = cartolux::ReadRomListRow(Native(dir.path() + "/"),
-                                                      cartolux::LooseRomItem(Native(name)));
-        QCOMPARE(reading.error, error);
-        QCOMPARE(Cells(reading.cells), QStringList(7, QString()));
+        int actual = 0;
+        QVERIFY(!cartolux::ReadRomListRow(Native(dir.path() + "/"),
+                                          cartolux::LooseRomItem(Native(name)), actual));
+        QCOMPARE(actual, error);
     }
 
     void makerCodeThatIsNoNumber_data() {
@@ -228,9 +230,10 @@ private slots:
         const std::string folder = Native(folder_.path() + "/");
         const std::string path = folder + "BAD.SMC";
 
-        const auto reading = cartolux::ReadRomListRow(folder, cartolux::LooseRomItem("BAD.SMC"));
-        QCOMPARE(reading.error, EINVAL);
-        QCOMPARE(QString::fromStdString(cartolux::ReadErrorMessage(path, reading.error)),
+        int error = 0;
+        QVERIFY(!cartolux::ReadRomListRow(folder, cartolux::LooseRomItem("BAD.SMC"), error));
+        QCOMPARE(error, EINVAL);
+        QCOMPARE(QString::fromStdString(cartolux::ReadErrorMessage(path, error)),
                  "Error when reading " + QString::fromStdString(path) +
                      " Error code = 22(Invalid argument)");
     }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -38,7 +39,8 @@ QString Read(const QString& file, const char* section, const char* key) {
     return QString::fromStdString(cartolux::ReadSetting(Native(file), section, key));
 }
 
-bool Write(const char* section, const char* key, const std::string& value, const QString& file) {
+// 0, or the errno of the write that failed.
+int Write(const char* section, const char* key, const std::string& value, const QString& file) {
     return cartolux::WriteSetting(section, key, value, Native(file));
 }
 
@@ -82,9 +84,9 @@ private slots:
     }
 
     void firstStartWritesTheThreeDefaults() {
-        QVERIFY(Write("General", "Path", "Zsnes.exe", file_));
-        QVERIFY(Write("General", "Command", "-a -e", file_));
-        QVERIFY(Write("General", "Rom", "/home/u/roms", file_));
+        QCOMPARE(Write("General", "Path", "Zsnes.exe", file_), 0);
+        QCOMPARE(Write("General", "Command", "-a -e", file_), 0);
+        QCOMPARE(Write("General", "Rom", "/home/u/roms", file_), 0);
         QCOMPARE(ReadBytes(file_), QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\n"
                                               "Rom=/home/u/roms\n"));
         QCOMPARE(Read(file_, "General", "Command"), QStringLiteral("-a -e"));
@@ -123,13 +125,13 @@ private slots:
     void roundTrip() {
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QVERIFY(Write("General", "Path", value.toStdString(), file_));
+        QCOMPARE(Write("General", "Path", value.toStdString(), file_), 0);
         QCOMPARE(Read(file_, "General", "Path"), expected);
     }
 
     void namesIgnoreCase() {
-        QVERIFY(Write("General", "Path", "x", file_));
-        QVERIFY(Write("GENERAL", "PATH", "y", file_));
+        QCOMPARE(Write("General", "Path", "x", file_), 0);
+        QCOMPARE(Write("GENERAL", "PATH", "y", file_), 0);
         QCOMPARE(Read(file_, "general", "path"), QStringLiteral("y"));
         QCOMPARE(ReadBytes(file_), QByteArray("[General]\nPATH=y\n"));
     }
@@ -188,8 +190,9 @@ private slots:
         QFETCH(QByteArray, value);
         const QByteArray before("[General]\r\nPath=old\r\n");
         QVERIFY(WriteBytes(file_, before));
-        QVERIFY(!cartolux::WriteSetting(section.toStdString(), key.toStdString(),
-                                        value.toStdString(), Native(file_)));
+        QCOMPARE(cartolux::WriteSetting(section.toStdString(), key.toStdString(),
+                                        value.toStdString(), Native(file_)),
+                 EINVAL);
         QCOMPARE(ReadBytes(file_), before);
         QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("old"));
         QCOMPARE(Read(file_, "General", "Rom"), QString());
@@ -197,7 +200,7 @@ private slots:
 
     void refusalCreatesNothing() {
         const QString file = folder_->filePath("new/Cartlx.ini");
-        QVERIFY(!Write("General", "Path", "x\ny", file));
+        QCOMPARE(Write("General", "Path", "x\ny", file), EINVAL);
         QVERIFY(!QFileInfo::exists(folder_->filePath("new")));
     }
 
@@ -211,8 +214,8 @@ private slots:
                                 "junk line\xff\r\n"
                                 "Rom=/roms");
         QVERIFY(WriteBytes(file_, before));
-        QVERIFY(Write("General", "Path", "new", file_));
-        QVERIFY(Write("General", "Command", "-a", file_));
+        QCOMPARE(Write("General", "Path", "new", file_), 0);
+        QCOMPARE(Write("General", "Command", "-a", file_), 0);
         QCOMPARE(ReadBytes(file_), QByteArray("; Cartolux settings\r\n"
                                               "[Other]\r\n"
                                               "  Key = \"quoted\"  \r\n"
@@ -227,7 +230,7 @@ private slots:
     void missingFoldersCreated() {
         const QString folder = folder_->filePath("config/cartolux");
         const QString file = folder + "/Cartlx.ini";
-        QVERIFY(Write(cartolux::kSettingsSection, cartolux::kRomFolderKey, "/r", file));
+        QCOMPARE(Write(cartolux::kSettingsSection, cartolux::kRomFolderKey, "/r", file), 0);
         QCOMPARE(ReadBytes(file), QByteArray("[General]\nRom=/r\n"));
         QCOMPARE(ModeOf(folder), 0700u);
         QCOMPARE(ModeOf(folder_->filePath("config")), 0700u);
@@ -235,14 +238,14 @@ private slots:
 
     void noTemporaryLeftBehind() {
         for (int i = 0; i < 3; ++i)
-            QVERIFY(Write("General", "Path", std::to_string(i), file_));
+            QCOMPARE(Write("General", "Path", std::to_string(i), file_), 0);
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Cartlx.ini"});
     }
 
     void folderInTheFilesPlaceRefused() {
         QVERIFY(QDir(folder_->path()).mkdir("Cartlx.ini"));
-        QVERIFY(!Write("General", "Path", "x", file_));
+        QCOMPARE(Write("General", "Path", "x", file_), EISDIR);
         QVERIFY(QFileInfo(file_).isDir());
         QCOMPARE(
             QDir(folder_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -255,7 +258,7 @@ private slots:
         {
             // Root may write anywhere, so a file-size limit is what makes the write fail.
             const FileSizeLimit limit(1024);
-            QVERIFY(!Write("General", "Path", std::string(4000, 'x'), file_));
+            QCOMPARE(Write("General", "Path", std::string(4000, 'x'), file_), EFBIG);
         }
         QCOMPARE(ReadBytes(file_), before);
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
@@ -264,7 +267,7 @@ private slots:
 
     void fileThroughAFileFails() {
         QVERIFY(WriteBytes(folder_->filePath("plain"), "x"));
-        QVERIFY(!Write("General", "Path", "x", folder_->filePath("plain/Cartlx.ini")));
+        QCOMPARE(Write("General", "Path", "x", folder_->filePath("plain/Cartlx.ini")), ENOTDIR);
         QCOMPARE(ReadBytes(folder_->filePath("plain")), QByteArray("x"));
     }
 
@@ -272,7 +275,7 @@ private slots:
         QVERIFY(WriteBytes(file_, "[General]\n"));
         QVERIFY(QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner |
                                                  QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(Write("General", "Path", "x", file_));
+        QCOMPARE(Write("General", "Path", "x", file_), 0);
         QCOMPARE(ModeOf(file_), 0644u);
     }
 
@@ -280,7 +283,7 @@ private slots:
         const QString target = folder_->filePath("kept-elsewhere.ini");
         QVERIFY(WriteBytes(target, "[General]\nPath=old\n"));
         QVERIFY(QFile::link(target, file_));
-        QVERIFY(Write("General", "Path", "new", file_));
+        QCOMPARE(Write("General", "Path", "new", file_), 0);
         QVERIFY(QFileInfo(file_).isSymLink());
         QCOMPARE(ReadBytes(target), QByteArray("[General]\nPath=new\n"));
     }

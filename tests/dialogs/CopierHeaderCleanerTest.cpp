@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <sys/stat.h>
@@ -53,6 +54,8 @@ private slots:
     void refusals_data();
     void refusals();
     void readOnlyFileIsRefused();
+    void realRoms_data();
+    void realRoms();
 };
 
 void CopierHeaderCleanerTest::blockIsEightThen508() {
@@ -89,6 +92,16 @@ void CopierHeaderCleanerTest::refusals_data() {
     QTest::addColumn<std::vector<std::uint8_t>>("image");
     QTest::addColumn<QString>("reason");
     QTest::newRow("no copier header") << test::NoisyRomImage({}) << "it has no copier header";
+    // The locator would take the first 512 bytes of ROM data for a copier header.
+    std::vector<std::uint8_t> zero299 = test::NoisyRomImage({});
+    zero299[299] = 0;
+    QTest::newRow("byte 299 zero, no copier header")
+        << zero299 << "its size says it has no copier header, but byte 299 says it has one";
+    std::vector<std::uint8_t> letter =
+        test::NoisyRomImage({.copierHeader = true, .imageSize = 0x10000});
+    letter[0x101C0] = 'Z';
+    QTest::newRow("copier header, letter at 0x101C0")
+        << letter << "its bytes look like a LoROM header, but the letter at 0x101C0 says HiROM";
     // Byte 299 reads 0 in both, which alone would count as a copier header.
     QTest::newRow("300 bytes") << std::vector<std::uint8_t>(300)
                                << "it is shorter than the 512 bytes of a copier header";
@@ -120,6 +133,42 @@ void CopierHeaderCleanerTest::readOnlyFileIsRefused() {
                  QStringLiteral("File '%1' is Read-only").arg(rom.path));
     }
     QCOMPARE(rom.now(), rom.before);
+}
+
+void CopierHeaderCleanerTest::realRoms_data() {
+    QTest::addColumn<QString>("name");
+    const QStringList names = test::RealRomNames();
+    if (names.isEmpty())
+        QTest::newRow("no real ROMs") << QString();
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every real ROM, copied: only a file whose copier header is certain loses its first 512 bytes.
+void CopierHeaderCleanerTest::realRoms() {
+    CARTOLUX_REQUIRE_REAL_ROMS(realFolder);
+    QFETCH(QString, name);
+    test::Sandbox sandbox;
+    const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
+    QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    const std::string path = QFile::encodeName(copy).toStdString();
+    const QByteArray before = test::ReadAll(copy);
+
+    const ChangeOutcome problem = CleanCopierHeader(path);
+    if (before.size() % 1024 == 512) {
+        QVERIFY2(!problem, problem ? problem->message.c_str() : "");
+        QCOMPARE(test::ReadAll(copy), CleanBlock() + before.mid(512));
+        return;
+    }
+    QVERIFY(problem);
+    const QString reason = QString::fromStdString(problem->message)
+                               .mid(QStringLiteral("File '%1' was not changed: ").arg(copy).size());
+    if (test::UncertainRealRoms().contains(name))
+        QVERIFY2(reason.startsWith(QStringLiteral("its ")), qPrintable(reason));
+    else
+        QCOMPARE(reason, QStringLiteral("it has no copier header"));
+    QCOMPARE(test::ReadAll(copy), before);
 }
 
 QTEST_GUILESS_MAIN(CopierHeaderCleanerTest)

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -75,7 +76,12 @@ class HeaderEditingTest final : public QObject {
 
 private slots:
     void writeStoresTheControls();
-    void writeWithoutChangesNormalisesTheFields();
+    void writeWithoutChangesKeepsTheCodes_data();
+    void writeWithoutChangesKeepsTheCodes();
+    void replacedFileIsRefused_data();
+    void replacedFileIsRefused();
+    void guessedPlaceIsRefused_data();
+    void guessedPlaceIsRefused();
     void writeRefusalsKeepEveryByte_data();
     void writeRefusalsKeepEveryByte();
     void cleanAsksFirst_data();
@@ -112,19 +118,93 @@ void HeaderEditingTest::writeStoresTheControls() {
              QStringLiteral("OLD                  "));
 }
 
-void HeaderEditingTest::writeWithoutChangesNormalisesTheFields() {
-    Editor e({.title = "lower case",
-              .typeCode = 0x06,
-              .romSizeCode = 0x07,
-              .sramSizeCode = 0x02,
-              .countryCode = 0x01,
-              .licenseeByte = 0x02,
-              .versionCode = 7});
+void HeaderEditingTest::writeWithoutChangesKeepsTheCodes_data() {
+    QTest::addColumn<RomRecipe>("recipe");
+    // Codes no list holds: the lists show their fallback entries ("2 Mbit", "ROM", "No License").
+    QTest::newRow("unlisted codes") << RomRecipe{.typeCode = 0x06,
+                                                 .romSizeCode = 0x07,
+                                                 .sramSizeCode = 0x02,
+                                                 .countryCode = 0x01,
+                                                 .licenseeByte = 0x02,
+                                                 .versionCode = 7};
+    // The list shows the licensee of the maker code, "No License" for "0A".
+    QTest::newRow("extended licensee") << RomRecipe{.licenseeByte = 0x33, .makerCode = "0A"};
+}
+
+// Only the title is normalised; every list left alone writes back the byte the file has.
+void HeaderEditingTest::writeWithoutChangesKeepsTheCodes() {
+    QFETCH(RomRecipe, recipe);
+    recipe.title = "lower case";
+    Editor e(recipe);
     e.edit([](RomInfoDialog* d) { d->Command2->click(); });
+    QVERIFY(e.prompter.shown.isEmpty());
     QByteArray expected = e.before;
     Put(expected, 0x7FC0, QByteArray("LOWER CASE") + QByteArray(11, ' '));
-    Put(expected, 0x7FC0 + 0x16, QByteArray("\x00\x08\x02\x01\x00\x07", 6));
     QCOMPARE(e.now(), expected);
+}
+
+void HeaderEditingTest::replacedFileIsRefused_data() {
+    QTest::addColumn<bool>("clean");
+    QTest::addColumn<bool>("viaLink");
+    QTest::newRow("Write, a link to another file") << false << true;
+    QTest::newRow("Write, another file renamed over it") << false << false;
+    QTest::newRow("Clean Header, a link to another file") << true << true;
+    QTest::newRow("Clean Header, another file renamed over it") << true << false;
+}
+
+// The file shown is moved away while the dialog is open and another takes its name: nothing is
+// written into the other file.
+void HeaderEditingTest::replacedFileIsRefused() {
+    QFETCH(bool, clean);
+    QFETCH(bool, viaLink);
+    Editor e({.copierHeader = true, .title = "SHOWN"});
+    const QString other =
+        e.sandbox.folder(QStringLiteral("elsewhere")) + QStringLiteral("/other.smc");
+    test::WriteBytes(QFileInfo(other).path(), QStringLiteral("other.smc"),
+                     test::NoisyRomImage({.copierHeader = true, .title = "OTHER"}));
+    const QByteArray otherBefore = test::ReadAll(other);
+    const QString moved = e.folder + QStringLiteral("/moved.smc");
+    e.prompter.answers = {MessageAnswer::Ok};
+    e.edit([&](RomInfoDialog* d) {
+        QVERIFY(QFile::rename(e.path, moved));
+        QVERIFY(viaLink ? QFile::link(other, e.path) : QFile::copy(other, e.path));
+        d->Text1->setText(QStringLiteral("CHANGED"));
+        (clean ? d->Command3 : d->Command2)->click();
+    });
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].text,
+             QStringLiteral("File '%1' was not changed: it was replaced, moved or changed in size "
+                            "since it was read")
+                 .arg(e.path));
+    QCOMPARE(e.prompter.shown[0].style, MessageStyle::Information);
+    QCOMPARE(test::ReadAll(other), otherBefore);
+    QCOMPARE(test::ReadAll(e.path), otherBefore);
+    QCOMPARE(test::ReadAll(moved), e.before);
+}
+
+void HeaderEditingTest::guessedPlaceIsRefused_data() {
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("Write") << false;
+    QTest::newRow("Clean Header") << true;
+}
+
+// Byte 299 of a file without a copier header is 0: the editor shows what it reads 512 bytes too
+// far, and neither button writes there.
+void HeaderEditingTest::guessedPlaceIsRefused() {
+    QFETCH(bool, clean);
+    Editor e({.mapping = Mapping::HiROM, .title = "ZERO AT 299"});
+    std::vector<std::uint8_t> bytes(e.before.begin(), e.before.end());
+    bytes[299] = 0;
+    test::WriteBytes(e.folder, QStringLiteral("game.smc"), bytes);
+    e.before = e.now();
+    e.prompter.answers = {MessageAnswer::Ok};
+    e.edit([&](RomInfoDialog* d) { (clean ? d->Command3 : d->Command2)->click(); });
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].text,
+             QStringLiteral("File '%1' was not changed: its size says it has no copier header, "
+                            "but byte 299 says it has one")
+                 .arg(e.path));
+    QCOMPARE(e.now(), e.before);
 }
 
 void HeaderEditingTest::writeRefusalsKeepEveryByte_data() {

@@ -60,8 +60,11 @@ private slots:
     void writesEachFieldAtItsOffset();
     void licenseeByPosition_data();
     void licenseeByPosition();
-    void unselectedListsKeepTheirBytes();
+    void listsLeftAsFilledKeepTheirBytes_data();
+    void listsLeftAsFilledKeepTheirBytes();
     void newTitleDoesNotMoveTheWrites();
+    void guessedPlacesAreRefused_data();
+    void guessedPlacesAreRefused();
     void storedTitle_data();
     void storedTitle();
     void versionByte_data();
@@ -70,6 +73,7 @@ private slots:
     void refusalsLeaveTheFileAsItWas();
     void readOnlyFileIsRefusedEvenForRoot();
     void failuresNameTheFile();
+    void realRomsChangeOnlyTheirHeader_data();
     void realRomsChangeOnlyTheirHeader();
 };
 
@@ -121,16 +125,52 @@ void HeaderWriterTest::licenseeByPosition() {
     QCOMPARE(now.mid(0x7FDC, now.size() - 0x7FDC), rom.before.mid(0x7FDC));
 }
 
-void HeaderWriterTest::unselectedListsKeepTheirBytes() {
-    RomOnDisk rom(RomRecipe{.sramSizeCode = 0x09, .countryCode = 0x0F});
-    HeaderFields fields = kEdits;
-    fields.sram = kNoChoice;
-    fields.country = kNoChoice;
+void HeaderWriterTest::listsLeftAsFilledKeepTheirBytes_data() {
+    QTest::addColumn<RomRecipe>("recipe");
+    QTest::addColumn<HeaderFields>("fields");
+    QTest::addColumn<QByteArray>("codes"); // type, ROM size, SRAM, country, licensee, version
+    const auto with = [](auto change) {
+        HeaderFields fields = kEdits;
+        change(fields);
+        return fields;
+    };
+    // Codes no list holds, shown as the lists' fallback entries or as no selection.
+    const RomRecipe unlisted{.typeCode = 0x06,
+                             .romSizeCode = 0x03,
+                             .sramSizeCode = 0x09,
+                             .countryCode = 0x0F,
+                             .licenseeByte = 0x02};
+    QTest::newRow("nothing selected in SRAM and country")
+        << unlisted << with([](HeaderFields& f) { f.sram = f.country = kNoChoice; })
+        << QByteArray("\x13\x0B\x09\x0F\x80\x0C", 6);
+    QTest::newRow("fallback entries left as they were")
+        << unlisted << HeaderFields{.title = "TITLE ONLY", .version = "0"}
+        << QByteArray("\x06\x03\x09\x0F\x02\x00", 6);
+    QTest::newRow("fallback entries changed")
+        << unlisted << with([](HeaderFields& f) { f.romSize = f.romType = f.licensee = 0; })
+        << QByteArray("\x00\x08\x04\x09\x00\x0C", 6);
+    // The licensee shown comes from the maker code; the byte stays 0x33 unless it is changed.
+    const RomRecipe extended{.licenseeByte = 0x33, .makerCode = "0A"};
+    QTest::newRow("extended licensee left as it was")
+        << extended << with([](HeaderFields& f) { f.licensee.reset(); })
+        << QByteArray("\x13\x0B\x04\x09\x33\x0C", 6);
+    QTest::newRow("extended licensee changed")
+        << extended << with([](HeaderFields& f) { f.licensee = 1; })
+        << QByteArray("\x13\x0B\x04\x09\x01\x0C", 6);
+}
+
+void HeaderWriterTest::listsLeftAsFilledKeepTheirBytes() {
+    QFETCH(RomRecipe, recipe);
+    QFETCH(HeaderFields, fields);
+    QFETCH(QByteArray, codes);
+    RomOnDisk rom(recipe);
     QVERIFY(!WriteHeaderFields(rom.bytesPath(), fields));
-    const QByteArray now = rom.now();
-    QCOMPARE(now.at(0x7FC0 + 0x18), '\x09');
-    QCOMPARE(now.at(0x7FC0 + 0x19), '\x0F');
-    QCOMPARE(now.at(0x7FC0 + 0x17), '\x0B');
+    QByteArray expected = rom.before;
+    const std::optional<std::string> title = StoredTitle(fields.title);
+    Put(expected, 0x7FC0, QByteArray::fromStdString(*title));
+    Put(expected, 0x7FC0 + 0x16, codes);
+    QCOMPARE(rom.now(), expected);
+    QCOMPARE(rom.now().mid(0x7FB0, 2), rom.before.mid(0x7FB0, 2)); // the maker code
 }
 
 void HeaderWriterTest::newTitleDoesNotMoveTheWrites() {
@@ -143,9 +183,42 @@ void HeaderWriterTest::newTitleDoesNotMoveTheWrites() {
     Put(expected, 0xFFC0, QByteArray("1UP") + QByteArray(18, ' '));
     Put(expected, 0xFFC0 + 0x16, QByteArray("\x13\x0B\x04\x09\x80\x0C", 6));
     QCOMPARE(rom.now(), expected);
-    // The title's first byte is the locator's probe: from now on the file reads as LoROM.
+    // The title's first byte is the locator's probe: from now on the file reads as LoROM, and
+    // a second write, which would land in ROM data at 0x7FC0, is refused.
     RomFile reread(rom.bytesPath());
     QCOMPARE(LocateHeader(reread).mapping, Mapping::LoROM);
+    const ChangeOutcome second = WriteHeaderFields(rom.bytesPath(), kEdits);
+    QVERIFY(second);
+    QCOMPARE(QString::fromStdString(second->message),
+             QStringLiteral("File '%1' was not changed: its bytes look like a HiROM header, but "
+                            "the first byte at 0xFFC0 is no letter, which says LoROM")
+                 .arg(rom.path));
+    QCOMPARE(rom.now(), expected);
+}
+
+void HeaderWriterTest::guessedPlacesAreRefused_data() {
+    QTest::addColumn<std::vector<std::uint8_t>>("image");
+    QTest::addColumn<QString>("reason");
+    std::vector<std::uint8_t> zero299 = test::NoisyRomImage({.mapping = Mapping::HiROM});
+    zero299[299] = 0;
+    QTest::newRow("byte 299 zero, no copier header")
+        << zero299 << "its size says it has no copier header, but byte 299 says it has one";
+    std::vector<std::uint8_t> letter = test::NoisyRomImage({.imageSize = 0x20000});
+    letter[0xFFC0] = 'Z';
+    QTest::newRow("LoROM, letter at 0xFFC0")
+        << letter << "its bytes look like a LoROM header, but the letter at 0xFFC0 says HiROM";
+}
+
+void HeaderWriterTest::guessedPlacesAreRefused() {
+    QFETCH(std::vector<std::uint8_t>, image);
+    QFETCH(QString, reason);
+    RomOnDisk rom(image);
+    const ChangeOutcome problem = WriteHeaderFields(rom.bytesPath(), kEdits);
+    QVERIFY(problem);
+    QCOMPARE(problem->kind, ChangeProblem::Kind::Refusal);
+    QCOMPARE(QString::fromStdString(problem->message),
+             QStringLiteral("File '%1' was not changed: %2").arg(rom.path, reason));
+    QCOMPARE(rom.now(), rom.before);
 }
 
 void HeaderWriterTest::storedTitle_data() {
@@ -271,40 +344,54 @@ void HeaderWriterTest::failuresNameTheFile() {
     QCOMPARE(problem->kind, ChangeProblem::Kind::Failure);
 }
 
-// Every real ROM, copied: writing back what the editor shows touches only the header the
-// locator finds, or is refused whole when the file is too short to hold it.
+void HeaderWriterTest::realRomsChangeOnlyTheirHeader_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("edited"); // every control changed, or all left as filled
+    const QStringList names = test::RealRomNames();
+    if (names.isEmpty())
+        QTest::newRow("no real ROMs") << QString() << false;
+    for (const QString& name : names) {
+        QTest::addRow("%s, as filled", qPrintable(name)) << name << false;
+        QTest::addRow("%s, edited", qPrintable(name)) << name << true;
+    }
+}
+
+// Every real ROM, copied: a write changes exactly the bytes it names in the header the locator
+// finds, and nothing at all where that place is only guessed.
 void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
     CARTOLUX_REQUIRE_REAL_ROMS(realFolder);
-    const QStringList names = QDir(realFolder).entryList({"*.sfc", "*.smc"}, QDir::Files);
-    QVERIFY(!names.isEmpty());
-    for (const QString& name : names) {
-        test::Sandbox sandbox;
-        const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
-        QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
-        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
-        const std::string path = QFile::encodeName(copy).toStdString();
-        const QByteArray before = test::ReadAll(copy);
-        RomFile rom(path);
-        const HeaderLayout layout = LocateHeader(rom);
-        const std::optional<RomInfoFields> shown = ReadRomInfoFields(path);
-        if (!shown)
-            continue; // a maker code that is no number: the editor does not open
-        const HeaderFields fields{shown->title,   shown->romSize,  shown->romType, shown->sram,
-                                  shown->country, shown->licensee, shown->version};
-        const ChangeOutcome problem = WriteHeaderFields(path, fields);
-        const QByteArray after = test::ReadAll(copy);
-        const auto header = static_cast<qsizetype>(layout.headerOffset);
-        if (header + 0x1C > before.size()) {
-            QVERIFY2(problem && problem->kind == ChangeProblem::Kind::Refusal, qPrintable(name));
-            QCOMPARE(after, before);
-            continue;
-        }
-        QVERIFY2(!problem, qPrintable(name));
-        QCOMPARE(after.size(), before.size());
-        QCOMPARE(after.left(header), before.left(header));
-        QCOMPARE(after.mid(header + 0x1C), before.mid(header + 0x1C));
-        QCOMPARE(after.at(header + 0x15), before.at(header + 0x15));
+    QFETCH(QString, name);
+    QFETCH(bool, edited);
+    test::Sandbox sandbox;
+    const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
+    QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    const std::string path = QFile::encodeName(copy).toStdString();
+    const QByteArray before = test::ReadAll(copy);
+    int error = 0;
+    const std::optional<RomInfoFields> shown = ReadRomInfoFields(path, error);
+    QVERIFY(shown);
+    const HeaderFields fields =
+        edited ? kEdits : HeaderFields{.title = shown->title, .version = shown->version};
+
+    const ChangeOutcome problem = WriteHeaderFields(path, fields);
+    if (test::UncertainRealRoms().contains(name)) {
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, ChangeProblem::Kind::Refusal);
+        QVERIFY2(QString::fromStdString(problem->message)
+                     .startsWith(QStringLiteral("File '%1' was not changed: its ").arg(copy)),
+                 problem->message.c_str());
+        QCOMPARE(test::ReadAll(copy), before);
+        return;
     }
+    QVERIFY2(!problem, problem ? problem->message.c_str() : "");
+    RomFile rom(path);
+    const auto header = static_cast<qsizetype>(LocateHeader(rom).headerOffset);
+    QByteArray expected = before;
+    Put(expected, header, QByteArray::fromStdString(*StoredTitle(fields.title)));
+    if (edited)
+        Put(expected, header + 0x16, QByteArray("\x13\x0B\x04\x09\x80\x0C", 6));
+    QCOMPARE(test::ReadAll(copy), expected);
 }
 
 QTEST_GUILESS_MAIN(HeaderWriterTest)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -81,7 +82,8 @@ void PropertiesFactsTest::statusComesFromTheModeBits() {
     const utimbuf when{1700000000, 1600000000};
     QCOMPARE(::utime(plain.c_str(), &when), 0);
 
-    std::optional<FileStatus> status = QueryFileStatus(plain);
+    int error = 0;
+    std::optional<FileStatus> status = QueryFileStatus(plain, error);
     QVERIFY(status);
     QCOMPARE(status->length, std::uint64_t(700));
     QCOMPARE(status->modified, std::int64_t(1600000000));
@@ -90,17 +92,18 @@ void PropertiesFactsTest::statusComesFromTheModeBits() {
 
     // Root may write anything; the owner's write bit still makes the file read-only here.
     QCOMPARE(::chmod(plain.c_str(), 0444), 0);
-    status = QueryFileStatus(plain);
+    status = QueryFileStatus(plain, error);
     QCOMPARE(status->attributes, kReadOnlyAttribute | kArchiveAttribute);
     QVERIFY(IsReadOnly(status->attributes));
 
-    QCOMPARE(QueryFileStatus(hidden)->attributes, kHiddenAttribute | kArchiveAttribute);
-    QCOMPARE(QueryFileStatus(Bytes(folder))->attributes, 0);
+    QCOMPARE(QueryFileStatus(hidden, error)->attributes, kHiddenAttribute | kArchiveAttribute);
+    QCOMPARE(QueryFileStatus(Bytes(folder), error)->attributes, 0);
+    QCOMPARE(error, 0);
 }
 
 void PropertiesFactsTest::statusOfAGoneFile() {
     int error = 0;
-    QVERIFY(!QueryFileStatus("/nonexistent/cartolux/game.smc", &error));
+    QVERIFY(!QueryFileStatus("/nonexistent/cartolux/game.smc", error));
     QCOMPARE(error, ENOENT);
 }
 
@@ -176,8 +179,9 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, QStringLiteral("game.smc"), recipe);
+    int error = 0;
     const std::optional<PropertiesFacts> facts =
-        ReadPropertiesFacts(Bytes(folder + QStringLiteral("/game.smc")));
+        ReadPropertiesFacts(Bytes(folder + QStringLiteral("/game.smc")), error);
     QVERIFY(facts);
     const QStringList actual = {
         QString::fromStdString(facts->title),    QString::fromStdString(facts->romSize),
@@ -189,7 +193,9 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
 }
 
 void PropertiesFactsTest::factsOfAGoneFile() {
-    QVERIFY(!ReadPropertiesFacts("/nonexistent/cartolux/game.smc"));
+    int error = 0;
+    QVERIFY(!ReadPropertiesFacts("/nonexistent/cartolux/game.smc", error));
+    QCOMPARE(error, ENOENT);
 }
 
 QTEST_GUILESS_MAIN(PropertiesFactsTest)

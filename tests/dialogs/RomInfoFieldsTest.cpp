@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 
 using namespace cartolux;
 
@@ -16,11 +17,16 @@ std::string Bytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name) {
+std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name, int& error) {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, name, recipe);
-    return ReadRomInfoFields(Bytes(folder + QLatin1Char('/') + name));
+    return ReadRomInfoFields(Bytes(folder + QLatin1Char('/') + name), error);
+}
+
+std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name) {
+    int error = 0;
+    return FieldsOf(recipe, name, error);
 }
 
 } // namespace
@@ -117,11 +123,16 @@ void RomInfoFieldsTest::fieldsOfAHeader() {
 
 void RomInfoFieldsTest::unconvertedMakerCodeFails() {
     // "G1": the second character is a digit, so the pair is kept and does not convert.
-    QVERIFY(!FieldsOf({.licenseeByte = 0x33, .makerCode = "G1"}, QStringLiteral("game.smc")));
+    int error = 0;
+    QVERIFY(
+        !FieldsOf({.licenseeByte = 0x33, .makerCode = "G1"}, QStringLiteral("game.smc"), error));
+    QCOMPARE(error, EINVAL);
 }
 
 void RomInfoFieldsTest::goneFileFails() {
-    QVERIFY(!ReadRomInfoFields("/nonexistent/cartolux/game.smc"));
+    int error = 0;
+    QVERIFY(!ReadRomInfoFields("/nonexistent/cartolux/game.smc", error));
+    QCOMPARE(error, ENOENT);
 }
 
 void RomInfoFieldsTest::extensionIsTheLastThreeCharacters_data() {
@@ -164,8 +175,9 @@ void RomInfoFieldsTest::dumpOfAShortFileEndsInDots() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteBytes(folder, QStringLiteral("short.smc"), {'S', 0, 'N', 'E', 'S'});
+    int error = 0;
     const std::optional<RomInfoFields> fields =
-        ReadRomInfoFields(Bytes(folder + QStringLiteral("/short.smc")));
+        ReadRomInfoFields(Bytes(folder + QStringLiteral("/short.smc")), error);
     QVERIFY(fields);
     QCOMPARE(QString::fromStdString(fields->dump),
              QStringLiteral("S.NES") + QString(kDumpLength - 5, QLatin1Char('.')));

@@ -461,49 +461,44 @@ void HostileFilesTest::endsClearlyAndChangesNothing_data() {
     };
     const QString reading = QStringLiteral("Error when reading %1 Error code = ");
     const QString writing = QStringLiteral("Error when writing %1 Error code = ");
-    const auto tooShort = [](int size) {
-        return QStringLiteral("File '%1' was not changed: at ") + QString::number(size) +
-               QStringLiteral(" bytes it is too short to hold its header");
-    };
-    const QString noCopierHeader = QStringLiteral("File '%1' was not changed: it is shorter than "
-                                                  "the 512 bytes of a copier header");
+    // The dialog was filled from the good ROM that stood there before.
+    const QString replaced = QStringLiteral("File '%1' was not changed: it was replaced, moved or "
+                                            "changed in size since it was read");
 
     // Short files read as zeros past their end: a header of zeros behind a copier header.
-    const std::pair<Hostile, int> shortFiles[] = {
-        {Hostile::Empty, 0}, {Hostile::OneByte, 1}, {Hostile::Bytes299, 299}};
-    for (const auto& [kind, size] : shortFiles) {
+    for (const Hostile kind : {Hostile::Empty, Hostile::OneByte, Hostile::Bytes299}) {
         add(kind, Refresh, Done, {});
         add(kind, StaleLoad, Done, {});
         add(kind, Properties, Done, {});
         add(kind, RomInfo, Done, {});
-        add(kind, Write, Message, tooShort(size));
-        add(kind, Clean, Message, noCopierHeader);
-        add(kind, CleanAsked, Message, noCopierHeader);
+        add(kind, Write, Message, replaced);
+        add(kind, Clean, Message, replaced);
+        add(kind, CleanAsked, Message, replaced);
         add(kind, SaveListing, Done, {});
         add(kind, ListingProgram, Done, {});
     }
 
     // Entries that are no regular file: the file list leaves them out, and where the old names
     // still lead to them each reader and writer fails with the system's reason.
+    // A writer that opens the entry finds another file than the one it read.
     struct NoFile {
         Hostile kind;
-        QString reason;      // of the read
-        QString writeReason; // of the open for writing
+        QString reason; // of the read
+        bool opens;     // for writing
     };
     for (const NoFile& entry :
-         {NoFile{Hostile::Fifo, "29(Illegal seek)", "22(Invalid argument)"},
-          NoFile{Hostile::SymlinkLoop, "40(Too many levels of symbolic links)",
-                 "40(Too many levels of symbolic links)"},
-          NoFile{Hostile::DanglingSymlink, "2(No such file or directory)",
-                 "2(No such file or directory)"},
-          NoFile{Hostile::Folder, "21(Is a directory)", "21(Is a directory)"}}) {
+         {NoFile{Hostile::Fifo, "29(Illegal seek)", true},
+          NoFile{Hostile::SymlinkLoop, "40(Too many levels of symbolic links)", false},
+          NoFile{Hostile::DanglingSymlink, "2(No such file or directory)", false},
+          NoFile{Hostile::Folder, "21(Is a directory)", false}}) {
+        const QString writeMessage = entry.opens ? replaced : writing + entry.reason;
         add(entry.kind, Refresh, LeftOut, {});
         add(entry.kind, StaleLoad, Message, reading + entry.reason);
         add(entry.kind, Properties, Silent, {});
         add(entry.kind, RomInfo, Silent, {});
-        add(entry.kind, Write, Message, writing + entry.writeReason);
-        add(entry.kind, Clean, Message, writing + entry.reason);
-        add(entry.kind, CleanAsked, Message, writing + entry.writeReason);
+        add(entry.kind, Write, Message, writeMessage);
+        add(entry.kind, Clean, Message, writeMessage);
+        add(entry.kind, CleanAsked, Message, writeMessage);
         add(entry.kind, SaveListing, Message, reading + entry.reason);
         add(entry.kind, ListingProgram, LeftOut, {});
     }
@@ -514,9 +509,9 @@ void HostileFilesTest::endsClearlyAndChangesNothing_data() {
     add(Hostile::ProcessMemory, StaleLoad, Message, reading + io);
     add(Hostile::ProcessMemory, Properties, Silent, {});
     add(Hostile::ProcessMemory, RomInfo, Silent, {});
-    add(Hostile::ProcessMemory, Write, Message, tooShort(0));
-    add(Hostile::ProcessMemory, Clean, Message, writing + io);
-    add(Hostile::ProcessMemory, CleanAsked, Message, noCopierHeader);
+    add(Hostile::ProcessMemory, Write, Message, replaced);
+    add(Hostile::ProcessMemory, Clean, Message, replaced);
+    add(Hostile::ProcessMemory, CleanAsked, Message, replaced);
     add(Hostile::ProcessMemory, SaveListing, Message, reading + io);
     add(Hostile::ProcessMemory, ListingProgram, Message,
         QStringLiteral("cartolux-listing: cannot read %1: Input/output error\n"));

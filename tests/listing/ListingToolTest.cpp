@@ -80,8 +80,9 @@ QByteArray DialogListing(const QString& folder, const ListingChoices& choices) {
     const std::string path = QFile::encodeName(folder).toStdString();
     RomFileList file1;
     file1.setPath(path);
+    ListingFailure failure;
     return QByteArray::fromStdString(
-        ListingText(choices, {RomFolderOf(path), file1.items(), path}).text);
+        ListingText(choices, {RomFolderOf(path), file1.items(), path}, failure).value_or(""));
 }
 
 } // namespace

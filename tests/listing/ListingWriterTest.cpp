@@ -43,17 +43,18 @@ std::string Bytes(const QString& path) {
 }
 
 // The folder listed as the main window lists it: its ROM files in the file list's order.
-Listing ListFolder(const QString& folder, const ListingChoices& choices,
-                   const ListingProgress& progress = {}) {
+std::optional<std::string> ListFolder(const QString& folder, const ListingChoices& choices,
+                                      const ListingProgress& progress = {}) {
     RomFileList file1;
     file1.setPath(Bytes(folder));
-    return ListingText(choices, {RomFolderOf(Bytes(folder)), file1.items(), Bytes(folder)},
+    ListingFailure failure;
+    return ListingText(choices, {RomFolderOf(Bytes(folder)), file1.items(), Bytes(folder)}, failure,
                        progress);
 }
 
 // The rows of a listing, between the column header (if any) and the footer.
-QByteArray RowsOf(const Listing& listing, int count, bool header) {
-    QList<QByteArray> lines = QByteArray::fromStdString(listing.text).split('\n');
+QByteArray RowsOf(const std::optional<std::string>& listing, int count, bool header) {
+    QList<QByteArray> lines = QByteArray::fromStdString(listing.value_or("")).split('\n');
     return lines.mid(header ? 2 : 0, count).join('\n') + '\n';
 }
 
@@ -163,10 +164,11 @@ void ListingWriterTest::rowsInBothForms() {
     QTemporaryDir folder;
     test::WriteRom(folder.path(), name, recipe);
 
-    const Listing all = ListFolder(folder.path(), {});
-    QCOMPARE(all.error, 0);
+    const std::optional<std::string> all = ListFolder(folder.path(), {});
+    QVERIFY(all);
     QCOMPARE(RowsOf(all, 1, true), allInformation + "\r\n");
-    const Listing names = ListFolder(folder.path(), {.form = ListingForm::OnlyName});
+    const std::optional<std::string> names =
+        ListFolder(folder.path(), {.form = ListingForm::OnlyName});
     QCOMPARE(RowsOf(names, 1, false), onlyName + "\r\n");
 }
 
@@ -195,9 +197,10 @@ void ListingWriterTest::commentHeaderAndFooter() {
     QFETCH(QByteArray, expected);
     QTemporaryDir empty;
 
-    const Listing listing = ListFolder(empty.path(), {.form = form, .comment = comment});
-    QCOMPARE(listing.error, 0);
-    QCOMPARE(QByteArray::fromStdString(listing.text), expected + Footer(0, empty.path()));
+    const std::optional<std::string> listing =
+        ListFolder(empty.path(), {.form = form, .comment = comment});
+    QVERIFY(listing);
+    QCOMPARE(QByteArray::fromStdString(*listing), expected + Footer(0, empty.path()));
 }
 
 void ListingWriterTest::rowsFollowTheFileList() {
@@ -207,10 +210,13 @@ void ListingWriterTest::rowsFollowTheFileList() {
     const std::vector<RomItem> names = {LooseRomItem("c.fig"), LooseRomItem("A.sfc"),
                                         LooseRomItem("b.smc")};
 
-    const Listing listing = ListingText({.form = ListingForm::OnlyName},
-                                        {RomFolderOf(Bytes(folder.path())), names, "/roms"});
+    ListingFailure failure;
+    const std::optional<std::string> listing =
+        ListingText({.form = ListingForm::OnlyName},
+                    {RomFolderOf(Bytes(folder.path())), names, "/roms"}, failure);
+    QVERIFY(listing);
     const QByteArray blank(15, ' ');
-    QCOMPARE(QByteArray::fromStdString(listing.text),
+    QCOMPARE(QByteArray::fromStdString(*listing),
              Lines({"c.fig          c.fig" + blank + ' ', "A.sfc          A.sfc" + blank + ' ',
                     "b.smc          b.smc" + blank + ' '}) +
                  Footer(3, QStringLiteral("/roms")));
@@ -225,11 +231,11 @@ void ListingWriterTest::progressBeforeEveryFile() {
         told.append({index, count});
     };
 
-    ListFolder(folder.path(), {}, record);
+    QVERIFY(ListFolder(folder.path(), {}, record));
     QCOMPARE(told, (QList<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}));
     told.clear();
     QTemporaryDir empty;
-    ListFolder(empty.path(), {}, record);
+    QVERIFY(ListFolder(empty.path(), {}, record));
     QVERIFY(told.isEmpty());
 }
 
@@ -242,19 +248,21 @@ void ListingWriterTest::unreadableFileStopsTheListing() {
     const std::string romFolder = RomFolderOf(Bytes(folder.path()));
     std::size_t lastTold = 0;
 
-    const Listing listing = ListingText({}, {romFolder, names, Bytes(folder.path())},
-                                        [&](std::size_t index, std::size_t) { lastTold = index; });
-    QCOMPARE(listing.error, ENOENT);
-    QCOMPARE(listing.failedPath, romFolder + "2 gone.smc");
-    QVERIFY(listing.text.empty());
+    ListingFailure failure;
+    const std::optional<std::string> listing =
+        ListingText({}, {romFolder, names, Bytes(folder.path())}, failure,
+                    [&](std::size_t index, std::size_t) { lastTold = index; });
+    QVERIFY(!listing);
+    QCOMPARE(failure.error, ENOENT);
+    QCOMPARE(failure.path, romFolder + "2 gone.smc");
     QCOMPARE(lastTold, std::size_t{1});
 }
 
 void ListingWriterTest::realRomsListAsTheirHeadersSay() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
-    const Listing listing = ListFolder(folder, {});
-    QCOMPARE(listing.error, 0);
-    const QByteArray text = QByteArray::fromStdString(listing.text);
+    const std::optional<std::string> listing = ListFolder(folder, {});
+    QVERIFY(listing);
+    const QByteArray text = QByteArray::fromStdString(*listing);
     QVERIFY(text.endsWith(Footer(40, folder)));
     // No "J" for a title that does not start with a letter or digit, unlike the main list.
     QVERIFY(text.contains("\r\nAUDIO.sfc      " + QByteArray(21, '\0') +

@@ -96,10 +96,12 @@ void StartUpTest::secondStartRestoresTheSettings() {
         MainWindow first(prompter);
         first.Form1_Load();
         first.Form3->Text1->setText(QStringLiteral("/usr/games/emu"));
-        QVERIFY(WriteSetting("General", "Path", "/usr/games/emu",
-                             sandbox.settingsFile().toStdString()));
-        QVERIFY(WriteSetting("General", "Command", "--fullscreen  ",
-                             sandbox.settingsFile().toStdString()));
+        QCOMPARE(
+            WriteSetting("General", "Path", "/usr/games/emu", sandbox.settingsFile().toStdString()),
+            0);
+        QCOMPARE(WriteSetting("General", "Command", "--fullscreen  ",
+                              sandbox.settingsFile().toStdString()),
+                 0);
         QCOMPARE(first.Dir1->setPath(stored), 0);
         first.close();
     }

@@ -11,6 +11,23 @@ QString RealRomFolder() {
     return dir.exists() ? dir.absolutePath() : QString();
 }
 
+QStringList RealRomNames() {
+    const QString folder = RealRomFolder();
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).entryList({QStringLiteral("*.sfc"), QStringLiteral("*.smc")}, QDir::Files);
+}
+
+QStringList UncertainRealRoms() {
+    return {QStringLiteral("AUDIO.sfc"),
+            QStringLiteral("BANKHIROM.sfc"),
+            QStringLiteral("BANKHiROMFastROM.sfc"),
+            QStringLiteral("BANKHiROMSlowROM.sfc"),
+            QStringLiteral("GreenSpace_745aab2.sfc"),
+            QStringLiteral("Axel-F.sfc"),
+            QStringLiteral("HiColor1241DLair.sfc")};
+}
+
 std::vector<std::uint8_t> NoisyRomImage(const RomRecipe& recipe) {
     std::vector<std::uint8_t> bytes = BuildRomImage(recipe);
     const std::size_t copier = recipe.copierHeader ? 512 : 0;

@@ -4,11 +4,19 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace cartolux::test {
 
 // The folder of real homebrew ROMs, or "" when this checkout has none beside it.
 QString RealRomFolder();
+
+// The names of the real ROM images, or none when the folder is absent.
+QStringList RealRomNames();
+
+// The real ROMs whose header place the locator only guesses, so no write may go there: five
+// with byte 299 = 0 and no copier header, two LoROM images with a letter at 0xFFC0.
+QStringList UncertainRealRoms();
 
 // Writes a made-up ROM image into the folder under the name; fails the calling test on error.
 void WriteRom(const QString& folder, const QString& name, const RomRecipe& recipe);

@@ -106,10 +106,16 @@ int FolderOpenError(const std::string& folder) {
     return 0;
 }
 
-int WriteToStandardOutput(const std::string& text) {
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        return errno != 0 ? errno : EIO;
+// Straight to the descriptor, so the errno of the call that failed is the one reported.
+int WriteToStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
     return 0;
 }
 
@@ -118,9 +124,10 @@ int Run(const Arguments& arguments) {
     if (arguments.namesOnly)
         choices.form = ListingForm::OnlyName;
     if (arguments.commentFile) {
-        choices.comment = ReadWholeFile(*arguments.commentFile);
+        int error = 0;
+        choices.comment = ReadWholeFile(*arguments.commentFile, error);
         if (!choices.comment)
-            return FailOn("cannot read", *arguments.commentFile, errno);
+            return FailOn("cannot read", *arguments.commentFile, error);
     }
 
     std::error_code noCurrentFolder;
@@ -131,13 +138,15 @@ int Run(const Arguments& arguments) {
     RomFileList file1;
     file1.setPath(dirPath);
 
-    const Listing listing = ListingText(choices, {RomFolderOf(dirPath), file1.items(), dirPath});
-    if (listing.error != 0)
-        return FailOn("cannot read", listing.failedPath, listing.error);
+    ListingFailure failure;
+    const std::optional<std::string> listing =
+        ListingText(choices, {RomFolderOf(dirPath), file1.items(), dirPath}, failure);
+    if (!listing)
+        return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {
-        if (const int error = WriteListingFile(*arguments.output, listing.text))
+        if (const int error = WriteListingFile(*arguments.output, *listing))
             return FailOn("cannot write", *arguments.output, error);
-    } else if (const int error = WriteToStandardOutput(listing.text)) {
+    } else if (const int error = WriteToStandardOutput(*listing)) {
         return FailOn("cannot write", "standard output", error);
     }
     return kDone;

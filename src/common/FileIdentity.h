@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cartolux {
+
+// Which file a path named when it was looked at: a file moved away and replaced by another, or
+// by a symbolic link to another, has another device or inode; one changed behind our back
+// another length.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t length = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file the path leads to, links followed; nothing with the errno in
+// `error` when it cannot be had.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path, int& error);
+
+// The identity of an open file.
+std::optional<FileIdentity> IdentityOfDescriptor(int fd, int& error);
+
+// Why the file now open is not the one that was seen, in words for the user; nothing when it
+// is the same file with the same length.
+std::optional<std::string> IdentityChange(const FileIdentity& seen, const FileIdentity& now);
+
+} // namespace cartolux

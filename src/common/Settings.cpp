@@ -1,0 +1,35 @@
+#include "common/Settings.h"
+
+#include "common/FileExists.h"
+#include "common/ProfileFile.h"
+
+namespace cartolux {
+
+std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Settings& defaults) {
+    if (FileExists(file)) {
+        Settings stored;
+        stored.executer.path = ReadSetting(file, kSettingsSection, kExecuterPathKey);
+        stored.romFolder = ReadSetting(file, kSettingsSection, kRomFolderKey);
+        stored.executer.command = ReadSetting(file, kSettingsSection, kExecuterCommandKey);
+        return stored;
+    }
+    // Nothing stops for a file that cannot be written: the defaults are in force all the same.
+    (void)WriteExecuterSettings(file, defaults.executer);
+    (void)WriteSetting(kSettingsSection, kRomFolderKey, defaults.romFolder, file);
+    return std::nullopt;
+}
+
+ExecuterSettings ReadExecuterSettings(const std::string& file) {
+    return {ReadSetting(file, kSettingsSection, kExecuterPathKey),
+            ReadSetting(file, kSettingsSection, kExecuterCommandKey)};
+}
+
+int WriteExecuterSettings(const std::string& file, const ExecuterSettings& executer) {
+    // Each key is written whatever became of the other, as two separate settings are.
+    const int pathError = WriteSetting(kSettingsSection, kExecuterPathKey, executer.path, file);
+    const int commandError =
+        WriteSetting(kSettingsSection, kExecuterCommandKey, executer.command, file);
+    return pathError != 0 ? pathError : commandError;
+}
+
+} // namespace cartolux

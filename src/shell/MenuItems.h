@@ -1,0 +1,23 @@
+#pragma once
+
+namespace cartolux {
+
+// Each menu's items by their index, separators counted, as its handler receives them.
+namespace FileMenu {
+enum Item : int { Properties = 0, Close = 2 };
+}
+
+// The first four are the view modes of the list, in the same order.
+namespace ViewMenu {
+enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh = 5, Options = 6 };
+}
+
+namespace ToolsMenu {
+enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3 };
+}
+
+namespace HelpMenu {
+enum Item : int { About = 0 };
+}
+
+} // namespace cartolux

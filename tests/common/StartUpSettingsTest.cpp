@@ -1,0 +1,120 @@
+// The start-up rule and the executer settings over a settings file of the test's own, without
+// a window: a file that exists is read, a missing one gets the defaults.
+#include "common/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+using namespace cartolux;
+
+namespace {
+
+const Settings kDefaults{{kDefaultExecuterPath, kDefaultExecuterCommand}, "/start/roms"};
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class StartUpSettingsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_.emplace();
+        file_ = folder_->filePath(QStringLiteral("cartolux/Cartlx.ini"));
+    }
+
+    void missingFileGetsTheDefaultsInOrder() {
+        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults));
+        QCOMPARE(ReadBytes(file_),
+                 QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\nRom=/start/roms\n"));
+        // From now on the file exists, and the next start restores what was written.
+        QCOMPARE(RestoreOrWriteDefaults(file(), {}), kDefaults);
+    }
+
+    void existingFileIsOnlyRead_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("rom");
+        QTest::newRow("all three") << QByteArray("[General]\nPath=/usr/games/emu\nCommand=-f\n"
+                                                 "Rom=/home/u/roms\n")
+                                   << "/usr/games/emu"
+                                   << "-f"
+                                   << "/home/u/roms";
+        QTest::newRow("a key missing gives empty text")
+            << QByteArray("[General]\r\nRom=/r\r\nPath=emu\r\n") << "emu"
+            << ""
+            << "/r";
+        QTest::newRow("empty file") << QByteArray() << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("not a settings file at all") << QByteArray("\x7F"
+                                                                  "ELF\x01\x02\0\0garbage=\xFF\n",
+                                                                  17)
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    }
+    void existingFileIsOnlyRead() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, path);
+        QFETCH(QString, command);
+        QFETCH(QString, rom);
+        QVERIFY(QDir().mkpath(QFileInfo(file_).path()));
+        WriteBytes(file_, text);
+
+        const std::optional<Settings> stored = RestoreOrWriteDefaults(file(), kDefaults);
+        QVERIFY(stored);
+        QCOMPARE(QString::fromStdString(stored->executer.path), path);
+        QCOMPARE(QString::fromStdString(stored->executer.command), command);
+        QCOMPARE(QString::fromStdString(stored->romFolder), rom);
+        QCOMPARE(ReadBytes(file_), text);
+    }
+
+    // A folder in the file's place cannot be read, so it counts as missing, and the defaults
+    // cannot be written over it either: start-up goes on with them all the same.
+    void unwritableFileStillStarts() {
+        QVERIFY(QDir().mkpath(file_));
+        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults));
+        QVERIFY(QFileInfo(file_).isDir());
+    }
+
+    void executerSettingsRoundTrip() {
+        const ExecuterSettings executer{"/usr/games/mednafen", "-force_module snes"};
+        QCOMPARE(WriteExecuterSettings(file(), executer), 0);
+        QCOMPARE(ReadExecuterSettings(file()), executer);
+        QCOMPARE(ReadBytes(file_),
+                 QByteArray("[General]\nPath=/usr/games/mednafen\nCommand=-force_module snes\n"));
+    }
+
+    // A refused path keeps its old value and still lets the parameters through.
+    void refusedPathStillWritesTheCommand() {
+        QCOMPARE(WriteExecuterSettings(file(), {"old", "-a"}), 0);
+        QCOMPARE(WriteExecuterSettings(file(), {"two\nlines", "-b"}), EINVAL);
+        QCOMPARE(ReadExecuterSettings(file()), (ExecuterSettings{"old", "-b"}));
+    }
+
+    void missingFileReadsAsEmpty() { QCOMPARE(ReadExecuterSettings(file()), ExecuterSettings{}); }
+
+private:
+    std::string file() const { return QFile::encodeName(file_).toStdString(); }
+
+    std::optional<QTemporaryDir> folder_;
+    QString file_;
+};
+
+QTEST_GUILESS_MAIN(StartUpSettingsTest)
+#include "StartUpSettingsTest.moc"
