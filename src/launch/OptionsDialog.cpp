@@ -9,6 +9,7 @@
 #include "widgets/TabPages.h"
 #include "widgets/Twips.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,11 @@ void OptionsDialog::buildGeneralTab() {
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setGeometry(TabPlace(SSTab1, 240, 2640, 1215, 375));
     connect(Command4, &QPushButton::clicked, this, &OptionsDialog::Command4_Click);
+
+    Check1 = new QCheckBox(QStringLiteral("Look inside zip and 7z archives"), general);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(TabPlace(SSTab1, 240, 3240, 4455, 255));
+    Check1->setChecked(true);
 }
 
 // "...": a cancelled choice leaves the field as it was.
@@ -103,6 +109,7 @@ void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
 
 void OptionsDialog::Command1_Click() {
     setExecuterSettings(ReadExecuterSettings(SettingsFile()));
+    Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     HideToOwner(this);
 }
 
@@ -114,6 +121,7 @@ void OptionsDialog::Command2_Click() {
     }
     // The fields stay the live settings for this run whether or not the file takes them.
     (void)WriteExecuterSettings(SettingsFile(), executerSettings());
+    (void)WriteArchivesSetting(SettingsFile(), Check1->isChecked());
     HideToOwner(this);
 }
 

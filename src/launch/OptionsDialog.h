@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -29,6 +30,7 @@ public:
     QLineEdit* Text2;      // executer parameters
     QPushButton* Command3; // "..."
     QPushButton* Command4; // "&Font..."
+    QCheckBox* Check1;     // "Look inside zip and 7z archives", the setting for the whole run
     QPushButton* Command2; // "OK"
     QPushButton* Command1; // "Cancel"
 

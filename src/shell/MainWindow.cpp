@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -228,6 +229,8 @@ void MainWindow::Form1_Load() {
         (void)Dir1->setPath(folder);
         Form3->setExecuterSettings(stored->executer);
     }
+    Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
+    fileList_.setArchives(Form3->Check1->isChecked());
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
@@ -364,6 +367,11 @@ void MainWindow::ShowListingDialog() {
 void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);
     Form3->exec();
+    // Looking into archives or not changes which rows there are.
+    if (Form3->Check1->isChecked() != fileList_.archives()) {
+        fileList_.setArchives(Form3->Check1->isChecked());
+        Refresh();
+    }
 }
 
 // Every failure ends silently; the current directory stays where the run left it.

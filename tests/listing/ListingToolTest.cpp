@@ -201,8 +201,8 @@ void ListingToolTest::failureLeavesTheOutputFile() {
 void ListingToolTest::helpShowsTheUsage() {
     const Run run = RunTool({QStringLiteral("--names-only"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.startsWith(
-        "Usage: cartolux-listing [--names-only] [--comment FILE] [-o OUT] FOLDER\n"));
+    QVERIFY(run.out.startsWith("Usage: cartolux-listing [--names-only] [--no-archives] [--comment "
+                               "FILE] [-o OUT] FOLDER\n"));
     QCOMPARE(run.err, QByteArray());
 }
 

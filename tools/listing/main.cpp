@@ -27,13 +27,14 @@ constexpr int kUnreadable = 1;
 constexpr int kBadArguments = 2;
 
 constexpr std::string_view kUsage =
-    "Usage: cartolux-listing [--names-only] [--comment FILE] [-o OUT] FOLDER\n"
+    "Usage: cartolux-listing [--names-only] [--no-archives] [--comment FILE] [-o OUT] FOLDER\n"
     "\n"
     "Writes the file listing of the ROM files in FOLDER, byte for byte as Cartolux's\n"
     "Tools > Generate file listing saves it, to standard output or to OUT.\n"
     "\n"
     "  --names-only    only each file's name and title, without the column header\n"
     "                  (the dialog's \"Only Name\"; by default all ROM information)\n"
+    "  --no-archives   list loose files only, not the ROMs inside zip and 7z files\n"
     "  --comment FILE  the text of FILE, its line breaks included, before the listing\n"
     "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
     "  -h, --help      show this text\n"
@@ -44,6 +45,7 @@ constexpr std::string_view kUsage =
 struct Arguments {
     bool help = false;
     bool namesOnly = false;
+    bool noArchives = false;
     std::optional<std::string> commentFile;
     std::optional<std::string> output;
     std::string folder;
@@ -69,6 +71,8 @@ Parsed ParseArguments(int argc, char** argv) {
             optionsEnded = true;
         } else if (option && argument == "--names-only") {
             arguments.namesOnly = true;
+        } else if (option && argument == "--no-archives") {
+            arguments.noArchives = true;
         } else if (option && (argument == "--comment" || argument == "-o")) {
             if (i + 1 == argc)
                 return {std::nullopt, std::string(argument) + " needs a file name"};
@@ -136,6 +140,7 @@ int Run(const Arguments& arguments) {
     if (const int error = FolderOpenError(dirPath))
         return FailOn("cannot read", arguments.folder, error);
     RomFileList file1;
+    file1.setArchives(!arguments.noArchives);
     file1.setPath(dirPath);
 
     ListingFailure failure;
