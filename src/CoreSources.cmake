@@ -32,6 +32,7 @@ set(CARTOLUX_CORE_SOURCES
     browser/RomItemSource.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp
+    dialogs/ChecksumFixer.cpp
     dialogs/CopierHeaderCleaner.cpp
     dialogs/FileChange.cpp
     dialogs/HeaderWriter.cpp
@@ -44,6 +45,22 @@ set(CARTOLUX_CORE_SOURCES
     listing/FolderTreePath.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
+    verify/ChunkSource.cpp
+    verify/DatIndex.cpp
+    verify/DumpCheck.cpp
+    verify/DumpDigest.cpp
+    verify/InternalChecksum.cpp
     verify/ScoredHeader.cpp
+    verify/VerifyCache.cpp
+    verify/VerifyFiles.cpp
+    verify/VerifyTexts.cpp
     verify/WritePlaceCheck.cpp
 )
+
+# The Debian libraries the core links: zlib (CRC32), libcrypto (MD5, SHA-1), pugixml (DAT
+# files), SQLite (the verification cache) and libarchive (zip and 7z). The fuzz build links the
+# same ones.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CARTOLUX_CORE_LIBRARIES REQUIRED IMPORTED_TARGET zlib libcrypto pugixml sqlite3
+                  libarchive)
+find_package(Threads REQUIRED)

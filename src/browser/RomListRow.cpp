@@ -6,8 +6,6 @@
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 
-#include <cerrno>
-
 namespace cartolux {
 
 std::string RomFolderOf(std::string folderTreePath) {
@@ -33,12 +31,8 @@ std::optional<RomListReading> ReadRomListRow(const std::string& romFolder, const
         ReadRomItem(romFolder, item, HeaderView::RomList, error);
     if (!read)
         return std::nullopt;
-    // The list cannot show a maker code that is no hexadecimal number, so the file counts as
-    // unreadable.
-    if (!read->header.licenseeConverted) {
-        error = EINVAL;
-        return std::nullopt;
-    }
+    // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
+    // was read fine, so the load goes on.
     return RomListReading{RomListCellsOf(read->header), read->length};
 }
 

@@ -32,18 +32,27 @@ std::string PasswdHome() {
     return result == 0 && found && found->pw_dir ? found->pw_dir : "";
 }
 
-} // namespace
-
-std::string ConfigDirectory() {
-    // A relative $XDG_CONFIG_HOME is invalid by the XDG rules and must be ignored.
-    const std::string xdg = EnvironmentValue("XDG_CONFIG_HOME");
+// $VARIABLE/cartolux/, else the home's `fallback` folder with cartolux/ in it.
+std::string XdgDirectory(const char* variable, const char* fallback) {
+    // A relative XDG folder is invalid by the XDG rules and must be ignored.
+    const std::string xdg = EnvironmentValue(variable);
     if (!xdg.empty() && xdg.front() == '/')
         return WithSlash(xdg) + "cartolux/";
 
     std::string home = EnvironmentValue("HOME");
     if (home.empty())
         home = PasswdHome();
-    return home.empty() ? "" : WithSlash(home) + ".config/cartolux/";
+    return home.empty() ? "" : WithSlash(home) + fallback + "/cartolux/";
+}
+
+} // namespace
+
+std::string ConfigDirectory() {
+    return XdgDirectory("XDG_CONFIG_HOME", ".config");
+}
+
+std::string CacheDirectory() {
+    return XdgDirectory("XDG_CACHE_HOME", ".cache");
 }
 
 std::string SettingsFile() {

@@ -8,6 +8,9 @@ namespace cartolux {
 // environment names no home at all.
 std::string ConfigDirectory();
 
+// $XDG_CACHE_HOME/cartolux/ or ~/.cache/cartolux/, by the same rules.
+std::string CacheDirectory();
+
 // Worked out afresh on every call, so a changed environment (as in tests) takes effect at once.
 std::string SettingsFile();
 

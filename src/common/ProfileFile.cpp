@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace cartolux {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineBreakOrNul{"\r\n\0", 3};
 // The profile routine's read buffer held 255 characters, its terminating NUL included.
 constexpr std::size_t kReadLimit = 254;
@@ -65,10 +67,25 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+bool IsQuoted(std::string_view value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
 std::string_view Unquoted(std::string_view value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        return value.substr(1, value.size() - 2);
-    return value;
+    return IsQuoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+// Reading drops surrounding blanks and one pair of quotes; one more pair keeps them.
+std::string Stored(std::string_view value) {
+    const bool losesBlanks = !value.empty() && (kBlanks.find(value.front()) != kBlanks.npos ||
+                                                kBlanks.find(value.back()) != kBlanks.npos);
+    if (losesBlanks || IsQuoted(value))
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
+std::string_view ByteOrderMarkOf(std::string_view text) {
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
 }
 
 char AsciiLower(char c) {
@@ -193,6 +210,7 @@ bool HoldsLineBreakOrNul(std::string_view text) {
 
 std::optional<std::string> ProfileLookup(std::string_view text, std::string_view section,
                                          std::string_view key) {
+    text.remove_prefix(ByteOrderMarkOf(text).size());
     const KeyPlace place = FindKey(text, SplitLines(text), section, key);
     if (!place.entryLine)
         return std::nullopt;
@@ -201,10 +219,13 @@ std::optional<std::string> ProfileLookup(std::string_view text, std::string_view
 
 std::string ProfileAssign(std::string_view text, std::string_view section, std::string_view key,
                           std::string_view value) {
+    const std::string_view mark = ByteOrderMarkOf(text);
+    if (!mark.empty())
+        return std::string(mark) + ProfileAssign(text.substr(mark.size()), section, key, value);
     const std::vector<Line> lines = SplitLines(text);
     const KeyPlace place = FindKey(text, lines, section, key);
     const std::string_view lineEnd = LineEndOf(text);
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string entry = std::string(key) + "=" + Stored(value);
 
     if (place.entryLine) {
         const Line& line = lines[*place.entryLine];
@@ -228,15 +249,35 @@ std::string ProfileAssign(std::string_view text, std::string_view section, std::
     return result;
 }
 
+std::optional<std::string> ReadSettingsText(const std::string& file, int& error) {
+    return ReadRegularFile(file, kSettingsFileLimit, error);
+}
+
+SettingsFileState SettingsFileStateOf(const std::string& file, int& error) {
+    if (ReadSettingsText(file, error))
+        return SettingsFileState::Readable;
+    return error == ENOENT ? SettingsFileState::Missing : SettingsFileState::Unreadable;
+}
+
+std::string UnreadableSettingsNotice(const std::string& file, int error) {
+    const std::string reason = error == EINVAL  ? "it is no regular file"
+                               : error == EFBIG ? "it is larger than 1 MiB"
+                                                : std::strerror(error);
+    return "cartolux: settings file " + file + " not read (" + reason +
+           "); using the defaults and leaving the file as it is";
+}
+
 std::string ReadSetting(const std::string& file, std::string_view section, std::string_view key) {
     int error = 0;
-    const std::optional<std::string> text = ReadWholeFile(file, error);
+    const std::optional<std::string> text = ReadSettingsText(file, error);
     if (!text)
         return "";
     const std::optional<std::string> value = ProfileLookup(*text, section, key);
     if (!value)
         return "";
-    return TrimTrailingSpaces(TrimAtNul(FirstCharacters(*value, kReadLimit)));
+    const std::string whole = TrimAtNul(*value);
+    const std::string_view cut = FirstCharacters(whole, kReadLimit);
+    return cut.size() < whole.size() ? TrimTrailingSpaces(cut) : whole;
 }
 
 int WriteSetting(std::string_view section, std::string_view key, std::string_view value,
@@ -246,7 +287,7 @@ int WriteSetting(std::string_view section, std::string_view key, std::string_vie
     if (const int error = MakeFolders(FolderOf(file)))
         return error;
     int error = 0;
-    const std::optional<std::string> old = ReadWholeFile(file, error);
+    const std::optional<std::string> old = ReadSettingsText(file, error);
     if (!old && error != ENOENT)
         return error;
     return ReplaceWholeFile(file, ProfileAssign(old.value_or(""), section, key, value),

@@ -1,12 +1,19 @@
 #include "common/Settings.h"
 
-#include "common/FileExists.h"
 #include "common/ProfileFile.h"
 
 namespace cartolux {
 
-std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Settings& defaults) {
-    if (FileExists(file)) {
+std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Settings& defaults,
+                                               std::string& notice) {
+    int error = 0;
+    const SettingsFileState state = SettingsFileStateOf(file, error);
+    if (state == SettingsFileState::Unreadable) {
+        // The defaults stay in memory; every later write refuses the file, so it is kept.
+        notice = UnreadableSettingsNotice(file, error);
+        return std::nullopt;
+    }
+    if (state == SettingsFileState::Readable) {
         Settings stored;
         stored.executer.path = ReadSetting(file, kSettingsSection, kExecuterPathKey);
         stored.romFolder = ReadSetting(file, kSettingsSection, kRomFolderKey);

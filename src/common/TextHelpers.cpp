@@ -35,10 +35,8 @@ std::string TrimTrailingSpaces(std::string_view text) {
 }
 
 void AddTrailingSlash(std::string& path) {
-    std::string trimmed = TrimTrailingSpaces(path);
-    if (!trimmed.empty() && trimmed.back() == '/')
-        return;
-    path = std::move(trimmed) + "/";
+    if (path.empty() || path.back() != '/')
+        path += '/';
 }
 
 std::size_t Utf8CharacterLength(std::string_view text) {

@@ -8,7 +8,8 @@ namespace cartolux {
 std::string TrimAtNul(std::string_view text);
 std::string TrimTrailingSpaces(std::string_view text);
 
-// Ends the path in "/" unless it already does once trailing spaces are ignored.
+// Ends the path in "/" unless it already does. Blanks are part of a name: "trail " is not
+// "trail".
 void AddTrailingSlash(std::string& path);
 
 // Bytes of the UTF-8 character the text starts with. A byte that starts no well-formed

@@ -1,6 +1,8 @@
 #include "common/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,6 +92,42 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
         text.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
+    return text;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int& error) {
+    // O_NONBLOCK: opening a FIFO without a writer would wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    struct stat status {};
+    error = ::fstat(fd, &status) != 0                            ? errno
+            : S_ISDIR(status.st_mode)                            ? EISDIR
+            : !S_ISREG(status.st_mode)                           ? EINVAL
+            : static_cast<std::uint64_t>(status.st_size) > limit ? EFBIG
+                                                                 : 0;
+    std::string text;
+    char buffer[65536];
+    // The file may grow while it is read; one byte past the limit tells.
+    while (error == 0) {
+        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
+        const ssize_t count = ::read(fd, buffer, wanted);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            error = errno;
+        else if (count == 0)
+            break;
+        else
+            text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > limit)
+            error = EFBIG;
+    }
+    ::close(fd);
+    if (error != 0)
+        return std::nullopt;
     return text;
 }
 

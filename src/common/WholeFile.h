@@ -9,6 +9,12 @@ namespace cartolux {
 // The file's bytes, or nothing with the errno in `error`.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, int& error);
 
+// The bytes of a regular file of at most `limit` bytes, or nothing with the reason in `error`:
+// the system's errno, EISDIR for a folder, EINVAL for any other entry that is no regular file
+// (a FIFO, a device, a socket) and EFBIG for a larger file. Never blocks on a FIFO and never
+// reads an endless device.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int& error);
+
 // Who may read a file that is new: only its owner, or whoever the user's umask lets.
 enum class NewFileAccess { Private, UserDefault };
 

@@ -37,6 +37,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdio>
 
 namespace cartolux {
 
@@ -221,14 +222,23 @@ void MainWindow::buildStatusBar() {
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
     const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
-    if (const std::optional<Settings> stored = RestoreOrWriteDefaults(SettingsFile(), shown)) {
+    std::string notice;
+    if (const std::optional<Settings> stored =
+            RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
         const QString folder =
             PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
+        // Moving the drive list and the tree loads folders, whose messages may meet a shutdown.
+        restoring_ = folder;
         Drive1->setDriveOfPath(folder);
         // A folder that cannot be opened leaves the tree where it started.
         (void)Dir1->setPath(folder);
+        restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
+    } else if (!notice.empty()) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
     }
+    if (shutDown_)
+        return;
     Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     fileList_.setArchives(Form3->Check1->isChecked());
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
@@ -242,7 +252,10 @@ void MainWindow::Shutdown() {
         return;
     shutDown_ = true;
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, PathBytes(Dir1->path()), SettingsFile());
+    (void)WriteSetting(kSettingsSection, kRomFolderKey,
+                       PathBytes(restoring_.value_or(Dir1->path())), SettingsFile());
+    // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
+    // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -35,6 +36,8 @@ public:
     void Form1_Load();
     // The program is ending without its window being closed (a signal, the session's end).
     void Form1_Terminate();
+    // A shutdown has run: the folder is stored and every event loop has been told to end.
+    bool hasShutDown() const { return shutDown_; }
 
     void LoadRomList();
     void ShowProperties();
@@ -100,6 +103,8 @@ private:
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
     bool shutDown_ = false;
+    // While start-up points the tree at the stored folder, the folder a shutdown must store.
+    std::optional<QString> restoring_;
 };
 
 } // namespace cartolux

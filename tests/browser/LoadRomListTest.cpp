@@ -62,7 +62,6 @@ private slots:
     void statusTextsAfterALoad();
     void emptyFolderShowsZeroAndNoProgress();
     void badFilesListWithoutAMessage();
-    void failureStopsTheLoad_data();
     void failureStopsTheLoad();
     void realRomsListWhole();
 };
@@ -157,6 +156,9 @@ void LoadRomListTest::badFilesListWithoutAMessage() {
     test::WriteRom(folder, QStringLiteral("it's \"quoted\".smc"), {});
     test::WriteRom(folder, QStringLiteral("Ünïcødé ゲーム.sfc"), {});
     QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.smc")));
+    // A maker code that is no hexadecimal number: no licensee, and the files after it still list.
+    test::WriteRom(folder, QStringLiteral("maker G1.smc"),
+                   {.title = "BAD MAKER", .licenseeByte = 0x33, .makerCode = "G1"});
 
     Window window;
     window.open(folder);
@@ -164,48 +166,31 @@ void LoadRomListTest::badFilesListWithoutAMessage() {
     QStringList names;
     for (int row = 0; row < window.rows()->rowCount(); ++row)
         names << RowAt(window.rows(), row).at(0);
-    QCOMPARE(names, (QStringList{"empty.smc", "it's \"quoted\".smc", "short of the header.swc",
-                                 "ten bytes.sfc", "Ünïcødé ゲーム.sfc"}));
+    QCOMPARE(names,
+             (QStringList{"empty.smc", "it's \"quoted\".smc", "maker G1.smc",
+                          "short of the header.swc", "ten bytes.sfc", "Ünïcødé ゲーム.sfc"}));
     // Bytes past the end read as zero: an empty file is a LoROM image behind a copier header.
     QCOMPARE(RowAt(window.rows(), 0).mid(1),
              (Row{"J", "Invalid ROM Size", "LoROM/ROM", "", "NTSC", "No License", "1.0"}));
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("5 File(s)"));
-}
-
-void LoadRomListTest::failureStopsTheLoad_data() {
-    QTest::addColumn<bool>("deleteMiddleFile"); // else its maker code is no hexadecimal number
-    QTest::addColumn<QString>("errorTail");
-
-    QTest::newRow("file gone since the folder was read")
-        << true << QStringLiteral(" Error code = 2(No such file or directory)");
-    QTest::newRow("maker code no hexadecimal number")
-        << false << QStringLiteral(" Error code = 22(Invalid argument)");
+    QCOMPARE(RowAt(window.rows(), 2).at(6), QStringLiteral("No License"));
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("6 File(s)"));
 }
 
 void LoadRomListTest::failureStopsTheLoad() {
-    QFETCH(bool, deleteMiddleFile);
-    QFETCH(QString, errorTail);
     test::Sandbox sandbox;
     const QString before = sandbox.folder(QStringLiteral("before"));
     test::WriteRom(before, QStringLiteral("earlier.smc"), {});
     const QString folder = sandbox.folder(QStringLiteral("breaks"));
     test::WriteRom(folder, QStringLiteral("1 first.smc"), {.title = "FIRST"});
-    RomRecipe middle{.title = "MIDDLE"};
-    if (!deleteMiddleFile) {
-        middle.licenseeByte = 0x33;
-        middle.makerCode = "G1";
-    }
     const QString middlePath = folder + QStringLiteral("/2 middle.smc");
-    test::WriteRom(folder, QStringLiteral("2 middle.smc"), middle);
+    test::WriteRom(folder, QStringLiteral("2 middle.smc"), {.title = "MIDDLE"});
     test::WriteRom(folder, QStringLiteral("3 last.smc"), {});
 
     Window window;
     window.open(before);
-    if (deleteMiddleFile) {
-        // The file list still names the file: it re-reads the folder only on a refresh.
-        window.open(folder);
-        QVERIFY(QFile::remove(middlePath));
-    }
+    // The file list still names the file: it re-reads the folder only on a refresh.
+    window.open(folder);
+    QVERIFY(QFile::remove(middlePath));
     const QString countBefore = window.main.StatusPanel1->text();
     const QString sizeBefore = window.main.StatusPanel2->text();
     // The progress as the failing (second) file is read: the bar never reaches its maximum.
@@ -219,10 +204,7 @@ void LoadRomListTest::failureStopsTheLoad() {
         captionLeft = PixelsToTwips(m.frameGeometry().width() - m.Label1->x(), LogicalDpi(&m));
         barLeft = PixelsToTwips(m.frameGeometry().width() - m.ProgressBar1->x(), LogicalDpi(&m));
     };
-    if (deleteMiddleFile)
-        window.main.LoadRomList();
-    else
-        window.open(folder);
+    window.main.LoadRomList();
 
     QCOMPARE(window.prompter.shown.size(), 1);
     QCOMPARE(caption, QStringLiteral("Loading ROMs..."));
@@ -231,7 +213,8 @@ void LoadRomListTest::failureStopsTheLoad() {
     QVERIFY(std::abs(captionLeft - 4300) <= 15);
     QVERIFY(std::abs(barLeft - 3000) <= 15);
     const auto& message = window.prompter.shown.first();
-    QCOMPARE(message.text, QStringLiteral("Error when reading ") + middlePath + errorTail);
+    QCOMPARE(message.text, QStringLiteral("Error when reading ") + middlePath +
+                               QStringLiteral(" Error code = 2(No such file or directory)"));
     QCOMPARE(message.title, QStringLiteral("Error"));
     QCOMPARE(message.style, MessageStyle::Critical);
     QCOMPARE(window.rows()->rowCount(), 2);

@@ -55,8 +55,8 @@ private slots:
                                 << "/home/u/Roms/";
         QTest::newRow("root") << "/"
                               << "/";
-        QTest::newRow("trailing spaces") << "/home/u/Roms   "
-                                         << "/home/u/Roms/";
+        QTest::newRow("trailing spaces kept") << "/home/u/Roms   "
+                                              << "/home/u/Roms   /";
         QTest::newRow("case kept") << "/MEDIA/Snes"
                                    << "/MEDIA/Snes/";
     }
@@ -227,15 +227,12 @@ private slots:
         QFETCH(QByteArray, makerCode);
         const RomRecipe recipe{.licenseeByte = 0x33, .makerCode = makerCode.toStdString()};
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
-        const std::string folder = Native(folder_.path() + "/");
-        const std::string path = folder + "BAD.SMC";
 
         int error = 0;
-        QVERIFY(!cartolux::ReadRomListRow(folder, cartolux::LooseRomItem("BAD.SMC"), error));
-        QCOMPARE(error, EINVAL);
-        QCOMPARE(QString::fromStdString(cartolux::ReadErrorMessage(path, error)),
-                 "Error when reading " + QString::fromStdString(path) +
-                     " Error code = 22(Invalid argument)");
+        const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
+                                                      cartolux::LooseRomItem("BAD.SMC"), error);
+        QVERIFY(reading);
+        QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }
 
     void errorMessages_data() {

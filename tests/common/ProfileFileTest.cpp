@@ -90,6 +90,12 @@ private slots:
             << Bytes("Path") << true << Bytes("x");
         QTest::newRow("empty text")
             << Bytes("") << Bytes("General") << Bytes("Path") << false << Bytes("");
+        QTest::newRow("byte-order mark before the section")
+            << Bytes("\xEF\xBB\xBF[General]\r\nPath=x\r\n") << Bytes("General") << Bytes("Path")
+            << true << Bytes("x");
+        QTest::newRow("byte-order mark only at the start")
+            << Bytes("[General]\n\xEF\xBB\xBFPath=x\n") << Bytes("General") << Bytes("Path")
+            << false << Bytes("");
     }
     void lookup() {
         QFETCH(QByteArray, text);
@@ -157,11 +163,41 @@ private slots:
             << Bytes("\xff\x00junk\x80\n[General]\nPath=a\n\xfe\r\n"s) << Bytes("General")
             << Bytes("Path") << Bytes("x")
             << Bytes("\xff\x00junk\x80\n[General]\nPath=x\n\xfe\r\n"s);
+        QTest::newRow("byte-order mark kept, value replaced")
+            << Bytes("\xEF\xBB\xBF[General]\r\nPath=old\r\n") << Bytes("General") << Bytes("Path")
+            << Bytes("new") << Bytes("\xEF\xBB\xBF[General]\r\nPath=new\r\n");
+        QTest::newRow("byte-order mark kept, key added to its section")
+            << Bytes("\xEF\xBB\xBF[General]\nPath=p\n") << Bytes("General") << Bytes("Rom")
+            << Bytes("/r") << Bytes("\xEF\xBB\xBF[General]\nPath=p\nRom=/r\n");
         QTest::newRow("long line kept")
             << Bytes("[General]\n" + std::string(10000, 'y') + "\nPath=a\n") << Bytes("General")
             << Bytes("Path") << Bytes("b")
             << Bytes("[General]\n" + std::string(10000, 'y') + "\nPath=b\n");
     }
+    // A value that reading would trim or unquote goes inside one more pair of quotes.
+    void assignQuotesWhatReadingWouldChange_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << Bytes("-a -e") << Bytes("Command=-a -e");
+        QTest::newRow("ends in a blank")
+            << Bytes("/roms/trail ") << Bytes("Command=\"/roms/trail \"");
+        QTest::newRow("ends in a tab") << Bytes("x\t") << Bytes("Command=\"x\t\"");
+        QTest::newRow("begins with a blank") << Bytes(" -a") << Bytes("Command=\" -a\"");
+        QTest::newRow("only blanks") << Bytes("  ") << Bytes("Command=\"  \"");
+        QTest::newRow("in quotes") << Bytes("\"two words\"") << Bytes("Command=\"\"two words\"\"");
+        QTest::newRow("two quotes") << Bytes("\"\"") << Bytes("Command=\"\"\"\"");
+        QTest::newRow("quote at the start only") << Bytes("\"a b") << Bytes("Command=\"a b");
+        QTest::newRow("lone quote") << Bytes("\"") << Bytes("Command=\"");
+        QTest::newRow("inner quotes") << Bytes("-t \"a b\" -x") << Bytes("Command=-t \"a b\" -x");
+    }
+    void assignQuotesWhatReadingWouldChange() {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, line);
+        const std::string text = cartolux::ProfileAssign("", "General", "Command", Text(value));
+        QCOMPARE(Bytes(text), "[General]\n" + line + "\n");
+        QCOMPARE(Bytes(cartolux::ProfileLookup(text, "General", "Command").value_or("-")), value);
+    }
+
     void assign() {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, section);

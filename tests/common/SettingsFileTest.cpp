@@ -97,8 +97,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "Zsnes.exe"
                                << "Zsnes.exe";
-        QTest::newRow("trailing spaces dropped") << "Zsnes.exe   "
-                                                 << "Zsnes.exe";
+        QTest::newRow("trailing spaces kept") << "Zsnes.exe   "
+                                              << "Zsnes.exe   ";
+        QTest::newRow("leading spaces kept") << "  -a"
+                                             << "  -a";
         QTest::newRow("inner spaces kept") << "-a  -e"
                                            << "-a  -e";
         QTest::newRow("empty") << ""
@@ -115,8 +117,8 @@ private slots:
         // The cut comes first, so a space at the cut is dropped like any trailing space.
         QTest::newRow("space at the cut dropped")
             << QString(253, 'a') + "  bbb" << QString(253, 'a');
-        QTest::newRow("enclosing quotes removed") << "\"/roms/my games\""
-                                                  << "/roms/my games";
+        QTest::newRow("enclosing quotes kept") << "\"two words\""
+                                               << "\"two words\"";
         QTest::newRow("non-ASCII path") << QString::fromUtf8("/home/j\xC3\xBCrgen/ROMs (E)")
                                         << QString::fromUtf8("/home/j\xC3\xBCrgen/ROMs (E)");
         QTest::newRow("semicolon kept") << "-a; -e"
@@ -241,6 +243,70 @@ private slots:
             QCOMPARE(Write("General", "Path", std::to_string(i), file_), 0);
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Cartlx.ini"});
+    }
+
+    // Entries that must not be read whole: reading would wait for a writer, never end, or
+    // fill memory. Each reads as unreadable and is never replaced.
+    void unreadableEntryLeftAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("FIFO") << "fifo" << EINVAL;
+        QTest::newRow("link to /dev/zero") << "zero" << EINVAL;
+        QTest::newRow("1 MiB and one byte") << "large" << EFBIG;
+        QTest::newRow("folder") << "folder" << EISDIR;
+    }
+    void unreadableEntryLeftAsItIs() {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        const QByteArray large = "[General]\nPath=x\n" + QByteArray(1024 * 1024, ';');
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", file_));
+        else if (kind == "large")
+            QVERIFY(WriteBytes(file_, large));
+        else
+            QVERIFY(QDir(folder_->path()).mkdir("Cartlx.ini"));
+        const QFileInfo before(file_);
+
+        int found = 0;
+        QCOMPARE(cartolux::SettingsFileStateOf(Native(file_), found),
+                 cartolux::SettingsFileState::Unreadable);
+        QCOMPARE(found, error);
+        QCOMPARE(Read(file_, "General", "Path"), QString());
+        QVERIFY(Write("General", "Rom", "/roms", file_) != 0);
+        const QFileInfo after(file_);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+        if (kind == "large")
+            QCOMPARE(ReadBytes(file_), large);
+        QCOMPARE(
+            QDir(folder_->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Cartlx.ini"});
+    }
+
+    void fileOfExactlyTheLimitIsRead() {
+        const QByteArray head = "[General]\nPath=x\n";
+        QVERIFY(WriteBytes(
+            file_, head + QByteArray(int(cartolux::kSettingsFileLimit) - int(head.size()), ';')));
+        QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("x"));
+        int error = 0;
+        QCOMPARE(cartolux::SettingsFileStateOf(Native(file_), error),
+                 cartolux::SettingsFileState::Readable);
+        QCOMPARE(cartolux::SettingsFileStateOf(Native(folder_->filePath("none")), error),
+                 cartolux::SettingsFileState::Missing);
+        QCOMPARE(error, ENOENT);
+    }
+
+    // A byte-order mark, as some editors write one, hides neither the section nor its keys.
+    void byteOrderMarkSkippedAndKept() {
+        QVERIFY(WriteBytes(file_, "\xEF\xBB\xBF[General]\r\nPath=p\r\nCommand=c\r\nRom=/r\r\n"));
+        QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("p"));
+        QCOMPARE(Write("General", "Rom", "/other", file_), 0);
+        QCOMPARE(ReadBytes(file_),
+                 QByteArray("\xEF\xBB\xBF[General]\r\nPath=p\r\nCommand=c\r\nRom=/other\r\n"));
     }
 
     void folderInTheFilesPlaceRefused() {

@@ -37,11 +37,11 @@ private slots:
     }
 
     void missingFileGetsTheDefaultsInOrder() {
-        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults));
+        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
         QCOMPARE(ReadBytes(file_),
                  QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\nRom=/start/roms\n"));
         // From now on the file exists, and the next start restores what was written.
-        QCOMPARE(RestoreOrWriteDefaults(file(), {}), kDefaults);
+        QCOMPARE(RestoreOrWriteDefaults(file(), {}, notice_), kDefaults);
     }
 
     void existingFileIsOnlyRead_data() {
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(file_).path()));
         WriteBytes(file_, text);
 
-        const std::optional<Settings> stored = RestoreOrWriteDefaults(file(), kDefaults);
+        const std::optional<Settings> stored = RestoreOrWriteDefaults(file(), kDefaults, notice_);
         QVERIFY(stored);
         QCOMPARE(QString::fromStdString(stored->executer.path), path);
         QCOMPARE(QString::fromStdString(stored->executer.command), command);
@@ -88,7 +88,7 @@ private slots:
     // cannot be written over it either: start-up goes on with them all the same.
     void unwritableFileStillStarts() {
         QVERIFY(QDir().mkpath(file_));
-        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults));
+        QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
         QVERIFY(QFileInfo(file_).isDir());
     }
 
@@ -114,6 +114,7 @@ private:
 
     std::optional<QTemporaryDir> folder_;
     QString file_;
+    std::string notice_;
 };
 
 QTEST_GUILESS_MAIN(StartUpSettingsTest)

@@ -63,11 +63,11 @@ private slots:
                                             << "/home/roms/";
         QTest::newRow("slash kept as is") << "/home/roms/"
                                           << "/home/roms/";
-        QTest::newRow("trailing spaces dropped") << "/home/roms   "
-                                                 << "/home/roms/";
-        // Already ends in "/" once the spaces are ignored, so nothing changes.
-        QTest::newRow("slash then spaces left as is") << "/home/roms/  "
-                                                      << "/home/roms/  ";
+        // Blanks belong to the folder's name.
+        QTest::newRow("trailing spaces kept") << "/home/roms   "
+                                              << "/home/roms   /";
+        QTest::newRow("slash then spaces") << "/home/roms/  "
+                                           << "/home/roms/  /";
         QTest::newRow("case kept") << "/Home/Roms"
                                    << "/Home/Roms/";
         QTest::newRow("empty gives slash") << ""

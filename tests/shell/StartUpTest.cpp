@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cartolux;
 
@@ -37,6 +41,39 @@ void PutRoms(const QString& folder, const QStringList& names) {
         test::WriteRom(folder, name, {});
 }
 
+// Catches what this process writes on standard error while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+        : saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        QVERIFY(file_.open());
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QByteArray text() {
+        restore();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_;
+};
+
 } // namespace
 
 class StartUpTest final : public QObject {
@@ -51,6 +88,10 @@ private slots:
     void goneFolderOpensItsNearestParent();
     void garbledSettingsFileStillStarts_data();
     void garbledSettingsFileStillStarts();
+    void unreadableSettingsFileStartsWithTheDefaults_data();
+    void unreadableSettingsFileStartsWithTheDefaults();
+    void byteOrderMarkedSettingsRestore();
+    void folderWithATrailingBlankIsItsOwn();
     void shutdownStoresTheFolderOnce_data();
     void shutdownStoresTheFolderOnce();
 };
@@ -111,7 +152,8 @@ void StartUpTest::secondStartRestoresTheSettings() {
     second.Form1_Load();
     QCOMPARE(second.Dir1->path(), stored);
     QCOMPARE(second.Form3->Text1->text(), QStringLiteral("/usr/games/emu"));
-    QCOMPARE(second.Form3->Text2->text(), QStringLiteral("--fullscreen"));
+    // Trailing blanks come back as they were written.
+    QCOMPARE(second.Form3->Text2->text(), QStringLiteral("--fullscreen  "));
     QCOMPARE(second.ListView1->rows()->rowCount(), 3);
     QCOMPARE(QString::fromStdString(second.RomFolder()), stored + QLatin1Char('/'));
 }
@@ -200,6 +242,108 @@ void StartUpTest::garbledSettingsFileStillStarts() {
     QCOMPARE(window.Form3->Text1->text(), path);
     QCOMPARE(window.Dir1->path(), sandbox.home());
     QVERIFY(prompter.shown.isEmpty());
+}
+
+void StartUpTest::unreadableSettingsFileStartsWithTheDefaults_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("FIFO") << "fifo" << QByteArray("it is no regular file");
+    QTest::newRow("link to /dev/zero") << "zero" << QByteArray("it is no regular file");
+    QTest::newRow("larger than 1 MiB") << "large" << QByteArray("it is larger than 1 MiB");
+}
+
+// A settings file that would hang the start or exhaust memory is left alone: the window comes
+// up with the defaults, says why on standard error, and shutting down writes nothing.
+void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, reason);
+    test::Sandbox sandbox;
+    const QString start = sandbox.folder(QStringLiteral("start"));
+    PutRoms(start, {QStringLiteral("a.smc")});
+    const QString file = sandbox.settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    const QByteArray large = "[General]\nRom=/nowhere\n" + QByteArray(1024 * 1024, ';');
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    else
+        WriteText(file, large);
+    sandbox.enter(start);
+
+    StandardErrorCapture standardError;
+    test::ScriptedPrompter prompter;
+    {
+        MainWindow window(prompter);
+        window.Form1_Load();
+        QCOMPARE(window.Form3->Text1->text(), QStringLiteral("Zsnes.exe"));
+        QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
+        QCOMPARE(window.Dir1->path(), start);
+        QCOMPARE(window.ListView1->rows()->rowCount(), 1);
+        window.close();
+    }
+    const QByteArray said = standardError.text();
+    QCOMPARE(said, "cartolux: settings file " + QFile::encodeName(file) + " not read (" + reason +
+                       "); using the defaults and leaving the file as it is\n");
+    QVERIFY(prompter.shown.isEmpty());
+
+    const QFileInfo after(file);
+    QCOMPARE(after.isSymLink(), kind == "zero");
+    if (kind == "large")
+        QCOMPARE(test::ReadAll(file), large);
+    else
+        QVERIFY(!after.isSymLink() ? !after.isFile() : after.symLinkTarget() == "/dev/zero");
+    QCOMPARE(QDir(QFileInfo(file).path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Cartlx.ini")});
+}
+
+void StartUpTest::byteOrderMarkedSettingsRestore() {
+    test::Sandbox sandbox;
+    const QString stored = sandbox.folder(QStringLiteral("stored"));
+    WriteText(sandbox.settingsFile(),
+              "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
+                  "\r\n");
+    test::ScriptedPrompter prompter;
+    MainWindow window(prompter);
+    window.Form1_Load();
+    QCOMPARE(window.Form3->Text1->text(), QStringLiteral("/opt/emu"));
+    QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-x"));
+    QCOMPARE(window.Dir1->path(), stored);
+    window.close();
+    QCOMPARE(test::ReadAll(sandbox.settingsFile()),
+             "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
+                 "\r\n");
+}
+
+// "trail " and "trail" are two folders; the blank is never trimmed away on the way to the list,
+// the settings file and back.
+void StartUpTest::folderWithATrailingBlankIsItsOwn() {
+    test::Sandbox sandbox;
+    const QString plain = sandbox.folder(QStringLiteral("trail"));
+    const QString blank = plain + QLatin1Char(' ');
+    QVERIFY(QDir().mkpath(blank));
+    PutRoms(plain, {QStringLiteral("sibling.smc")});
+    PutRoms(blank, {QStringLiteral("mine.smc"), QStringLiteral("mine too.smc")});
+    sandbox.enter(sandbox.home());
+    {
+        test::ScriptedPrompter prompter;
+        MainWindow first(prompter);
+        first.Form1_Load();
+        QCOMPARE(first.Dir1->setPath(blank), 0);
+        QCOMPARE(QString::fromStdString(first.RomFolder()), blank + QLatin1Char('/'));
+        QCOMPARE(first.ListView1->rows()->rowCount(), 2);
+        first.close();
+    }
+    QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), blank);
+
+    test::ScriptedPrompter prompter;
+    MainWindow second(prompter);
+    second.Form1_Load();
+    QCOMPARE(second.Dir1->path(), blank);
+    QCOMPARE(second.ListView1->rows()->rowCount(), 2);
+    QCOMPARE(second.ListView1->rows()->index(0, 0).data().toString(),
+             QStringLiteral("mine too.smc"));
 }
 
 void StartUpTest::shutdownStoresTheFolderOnce_data() {

@@ -9,8 +9,10 @@ Sandbox::Sandbox()
     : previousDirectory_(QDir::currentPath()) {
     QDir(root_.path()).mkpath(QStringLiteral("home"));
     QDir(root_.path()).mkpath(QStringLiteral("config"));
+    QDir(root_.path()).mkpath(QStringLiteral("cache"));
     qputenv("HOME", QFile::encodeName(home()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root_.filePath(QStringLiteral("cache"))));
     enter(home());
 }
 

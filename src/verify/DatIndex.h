@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace cartolux {
+
+// The games of one or more DAT files (Logiqx XML: <datafile><game name><rom sha1/></game>),
+// looked up by SHA-1 alone: DATs hold different games whose ROMs share a CRC32 and a size.
+class DatIndex final {
+public:
+    // Adds the file's games; false, with `error` saying why, when it cannot be read or is no
+    // DAT. The first DAT that names a SHA-1 keeps it.
+    bool load(const std::string& path, std::string* error = nullptr);
+
+    // The game whose ROM has this SHA-1 (hex, either case), or nothing.
+    [[nodiscard]] std::optional<std::string> gameOf(std::string_view sha1) const;
+
+    [[nodiscard]] bool empty() const { return games_.empty(); }
+
+private:
+    std::unordered_map<std::string, std::string> games_; // lower-case SHA-1 to game name
+};
+
+} // namespace cartolux

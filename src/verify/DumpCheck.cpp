@@ -1,0 +1,103 @@
+#include "verify/DumpCheck.h"
+
+#include "header/PositionalRead.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cartolux {
+
+namespace {
+
+constexpr int kNanosecondsPerSecond = 1'000'000'000;
+
+// Random access over a descriptor that a stream reads later from its start.
+class DescriptorBytes final : public ByteSource {
+public:
+    explicit DescriptorBytes(int fd)
+        : fd_(fd) {}
+    void read(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (const int failure = ReadAt(fd_, offset, out); failure != 0 && error == 0)
+            error = failure;
+    }
+    int error = 0;
+
+private:
+    int fd_;
+};
+
+FileKey KeyOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                status.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::optional<DumpCheck> Failed(int* error, int code) {
+    if (error)
+        *error = code;
+    return std::nullopt;
+}
+
+int Word(const std::uint8_t* bytes) {
+    return bytes[0] | bytes[1] << 8;
+}
+
+} // namespace
+
+bool ChecksumGood(std::uint16_t checksum, std::uint16_t complement, std::uint16_t computed) {
+    return checksum == computed && complement == (checksum ^ 0xFFFF);
+}
+
+bool DumpCheck::checksumOk() const {
+    return ChecksumGood(checksum, complement, digest.computed);
+}
+
+std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return Failed(error, errno);
+    FileChunkSource stream(fd); // owns the descriptor from here on
+
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return Failed(error, errno);
+    if (!S_ISREG(status.st_mode))
+        return Failed(error, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+
+    DumpCheck check;
+    check.key = KeyOf(status);
+    DescriptorBytes bytes(fd);
+    const ScoredReading reading = ReadScoredHeader(bytes, check.key.size);
+    check.copierHeader = reading.copierOffset != 0;
+    check.mapping = reading.mapping;
+    check.headerOffset = reading.headerOffset;
+    std::array<std::uint8_t, 4> pair{};
+    bytes.read(reading.headerOffset + kComplementOffset, pair);
+    if (bytes.error != 0)
+        return Failed(error, bytes.error);
+    check.complement = static_cast<std::uint16_t>(Word(pair.data()));
+    check.checksum = static_cast<std::uint16_t>(Word(pair.data() + 2));
+
+    std::optional<DumpDigest> digest =
+        DigestDump(stream, check.key.size, reading.copierOffset, error);
+    if (!digest)
+        return std::nullopt;
+    check.digest = std::move(*digest);
+    return check;
+}
+
+std::optional<FileKey> QueryFileKey(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return KeyOf(status);
+}
+
+} // namespace cartolux

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "verify/DumpDigest.h"
+#include "verify/ScoredHeader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cartolux {
+
+// The file as the cache knows it: a change to any of these means it must be read again.
+struct FileKey {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const FileKey&, const FileKey&) = default;
+};
+
+// Everything one read of a dump file says about it, before any DAT is asked.
+struct DumpCheck {
+    FileKey key;
+    bool copierHeader = false;
+    ScoredMapping mapping = ScoredMapping::LoROM;
+    std::uint64_t headerOffset = 0; // first title byte, copier header included
+    std::uint16_t checksum = 0;     // as stored
+    std::uint16_t complement = 0;   // as stored
+    DumpDigest digest;
+
+    [[nodiscard]] bool checksumOk() const;
+};
+
+// Stored checksum equal to the computed one, and the complement its bitwise inverse.
+[[nodiscard]] bool ChecksumGood(std::uint16_t checksum, std::uint16_t complement,
+                                std::uint16_t computed);
+
+// Offsets of the checksum pair from the first title byte.
+inline constexpr int kComplementOffset = 0x1C;
+inline constexpr int kChecksumOffset = 0x1E;
+
+// Reads the file once from start to end. Nothing when it cannot be read, is no regular file
+// or changes while it is read, with the errno in `error`.
+std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error = nullptr);
+
+// The key of the file at `path` without reading it; nothing when it cannot be asked.
+std::optional<FileKey> QueryFileKey(const std::string& path);
+
+} // namespace cartolux

@@ -1,0 +1,96 @@
+#include "verify/DumpDigest.h"
+
+#include "verify/InternalChecksum.h"
+
+#include <cerrno>
+#include <memory>
+#include <openssl/evp.h>
+#include <vector>
+#include <zlib.h>
+
+namespace cartolux {
+
+namespace {
+
+// Large enough that a read costs little against hashing it, small enough for many threads.
+constexpr std::size_t kChunkSize = 1 << 20;
+
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+DigestContext NewContext(const EVP_MD* type) {
+    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (context && EVP_DigestInit_ex(context.get(), type, nullptr) != 1)
+        context.reset();
+    return context;
+}
+
+std::string HexOf(const unsigned char* bytes, unsigned length) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned i = 0; i < length; ++i) {
+        hex += kDigits[bytes[i] >> 4];
+        hex += kDigits[bytes[i] & 0xF];
+    }
+    return hex;
+}
+
+std::optional<std::string> Finish(EVP_MD_CTX* context) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    if (EVP_DigestFinal_ex(context, digest, &length) != 1)
+        return std::nullopt;
+    return HexOf(digest, length);
+}
+
+std::optional<DumpDigest> Failed(int* error, int code) {
+    if (error)
+        *error = code;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
+                                     int copierOffset, int* error) {
+    const std::uint64_t skip = std::min<std::uint64_t>(copierOffset, streamSize);
+    ChecksumAccumulator checksum(streamSize - skip);
+    uLong crc = crc32_z(0, Z_NULL, 0);
+    const DigestContext md5 = NewContext(EVP_md5());
+    const DigestContext sha1 = NewContext(EVP_sha1());
+    if (!md5 || !sha1)
+        return Failed(error, ENOMEM);
+
+    std::vector<std::uint8_t> buffer(kChunkSize);
+    std::uint64_t seen = 0;
+    for (;;) {
+        const ChunkRead read = source.next(buffer);
+        if (read.error != 0)
+            return Failed(error, read.error);
+        if (read.size == 0)
+            break;
+        std::span<const std::uint8_t> chunk(buffer.data(), read.size);
+        if (seen < skip)
+            chunk = chunk.subspan(std::min<std::uint64_t>(skip - seen, chunk.size()));
+        seen += read.size;
+        // A file that grew while read would give hashes of bytes the size never covered.
+        if (seen > streamSize)
+            return Failed(error, EIO);
+        checksum.add(chunk);
+        crc = crc32_z(crc, chunk.data(), chunk.size());
+        if (EVP_DigestUpdate(md5.get(), chunk.data(), chunk.size()) != 1 ||
+            EVP_DigestUpdate(sha1.get(), chunk.data(), chunk.size()) != 1)
+            return Failed(error, ENOMEM);
+    }
+    if (seen != streamSize)
+        return Failed(error, EIO);
+
+    std::optional<std::string> md5Hex = Finish(md5.get());
+    std::optional<std::string> sha1Hex = Finish(sha1.get());
+    if (!md5Hex || !sha1Hex)
+        return Failed(error, ENOMEM);
+    return DumpDigest{static_cast<std::uint32_t>(crc), std::move(*md5Hex), std::move(*sha1Hex),
+                      checksum.sum()};
+}
+
+} // namespace cartolux

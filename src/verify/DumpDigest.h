@@ -1,0 +1,27 @@
+#pragma once
+
+#include "verify/ChunkSource.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cartolux {
+
+// What one read of a dump gives: the hashes and the internal checksum of the image, the
+// copier header left out.
+struct DumpDigest {
+    std::uint32_t crc32 = 0;
+    std::string md5;  // lower-case hex
+    std::string sha1; // lower-case hex
+    std::uint16_t computed = 0;
+};
+
+// Reads the source to its end once, in chunks of a bounded buffer, and feeds every hash and
+// the checksum from the same bytes. `streamSize` is the length the source will give, of which
+// the first `copierOffset` bytes are skipped. A source that ends early or runs on gives
+// nothing, as does a failed read, with the errno in `error`.
+std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
+                                     int copierOffset, int* error = nullptr);
+
+} // namespace cartolux

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "verify/DumpCheck.h"
+
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+struct sqlite3;
+
+namespace cartolux {
+
+// $XDG_CACHE_HOME/cartolux/verify.sqlite, or ~/.cache/cartolux/verify.sqlite.
+std::string VerifyCacheFile();
+
+// Earlier reads of dump files, so an unchanged file is never read twice. A file counts as
+// unchanged while its path, size, modification time (ns) and inode are the same. The cache
+// only ever saves work: a broken database is made afresh, a locked or unusable one is left
+// alone and the cache is off, and nothing it fails at reaches the caller. Safe to share
+// between threads.
+class VerifyCache final {
+public:
+    explicit VerifyCache(const std::string& file = VerifyCacheFile());
+    ~VerifyCache();
+    VerifyCache(const VerifyCache&) = delete;
+    VerifyCache& operator=(const VerifyCache&) = delete;
+
+    [[nodiscard]] bool enabled() const;
+
+    [[nodiscard]] std::optional<DumpCheck> find(const std::string& path, const FileKey& key);
+
+    // Keeps the checks, under their paths, in one transaction.
+    void store(std::span<const std::pair<std::string, DumpCheck>> checks);
+
+private:
+    enum class Opening { Opened, Broken, Unusable };
+    Opening open(const std::string& file);
+    void close();
+    void failed(int code);
+
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace cartolux

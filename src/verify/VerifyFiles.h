@@ -1,0 +1,39 @@
+#pragma once
+
+#include "verify/DumpCheck.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cartolux {
+
+class VerifyCache;
+
+struct VerifyOutcome {
+    std::string path;
+    std::optional<DumpCheck> check; // nothing when the file could not be read
+    int error = 0;                  // why not; ECANCELED for a file a cancel left unread
+};
+
+struct VerifyRun {
+    unsigned threads = 1;
+    VerifyCache* cache = nullptr; // none: every file is read
+    // Called after each file, from one thread at a time but not always the same one.
+    std::function<void(std::size_t done, std::size_t total)> progress;
+    const std::atomic<bool>* cancel = nullptr; // set: files not yet begun stay unread
+};
+
+// A thread for each disk request in flight: reading large files is bound by the disk.
+unsigned DefaultVerifyThreads();
+
+// Checks every file, those the cache knows without reading them, the others on `threads`
+// threads, and gives the outcomes in the order of `paths`. What was read is kept in the cache.
+std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths, const VerifyRun& run);
+
+// The key a cache keeps a file under: its absolute path.
+std::string CachePath(const std::string& path);
+
+} // namespace cartolux

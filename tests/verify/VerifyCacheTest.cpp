@@ -1,0 +1,200 @@
+// The cache of checks: an unchanged file is not read again, a changed one is, and a broken,
+// locked or unusable cache costs only time.
+#include "verify/VerifyCache.h"
+
+#include "support/DumpImages.h"
+#include "support/Fixtures.h"
+#include "verify/VerifyFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using namespace cartolux;
+
+namespace {
+
+std::string PathIn(const QTemporaryDir& folder, const char* name) {
+    return folder.filePath(QLatin1String(name)).toStdString();
+}
+
+// New bytes of the same length with the old modification time: only a read would see them.
+void ChangeBehindTheCache(const std::string& path) {
+    struct stat before {};
+    QCOMPARE(::stat(path.c_str(), &before), 0);
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(0x100);
+    file.write("changed");
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::string Sha1Of(const std::vector<VerifyOutcome>& outcomes, std::size_t i) {
+    return outcomes.at(i).check ? outcomes[i].check->digest.sha1 : std::string();
+}
+
+} // namespace
+
+class VerifyCacheTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void aSecondRunReadsNoFile();
+    void aChangedFileIsReadAgain();
+    void resultsKeepTheOrderOfThePaths();
+    void aBrokenCacheIsMadeAfresh();
+    void aLockedCacheIsPassedBy();
+    void anUnusableCacheIsOff();
+
+private:
+    std::vector<VerifyOutcome> verify(VerifyCache* cache, unsigned threads = 4) {
+        return VerifyFiles(files_, {.threads = threads, .cache = cache, .progress = {}});
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::string cacheFile_;
+    std::vector<std::string> files_;
+};
+
+void VerifyCacheTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    cacheFile_ = PathIn(*folder_, "cache/cartolux/verify.sqlite");
+    files_.clear();
+    for (const char* name : {"a.sfc", "b.smc", "c.sfc"}) {
+        files_.push_back(PathIn(*folder_, name));
+        QVERIFY(WriteFileBytes(files_.back(),
+                               test::DumpImage({.imageSize = 0x20000 + 0x8000 * files_.size()})));
+    }
+}
+
+void VerifyCacheTest::aSecondRunReadsNoFile() {
+    std::vector<VerifyOutcome> first;
+    {
+        VerifyCache cache(cacheFile_);
+        QVERIFY(cache.enabled());
+        first = verify(&cache);
+    }
+    for (const std::string& file : files_)
+        ChangeBehindTheCache(file);
+
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> second = verify(&cache);
+    QCOMPARE(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        QVERIFY(second[i].check);
+        QCOMPARE(Sha1Of(second, i), Sha1Of(first, i));
+        QCOMPARE(second[i].check->headerOffset, first[i].check->headerOffset);
+        QCOMPARE(second[i].check->digest.computed, first[i].check->digest.computed);
+        QCOMPARE(second[i].check->checksum, first[i].check->checksum);
+        QCOMPARE(second[i].check->complement, first[i].check->complement);
+        QCOMPARE(second[i].check->digest.crc32, first[i].check->digest.crc32);
+        QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
+    }
+    // Without the cache the changed bytes show.
+    QVERIFY(Sha1Of(verify(nullptr), 0) != Sha1Of(first, 0));
+}
+
+void VerifyCacheTest::aChangedFileIsReadAgain() {
+    std::string firstSha1;
+    {
+        VerifyCache cache(cacheFile_);
+        firstSha1 = Sha1Of(verify(&cache), 1);
+    }
+    QFile file(QString::fromStdString(files_[1]));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(0x100);
+    file.write("changed");
+    file.close();
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}}; // another modification time
+    QCOMPARE(::utimensat(AT_FDCWD, files_[1].c_str(), times, 0), 0);
+
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> again = verify(&cache);
+    QVERIFY(Sha1Of(again, 1) != firstSha1);
+    QCOMPARE(Sha1Of(again, 1), Sha1Of(verify(nullptr), 1));
+}
+
+void VerifyCacheTest::resultsKeepTheOrderOfThePaths() {
+    QDir(folder_->path()).mkdir(QStringLiteral("folder.smc"));
+    files_.insert(files_.begin() + 1, PathIn(*folder_, "folder.smc"));
+    std::size_t calls = 0;
+    std::size_t last = 0;
+    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
+        files_,
+        {.threads = 3, .cache = nullptr, .progress = [&](std::size_t done, std::size_t total) {
+             ++calls;
+             last = done;
+             QCOMPARE(total, std::size_t(4));
+         }});
+    QCOMPARE(outcomes.size(), files_.size());
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        QCOMPARE(outcomes[i].path, files_[i]);
+    QVERIFY(!outcomes[1].check);
+    QCOMPARE(outcomes[1].error, EISDIR);
+    QCOMPARE(Sha1Of(outcomes, 3), CheckDumpFile(files_[3])->digest.sha1);
+    QCOMPARE(calls, std::size_t(4));
+    QCOMPARE(last, std::size_t(4));
+
+    const std::atomic<bool> cancel = true;
+    const std::vector<VerifyOutcome> cancelled =
+        VerifyFiles(files_, {.threads = 2, .cache = nullptr, .progress = {}, .cancel = &cancel});
+    QCOMPARE(cancelled.size(), files_.size());
+    QCOMPARE(cancelled[0].error, ECANCELED);
+}
+
+void VerifyCacheTest::aBrokenCacheIsMadeAfresh() {
+    QDir().mkpath(QString::fromStdString(cacheFile_).section(QLatin1Char('/'), 0, -2));
+    QFile garbage(QString::fromStdString(cacheFile_));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, '\x5A'));
+    garbage.close();
+
+    std::string sha1;
+    {
+        VerifyCache cache(cacheFile_);
+        QVERIFY(cache.enabled());
+        sha1 = Sha1Of(verify(&cache), 0);
+        QCOMPARE(sha1, Sha1Of(verify(nullptr), 0));
+    }
+    // It works as a cache again.
+    ChangeBehindTheCache(files_[0]);
+    VerifyCache cache(cacheFile_);
+    QCOMPARE(Sha1Of(verify(&cache), 0), sha1);
+}
+
+void VerifyCacheTest::aLockedCacheIsPassedBy() {
+    { VerifyCache made(cacheFile_); }
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(cacheFile_.c_str(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> outcomes = verify(&cache);
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        QCOMPARE(Sha1Of(outcomes, i), Sha1Of(verify(nullptr), i));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // Left as it was, not thrown away: it opens again.
+    QVERIFY(VerifyCache(cacheFile_).enabled());
+}
+
+void VerifyCacheTest::anUnusableCacheIsOff() {
+    // A cache file below a regular file can never be made.
+    VerifyCache cache(files_[0] + "/verify.sqlite");
+    QVERIFY(!cache.enabled());
+    const std::vector<VerifyOutcome> outcomes = verify(&cache);
+    QVERIFY(outcomes[0].check);
+    QCOMPARE(outcomes[0].error, 0);
+}
+
+QTEST_GUILESS_MAIN(VerifyCacheTest)
+#include "VerifyCacheTest.moc"

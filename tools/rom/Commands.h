@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace cartolux::rom {
+
+inline constexpr int kDone = 0;
+inline constexpr int kFailed = 1; // a file could not be read or was refused
+inline constexpr int kBadArguments = 2;
+
+// The arguments after the command's name.
+using Arguments = std::span<char* const>;
+
+struct Command {
+    std::string_view name;
+    std::string_view usage; // the lines `cartolux-rom --help` shows for it
+    int (*run)(Arguments arguments);
+};
+
+// One function and its usage per command, each in a file of its own.
+int RunVerify(Arguments arguments);
+extern const std::string_view kVerifyUsage;
+int RunFixChecksum(Arguments arguments);
+extern const std::string_view kFixChecksumUsage;
+
+// Prints "cartolux-rom: MESSAGE" on standard error.
+void Complain(std::string_view message);
+
+// The message for a bad argument, then the command's usage; returns kBadArguments.
+int BadArguments(std::string_view message, std::string_view usage);
+
+} // namespace cartolux::rom

@@ -1,0 +1,164 @@
+// cartolux-rom verify: is each dump good, and which game of the DATs is it?
+#include "Commands.h"
+#include "VerifyReport.h"
+#include "browser/RomFileList.h"
+#include "verify/DatIndex.h"
+#include "verify/VerifyCache.h"
+#include "verify/VerifyFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace cartolux::rom {
+
+const std::string_view kVerifyUsage =
+    "verify [--dat FILE]... [--format text|csv|json] PATH...\n"
+    "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
+    "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
+    "    the data without the copier header, and with --dat the game of the DAT\n"
+    "    files whose SHA-1 it has; --format json gives one object per line\n";
+
+namespace {
+
+struct VerifyArguments {
+    std::vector<std::string> dats;
+    ReportFormat format = ReportFormat::Text;
+    std::vector<std::string> paths;
+};
+
+std::optional<ReportFormat> FormatNamed(std::string_view name) {
+    if (name == "text")
+        return ReportFormat::Text;
+    if (name == "csv")
+        return ReportFormat::Csv;
+    if (name == "json")
+        return ReportFormat::Json;
+    return std::nullopt;
+}
+
+// The arguments, or the complaint about them.
+std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
+    VerifyArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+        if (option && argument == "--") {
+            optionsEnded = true;
+        } else if (option && (argument == "--dat" || argument == "--format")) {
+            if (i + 1 == arguments.size()) {
+                complaint = std::string(argument) + " needs a value";
+                return std::nullopt;
+            }
+            const std::string_view value = arguments[++i];
+            if (argument == "--dat") {
+                parsed.dats.emplace_back(value);
+            } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
+                parsed.format = *format;
+            } else {
+                complaint = "--format takes text, csv or json, not " + std::string(value);
+                return std::nullopt;
+            }
+        } else if (option) {
+            complaint = "unknown option " + std::string(argument);
+            return std::nullopt;
+        } else {
+            parsed.paths.emplace_back(argument);
+        }
+    }
+    if (parsed.paths.empty()) {
+        complaint = "no PATH given";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder list reads an unreadable folder as empty; here that must not pass unsaid.
+int FolderOpenError(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return errno;
+    ::closedir(dir);
+    return 0;
+}
+
+// Every file to check, a folder giving its ROM files in the list's order; false when a
+// folder could not be read.
+bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>& files) {
+    bool allRead = true;
+    for (const std::string& path : paths) {
+        if (!IsFolder(path)) {
+            files.push_back(path);
+            continue;
+        }
+        if (const int error = FolderOpenError(path)) {
+            Complain("cannot read " + path + ": " + std::strerror(error));
+            allRead = false;
+            continue;
+        }
+        RomFileList list;
+        list.setArchives(false);
+        list.setPath(path);
+        const std::string folder = path.back() == '/' ? path : path + '/';
+        for (const RomItem& item : list.items())
+            files.push_back(folder + item.fileName);
+    }
+    return allRead;
+}
+
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+} // namespace
+
+int RunVerify(Arguments arguments) {
+    std::string complaint;
+    const std::optional<VerifyArguments> parsed = Parse(arguments, complaint);
+    if (!parsed)
+        return BadArguments(complaint, kVerifyUsage);
+
+    DatIndex dats;
+    for (const std::string& dat : parsed->dats) {
+        std::string why;
+        if (!dats.load(dat, &why))
+            return BadArguments("cannot use the DAT " + dat + ": " + why, kVerifyUsage);
+    }
+
+    std::vector<std::string> files;
+    bool allRead = ExpandPaths(parsed->paths, files);
+    VerifyCache cache;
+    const std::vector<VerifyOutcome> outcomes =
+        VerifyFiles(files, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
+
+    Print(ReportHead(parsed->format));
+    for (const VerifyOutcome& outcome : outcomes) {
+        if (!outcome.check) {
+            std::fflush(stdout);
+            Complain("cannot read " + outcome.path + ": " + std::strerror(outcome.error));
+            allRead = false;
+            continue;
+        }
+        const std::optional<std::string> game =
+            parsed->dats.empty() ? std::nullopt : dats.gameOf(outcome.check->digest.sha1);
+        Print(ReportLine(parsed->format, outcome.path, *outcome.check, game));
+    }
+    if (std::fflush(stdout) != 0) {
+        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+        return kFailed;
+    }
+    return allRead ? kDone : kFailed;
+}
+
+} // namespace cartolux::rom

@@ -1,0 +1,164 @@
+#include "VerifyReport.h"
+
+#include "common/TextHelpers.h"
+#include "verify/VerifyTexts.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace cartolux::rom {
+
+namespace {
+
+// The fields of a line, in the order of the JSON keys and the CSV columns.
+enum class Kind { Text, Number, Boolean, Null };
+struct Field {
+    std::string_view key;
+    std::string value;
+    Kind kind;
+};
+
+constexpr std::size_t kFieldCount = 13;
+using Fields = std::array<Field, kFieldCount>;
+
+Fields FieldsOf(const std::string& path, const DumpCheck& check,
+                const std::optional<std::string>& dat) {
+    const auto number = [](std::uint64_t value) {
+        return std::to_string(value);
+    };
+    const auto boolean = [](bool value) {
+        return std::string(value ? "true" : "false");
+    };
+    return {{
+        {"path", path, Kind::Text},
+        {"size", number(check.key.size), Kind::Number},
+        {"copier_header", boolean(check.copierHeader), Kind::Boolean},
+        {"mapping", ScoredMappingName(check.mapping), Kind::Text},
+        {"header_offset", number(check.headerOffset), Kind::Number},
+        {"checksum", number(check.checksum), Kind::Number},
+        {"complement", number(check.complement), Kind::Number},
+        {"computed", number(check.digest.computed), Kind::Number},
+        {"checksum_ok", boolean(check.checksumOk()), Kind::Boolean},
+        {"crc32", Crc32Hex(check.digest.crc32), Kind::Text},
+        {"md5", check.digest.md5, Kind::Text},
+        {"sha1", check.digest.sha1, Kind::Text},
+        {"dat", dat.value_or(""), dat ? Kind::Text : Kind::Null},
+    }};
+}
+
+// Paths are bytes; a JSON string is Unicode, so a byte that is no part of UTF-8 becomes
+// U+FFFD.
+std::string JsonString(std::string_view text) {
+    std::string json = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = Utf8CharacterLength(text.substr(i));
+        if (length > 1) {
+            json.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        ++i;
+        if (byte >= 0x80) {
+            json += "\xEF\xBF\xBD";
+        } else if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += static_cast<char>(byte);
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            json += escaped;
+        } else {
+            json += static_cast<char>(byte);
+        }
+    }
+    return json + '"';
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string JsonLine(const Fields& fields) {
+    std::string line = "{";
+    for (const Field& field : fields) {
+        if (line.size() > 1)
+            line += ", ";
+        line += JsonString(field.key) + ": ";
+        line += field.kind == Kind::Text   ? JsonString(field.value)
+                : field.kind == Kind::Null ? std::string("null")
+                                           : field.value;
+    }
+    return line + "}\n";
+}
+
+std::string CsvLine(const Fields& fields) {
+    std::string line;
+    for (const Field& field : fields) {
+        if (&field != &fields.front())
+            line += ',';
+        line += CsvField(field.value);
+    }
+    return line + "\r\n";
+}
+
+// Widths of the text table's columns before the path.
+constexpr int kStateWidth = 34;
+constexpr int kMappingWidth = 8;
+constexpr int kCrcWidth = 9;
+
+std::string TextLine(std::string_view state, std::string_view mapping, std::string_view crc32,
+                     std::string_view dat, std::string_view path) {
+    char columns[96];
+    std::snprintf(columns, sizeof columns, "%-*.*s%-*.*s%-*.*s", kStateWidth,
+                  static_cast<int>(state.size()), state.data(), kMappingWidth,
+                  static_cast<int>(mapping.size()), mapping.data(), kCrcWidth,
+                  static_cast<int>(crc32.size()), crc32.data());
+    std::string line = columns + std::string(path);
+    if (!dat.empty())
+        line += "  [" + std::string(dat) + "]";
+    return line + "\n";
+}
+
+} // namespace
+
+std::string ReportHead(ReportFormat format) {
+    switch (format) {
+    case ReportFormat::Text:
+        return TextLine("Checksum", "Mapping", "CRC32", "", "File  [DAT game]");
+    case ReportFormat::Csv: {
+        std::string head;
+        for (const Field& field : FieldsOf({}, {}, std::nullopt))
+            head += (head.empty() ? "" : ",") + std::string(field.key);
+        return head + "\r\n";
+    }
+    case ReportFormat::Json:
+        break;
+    }
+    return {};
+}
+
+std::string ReportLine(ReportFormat format, const std::string& path, const DumpCheck& check,
+                       const std::optional<std::string>& dat) {
+    switch (format) {
+    case ReportFormat::Text:
+        return TextLine(ChecksumStateText(check), ScoredMappingName(check.mapping),
+                        Crc32Hex(check.digest.crc32), dat.value_or(""), path);
+    case ReportFormat::Csv:
+        return CsvLine(FieldsOf(path, check, dat));
+    case ReportFormat::Json:
+        break;
+    }
+    return JsonLine(FieldsOf(path, check, dat));
+}
+
+} // namespace cartolux::rom

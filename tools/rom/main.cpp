@@ -1,0 +1,56 @@
+// cartolux-rom: what Cartolux knows of ROM files, from the command line. Each command is a row
+// of the table below and lives in a file of its own.
+#include "Commands.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace cartolux::rom {
+
+namespace {
+
+const std::array kCommands = {
+    Command{"verify", kVerifyUsage, RunVerify},
+    Command{"fix-checksum", kFixChecksumUsage, RunFixChecksum},
+};
+
+std::string Usage() {
+    std::string usage = "Usage: cartolux-rom COMMAND [ARGUMENT]...\n\nCommands:\n";
+    for (const Command& command : kCommands)
+        usage += "  " + std::string(command.usage);
+    usage += "\nExit status: 0 when every file was done, 1 when one could not be read or was\n"
+             "refused (a message names it; the others are still done), 2 on bad arguments.\n";
+    return usage;
+}
+
+} // namespace
+
+void Complain(std::string_view message) {
+    std::fprintf(stderr, "cartolux-rom: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+int BadArguments(std::string_view message, std::string_view usage) {
+    Complain(message);
+    std::fprintf(stderr, "\nUsage: cartolux-rom %.*s", static_cast<int>(usage.size()),
+                 usage.data());
+    return kBadArguments;
+}
+
+} // namespace cartolux::rom
+
+int main(int argc, char** argv) {
+    using namespace cartolux::rom;
+    const std::string_view name = argc > 1 ? argv[1] : "";
+    if (name == "-h" || name == "--help") {
+        std::fputs(Usage().c_str(), stdout);
+        return kDone;
+    }
+    for (const Command& command : kCommands) {
+        if (command.name == name)
+            return command.run(Arguments(argv + 2, static_cast<std::size_t>(argc - 2)));
+    }
+    Complain(name.empty() ? "no COMMAND given" : "unknown command " + std::string(name));
+    std::fputs(("\n" + Usage()).c_str(), stderr);
+    return kBadArguments;
+}
