@@ -32,6 +32,7 @@ set(CARTOLUX_CORE_SOURCES
     browser/RomItemSource.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp
+    dialogs/ArchivedRomRefusal.cpp
     dialogs/ChecksumFixer.cpp
     dialogs/CopierHeaderCleaner.cpp
     dialogs/FileChange.cpp

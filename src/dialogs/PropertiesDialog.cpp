@@ -1,5 +1,6 @@
 #include "dialogs/PropertiesDialog.h"
 
+#include "browser/RomItem.h"
 #include "dialogs/PropertiesFacts.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
@@ -43,11 +44,12 @@ QLineEdit* NameBox(QWidget* page, const QString& name, const QRect& place) {
     return box;
 }
 
-void Rule(QWidget* page, const QRect& place) {
+QFrame* Rule(QWidget* page, const QRect& place) {
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(place);
+    return line;
 }
 
 QLabel* Picture(QWidget* page, const QString& name, const QPixmap& pixmap, const QRect& place) {
@@ -66,10 +68,13 @@ struct RowPlace {
     int valueWidth;
 };
 
-// A caption and the label beside it that shows a value.
+// A caption and the label beside it that shows a value; the caption goes to `captionOut` when
+// given.
 QLabel* Row(QTabWidget* tabs, QWidget* page, const QString& caption, const QString& name,
-            const RowPlace& place) {
+            const RowPlace& place, QLabel** captionOut = nullptr) {
     auto* label = new QLabel(caption, page);
+    if (captionOut)
+        *captionOut = label;
     label->setGeometry(TabPlace(tabs, place.left, place.top, place.captionWidth, kRowHeight));
     auto* value = new QLabel(page);
     value->setObjectName(name);
@@ -116,6 +121,18 @@ void PropertiesDialog::buildGeneralTab() {
     Rule(page, TabPlace(SSTab1, 120, 2280, 4575, 120));
     mdate = row(QStringLiteral("Date/Time:"), QStringLiteral("mdate"), 2640);
     Label10 = row(QStringLiteral("Attribut:"), QStringLiteral("Label10"), 3000);
+
+    const auto entryRow = [&](const QString& caption, const QString& name, int top) {
+        QLabel* captionLabel = nullptr;
+        QLabel* value = Row(SSTab1, page, caption, name,
+                            {240, top, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth},
+                            &captionLabel);
+        entryRows_ << captionLabel << value;
+        return value;
+    };
+    entryRule_ = Rule(page, TabPlace(SSTab1, 120, 3360, 4575, 120));
+    EntryName = entryRow(QStringLiteral("Entry:"), QStringLiteral("EntryName"), 3720);
+    EntrySize = entryRow(QStringLiteral("Entry size:"), QStringLiteral("EntrySize"), 4080);
 }
 
 void PropertiesDialog::buildRomTab() {
@@ -137,13 +154,13 @@ void PropertiesDialog::buildRomTab() {
     version = row(QStringLiteral("Version:"), QStringLiteral("version"), 3600);
 }
 
-bool PropertiesDialog::fill(const std::string& folder, const std::string& name) {
+bool PropertiesDialog::fill(const std::string& folder, const RomItem& item) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name, ignoredError);
+    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, ignoredError);
     if (!facts)
         return false;
-    showFacts(PathText(folder), PathText(name), *facts);
+    showFacts(PathText(folder), PathText(item.winName), *facts);
     return true;
 }
 
@@ -163,6 +180,11 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
     version->setText(Utf8Text(facts.version));
     mak->setText(Utf8Text(facts.licensee));
     video->setText(Utf8Text(facts.video));
+    EntryName->setText(PathText(facts.entryName.value_or(std::string())));
+    EntrySize->setText(Utf8Text(facts.entrySize));
+    entryRule_->setVisible(facts.entryName.has_value());
+    for (QWidget* part : entryRows_)
+        part->setVisible(facts.entryName.has_value());
     SSTab1->setCurrentIndex(0);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <string>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,6 +13,7 @@ class QTabWidget;
 namespace cartolux {
 
 struct PropertiesFacts;
+struct RomItem;
 
 // Form4: what the file system and the cartridge header say of one file. Made when first
 // shown, then only hidden.
@@ -20,9 +23,9 @@ class PropertiesDialog final : public QDialog {
 public:
     explicit PropertiesDialog(QWidget* parent);
 
-    // Fills every field for the file `name` in `folder`; false, with nothing changed, when the
-    // file cannot be read.
-    bool fill(const std::string& folder, const std::string& name);
+    // Fills every field for the item in `folder`; false, with nothing changed, when it cannot
+    // be read.
+    bool fill(const std::string& folder, const RomItem& item);
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -31,6 +34,9 @@ public:
     QLabel* Size;
     QLabel* mdate;
     QLabel* Label10; // attributes
+    // Shown for a ROM inside an archive only: the entry's name and uncompressed size.
+    QLabel* EntryName;
+    QLabel* EntrySize;
     QLabel* Image2;
     QLineEdit* ROMText;
     QLabel* RSize;
@@ -47,6 +53,9 @@ private:
     void buildRomTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
     void Command1_Click();
+
+    QFrame* entryRule_ = nullptr; // the line above the entry's two rows
+    QList<QLabel*> entryRows_;    // their captions and values
 };
 
 } // namespace cartolux

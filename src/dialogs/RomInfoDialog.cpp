@@ -1,5 +1,7 @@
 #include "dialogs/RomInfoDialog.h"
 
+#include "browser/RomItem.h"
+#include "dialogs/ArchivedRomRefusal.h"
 #include "dialogs/CopierHeaderCleaner.h"
 #include "dialogs/DumpBox.h"
 #include "dialogs/HeaderWriter.h"
@@ -180,16 +182,16 @@ void RomInfoDialog::fillLicenseeChoices() {
         Combo1->addItem(Utf8Text(choice.text));
 }
 
-bool RomInfoDialog::fill(const std::string& folder, const std::string& name) {
-    const std::string path = folder + name;
+bool RomInfoDialog::fill(const std::string& folder, const RomItem& item) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path, ignoredError);
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(folder, item, ignoredError);
     if (!fields)
         return false;
-    path_ = path;
+    path_ = ItemFilePath(folder, item);
+    archived_ = ArchivedRomRefusal(folder, item);
     identity_ = fields->identity;
-    showFields(PathText(name), *fields);
+    showFields(PathText(item.winName), *fields);
     changedLists_.clear();
     return true;
 }
@@ -222,6 +224,8 @@ void RomInfoDialog::Command2_Click() {
                               .country = changedIndex(newVideo),
                               .licensee = changedIndex(Combo1),
                               .version = Text2->text().toStdString()};
+    if (archived_)
+        return report(*archived_);
     if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
         report(*problem);
 }
@@ -233,6 +237,8 @@ std::optional<int> RomInfoDialog::changedIndex(const QComboBox* list) const {
 }
 
 void RomInfoDialog::Command3_Click() {
+    if (archived_)
+        return report(*archived_);
     if (const ChangeOutcome refusal = CleaningRefusal(path_, identity_))
         return report(*refusal);
     const MessageAnswer answer =

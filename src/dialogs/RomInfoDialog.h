@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileIdentity.h"
+#include "dialogs/FileChange.h"
 
 #include <QDialog>
 #include <QSet>
@@ -20,6 +21,7 @@ class DumpBox;
 class Prompter;
 struct ChangeProblem;
 struct RomInfoFields;
+struct RomItem;
 
 // Form5, the header editor. It is made at start-up, when its licensee list is filled, and only
 // ever hidden afterwards.
@@ -34,9 +36,9 @@ public:
     // Appends the licensee choices in position order, so a list index is an entry's position.
     void fillLicenseeChoices();
 
-    // Fills every control from the file `name` in `folder`; false, with nothing changed, when
-    // the file cannot be read or its maker code is no hexadecimal number.
-    bool fill(const std::string& folder, const std::string& name);
+    // Fills every control from the item in `folder`; false, with nothing changed, when it
+    // cannot be read or its maker code is no hexadecimal number.
+    bool fill(const std::string& folder, const RomItem& item);
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -68,6 +70,8 @@ private:
 
     Prompter& prompter_;
     std::string path_; // the file the controls were filled from
+    // Set when that file is an archive: what a write refuses, naming the ROM inside.
+    ChangeOutcome archived_;
     std::optional<FileIdentity> identity_;
     // The lists whose entry changed since they were filled; the others write back the byte the
     // file has, whatever fallback entry they show for it.

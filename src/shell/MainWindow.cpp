@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "archive/ArchiveExtraction.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
@@ -172,9 +173,10 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 }
 
 void MainWindow::buildMenus() {
-    addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-            {QStringLiteral("&Properties..."), QStringLiteral("-"), QStringLiteral("&Close")},
-            &MainWindow::mnuFileItem);
+    mnuFileItems_ = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+                            {QStringLiteral("&Properties..."), QStringLiteral("Extract..."),
+                             QStringLiteral("-"), QStringLiteral("&Close")},
+                            &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
@@ -240,7 +242,7 @@ void MainWindow::Form1_Load() {
     if (shutDown_)
         return;
     Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
-    fileList_.setArchives(Form3->Check1->isChecked());
+    setArchives(Form3->Check1->isChecked());
     // The file list reads the tree's folder afresh, whether or not the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
@@ -350,15 +352,15 @@ void MainWindow::ShowProperties() {
     if (!Form4)
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
-    const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form4->fill(romFolder_, name))
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !Form4->fill(romFolder_, *item))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
-    const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form5->fill(romFolder_, name))
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !Form5->fill(romFolder_, *item))
         return;
     CentreOnScreen(Form5);
     Form5->SSTab1->setCurrentIndex(tab);
@@ -382,9 +384,31 @@ void MainWindow::ShowOptions() {
     Form3->exec();
     // Looking into archives or not changes which rows there are.
     if (Form3->Check1->isChecked() != fileList_.archives()) {
-        fileList_.setArchives(Form3->Check1->isChecked());
+        setArchives(Form3->Check1->isChecked());
         Refresh();
     }
+}
+
+void MainWindow::setArchives(bool lookInside) {
+    fileList_.setArchives(lookInside);
+    mnuFileItems_[FileMenu::Extract]->setVisible(lookInside);
+}
+
+// Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
+void MainWindow::ExtractSelectedRom() {
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !item->entry)
+        return;
+    const std::optional<QString> chosen =
+        prompter_.saveFile(PathText(romFolder_ + ExtractedFileName(item->entry->name)),
+                           QStringLiteral("All Files|*.*"));
+    if (!chosen)
+        return;
+    const std::string target = PathBytes(*chosen);
+    if (const int error =
+            ExtractArchiveEntry(ItemFilePath(romFolder_, *item), item->entry->index, target))
+        prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
+                          MessageStyle::Critical);
 }
 
 // Every failure ends silently; the current directory stays where the run left it.
@@ -394,11 +418,12 @@ void MainWindow::RunSelectedRom() {
     const std::string folder = ExecuterDirectory(executer, PathBytes(QDir::currentPath()));
     if (!QDir::setCurrent(PathText(folder)))
         return;
-    const std::string name = ListView1->selectedName();
-    if (name.empty())
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item)
         return;
-    const std::optional<ExecuterCommand> command =
-        ExecuterCommandFor(executer, PathBytes(Form3->Text2->text()), romFolder_ + name);
+    // A ROM inside an archive runs from the archive, which emulators open themselves.
+    const std::optional<ExecuterCommand> command = ExecuterCommandFor(
+        executer, PathBytes(Form3->Text2->text()), ItemFilePath(romFolder_, *item));
     // A run that fails to start ends as silently as the other failures above.
     if (command)
         (void)StartExecuter(*command);
@@ -407,6 +432,8 @@ void MainWindow::RunSelectedRom() {
 void MainWindow::mnuFileItem(int index) {
     if (index == FileMenu::Properties)
         ShowProperties();
+    else if (index == FileMenu::Extract)
+        ExtractSelectedRom();
     else if (index == FileMenu::Close)
         close();
 }

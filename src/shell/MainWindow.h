@@ -47,6 +47,8 @@ public:
     void ShowListingDialog();
     void ShowOptions();
     void RunSelectedRom();
+    // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
+    void ExtractSelectedRom();
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -93,11 +95,13 @@ private:
     void setViewMode(int mode);
     void checkViewItem(int mode);
     void Refresh();
+    void setArchives(bool lookInside);
     void ShowAbout();
 
     Prompter& prompter_;
     RomFileList fileList_;
     std::string romFolder_;
+    QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
     QList<QAction*> mnuToolsItems_;
     QActionGroup* viewButtons_ = nullptr;

@@ -4,7 +4,7 @@ namespace cartolux {
 
 // Each menu's items by their index, separators counted, as its handler receives them.
 namespace FileMenu {
-enum Item : int { Properties = 0, Close = 2 };
+enum Item : int { Properties = 0, Extract = 1, Close = 3 };
 }
 
 // The first four are the view modes of the list, in the same order.

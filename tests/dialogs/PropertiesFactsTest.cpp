@@ -2,6 +2,7 @@
 // behind them, and the decoded header in the Properties wording.
 #include "dialogs/PropertiesFacts.h"
 
+#include "browser/RomItem.h"
 #include "common/FileStatus.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
@@ -181,7 +182,7 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
     test::WriteRom(folder, QStringLiteral("game.smc"), recipe);
     int error = 0;
     const std::optional<PropertiesFacts> facts =
-        ReadPropertiesFacts(Bytes(folder + QStringLiteral("/game.smc")), error);
+        ReadPropertiesFacts(Bytes(folder + QLatin1Char('/')), LooseRomItem("game.smc"), error);
     QVERIFY(facts);
     const QStringList actual = {
         QString::fromStdString(facts->title),    QString::fromStdString(facts->romSize),
@@ -194,7 +195,7 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
 
 void PropertiesFactsTest::factsOfAGoneFile() {
     int error = 0;
-    QVERIFY(!ReadPropertiesFacts("/nonexistent/cartolux/game.smc", error));
+    QVERIFY(!ReadPropertiesFacts("/nonexistent/cartolux/", LooseRomItem("game.smc"), error));
     QCOMPARE(error, ENOENT);
 }
 

@@ -2,6 +2,7 @@
 // the extension and the dump of the first 512 bytes.
 #include "dialogs/RomInfoFields.h"
 
+#include "browser/RomItem.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -21,7 +22,7 @@ std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& na
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, name, recipe);
-    return ReadRomInfoFields(Bytes(folder + QLatin1Char('/') + name), error);
+    return ReadRomInfoFields(Bytes(folder + QLatin1Char('/')), LooseRomItem(Bytes(name)), error);
 }
 
 std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name) {
@@ -131,7 +132,7 @@ void RomInfoFieldsTest::unconvertedMakerCodeFails() {
 
 void RomInfoFieldsTest::goneFileFails() {
     int error = 0;
-    QVERIFY(!ReadRomInfoFields("/nonexistent/cartolux/game.smc", error));
+    QVERIFY(!ReadRomInfoFields("/nonexistent/cartolux/", LooseRomItem("game.smc"), error));
     QCOMPARE(error, ENOENT);
 }
 
@@ -177,7 +178,7 @@ void RomInfoFieldsTest::dumpOfAShortFileEndsInDots() {
     test::WriteBytes(folder, QStringLiteral("short.smc"), {'S', 0, 'N', 'E', 'S'});
     int error = 0;
     const std::optional<RomInfoFields> fields =
-        ReadRomInfoFields(Bytes(folder + QStringLiteral("/short.smc")), error);
+        ReadRomInfoFields(Bytes(folder + QLatin1Char('/')), LooseRomItem("short.smc"), error);
     QVERIFY(fields);
     QCOMPARE(QString::fromStdString(fields->dump),
              QStringLiteral("S.NES") + QString(kDumpLength - 5, QLatin1Char('.')));

@@ -5,6 +5,7 @@
 #include "common/ProfileFile.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
+#include "shell/MenuItems.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
@@ -366,7 +367,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     if (trigger == 0)
         window.close();
     else if (trigger == 1)
-        window.mnuFileItem(2);
+        window.mnuFileItem(FileMenu::Close);
     else
         window.Form1_Terminate();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
