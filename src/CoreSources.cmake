@@ -2,6 +2,7 @@
 # them from here, so a file added to the core is fuzzed with it.
 set(CARTOLUX_CORE_SOURCES
     common/ConfigDirectory.cpp
+    common/DataText.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
     common/FileIdentity.cpp
@@ -44,14 +45,20 @@ set(CARTOLUX_CORE_SOURCES
     launch/ExecuterDirectory.cpp
     launch/ShellWords.cpp
     listing/FolderTreePath.cpp
+    listing/ListingData.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
     verify/ChunkSource.cpp
+    verify/CopierHeaderTools.cpp
     verify/DatIndex.cpp
+    verify/DetailTexts.cpp
     verify/DumpCheck.cpp
     verify/DumpDigest.cpp
+    verify/HeaderDetails.cpp
     verify/InternalChecksum.cpp
+    verify/KatakanaTitle.cpp
     verify/ScoredHeader.cpp
+    verify/SecondOpinion.cpp
     verify/VerifyCache.cpp
     verify/VerifyFiles.cpp
     verify/VerifyTexts.cpp

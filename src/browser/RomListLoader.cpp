@@ -43,7 +43,7 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem
             progress.hide();
             return;
         }
-        pending.push_back({item, std::move(reading->cells)});
+        pending.push_back({item, std::move(reading->cells), std::move(reading->secondOpinion)});
         totalBytes += reading->length;
     }
     t_.rows->append(std::move(pending));

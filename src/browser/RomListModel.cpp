@@ -14,7 +14,8 @@ const std::array<const char*, RomListColumn::Count> kHeaders = {
 
 RomListModel::RomListModel(QObject* parent)
     : QAbstractTableModel(parent)
-    , icon_(RowIcon()) {}
+    , icon_(RowIcon())
+    , warningIcon_(WarningRowIcon()) {}
 
 int RomListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -38,7 +39,11 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cellText(r, index.column());
     case Qt::DecorationRole:
-        return index.column() == RomListColumn::WinName ? QVariant(icon_) : QVariant();
+        if (index.column() != RomListColumn::WinName)
+            return {};
+        return r.secondOpinion.empty() ? icon_ : warningIcon_;
+    case Qt::ToolTipRole:
+        return r.secondOpinion.empty() ? QVariant() : QVariant(Utf8Text(r.secondOpinion));
     case NameRole:
         return QByteArray::fromStdString(r.item.winName);
     default:

@@ -21,6 +21,7 @@ public:
     struct Row {
         RomItem item; // its "Win Name" is the row's text
         RomListCells cells;
+        std::string secondOpinion = {}; // shown as a warning mark and tooltip when not empty
     };
 
     explicit RomListModel(QObject* parent);
@@ -40,6 +41,7 @@ private:
 
     std::vector<Row> rows_;
     QIcon icon_;
+    QIcon warningIcon_;
 };
 
 } // namespace cartolux

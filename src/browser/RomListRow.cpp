@@ -5,6 +5,7 @@
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
+#include "verify/SecondOpinion.h"
 
 namespace cartolux {
 
@@ -27,13 +28,16 @@ RomListCells RomListCellsOf(const CartHeader& header) {
 
 std::optional<RomListReading> ReadRomListRow(const std::string& romFolder, const RomItem& item,
                                              int& error) {
-    const std::optional<RomItemReading> read =
-        ReadRomItem(romFolder, item, HeaderView::RomList, error);
+    std::string secondOpinion;
+    const std::optional<RomItemReading> read = ReadRomItem(
+        romFolder, item, HeaderView::RomList, error, [&](ByteSource& rom, std::uint64_t length) {
+            secondOpinion = SecondOpinionOf(rom, length);
+        });
     if (!read)
         return std::nullopt;
     // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
     // was read fine, so the load goes on.
-    return RomListReading{RomListCellsOf(read->header), read->length};
+    return RomListReading{RomListCellsOf(read->header), read->length, std::move(secondOpinion)};
 }
 
 } // namespace cartolux

@@ -22,6 +22,7 @@ RomListCells RomListCellsOf(const CartHeader& header);
 struct RomListReading {
     RomListCells cells;
     std::uint64_t length = 0;
+    std::string secondOpinion; // what the scored reading says where it disagrees, else empty
 };
 
 struct RomItem;

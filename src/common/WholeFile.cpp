@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,16 +57,31 @@ int WriteAndClose(int fd, std::optional<mode_t> mode, std::string_view text) {
     return error;
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 // The rename itself lasts only once the folder is on disk too.
 void SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Like rename, but fails with EEXIST instead of replacing; link() does that everywhere but on
+// file systems without hard links, where renameat2 takes over.
+int LinkWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS)
+        return error;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
 }
 
 } // namespace
@@ -145,6 +161,23 @@ int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAcce
         return error;
     }
     SyncFolderOf(target);
+    return 0;
+}
+
+int CreateWholeFile(const std::string& path, std::string_view bytes) {
+    // Short and hidden, so even a 255-byte name has room beside it.
+    std::string temporary = FolderOf(path) + "/.cartolux-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = WriteAndClose(fd, ModeFor(path, NewFileAccess::UserDefault), bytes);
+    if (error == 0)
+        error = LinkWithoutReplacing(temporary, path);
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    SyncFolderOf(path);
     return 0;
 }
 

@@ -25,4 +25,9 @@ enum class NewFileAccess { Private, UserDefault };
 [[nodiscard]] int ReplaceWholeFile(const std::string& path, std::string_view text,
                                    NewFileAccess access);
 
+// Writes the bytes to a temporary file beside the path and links it in under the path once it
+// is complete and synced, never over a file already there (EEXIST). Nothing is left behind
+// after a failure. 0 on success, else the errno.
+int CreateWholeFile(const std::string& path, std::string_view bytes);
+
 } // namespace cartolux

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace cartolux {
 
@@ -98,6 +99,7 @@ PropertiesDialog::PropertiesDialog(QWidget* parent)
     SSTab1->setGeometry(TwipsRect(this, 120, 120, 4815, 5295));
     buildGeneralTab();
     buildRomTab();
+    buildDetailsTab();
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -152,6 +154,37 @@ void PropertiesDialog::buildRomTab() {
     Country = row(QStringLiteral("Country:"), QStringLiteral("Country"), 2880);
     mak = row(QStringLiteral("License:"), QStringLiteral("mak"), 3240);
     version = row(QStringLiteral("Version:"), QStringLiteral("version"), 3600);
+
+    // Under the title, above the rule.
+    KanaTitle = new QLabel(page);
+    KanaTitle->setObjectName(QStringLiteral("KanaTitle"));
+    KanaTitle->setTextFormat(Qt::PlainText);
+    KanaTitle->setGeometry(TabPlace(SSTab1, 960, 960, 3735, 225));
+    KanaTitle->hide();
+
+    // Below the version, in two lines, as the text is longer than the other values.
+    HeaderCheckCaption = new QLabel(QStringLiteral("Header check:"), page);
+    HeaderCheckCaption->setGeometry(TabPlace(SSTab1, 240, 3960, kRomCaptionWidth, kRowHeight));
+    HeaderCheckCaption->hide();
+    HeaderCheck = new QLabel(page);
+    HeaderCheck->setObjectName(QStringLiteral("HeaderCheck"));
+    HeaderCheck->setTextFormat(Qt::PlainText);
+    HeaderCheck->setWordWrap(true);
+    HeaderCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    HeaderCheck->setGeometry(TabPlace(SSTab1, kRomValueLeft, 3960, kRomValueWidth, 2 * kRowHeight));
+    HeaderCheck->hide();
+}
+
+void PropertiesDialog::buildDetailsTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("Details"));
+    DetailsView = new QTreeWidget(page);
+    DetailsView->setObjectName(QStringLiteral("DetailsView"));
+    DetailsView->setGeometry(TabPlace(SSTab1, 120, 480, 4575, 4695));
+    DetailsView->setColumnCount(2);
+    DetailsView->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+    DetailsView->setRootIsDecorated(false);
+    DetailsView->setSelectionMode(QAbstractItemView::NoSelection);
+    DetailsView->setWordWrap(true);
 }
 
 bool PropertiesDialog::fill(const std::string& folder, const RomItem& item) {
@@ -185,7 +218,25 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
     entryRule_->setVisible(facts.entryName.has_value());
     for (QWidget* part : entryRows_)
         part->setVisible(facts.entryName.has_value());
+    KanaTitle->setText(facts.katakanaTitle ? Utf8Text(*facts.katakanaTitle) : QString());
+    KanaTitle->setVisible(facts.katakanaTitle.has_value());
+    HeaderCheck->setText(Utf8Text(facts.headerCheck));
+    HeaderCheck->setVisible(!facts.headerCheck.empty());
+    HeaderCheckCaption->setVisible(!facts.headerCheck.empty());
+    showDetails(facts.details);
     SSTab1->setCurrentIndex(0);
+}
+
+void PropertiesDialog::showDetails(const std::vector<DetailLine>& lines) {
+    DetailsView->clear();
+    for (const DetailLine& line : lines) {
+        auto* item = new QTreeWidgetItem(DetailsView);
+        item->setText(0, Utf8Text(line.caption));
+        item->setText(1, Utf8Text(line.value));
+        item->setData(0, Qt::UserRole, QString::fromStdString(line.key));
+        item->setToolTip(1, Utf8Text(line.value));
+    }
+    DetailsView->resizeColumnToContents(0);
 }
 
 void PropertiesDialog::Command1_Click() {

@@ -3,15 +3,18 @@
 #include <QDialog>
 #include <QList>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 
 namespace cartolux {
 
+struct DetailLine;
 struct PropertiesFacts;
 struct RomItem;
 
@@ -46,12 +49,18 @@ public:
     QLabel* Country;
     QLabel* mak;
     QLabel* version;
+    QLabel* KanaTitle;          // the title decoded as katakana, shown only for such a title
+    QLabel* HeaderCheckCaption; // shown only where the two readings disagree
+    QLabel* HeaderCheck;
+    QTreeWidget* DetailsView; // the full header view, on the "Details" tab
     QPushButton* Command1;
 
 private:
     void buildGeneralTab();
     void buildRomTab();
+    void buildDetailsTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
+    void showDetails(const std::vector<DetailLine>& lines);
     void Command1_Click();
 
     QFrame* entryRule_ = nullptr; // the line above the entry's two rows

@@ -7,6 +7,7 @@
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
+#include "verify/KatakanaTitle.h"
 
 namespace cartolux {
 
@@ -17,6 +18,7 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
         return std::nullopt;
     RomItemSource rom(romFolder, item);
     const CartHeader header = ReadCartHeader(rom, HeaderView::Properties);
+    const HeaderDetails details = ReadHeaderDetails(rom, rom.length());
     if (rom.error() != 0) {
         error = rom.error();
         return std::nullopt;
@@ -38,6 +40,9 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
         facts.entryName = item.entry->name;
         facts.entrySize = ByteCountText(item.entry->size);
     }
+    facts.katakanaTitle = KatakanaTitle(header.title, header.countryCode);
+    facts.headerCheck = details.secondOpinion;
+    facts.details = DetailLinesOf(details);
     return facts;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "verify/HeaderDetails.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cartolux {
 
@@ -26,6 +29,11 @@ struct PropertiesFacts {
     // as bytes and its uncompressed size.
     std::optional<std::string> entryName;
     std::string entrySize;
+    // Beyond the header as the list reads it: the title decoded as katakana where it is one,
+    // the second opinion where the scored reading disagrees, and the full header view.
+    std::optional<std::string> katakanaTitle;
+    std::string headerCheck;
+    std::vector<DetailLine> details;
 };
 
 // Reads the item's file status and header in the Properties wording; nothing when the file is

@@ -149,6 +149,18 @@ void RomInfoDialog::buildRomTab() {
         versionLimit_ = std::max(2, std::min(versionLimit_, static_cast<int>(text.size())));
     });
 
+    // Left of Write, in two lines: the text is longer than the room beside its caption.
+    HeaderCheckCaption = new QLabel(QStringLiteral("Header check:"), page);
+    HeaderCheckCaption->setGeometry(TabPlace(SSTab1, 240, 4680, kLabelWidth, kLabelHeight));
+    HeaderCheckCaption->hide();
+    HeaderCheck = new QLabel(page);
+    HeaderCheck->setObjectName(QStringLiteral("HeaderCheck"));
+    HeaderCheck->setTextFormat(Qt::PlainText);
+    HeaderCheck->setWordWrap(true);
+    HeaderCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    HeaderCheck->setGeometry(TabPlace(SSTab1, 1440, 4680, 2100, 2 * kLabelHeight));
+    HeaderCheck->hide();
+
     Command2 = new QPushButton(QStringLiteral("&Write"), page);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(TabPlace(SSTab1, 3600, 4680, 1095, 375));
@@ -208,6 +220,9 @@ void RomInfoDialog::showFields(const QString& name, const RomInfoFields& fields)
     Text2->setText(version);
     Label10->setText(Utf8Text(fields.extension));
     Text3->setText(Utf8Text(fields.dump));
+    HeaderCheck->setText(Utf8Text(fields.headerCheck));
+    HeaderCheck->setVisible(!fields.headerCheck.empty());
+    HeaderCheckCaption->setVisible(!fields.headerCheck.empty());
     setWindowTitle(QStringLiteral("ROM info [") + name + QLatin1Char(']'));
 }
 

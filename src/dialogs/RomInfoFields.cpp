@@ -5,6 +5,7 @@
 #include "dialogs/LicenseeChoiceList.h"
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
+#include "verify/SecondOpinion.h"
 
 #include <array>
 
@@ -91,6 +92,7 @@ std::optional<RomInfoFields> ReadRomInfoFields(const std::string& romFolder, con
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomInfo);
     std::array<std::uint8_t, kDumpLength> firstBytes{};
     rom.read(0, firstBytes);
+    std::string headerCheck = SecondOpinionOf(rom, rom.length());
     if (rom.error() != 0 || !header.licenseeConverted) {
         error = rom.error() != 0 ? rom.error() : EINVAL;
         return std::nullopt;
@@ -98,6 +100,7 @@ std::optional<RomInfoFields> ReadRomInfoFields(const std::string& romFolder, con
     // An entry's extension is its own name's, not the archive's.
     RomInfoFields fields = RomInfoFieldsOf(header, ItemPath(romFolder, item), firstBytes);
     fields.identity = *identity;
+    fields.headerCheck = std::move(headerCheck);
     return fields;
 }
 

@@ -38,9 +38,10 @@ struct RomInfoFields {
     int country = kNoChoice;
     int licensee = 0; // position in the licensee choice list
     std::string version;
-    std::string extension; // the last three characters of the path, upper case
-    std::string dump;      // one character per byte at offsets 0 to 511, "." for a zero byte
-    FileIdentity identity; // the file read, so that a write can tell it is still that file
+    std::string extension;   // the last three characters of the path, upper case
+    std::string dump;        // one character per byte at offsets 0 to 511, "." for a zero byte
+    FileIdentity identity;   // the file read, so that a write can tell it is still that file
+    std::string headerCheck; // the second opinion on the header's place; empty when it agrees
 };
 
 RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,

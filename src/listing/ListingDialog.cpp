@@ -9,6 +9,8 @@
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,6 +25,29 @@ namespace {
 
 // The plain-text form turns non-breaking spaces into blanks; the raw text keeps every
 // character and only marks line breaks in its own way.
+struct FormatChoice {
+    const char* entry;
+    ListingFormat format;
+    const char* filter;
+    const char* extension;
+};
+
+// In the list's order; the first, the text listing, is chosen to begin with.
+constexpr FormatChoice kFormats[] = {
+    {"Text", ListingFormat::Text, "Text|*.txt|All Files|*.*", "txt"},
+    {"CSV", ListingFormat::Csv, "CSV|*.csv|All Files|*.*", "csv"},
+    {"JSON", ListingFormat::Json, "JSON|*.json|All Files|*.*", "json"},
+};
+
+// The last name chosen, with the extension of another format where it had that of one.
+QString NameFor(const QString& name, const FormatChoice& choice) {
+    const QString suffix = QFileInfo(name).suffix();
+    for (const FormatChoice& other : kFormats)
+        if (suffix.compare(QLatin1String(other.extension), Qt::CaseInsensitive) == 0)
+            return name.left(name.size() - suffix.size()) + QLatin1String(choice.extension);
+    return name;
+}
+
 QString CommentText(const QPlainTextEdit* edit) {
     QString text = edit->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -59,6 +84,17 @@ ListingDialog::ListingDialog(ListingSource source, Prompter& prompter)
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(TwipsRect(this, 3960, 720, 1095, 375));
     connect(Command2, &QPushButton::clicked, this, &ListingDialog::Command2_Click);
+
+    // Below the buttons, where the design leaves room.
+    auto* formatLabel = new QLabel(QStringLiteral("Format:"), this);
+    formatLabel->setGeometry(TwipsRect(this, 3960, 1320, 1095, 255));
+    FormatList = new QComboBox(this);
+    FormatList->setObjectName(QStringLiteral("FormatList"));
+    FormatList->setGeometry(TwipsRect(this, 3960, 1590, 1095, 315));
+    for (const FormatChoice& choice : kFormats)
+        FormatList->addItem(QString::fromLatin1(choice.entry));
+    formatLabel->setBuddy(FormatList);
+    connect(FormatList, &QComboBox::currentIndexChanged, this, &ListingDialog::FormatList_Change);
 }
 
 void ListingDialog::buildFrame() {
@@ -92,6 +128,17 @@ void ListingDialog::Check9_Click(bool checked) {
     Text1->setEnabled(checked);
 }
 
+// Only the text listing has room for a comment.
+void ListingDialog::FormatList_Change() {
+    const bool text = format() == ListingFormat::Text;
+    Check9->setEnabled(text);
+    Text1->setEnabled(text && Check9->isChecked());
+}
+
+ListingFormat ListingDialog::format() const {
+    return kFormats[std::max(0, FormatList->currentIndex())].format;
+}
+
 void ListingDialog::Command2_Click() {
     HideToOwner(this);
 }
@@ -99,14 +146,16 @@ void ListingDialog::Command2_Click() {
 ListingChoices ListingDialog::choices() const {
     ListingChoices choices;
     choices.form = Option2->isChecked() ? ListingForm::OnlyName : ListingForm::AllRomInformation;
-    if (Check9->isChecked())
+    choices.format = format();
+    if (Check9->isChecked() && choices.format == ListingFormat::Text)
         choices.comment = CommentText(Text1).toStdString();
     return choices;
 }
 
 void ListingDialog::SaveListing() {
+    const FormatChoice& choice = kFormats[std::max(0, FormatList->currentIndex())];
     const std::optional<QString> chosen =
-        prompter_.saveFile(saveName_, QStringLiteral("Text|*.txt|All Files|*.*"));
+        prompter_.saveFile(NameFor(saveName_, choice), QString::fromLatin1(choice.filter));
     if (!chosen)
         return; // nothing to write to; the dialog stays for another choice
     saveName_ = *chosen;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -43,12 +44,15 @@ public:
     QPlainTextEdit* Text1; // the comment
     QPushButton* Command1; // save
     QPushButton* Command2; // cancel
+    QComboBox* FormatList; // text (the listing), CSV or JSON (its rows)
 
     void SaveListing();
 
 private:
     void buildFrame();
     void Check9_Click(bool checked);
+    void FormatList_Change();
+    ListingFormat format() const;
     void Command2_Click();
     ListingChoices choices() const;
     void showError(const std::string& message);

@@ -6,6 +6,7 @@
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
+#include "listing/ListingData.h"
 
 #include <array>
 #include <string_view>
@@ -34,7 +35,7 @@ constexpr std::string_view kLastWord = "Version";
 constexpr std::string_view kRuleLine =
     "--------       ----                  ----            ----    ---"
     "      ----- -------      --------";
-constexpr std::size_t kNameWidth = kColumns[0].width;
+constexpr std::size_t kNameWidth = kColumns[kNameField].width;
 
 // A field shorter than its width is followed by blanks; a longer one runs into the next field.
 void AppendField(std::string& text, std::string_view field, std::size_t width) {
@@ -73,27 +74,15 @@ void AppendColumnHeader(std::string& text) {
     AppendLine(text, kRuleLine);
 }
 
-void AppendRow(std::string& text, const std::string& name, const CartHeader& header,
-               ListingForm form) {
-    const std::string title = AnsiToUtf8(ViewTitle(header, HeaderView::Listing));
+void AppendRow(std::string& text, const ListingFields& fields, ListingForm form) {
     if (form == ListingForm::OnlyName) {
-        AppendField(text, name, kNameWidth);
-        AppendLine(text, title);
+        AppendField(text, fields[kNameField], kNameWidth);
+        AppendLine(text, fields[kTitleField]);
         return;
     }
-    const std::array<std::string, kColumns.size()> fields = {
-        name,
-        title,
-        MapTypeText(header.layout.mapping, header.typeCode),
-        RomSizeText(header.romSizeCode, FieldWording::List),
-        SramSizeText(header.sramSizeCode),
-        VideoText(header.countryCode),
-        // A maker code that is no hexadecimal number gives 0 here, and the listing goes on.
-        LicenseeText(header.licenseeCode, FieldWording::List),
-    };
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
         AppendField(text, fields[i], kColumns[i].width);
-    AppendLine(text, VersionText(header.versionCode));
+    AppendLine(text, fields.back());
 }
 
 void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath) {
@@ -106,28 +95,68 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
-std::optional<std::string> ListingText(const ListingChoices& choices, const ListingFolder& folder,
-                                       ListingFailure& failure, const ListingProgress& progress) {
-    std::string text;
-    if (choices.comment)
-        AppendComment(text, *choices.comment);
-    if (choices.form == ListingForm::AllRomInformation)
-        AppendColumnHeader(text);
+ListingFields ListingFieldsOf(const std::string& name, const CartHeader& header) {
+    return {
+        name,
+        AnsiToUtf8(ViewTitle(header, HeaderView::Listing)),
+        MapTypeText(header.layout.mapping, header.typeCode),
+        RomSizeText(header.romSizeCode, FieldWording::List),
+        SramSizeText(header.sramSizeCode),
+        VideoText(header.countryCode),
+        // A maker code that is no hexadecimal number gives 0 here, and the listing goes on.
+        LicenseeText(header.licenseeCode, FieldWording::List),
+        VersionText(header.versionCode),
+    };
+}
+
+const std::array<std::string_view, kListingFieldCount>& ListingColumnWords() {
+    static const std::array<std::string_view, kListingFieldCount> words = [] {
+        std::array<std::string_view, kListingFieldCount> all{};
+        for (std::size_t i = 0; i < kColumns.size(); ++i)
+            all[i] = kColumns[i].word;
+        all.back() = kLastWord;
+        return all;
+    }();
+    return words;
+}
+
+bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
+                      const ListingProgress& progress, const ListedRom& row) {
     const std::size_t count = folder.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
         const RomItem& item = folder.items[i];
+        const std::string path = ItemPath(folder.romFolder, item);
         int error = 0;
         const std::optional<RomItemReading> reading =
             ReadRomItem(folder.romFolder, item, HeaderView::Listing, error);
         if (!reading) {
-            failure = {error, ItemPath(folder.romFolder, item)};
-            return std::nullopt;
+            failure = {error, path};
+            return false;
         }
-        AppendRow(text, item.winName, reading->header, choices.form);
+        row(item.winName, path, reading->header);
     }
-    AppendFooter(text, count, folder.dirPath);
+    return true;
+}
+
+std::optional<std::string> ListingText(const ListingChoices& choices, const ListingFolder& folder,
+                                       ListingFailure& failure, const ListingProgress& progress) {
+    if (choices.format != ListingFormat::Text)
+        return ListingDataText(choices.format, choices.form, folder, failure, progress);
+    std::string text;
+    if (choices.comment)
+        AppendComment(text, *choices.comment);
+    if (choices.form == ListingForm::AllRomInformation)
+        AppendColumnHeader(text);
+    const bool complete = ForEachListedRom(
+        folder, failure, progress,
+        [&](const std::string& name, const std::string&, const CartHeader& header) {
+            AppendRow(text, ListingFieldsOf(name, header), choices.form);
+        });
+    if (!complete)
+        return std::nullopt;
+    AppendFooter(text, folder.items.size(), folder.dirPath);
     return text;
 }
 

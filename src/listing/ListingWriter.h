@@ -1,21 +1,29 @@
 #pragma once
 
 #include "browser/RomItem.h"
+#include "header/CartHeader.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace cartolux {
 
 enum class ListingForm { AllRomInformation, OnlyName };
 
+// The text listing is the one of the dialog; CSV and JSON give its rows to other programs.
+enum class ListingFormat { Text, Csv, Json };
+
 struct ListingChoices {
     ListingForm form = ListingForm::AllRomInformation;
-    // UTF-8 text put before the listing; its line breaks may be LF, CR LF or CR.
+    // UTF-8 text put before the listing; its line breaks may be LF, CR LF or CR. The text
+    // listing alone has room for it.
     std::optional<std::string> comment = {};
+    ListingFormat format = ListingFormat::Text;
 };
 
 // The folder being listed, as the main window has it.
@@ -34,8 +42,28 @@ struct ListingFailure {
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
 
-// Reads every listed ROM and gives the whole listing, CR LF after every line; nothing when
-// a file cannot be read, with the first such file in `failure`.
+// The fields of a row of the "All ROM information" form, in column order, and the words that
+// head the columns.
+inline constexpr std::size_t kListingFieldCount = 8;
+using ListingFields = std::array<std::string, kListingFieldCount>;
+[[nodiscard]] ListingFields ListingFieldsOf(const std::string& name, const CartHeader& header);
+[[nodiscard]] const std::array<std::string_view, kListingFieldCount>& ListingColumnWords();
+
+// The row fields of the "Only Name" form, by their place among all fields.
+inline constexpr std::size_t kNameField = 0;
+inline constexpr std::size_t kTitleField = 1;
+
+// Reads each listed ROM in turn and hands its "Win Name", path (for an entry, the archive's
+// path, "/" and the entry's name) and header on; false, with the ROM in `failure`, at the first
+// one that cannot be read.
+using ListedRom =
+    std::function<void(const std::string& name, const std::string& path, const CartHeader& header)>;
+[[nodiscard]] bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
+                                    const ListingProgress& progress, const ListedRom& row);
+
+// Reads every named ROM file and gives the whole listing in the chosen format (the text one
+// with CR LF after every line); nothing when a file cannot be read, with the first such file
+// in `failure`.
 [[nodiscard]] std::optional<std::string> ListingText(const ListingChoices& choices,
                                                      const ListingFolder& folder,
                                                      ListingFailure& failure,

@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "common/Version.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/Twips.h"
@@ -40,7 +41,7 @@ AboutBox::AboutBox(QWidget* parent)
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     name->setFont(bold);
     name->setGeometry(TwipsRect(this, kLabelLeft, 240, kLabelWidth, 375));
-    addLine(QStringLiteral("Version 1.25"), 720);
+    addLine(QStringLiteral("Version ") + QLatin1String(kVersion), 720);
     addLine(QStringLiteral("Copyright (C) 2026 the Cartolux developers."), 1200);
     addLine(QStringLiteral("All rights reserved."), 1200 + kLineHeight);
     addLine(QStringLiteral("Please Send Comments And Bug Reports To:"), 2160);

@@ -8,6 +8,8 @@
 #include "common/ErrorText.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "dialogs/ArchivedRomRefusal.h"
+#include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/ExecuterCommand.h"
@@ -173,10 +175,13 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 }
 
 void MainWindow::buildMenus() {
-    mnuFileItems_ = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-                            {QStringLiteral("&Properties..."), QStringLiteral("Extract..."),
-                             QStringLiteral("-"), QStringLiteral("&Close")},
-                            &MainWindow::mnuFileItem);
+    mnuFileItems_ =
+        addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+                {QStringLiteral("&Properties..."), QStringLiteral("-"),
+                 QStringLiteral("Save without copier header..."),
+                 QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
+                 QStringLiteral("-"), QStringLiteral("&Close")},
+                &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
@@ -432,10 +437,26 @@ void MainWindow::RunSelectedRom() {
 void MainWindow::mnuFileItem(int index) {
     if (index == FileMenu::Properties)
         ShowProperties();
+    else if (index == FileMenu::SaveWithoutCopierHeader)
+        SaveCopierHeaderChange(CopierHeaderChange::Strip);
+    else if (index == FileMenu::SaveWithCopierHeader)
+        SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Extract)
         ExtractSelectedRom();
     else if (index == FileMenu::Close)
         close();
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item)
+        return;
+    if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
+        prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
+                          MessageStyle::Information);
+        return;
+    }
+    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
 }
 
 void MainWindow::mnuViewItem(int index) {

@@ -16,6 +16,7 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+enum class CopierHeaderChange;
 class DriveList;
 class FolderTree;
 class ListingDialog;
@@ -45,6 +46,8 @@ public:
     // RomInfoDialog::Tab); any failure while filling ends silently.
     void ShowRomInfo(int tab);
     void ShowListingDialog();
+    // Saves the selected file without or with a copier header, as a new file.
+    void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.

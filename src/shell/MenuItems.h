@@ -4,7 +4,13 @@ namespace cartolux {
 
 // Each menu's items by their index, separators counted, as its handler receives them.
 namespace FileMenu {
-enum Item : int { Properties = 0, Extract = 1, Close = 3 };
+enum Item : int {
+    Properties = 0,
+    SaveWithoutCopierHeader = 2,
+    SaveWithCopierHeader = 3,
+    Extract = 4,
+    Close = 6
+};
 }
 
 // The first four are the view modes of the list, in the same order.

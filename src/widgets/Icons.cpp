@@ -49,6 +49,22 @@ void DrawCartridge(QPainter& p) {
         p.drawRect(QRectF(x, 22, 1.6, 3.5));
 }
 
+// A yellow triangle with an exclamation mark over the lower right corner.
+void DrawWarningMark(QPainter& p) {
+    QPainterPath triangle;
+    triangle.moveTo(23, 13);
+    triangle.lineTo(32, 31);
+    triangle.lineTo(14, 31);
+    triangle.closeSubpath();
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(QColor(250, 200, 40));
+    p.drawPath(triangle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawRoundedRect(QRectF(21.9, 18, 2.2, 7.5), 1, 1);
+    p.drawEllipse(QPointF(23, 28), 1.3, 1.3);
+}
+
 void DrawRun(QPainter& p) {
     QPainterPath triangle;
     triangle.moveTo(9, 5);
@@ -188,6 +204,17 @@ QIcon RowIcon() {
     QIcon icon;
     icon.addPixmap(Drawn(16, DrawCartridge));
     icon.addPixmap(Drawn(32, DrawCartridge));
+    return icon;
+}
+
+QIcon WarningRowIcon() {
+    const auto draw = [](QPainter& p) {
+        DrawCartridge(p);
+        DrawWarningMark(p);
+    };
+    QIcon icon;
+    icon.addPixmap(Drawn(16, draw));
+    icon.addPixmap(Drawn(32, draw));
     return icon;
 }
 

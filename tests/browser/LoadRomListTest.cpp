@@ -4,16 +4,19 @@
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTreeView>
 
 using namespace cartolux;
 
@@ -44,6 +47,13 @@ protected:
 struct Window {
     test::ScriptedPrompter prompter;
     MainWindow main{prompter};
+    // Every change of the rows, and of the sorted view over them, keeps the model rules; a
+    // breach fails the running test.
+    QAbstractItemModelTester rowsChecked{main.ListView1->rows(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester shownChecked{
+        main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model(),
+        QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     void open(const QString& folder) {
         main.show();
@@ -62,6 +72,7 @@ private slots:
     void statusTextsAfterALoad();
     void emptyFolderShowsZeroAndNoProgress();
     void badFilesListWithoutAMessage();
+    void sortedListStaysSortedThroughALoad();
     void failureStopsTheLoad();
     void realRomsListWhole();
 };
@@ -144,6 +155,31 @@ void LoadRomListTest::emptyFolderShowsZeroAndNoProgress() {
     QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("0 MB"));
     QCOMPARE(caption.shows, 0);
     QCOMPARE(bar.shows, 0);
+}
+
+// The shown rows, in the order the details view has them.
+QStringList ShownNames(const MainWindow& main) {
+    const QAbstractItemModel* shown =
+        main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model();
+    QStringList names;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        names << shown->index(row, RomListColumn::WinName).data().toString();
+    return names;
+}
+
+void LoadRomListTest::sortedListStaysSortedThroughALoad() {
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("sorted"));
+    for (const char* name : {"b.smc", "a.smc", "c.smc"})
+        test::WriteRom(folder, QString::fromLatin1(name), {});
+    Window window;
+    window.open(folder);
+    window.main.ListView1_ColumnClick(1); // "Win Name"; the first click sorts ascending
+    QCOMPARE(ShownNames(window.main), (QStringList{"a.smc", "b.smc", "c.smc"}));
+
+    test::WriteRom(folder, QStringLiteral("0 new.smc"), {});
+    window.main.mnuViewItem(ViewMenu::Refresh);
+    QCOMPARE(ShownNames(window.main), (QStringList{"0 new.smc", "a.smc", "b.smc", "c.smc"}));
 }
 
 void LoadRomListTest::badFilesListWithoutAMessage() {

@@ -1,5 +1,7 @@
 #include "browser/RomFileList.h"
 
+#include "support/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,10 +14,6 @@ QStringList Names(const cartolux::RomFileList& list) {
     for (const cartolux::RomItem& item : list.items())
         names << QString::fromStdString(item.winName);
     return names;
-}
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 bool Touch(const QDir& dir, const QString& name) {
@@ -84,7 +82,7 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("folder.smc"), dir.filePath("folderlink.fig")));
 
         cartolux::RomFileList list;
-        list.setPath(Native(folder.path()));
+        list.setPath(cartolux::test::NativePath(folder.path()));
         QCOMPARE(Names(list), (QStringList{"A.SFC", "A.smc", "a.smc", "b.smc", "c.Swc", "game.078",
                                            "it's \"q\".smc", "link.sfc", "my game (E).smc", "x.fig",
                                            "y.1", "zz.SMC",
@@ -97,7 +95,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(Touch(QDir(folder.path()), "game.smc"));
         cartolux::RomFileList list;
-        list.setPath(Native(folder.path() + "/"));
+        list.setPath(cartolux::test::NativePath(folder.path() + "/"));
         QCOMPARE(Names(list), QStringList{"game.smc"});
     }
 
@@ -108,14 +106,14 @@ private slots:
         QVERIFY(Touch(QDir(second.path()), "other.sfc"));
 
         cartolux::RomFileList list;
-        list.setPath(Native(first.path()));
+        list.setPath(cartolux::test::NativePath(first.path()));
         QVERIFY(Touch(QDir(first.path()), "two.smc"));
         QCOMPARE(Names(list), QStringList{"one.smc"});
 
         list.refresh();
         QCOMPARE(Names(list), (QStringList{"one.smc", "two.smc"}));
 
-        list.setPath(Native(second.path()));
+        list.setPath(cartolux::test::NativePath(second.path()));
         QCOMPARE(Names(list), QStringList{"other.sfc"});
     }
 
@@ -129,9 +127,9 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(Touch(QDir(folder.path()), "file.smc"));
         cartolux::RomFileList list;
-        list.setPath(Native(folder.path()));
+        list.setPath(cartolux::test::NativePath(folder.path()));
         QCOMPARE(list.items().size(), std::size_t{1});
-        list.setPath(Native(folder.filePath(name)));
+        list.setPath(cartolux::test::NativePath(folder.filePath(name)));
         QVERIFY(list.items().empty());
     }
 
@@ -139,7 +137,7 @@ private slots:
         auto folder = std::make_unique<QTemporaryDir>();
         QVERIFY(Touch(QDir(folder->path()), "game.smc"));
         cartolux::RomFileList list;
-        list.setPath(Native(folder->path()));
+        list.setPath(cartolux::test::NativePath(folder->path()));
         QCOMPARE(list.items().size(), std::size_t{1});
         folder.reset();
         list.refresh();

@@ -2,6 +2,7 @@
 
 #include "browser/RomItem.h"
 #include "common/ErrorText.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -26,10 +27,6 @@ QStringList Cells(const cartolux::RomListCells& cells) {
 // The stored title as the list shows it: padded with blanks to 21 characters.
 QString Padded(const QString& title) {
     return title.leftJustified(21, ' ');
-}
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // What a file without any header bytes shows: all codes 0, the zero title as "J".
@@ -148,8 +145,9 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
-                                                      cartolux::LooseRomItem("game.smc"), error);
+        const auto reading =
+            cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
+                                     cartolux::LooseRomItem("game.smc"), error);
         QVERIFY(reading);
         QCOMPARE(Cells(reading->cells), cells);
         QCOMPARE(reading->length, image.size());
@@ -182,8 +180,9 @@ private slots:
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
-                                                      cartolux::LooseRomItem("short.smc"), error);
+        const auto reading =
+            cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
+                                     cartolux::LooseRomItem("short.smc"), error);
         QVERIFY(reading);
         QCOMPARE(Cells(reading->cells), cells);
         QCOMPARE(reading->length, static_cast<std::uint64_t>(content.size()));
@@ -210,8 +209,9 @@ private slots:
         dir.mkdir("folder.smc");
 
         int actual = 0;
-        QVERIFY(!cartolux::ReadRomListRow(Native(dir.path() + "/"),
-                                          cartolux::LooseRomItem(Native(name)), actual));
+        QVERIFY(!cartolux::ReadRomListRow(cartolux::test::NativePath(dir.path() + "/"),
+                                          cartolux::LooseRomItem(cartolux::test::NativePath(name)),
+                                          actual));
         QCOMPARE(actual, error);
     }
 
@@ -229,8 +229,9 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(Native(folder_.path() + "/"),
-                                                      cartolux::LooseRomItem("BAD.SMC"), error);
+        const auto reading =
+            cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
+                                     cartolux::LooseRomItem("BAD.SMC"), error);
         QVERIFY(reading);
         QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }

@@ -1,5 +1,7 @@
 #include "common/FileExists.h"
 
+#include "support/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,7 +47,7 @@ private slots:
     void fileExists() {
         QFETCH(QString, name);
         QFETCH(bool, expected);
-        const std::string path = QFile::encodeName(folder_.path() + "/" + name).toStdString();
+        const std::string path = cartolux::test::NativePath(folder_.path() + "/" + name);
         QCOMPARE(cartolux::FileExists(path), expected);
     }
 

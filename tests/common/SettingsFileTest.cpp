@@ -1,5 +1,7 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "support/FileSizeLimit.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,45 +33,20 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 QString Read(const QString& file, const char* section, const char* key) {
-    return QString::fromStdString(cartolux::ReadSetting(Native(file), section, key));
+    return QString::fromStdString(
+        cartolux::ReadSetting(cartolux::test::NativePath(file), section, key));
 }
 
 // 0, or the errno of the write that failed.
 int Write(const char* section, const char* key, const std::string& value, const QString& file) {
-    return cartolux::WriteSetting(section, key, value, Native(file));
+    return cartolux::WriteSetting(section, key, value, cartolux::test::NativePath(file));
 }
 
 unsigned ModeOf(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
-
-// Caps the size of files this process writes; a write past it fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -166,7 +143,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QByteArray, expected);
         QVERIFY(WriteBytes(file_, content));
-        QCOMPARE(Bytes(cartolux::ReadSetting(Native(file_), "General", "Path")), expected);
+        QCOMPARE(Bytes(cartolux::ReadSetting(cartolux::test::NativePath(file_), "General", "Path")),
+                 expected);
     }
 
     void readWithoutAFile() {
@@ -193,7 +171,7 @@ private slots:
         const QByteArray before("[General]\r\nPath=old\r\n");
         QVERIFY(WriteBytes(file_, before));
         QCOMPARE(cartolux::WriteSetting(section.toStdString(), key.toStdString(),
-                                        value.toStdString(), Native(file_)),
+                                        value.toStdString(), cartolux::test::NativePath(file_)),
                  EINVAL);
         QCOMPARE(ReadBytes(file_), before);
         QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("old"));
@@ -270,7 +248,7 @@ private slots:
         const QFileInfo before(file_);
 
         int found = 0;
-        QCOMPARE(cartolux::SettingsFileStateOf(Native(file_), found),
+        QCOMPARE(cartolux::SettingsFileStateOf(cartolux::test::NativePath(file_), found),
                  cartolux::SettingsFileState::Unreadable);
         QCOMPARE(found, error);
         QCOMPARE(Read(file_, "General", "Path"), QString());
@@ -293,9 +271,10 @@ private slots:
             file_, head + QByteArray(int(cartolux::kSettingsFileLimit) - int(head.size()), ';')));
         QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("x"));
         int error = 0;
-        QCOMPARE(cartolux::SettingsFileStateOf(Native(file_), error),
+        QCOMPARE(cartolux::SettingsFileStateOf(cartolux::test::NativePath(file_), error),
                  cartolux::SettingsFileState::Readable);
-        QCOMPARE(cartolux::SettingsFileStateOf(Native(folder_->filePath("none")), error),
+        QCOMPARE(cartolux::SettingsFileStateOf(
+                     cartolux::test::NativePath(folder_->filePath("none")), error),
                  cartolux::SettingsFileState::Missing);
         QCOMPARE(error, ENOENT);
     }
@@ -323,7 +302,7 @@ private slots:
         QVERIFY(WriteBytes(file_, before));
         {
             // Root may write anywhere, so a file-size limit is what makes the write fail.
-            const FileSizeLimit limit(1024);
+            const cartolux::test::FileSizeLimit limit(1024);
             QCOMPARE(Write("General", "Path", std::string(4000, 'x'), file_), EFBIG);
         }
         QCOMPARE(ReadBytes(file_), before);

@@ -1,6 +1,7 @@
 // The start-up rule and the executer settings over a settings file of the test's own, without
 // a window: a file that exists is read, a missing one gets the defaults.
 #include "common/Settings.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,6 @@ using namespace cartolux;
 namespace {
 
 const Settings kDefaults{{kDefaultExecuterPath, kDefaultExecuterCommand}, "/start/roms"};
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -38,7 +28,7 @@ private slots:
 
     void missingFileGetsTheDefaultsInOrder() {
         QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
-        QCOMPARE(ReadBytes(file_),
+        QCOMPARE(test::Contents(file_),
                  QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\nRom=/start/roms\n"));
         // From now on the file exists, and the next start restores what was written.
         QCOMPARE(RestoreOrWriteDefaults(file(), {}, notice_), kDefaults);
@@ -74,14 +64,14 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, rom);
         QVERIFY(QDir().mkpath(QFileInfo(file_).path()));
-        WriteBytes(file_, text);
+        test::WriteFile(file_, text);
 
         const std::optional<Settings> stored = RestoreOrWriteDefaults(file(), kDefaults, notice_);
         QVERIFY(stored);
         QCOMPARE(QString::fromStdString(stored->executer.path), path);
         QCOMPARE(QString::fromStdString(stored->executer.command), command);
         QCOMPARE(QString::fromStdString(stored->romFolder), rom);
-        QCOMPARE(ReadBytes(file_), text);
+        QCOMPARE(test::Contents(file_), text);
     }
 
     // A folder in the file's place cannot be read, so it counts as missing, and the defaults
@@ -96,7 +86,7 @@ private slots:
         const ExecuterSettings executer{"/usr/games/mednafen", "-force_module snes"};
         QCOMPARE(WriteExecuterSettings(file(), executer), 0);
         QCOMPARE(ReadExecuterSettings(file()), executer);
-        QCOMPARE(ReadBytes(file_),
+        QCOMPARE(test::Contents(file_),
                  QByteArray("[General]\nPath=/usr/games/mednafen\nCommand=-force_module snes\n"));
     }
 
@@ -110,7 +100,7 @@ private slots:
     void missingFileReadsAsEmpty() { QCOMPARE(ReadExecuterSettings(file()), ExecuterSettings{}); }
 
 private:
-    std::string file() const { return QFile::encodeName(file_).toStdString(); }
+    std::string file() const { return test::NativePath(file_); }
 
     std::optional<QTemporaryDir> folder_;
     QString file_;

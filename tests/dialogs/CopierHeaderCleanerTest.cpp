@@ -4,7 +4,9 @@
 
 #include "header/CartHeader.h"
 #include "header/RomFile.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/RomOnDisk.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -15,20 +17,6 @@
 using namespace cartolux;
 
 namespace {
-
-struct RomOnDisk {
-    test::Sandbox sandbox;
-    QString folder = sandbox.folder(QStringLiteral("roms"));
-    QString path = folder + QStringLiteral("/game.smc");
-    QByteArray before;
-
-    explicit RomOnDisk(const std::vector<std::uint8_t>& bytes) {
-        test::WriteBytes(folder, QStringLiteral("game.smc"), bytes);
-        before = test::ReadAll(path);
-    }
-    std::string bytesPath() const { return QFile::encodeName(path).toStdString(); }
-    QByteArray now() const { return test::ReadAll(path); }
-};
 
 HeaderLayout LayoutOf(const std::string& path) {
     RomFile rom(path);
@@ -71,7 +59,7 @@ void CopierHeaderCleanerTest::cleansOnlyTheFirst512Bytes_data() {
 
 void CopierHeaderCleanerTest::cleansOnlyTheFirst512Bytes() {
     QFETCH(RomRecipe, recipe);
-    RomOnDisk rom(test::NoisyRomImage(recipe));
+    test::RomOnDisk rom(test::NoisyRomImage(recipe));
     const HeaderLayout layout = LayoutOf(rom.bytesPath());
     QVERIFY(!CleaningRefusal(rom.bytesPath()));
     QVERIFY(!CleanCopierHeader(rom.bytesPath()));
@@ -81,7 +69,7 @@ void CopierHeaderCleanerTest::cleansOnlyTheFirst512Bytes() {
 }
 
 void CopierHeaderCleanerTest::cleaningTwiceGivesTheSameFile() {
-    RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
+    test::RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
     QVERIFY(!CleanCopierHeader(rom.bytesPath()));
     const QByteArray once = rom.now();
     QVERIFY(!CleanCopierHeader(rom.bytesPath()));
@@ -112,7 +100,7 @@ void CopierHeaderCleanerTest::refusals_data() {
 void CopierHeaderCleanerTest::refusals() {
     QFETCH(std::vector<std::uint8_t>, image);
     QFETCH(QString, reason);
-    RomOnDisk rom(image);
+    test::RomOnDisk rom(image);
     for (const ChangeOutcome& problem :
          {CleaningRefusal(rom.bytesPath()), CleanCopierHeader(rom.bytesPath())}) {
         QVERIFY(problem);
@@ -124,7 +112,7 @@ void CopierHeaderCleanerTest::refusals() {
 }
 
 void CopierHeaderCleanerTest::readOnlyFileIsRefused() {
-    RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
+    test::RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
     QCOMPARE(::chmod(rom.bytesPath().c_str(), 0444), 0);
     for (const ChangeOutcome& problem :
          {CleaningRefusal(rom.bytesPath()), CleanCopierHeader(rom.bytesPath())}) {
@@ -152,7 +140,7 @@ void CopierHeaderCleanerTest::realRoms() {
     const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
     QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
-    const std::string path = QFile::encodeName(copy).toStdString();
+    const std::string path = test::NativePath(copy);
     const QByteArray before = test::ReadAll(copy);
 
     const ChangeOutcome problem = CleanCopierHeader(path);

@@ -6,7 +6,9 @@
 #include "dialogs/RomInfoFields.h"
 #include "header/CartHeader.h"
 #include "header/RomFile.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/RomOnDisk.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -26,23 +28,6 @@ const HeaderFields kEdits{.title = "new Title",
                           .country = 9,   // 0x09
                           .licensee = 75, // Misawa, 0x80
                           .version = "12"};
-
-struct RomOnDisk {
-    test::Sandbox sandbox;
-    QString folder = sandbox.folder(QStringLiteral("roms"));
-    QString path = folder + QStringLiteral("/game.smc");
-    QByteArray before;
-
-    explicit RomOnDisk(const RomRecipe& recipe) { write(test::NoisyRomImage(recipe)); }
-    explicit RomOnDisk(const std::vector<std::uint8_t>& bytes) { write(bytes); }
-
-    void write(const std::vector<std::uint8_t>& bytes) {
-        test::WriteBytes(folder, QStringLiteral("game.smc"), bytes);
-        before = test::ReadAll(path);
-    }
-    std::string bytesPath() const { return QFile::encodeName(path).toStdString(); }
-    QByteArray now() const { return test::ReadAll(path); }
-};
 
 void Put(QByteArray& bytes, qsizetype offset, const QByteArray& value) {
     bytes.replace(offset, value.size(), value);
@@ -92,7 +77,7 @@ void HeaderWriterTest::writesEachFieldAtItsOffset() {
     QFETCH(RomRecipe, recipe);
     QFETCH(int, header);
     recipe.title = "OLD TITLE OF THE GAME";
-    RomOnDisk rom(recipe);
+    test::RomOnDisk rom(recipe);
     QVERIFY(!WriteHeaderFields(rom.bytesPath(), kEdits));
 
     QByteArray expected = rom.before;
@@ -116,7 +101,7 @@ void HeaderWriterTest::licenseeByPosition() {
     QFETCH(int, position);
     QFETCH(int, code);
     // An extended header: its maker code in front of the title stays whatever is chosen.
-    RomOnDisk rom(RomRecipe{.title = "MAKER", .licenseeByte = 0x33, .makerCode = "A4"});
+    test::RomOnDisk rom(RomRecipe{.title = "MAKER", .licenseeByte = 0x33, .makerCode = "A4"});
     HeaderFields fields = kEdits;
     fields.licensee = position;
     QVERIFY(!WriteHeaderFields(rom.bytesPath(), fields));
@@ -164,7 +149,7 @@ void HeaderWriterTest::listsLeftAsFilledKeepTheirBytes() {
     QFETCH(RomRecipe, recipe);
     QFETCH(HeaderFields, fields);
     QFETCH(QByteArray, codes);
-    RomOnDisk rom(recipe);
+    test::RomOnDisk rom(recipe);
     QVERIFY(!WriteHeaderFields(rom.bytesPath(), fields));
     QByteArray expected = rom.before;
     const std::optional<std::string> title = StoredTitle(fields.title);
@@ -175,7 +160,7 @@ void HeaderWriterTest::listsLeftAsFilledKeepTheirBytes() {
 }
 
 void HeaderWriterTest::newTitleDoesNotMoveTheWrites() {
-    RomOnDisk rom(RomRecipe{.mapping = Mapping::HiROM, .title = "HIROM GAME"});
+    test::RomOnDisk rom(RomRecipe{.mapping = Mapping::HiROM, .title = "HIROM GAME"});
     HeaderFields fields = kEdits;
     fields.title = "1UP";
     QVERIFY(!WriteHeaderFields(rom.bytesPath(), fields));
@@ -213,7 +198,7 @@ void HeaderWriterTest::guessedPlacesAreRefused_data() {
 void HeaderWriterTest::guessedPlacesAreRefused() {
     QFETCH(std::vector<std::uint8_t>, image);
     QFETCH(QString, reason);
-    RomOnDisk rom(image);
+    test::RomOnDisk rom(image);
     const ChangeOutcome problem = WriteHeaderFields(rom.bytesPath(), kEdits);
     QVERIFY(problem);
     QCOMPARE(problem->kind, ChangeProblem::Kind::Refusal);
@@ -308,7 +293,7 @@ void HeaderWriterTest::refusalsLeaveTheFileAsItWas() {
     QFETCH(std::vector<std::uint8_t>, image);
     QFETCH(HeaderFields, fields);
     QFETCH(QString, reason);
-    RomOnDisk rom(image);
+    test::RomOnDisk rom(image);
     const ChangeOutcome problem = WriteHeaderFields(rom.bytesPath(), fields);
     QVERIFY(problem);
     QCOMPARE(problem->kind, ChangeProblem::Kind::Refusal);
@@ -318,7 +303,7 @@ void HeaderWriterTest::refusalsLeaveTheFileAsItWas() {
 }
 
 void HeaderWriterTest::readOnlyFileIsRefusedEvenForRoot() {
-    RomOnDisk rom(RomRecipe{});
+    test::RomOnDisk rom(RomRecipe{});
     QCOMPARE(::chmod(rom.bytesPath().c_str(), 0444), 0);
     const ChangeOutcome problem = WriteHeaderFields(rom.bytesPath(), kEdits);
     QVERIFY(problem);
@@ -331,7 +316,7 @@ void HeaderWriterTest::readOnlyFileIsRefusedEvenForRoot() {
 void HeaderWriterTest::failuresNameTheFile() {
     test::Sandbox sandbox;
     const QString gone = sandbox.folder(QStringLiteral("roms")) + QStringLiteral("/gone.smc");
-    ChangeOutcome problem = WriteHeaderFields(QFile::encodeName(gone).toStdString(), kEdits);
+    ChangeOutcome problem = WriteHeaderFields(test::NativePath(gone), kEdits);
     QVERIFY(problem);
     QCOMPARE(problem->kind, ChangeProblem::Kind::Failure);
     QCOMPARE(QString::fromStdString(problem->message),
@@ -340,7 +325,7 @@ void HeaderWriterTest::failuresNameTheFile() {
     QVERIFY(!QFile::exists(gone));
 
     const QString folder = sandbox.folder(QStringLiteral("folder.smc"));
-    problem = WriteHeaderFields(QFile::encodeName(folder).toStdString(), kEdits);
+    problem = WriteHeaderFields(test::NativePath(folder), kEdits);
     QVERIFY(problem);
     QCOMPARE(problem->kind, ChangeProblem::Kind::Failure);
 }
@@ -367,7 +352,7 @@ void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
     const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
     QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
-    const std::string path = QFile::encodeName(copy).toStdString();
+    const std::string path = test::NativePath(copy);
     const QByteArray before = test::ReadAll(copy);
     int error = 0;
     const std::optional<RomInfoFields> shown = ReadRomInfoFields(

@@ -4,6 +4,7 @@
 
 #include "browser/RomItem.h"
 #include "common/FileStatus.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -15,13 +16,7 @@
 
 using namespace cartolux;
 
-namespace {
-
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
+namespace {} // namespace
 
 class PropertiesFactsTest final : public QObject {
     Q_OBJECT
@@ -78,8 +73,8 @@ void PropertiesFactsTest::statusComesFromTheModeBits() {
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteBytes(folder, QStringLiteral("plain.smc"), std::vector<std::uint8_t>(700));
     test::WriteBytes(folder, QStringLiteral(".hidden.smc"), {1, 2, 3});
-    const std::string plain = Bytes(folder + QStringLiteral("/plain.smc"));
-    const std::string hidden = Bytes(folder + QStringLiteral("/.hidden.smc"));
+    const std::string plain = test::NativePath(folder + QStringLiteral("/plain.smc"));
+    const std::string hidden = test::NativePath(folder + QStringLiteral("/.hidden.smc"));
     const utimbuf when{1700000000, 1600000000};
     QCOMPARE(::utime(plain.c_str(), &when), 0);
 
@@ -98,7 +93,7 @@ void PropertiesFactsTest::statusComesFromTheModeBits() {
     QVERIFY(IsReadOnly(status->attributes));
 
     QCOMPARE(QueryFileStatus(hidden, error)->attributes, kHiddenAttribute | kArchiveAttribute);
-    QCOMPARE(QueryFileStatus(Bytes(folder), error)->attributes, 0);
+    QCOMPARE(QueryFileStatus(test::NativePath(folder), error)->attributes, 0);
     QCOMPARE(error, 0);
 }
 
@@ -181,8 +176,8 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, QStringLiteral("game.smc"), recipe);
     int error = 0;
-    const std::optional<PropertiesFacts> facts =
-        ReadPropertiesFacts(Bytes(folder + QLatin1Char('/')), LooseRomItem("game.smc"), error);
+    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(
+        test::NativePath(folder + QLatin1Char('/')), LooseRomItem("game.smc"), error);
     QVERIFY(facts);
     const QStringList actual = {
         QString::fromStdString(facts->title),    QString::fromStdString(facts->romSize),

@@ -3,6 +3,7 @@
 #include "dialogs/RomInfoFields.h"
 
 #include "browser/RomItem.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -14,15 +15,12 @@ using namespace cartolux;
 
 namespace {
 
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name, int& error) {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, name, recipe);
-    return ReadRomInfoFields(Bytes(folder + QLatin1Char('/')), LooseRomItem(Bytes(name)), error);
+    return ReadRomInfoFields(test::NativePath(folder + QLatin1Char('/')),
+                             LooseRomItem(test::NativePath(name)), error);
 }
 
 std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name) {
@@ -177,8 +175,8 @@ void RomInfoFieldsTest::dumpOfAShortFileEndsInDots() {
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteBytes(folder, QStringLiteral("short.smc"), {'S', 0, 'N', 'E', 'S'});
     int error = 0;
-    const std::optional<RomInfoFields> fields =
-        ReadRomInfoFields(Bytes(folder + QLatin1Char('/')), LooseRomItem("short.smc"), error);
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(
+        test::NativePath(folder + QLatin1Char('/')), LooseRomItem("short.smc"), error);
     QVERIFY(fields);
     QCOMPARE(QString::fromStdString(fields->dump),
              QStringLiteral("S.NES") + QString(kDumpLength - 5, QLatin1Char('.')));

@@ -2,6 +2,7 @@
 
 #include "header/RomFile.h"
 #include "support/Fixtures.h"
+#include "support/ReadFrom.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,12 +18,6 @@ std::vector<std::uint8_t> SampleBytes() {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i + 1);
     return bytes;
-}
-
-QByteArray ReadFrom(ByteSource& source, quint64 offset, int size) {
-    QByteArray out(size, '\xAA'); // whatever the caller's buffer held before
-    source.read(offset, std::span(reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
-    return out;
 }
 
 } // namespace
@@ -68,10 +63,10 @@ void ByteSourceTest::read() {
     QFETCH(QByteArray, expected);
 
     SpanByteSource memory(bytes_);
-    QCOMPARE(ReadFrom(memory, offset, size), expected);
+    QCOMPARE(test::ReadFrom(memory, offset, size), expected);
 
     RomFile file(QDir(folder_.path()).filePath("sample.sfc").toStdString());
-    QCOMPARE(ReadFrom(file, offset, size), expected);
+    QCOMPARE(test::ReadFrom(file, offset, size), expected);
     QCOMPARE(file.error(), 0); // reading past the end is no failure
 }
 

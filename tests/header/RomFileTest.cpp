@@ -2,6 +2,7 @@
 
 #include "header/CartHeader.h"
 #include "support/Fixtures.h"
+#include "support/ReadFrom.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,15 +15,7 @@
 
 using namespace cartolux;
 
-namespace {
-
-QByteArray ReadFrom(ByteSource& source, std::uint64_t offset, int size) {
-    QByteArray out(size, '\xAA');
-    source.read(offset, std::span(reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 class RomFileTest : public QObject {
     Q_OBJECT
@@ -66,7 +59,7 @@ void RomFileTest::refusedPaths() {
 
     RomFile rom(pathOf(name).toStdString());
     QCOMPARE(rom.error(), error);
-    QCOMPARE(ReadFrom(rom, 0, 4), QByteArray(4, '\0'));
+    QCOMPARE(test::ReadFrom(rom, 0, 4), QByteArray(4, '\0'));
     QCOMPARE(rom.length(), std::uint64_t{0});
     QCOMPARE(rom.error(), error);
 }
@@ -88,10 +81,10 @@ void RomFileTest::failedReadGivesZeros() {
     QCOMPARE(::munmap(first + page, page), 0);
     const auto border = reinterpret_cast<std::uintptr_t>(first + page);
 
-    QCOMPARE(ReadFrom(memory, border - 4, 8), QByteArray(8, '\0'));
+    QCOMPARE(test::ReadFrom(memory, border - 4, 8), QByteArray(8, '\0'));
     QCOMPARE(memory.error(), EIO);
     // The bytes before the border are there, but after a failure every read gives zeros.
-    QCOMPARE(ReadFrom(memory, border - 4, 4), QByteArray(4, '\0'));
+    QCOMPARE(test::ReadFrom(memory, border - 4, 4), QByteArray(4, '\0'));
     QCOMPARE(memory.error(), EIO);
     ::munmap(first, page);
 }

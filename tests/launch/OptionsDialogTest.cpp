@@ -5,6 +5,8 @@
 #include "browser/RomListView.h"
 #include "common/ProfileFile.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
+#include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
@@ -24,18 +26,6 @@ using namespace cartolux;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& text) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 struct Fixture {
     test::Sandbox sandbox;
     QString roms = sandbox.folder(QStringLiteral("roms"));
@@ -44,7 +34,7 @@ struct Fixture {
     OptionsDialog* dialog = nullptr;
 
     explicit Fixture(const QByteArray& settings = "[General]\nPath=/opt/emu/run\nCommand=-x -y\n") {
-        WriteAll(sandbox.settingsFile(), settings + "Rom=" + QFile::encodeName(roms) + "\n");
+        test::WriteFile(sandbox.settingsFile(), settings + "Rom=" + QFile::encodeName(roms) + "\n");
         sandbox.enter(roms);
         window = std::make_unique<MainWindow>(prompter);
         window->Form1_Load();
@@ -137,7 +127,7 @@ void OptionsDialogTest::okRefusesAMissingExecuter_data() {
 void OptionsDialogTest::okRefusesAMissingExecuter() {
     QFETCH(QString, executer);
     Fixture f;
-    const QByteArray before = ReadAll(f.sandbox.settingsFile());
+    const QByteArray before = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     executer.replace(QStringLiteral("ROMS"), f.roms);
     f.dialog->Text1->setText(executer);
@@ -149,7 +139,7 @@ void OptionsDialogTest::okRefusesAMissingExecuter() {
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
     QVERIFY(f.dialog->isVisible());
-    QCOMPARE(ReadAll(f.sandbox.settingsFile()), before);
+    QCOMPARE(test::ReadAll(f.sandbox.settingsFile()), before);
 }
 
 void OptionsDialogTest::enterPressesOk() {
@@ -176,7 +166,8 @@ void OptionsDialogTest::okWritesPathThenCommand() {
     QFETCH(bool, relative);
     // Both keys missing, so each write adds its line at the end of the section, in write order.
     Fixture f("[Other]\nPath=elsewhere\n[General]\n");
-    WriteAll(f.sandbox.settingsFile(), ReadAll(f.sandbox.settingsFile()) + "[Last]\nKeep=1\n");
+    test::WriteFile(f.sandbox.settingsFile(),
+                    test::ReadAll(f.sandbox.settingsFile()) + "[Last]\nKeep=1\n");
     const QString executer = f.existingFile(QStringLiteral("my emu"));
     if (relative)
         f.sandbox.enter(QFileInfo(executer).path());
@@ -189,7 +180,7 @@ void OptionsDialogTest::okWritesPathThenCommand() {
     QVERIFY(f.dialog->isHidden());
     QCOMPARE(f.setting("Path"), f.dialog->Text1->text());
     QCOMPARE(f.setting("Command"), QStringLiteral("-f \"two words\""));
-    const QByteArray text = ReadAll(f.sandbox.settingsFile());
+    const QByteArray text = test::ReadAll(f.sandbox.settingsFile());
     const qsizetype general = text.indexOf("[General]");
     const qsizetype path = text.indexOf("Path=", general);
     const qsizetype command = text.indexOf("Command=", general);
@@ -225,7 +216,7 @@ void OptionsDialogTest::cancelReadsBothFieldsBack() {
     Fixture f(settings);
     if (settings.isEmpty())
         QVERIFY(QFile::remove(f.sandbox.settingsFile()));
-    const QByteArray before = ReadAll(f.sandbox.settingsFile());
+    const QByteArray before = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     f.dialog->Text1->setText(QStringLiteral("/edited/emu"));
     f.dialog->Text2->setText(QStringLiteral("--edited"));
@@ -237,7 +228,7 @@ void OptionsDialogTest::cancelReadsBothFieldsBack() {
     QVERIFY(f.dialog->isHidden());
     QCOMPARE(f.dialog->Text1->text(), path);
     QCOMPARE(f.dialog->Text2->text(), command);
-    QCOMPARE(ReadAll(f.sandbox.settingsFile()), before);
+    QCOMPARE(test::ReadAll(f.sandbox.settingsFile()), before);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -266,7 +257,7 @@ void OptionsDialogTest::fontFaceReachesTheListAndOutlivesCancel() {
     Fixture f;
     RomListView* list = f.window->ListView1;
     const QFont initial = list->font();
-    const QByteArray settings = ReadAll(f.sandbox.settingsFile());
+    const QByteArray settings = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     f.prompter.fontAnswers = {std::nullopt, QStringLiteral("Chosen Face")};
 
@@ -284,7 +275,7 @@ void OptionsDialogTest::fontFaceReachesTheListAndOutlivesCancel() {
         QCOMPARE(view->font().pointSizeF(), initial.pointSizeF());
         QCOMPARE(view->font().bold(), initial.bold());
     }
-    QCOMPARE(ReadAll(f.sandbox.settingsFile()), settings);
+    QCOMPARE(test::ReadAll(f.sandbox.settingsFile()), settings);
 
     // Not stored: the next start has the initial face again.
     MainWindow next(f.prompter);

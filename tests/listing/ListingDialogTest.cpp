@@ -5,6 +5,7 @@
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -37,11 +39,6 @@ QByteArray Lines(const QList<QByteArray>& lines) {
     for (const QByteArray& line : lines)
         text += line + "\r\n";
     return text;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
 int Twips(const QWidget* widget, int pixels) {
@@ -130,6 +127,8 @@ private slots:
     void savesTheListing();
     void nextSaveStartsFromTheLastName();
     void cancelledSaveDialogWritesNothing();
+    void savesTheRowsInAnotherFormat_data();
+    void savesTheRowsInAnotherFormat();
     void failureLeavesTheExistingFile_data();
     void failureLeavesTheExistingFile();
 };
@@ -255,7 +254,7 @@ void ListingDialogTest::savesTheListing() {
     QCOMPARE(f.prompter.saveAsked.first().start, QStringLiteral("Diveriv.txt"));
     QCOMPARE(f.prompter.saveAsked.first().filter, kFilter);
     QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.shown.value(0).text));
-    QCOMPARE(Contents(f.out), expected + f.footer());
+    QCOMPARE(test::Contents(f.out), expected + f.footer());
     QCOMPARE(progress.captions, QStringList{"      Saving File..."});
     QCOMPARE(progress.maximum, 2);
     QVERIFY(Near(progress.captionLeft, 4300));
@@ -272,7 +271,7 @@ void ListingDialogTest::nextSaveStartsFromTheLastName() {
     f.open([](ListingDialog& d) { d.Command1->click(); });
     QCOMPARE(f.prompter.saveAsked.size(), 2);
     QCOMPARE(f.prompter.saveAsked.at(1).start, f.out);
-    QCOMPARE(Contents(second), Contents(f.out));
+    QCOMPARE(test::Contents(second), test::Contents(f.out));
 }
 
 void ListingDialogTest::cancelledSaveDialogWritesNothing() {
@@ -289,6 +288,51 @@ void ListingDialogTest::cancelledSaveDialogWritesNothing() {
     QVERIFY(f.prompter.shown.isEmpty());
     QCOMPARE(QDir(f.sandbox.folder(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
     QVERIFY(!QFile::exists(f.sandbox.home() + QStringLiteral("/Diveriv.txt")));
+}
+
+void ListingDialogTest::savesTheRowsInAnotherFormat_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::newRow("CSV") << 1 << "Diveriv.csv"
+                         << "CSV|*.csv|All Files|*.*"
+                         << QByteArray("\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\","
+                                       "\"Video\",\"License\",\"Version\",\"Full name\"\r\n");
+    QTest::newRow("JSON") << 2 << "Diveriv.json"
+                          << "JSON|*.json|All Files|*.*" << QByteArray("[\n");
+}
+
+void ListingDialogTest::savesTheRowsInAnotherFormat() {
+    QFETCH(int, index);
+    QFETCH(QString, start);
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, firstLine);
+    Fixture f;
+    f.prompter.fileAnswers = {f.out};
+    bool commentOffered = true;
+    f.open([&](ListingDialog& d) {
+        QCOMPARE(d.FormatList->currentText(), QStringLiteral("Text")); // the default
+        d.Check9->click();
+        d.FormatList->setCurrentIndex(index);
+        commentOffered = d.Check9->isEnabled() || d.Text1->isEnabled();
+        d.Command1->click();
+    });
+    QVERIFY(!commentOffered);
+    QCOMPARE(f.prompter.saveAsked.first().start, start);
+    QCOMPARE(f.prompter.saveAsked.first().filter, filter);
+    const QByteArray saved = test::Contents(f.out);
+    QVERIFY2(saved.startsWith(firstLine), saved.constData());
+    QVERIFY(saved.contains(QFile::encodeName(f.folder) + "/A first.sfc\""));
+    QVERIFY(!saved.contains("Enter your comment"));
+
+    // Back to the text listing, the comment is offered again as it was left.
+    f.prompter.fileAnswers = {f.out};
+    f.open([&](ListingDialog& d) {
+        d.FormatList->setCurrentIndex(0);
+        commentOffered = d.Check9->isEnabled() && d.Text1->isEnabled();
+    });
+    QVERIFY(commentOffered);
 }
 
 void ListingDialogTest::failureLeavesTheExistingFile_data() {
@@ -321,7 +365,7 @@ void ListingDialogTest::failureLeavesTheExistingFile() {
     QCOMPARE(f.prompter.shown.first().text, message);
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
-    QCOMPARE(Contents(f.out), QByteArray("earlier listing"));
+    QCOMPARE(test::Contents(f.out), QByteArray("earlier listing"));
     QCOMPARE(QDir(f.sandbox.folder(QStringLiteral("out"))).entryList(QDir::Files),
              QStringList{"list.txt"});
     QVERIFY(f.main->Label1->isHidden());

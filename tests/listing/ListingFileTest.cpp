@@ -2,6 +2,9 @@
 // temporary file left behind, and the mode an ordinary file of the user's has.
 #include "listing/ListingFile.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,50 +20,15 @@ using namespace cartolux;
 
 namespace {
 
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 mode_t ModeOf(const QString& path) {
     struct stat status {};
-    ::stat(Bytes(path).c_str(), &status);
+    ::stat(test::NativePath(path).c_str(), &status);
     return status.st_mode & 07777;
 }
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
-
-// Files may grow to a few bytes only while it lives: a write past that fails, even for root.
-class SmallFileLimit {
-public:
-    explicit SmallFileLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = previous_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~SmallFileLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int);
-};
 
 } // namespace
 
@@ -79,10 +47,10 @@ void ListingFileTest::newFileHasTheUsersMode() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Diveriv.txt"));
     const mode_t previous = ::umask(022);
-    const int error = WriteListingFile(Bytes(path), "line\r\n");
+    const int error = WriteListingFile(test::NativePath(path), "line\r\n");
     ::umask(previous);
     QCOMPARE(error, 0);
-    QCOMPARE(Contents(path), QByteArray("line\r\n"));
+    QCOMPARE(test::Contents(path), QByteArray("line\r\n"));
     QCOMPARE(ModeOf(path), mode_t{0644});
     QCOMPARE(Entries(folder.path()), QStringList{"Diveriv.txt"});
 }
@@ -90,10 +58,10 @@ void ListingFileTest::newFileHasTheUsersMode() {
 void ListingFileTest::replacesAFileKeepingItsMode() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.txt"));
-    Write(path, QByteArray(1000, 'o'));
-    QVERIFY(::chmod(Bytes(path).c_str(), 0640) == 0);
-    QCOMPARE(WriteListingFile(Bytes(path), "new\r\n"), 0);
-    QCOMPARE(Contents(path), QByteArray("new\r\n"));
+    test::WriteFile(path, QByteArray(1000, 'o'));
+    QVERIFY(::chmod(test::NativePath(path).c_str(), 0640) == 0);
+    QCOMPARE(WriteListingFile(test::NativePath(path), "new\r\n"), 0);
+    QCOMPARE(test::Contents(path), QByteArray("new\r\n"));
     QCOMPARE(ModeOf(path), mode_t{0640});
 }
 
@@ -101,11 +69,11 @@ void ListingFileTest::writesThroughASymlink() {
     QTemporaryDir folder;
     const QString real = folder.filePath(QStringLiteral("real.txt"));
     const QString link = folder.filePath(QStringLiteral("link.txt"));
-    Write(real, "old");
+    test::WriteFile(real, "old");
     QVERIFY(QFile::link(real, link));
-    QCOMPARE(WriteListingFile(Bytes(link), "new"), 0);
+    QCOMPARE(WriteListingFile(test::NativePath(link), "new"), 0);
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(Contents(real), QByteArray("new"));
+    QCOMPARE(test::Contents(real), QByteArray("new"));
 }
 
 void ListingFileTest::failureLeavesWhatWasThere_data() {
@@ -129,20 +97,20 @@ void ListingFileTest::failureLeavesWhatWasThere() {
     if (nameIsAFolder)
         QVERIFY(QDir(folder.path()).mkdir(name));
     else if (!name.contains(QLatin1Char('/')))
-        Write(path, "old listing");
+        test::WriteFile(path, "old listing");
     const QStringList before = Entries(folder.path());
 
     int got = 0;
     {
-        std::optional<SmallFileLimit> limit;
+        std::optional<test::FileSizeLimit> limit;
         if (diskFull)
             limit.emplace(16);
-        got = WriteListingFile(Bytes(path), std::string(4096, 'x'));
+        got = WriteListingFile(test::NativePath(path), std::string(4096, 'x'));
     }
     QCOMPARE(got, error);
     QCOMPARE(Entries(folder.path()), before);
     if (!nameIsAFolder && before.contains(name))
-        QCOMPARE(Contents(path), QByteArray("old listing"));
+        QCOMPARE(test::Contents(path), QByteArray("old listing"));
 }
 
 QTEST_GUILESS_MAIN(ListingFileTest)

@@ -3,6 +3,7 @@
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
 #include "listing/ListingWriter.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 using namespace cartolux;
+
+Q_DECLARE_METATYPE(cartolux::ListingFormat)
 
 namespace {
 
@@ -34,17 +37,6 @@ Run RunTool(const QStringList& arguments, const QString& workingFolder = QString
     return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A folder of two ROMs, a comment file beside it, and a folder holding a ROM that cannot be
 // read: reading the process's own memory at the header's offsets fails even for root.
 struct Folders {
@@ -60,7 +52,7 @@ struct Folders {
                        {.title = "SECOND", .sramSizeCode = 3});
         test::WriteRom(roms, QStringLiteral("A first.sfc"),
                        {.title = "FIRST", .licenseeByte = 0x1C});
-        Write(comment, "From a script\nsecond line\n");
+        test::WriteFile(comment, "From a script\nsecond line\n");
         QDir(root.path()).mkdir(QStringLiteral("broken"));
         test::WriteRom(broken, QStringLiteral("a fine.smc"), {});
         QFile::link(QStringLiteral("/proc/self/mem"), broken + QStringLiteral("/mem.smc"));
@@ -77,7 +69,7 @@ struct Folders {
 
 // What the dialog would write for the folder with these choices.
 QByteArray DialogListing(const QString& folder, const ListingChoices& choices) {
-    const std::string path = QFile::encodeName(folder).toStdString();
+    const std::string path = test::NativePath(folder);
     RomFileList file1;
     file1.setPath(path);
     ListingFailure failure;
@@ -105,14 +97,24 @@ void ListingToolTest::writesWhatTheDialogWrites_data() {
     QTest::addColumn<bool>("onlyName");
     QTest::addColumn<bool>("withComment");
     QTest::addColumn<bool>("toFile");
+    QTest::addColumn<ListingFormat>("format");
 
-    QTest::newRow("all information") << QStringList{"{roms}"} << false << false << false;
-    QTest::newRow("only name") << QStringList{"--names-only", "{roms}"} << true << false << false;
+    QTest::newRow("all information")
+        << QStringList{"{roms}"} << false << false << false << ListingFormat::Text;
+    QTest::newRow("text named") << QStringList{"--format", "text", "{roms}"} << false << false
+                                << false << ListingFormat::Text;
+    QTest::newRow("CSV") << QStringList{"--format", "csv", "{roms}"} << false << false << false
+                         << ListingFormat::Csv;
+    QTest::newRow("JSON, names only, to a file")
+        << QStringList{"--format", "json", "--names-only", "-o", "{out}", "{roms}"} << true << false
+        << true << ListingFormat::Json;
+    QTest::newRow("only name") << QStringList{"--names-only", "{roms}"} << true << false << false
+                               << ListingFormat::Text;
     QTest::newRow("comment") << QStringList{"--comment", "{comment}", "{roms}"} << false << true
-                             << false;
+                             << false << ListingFormat::Text;
     QTest::newRow("everything, to a file, options after the folder")
         << QStringList{"{roms}", "-o", "{out}", "--comment", "{comment}", "--names-only"} << true
-        << true << true;
+        << true << true << ListingFormat::Text;
 }
 
 void ListingToolTest::writesWhatTheDialogWrites() {
@@ -120,19 +122,21 @@ void ListingToolTest::writesWhatTheDialogWrites() {
     QFETCH(bool, onlyName);
     QFETCH(bool, withComment);
     QFETCH(bool, toFile);
+    QFETCH(ListingFormat, format);
     Folders f;
     ListingChoices choices;
+    choices.format = format;
     if (onlyName)
         choices.form = ListingForm::OnlyName;
     if (withComment)
-        choices.comment = Contents(f.comment).toStdString();
+        choices.comment = test::Contents(f.comment).toStdString();
 
     const Run run = RunTool(f.resolved(arguments));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QByteArray expected = DialogListing(f.roms, choices);
     QVERIFY(expected.contains("A first.sfc"));
-    QCOMPARE(toFile ? Contents(f.out) : run.out, expected);
+    QCOMPARE(toFile ? test::Contents(f.out) : run.out, expected);
     if (toFile)
         QCOMPARE(run.out, QByteArray());
 }
@@ -158,6 +162,14 @@ void ListingToolTest::exitStatusAndMessages_data() {
         << QStringList{"--names", "{roms}"} << 2 << "cartolux-listing: unknown option --names\n";
     QTest::newRow("two folders") << QStringList{"{roms}", "{broken}"} << 2
                                  << "cartolux-listing: only one FOLDER, not also {broken}\n";
+    QTest::newRow("format unknown") << QStringList{"--format", "xml", "{roms}"} << 2
+                                    << "cartolux-listing: --format needs text, csv or json\n";
+    QTest::newRow("format without its name")
+        << QStringList{"{roms}", "--format"} << 2
+        << "cartolux-listing: --format needs text, csv or json\n";
+    QTest::newRow("comment in CSV")
+        << QStringList{"--format", "csv", "--comment", "{comment}", "{roms}"} << 2
+        << "cartolux-listing: --comment goes with the text format only\n";
     QTest::newRow("output without its name")
         << QStringList{"{roms}", "-o"} << 2 << "cartolux-listing: -o needs a file name\n";
     QTest::newRow("folder missing") << QStringList{"{roms}/gone"} << 1
@@ -190,10 +202,10 @@ void ListingToolTest::exitStatusAndMessages() {
 
 void ListingToolTest::failureLeavesTheOutputFile() {
     Folders f;
-    Write(f.out, "earlier listing");
+    test::WriteFile(f.out, "earlier listing");
     const Run run = RunTool({QStringLiteral("-o"), f.out, f.broken});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(Contents(f.out), QByteArray("earlier listing"));
+    QCOMPARE(test::Contents(f.out), QByteArray("earlier listing"));
     QCOMPARE(QDir(f.root.path()).entryList(QDir::Files),
              (QStringList{"comment.txt", "listing.txt"}));
 }
@@ -201,8 +213,8 @@ void ListingToolTest::failureLeavesTheOutputFile() {
 void ListingToolTest::helpShowsTheUsage() {
     const Run run = RunTool({QStringLiteral("--names-only"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.startsWith("Usage: cartolux-listing [--names-only] [--no-archives] [--comment "
-                               "FILE] [-o OUT] FOLDER\n"));
+    QVERIFY(run.out.startsWith(
+        "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"));
     QCOMPARE(run.err, QByteArray());
 }
 

@@ -5,6 +5,7 @@
 
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
@@ -38,18 +39,15 @@ QByteArray Footer(int count, const QString& folder) {
                   "Cartolux 0.90"});
 }
 
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // The folder listed as the main window lists it: its ROM files in the file list's order.
 std::optional<std::string> ListFolder(const QString& folder, const ListingChoices& choices,
                                       const ListingProgress& progress = {}) {
     RomFileList file1;
-    file1.setPath(Bytes(folder));
+    file1.setPath(test::NativePath(folder));
     ListingFailure failure;
-    return ListingText(choices, {RomFolderOf(Bytes(folder)), file1.items(), Bytes(folder)}, failure,
-                       progress);
+    return ListingText(
+        choices, {RomFolderOf(test::NativePath(folder)), file1.items(), test::NativePath(folder)},
+        failure, progress);
 }
 
 // The rows of a listing, between the column header (if any) and the footer.
@@ -213,7 +211,7 @@ void ListingWriterTest::rowsFollowTheFileList() {
     ListingFailure failure;
     const std::optional<std::string> listing =
         ListingText({.form = ListingForm::OnlyName},
-                    {RomFolderOf(Bytes(folder.path())), names, "/roms"}, failure);
+                    {RomFolderOf(test::NativePath(folder.path())), names, "/roms"}, failure);
     QVERIFY(listing);
     const QByteArray blank(15, ' ');
     QCOMPARE(QByteArray::fromStdString(*listing),
@@ -245,12 +243,12 @@ void ListingWriterTest::unreadableFileStopsTheListing() {
     test::WriteRom(folder.path(), QStringLiteral("3 last.smc"), {});
     const std::vector<RomItem> names = {LooseRomItem("1 first.smc"), LooseRomItem("2 gone.smc"),
                                         LooseRomItem("3 last.smc")};
-    const std::string romFolder = RomFolderOf(Bytes(folder.path()));
+    const std::string romFolder = RomFolderOf(test::NativePath(folder.path()));
     std::size_t lastTold = 0;
 
     ListingFailure failure;
     const std::optional<std::string> listing =
-        ListingText({}, {romFolder, names, Bytes(folder.path())}, failure,
+        ListingText({}, {romFolder, names, test::NativePath(folder.path())}, failure,
                     [&](std::size_t index, std::size_t) { lastTold = index; });
     QVERIFY(!listing);
     QCOMPARE(failure.error, ENOENT);

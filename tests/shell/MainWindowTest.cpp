@@ -188,7 +188,13 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::addColumn<QStringList>("items"); // caption, then "|" and its shortcut if it has one
 
     QTest::newRow("File") << "mnuFile"
-                          << "&File" << QStringList{"&Properties...", "Extract...", "-", "&Close"};
+                          << "&File" << QStringList{"&Properties...",
+                                                    "-",
+                                                    "Save without copier header...",
+                                                    "Save with copier header...",
+                                                    "Extract...",
+                                                    "-",
+                                                    "&Close"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",

@@ -4,6 +4,7 @@
 #include "common/ProfileFile.h"
 #include "header/RomFile.h"
 #include "shell/Program.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 
@@ -102,8 +103,8 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
         PutBadRom(stored);
     if (at == Moment::StartUpBoxOnTheWay)
         PutBadRom(sandbox.home());
-    QCOMPARE(WriteSetting("General", "Rom", QFile::encodeName(stored).toStdString(),
-                          QFile::encodeName(sandbox.settingsFile()).toStdString()),
+    QCOMPARE(WriteSetting("General", "Rom", test::NativePath(stored),
+                          test::NativePath(sandbox.settingsFile())),
              0);
     sandbox.enter(sandbox.folder(QStringLiteral("elsewhere")));
 
@@ -153,8 +154,8 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
 
     QVERIFY2(sent, "the moment to send the signal never came");
     QCOMPARE(exitCode, 0);
-    QCOMPARE(QString::fromStdString(ReadSetting(
-                 QFile::encodeName(sandbox.settingsFile()).toStdString(), "General", "Rom")),
+    QCOMPARE(QString::fromStdString(
+                 ReadSetting(test::NativePath(sandbox.settingsFile()), "General", "Rom")),
              stored);
     QVERIFY(boxShown == (at != Moment::Idle));
     // Ended during start-up, the window never shows.

@@ -8,6 +8,7 @@
 #include "shell/MenuItems.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -28,13 +29,6 @@ namespace {
 
 QString Setting(const QString& file, const char* key) {
     return QString::fromStdString(ReadSetting(file.toStdString(), "General", key));
-}
-
-void WriteText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
 }
 
 void PutRoms(const QString& folder, const QStringList& names) {
@@ -164,8 +158,8 @@ void StartUpTest::restoringTheFolderReloadsTheList() {
     test::Sandbox sandbox;
     const QString stored = sandbox.folder(QStringLiteral("stored"));
     PutRoms(stored, {QStringLiteral("game.smc")});
-    WriteText(sandbox.settingsFile(),
-              "[General]\nPath=x\nCommand=y\nRom=" + stored.toUtf8() + "\n");
+    test::WriteFile(sandbox.settingsFile(),
+                    "[General]\nPath=x\nCommand=y\nRom=" + stored.toUtf8() + "\n");
     sandbox.enter(sandbox.folder(QStringLiteral("elsewhere")));
 
     test::ScriptedPrompter prompter;
@@ -178,8 +172,8 @@ void StartUpTest::restoringTheFolderReloadsTheList() {
 
 void StartUpTest::missingKeyEmptiesItsField() {
     test::Sandbox sandbox;
-    WriteText(sandbox.settingsFile(),
-              "[General]\nPath=/opt/emu/run\nRom=" + sandbox.home().toUtf8() + "\n");
+    test::WriteFile(sandbox.settingsFile(),
+                    "[General]\nPath=/opt/emu/run\nRom=" + sandbox.home().toUtf8() + "\n");
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
@@ -206,7 +200,7 @@ void StartUpTest::goneFolderOpensItsNearestParent() {
     sandbox.folder(QStringLiteral("roms"));
     const QString base = QFileInfo(sandbox.home()).path() + QLatin1Char('/');
     const QByteArray value = stored.isEmpty() ? QByteArray() : (base + stored).toUtf8();
-    WriteText(sandbox.settingsFile(), "[General]\nPath=p\nCommand=c\nRom=" + value + "\n");
+    test::WriteFile(sandbox.settingsFile(), "[General]\nPath=p\nCommand=c\nRom=" + value + "\n");
 
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
@@ -235,7 +229,7 @@ void StartUpTest::garbledSettingsFileStillStarts() {
     QFETCH(QByteArray, content);
     QFETCH(QString, path);
     test::Sandbox sandbox;
-    WriteText(sandbox.settingsFile(), content);
+    test::WriteFile(sandbox.settingsFile(), content);
 
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
@@ -269,7 +263,7 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
     else if (kind == "zero")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
     else
-        WriteText(file, large);
+        test::WriteFile(file, large);
     sandbox.enter(start);
 
     StandardErrorCapture standardError;
@@ -302,9 +296,9 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
 void StartUpTest::byteOrderMarkedSettingsRestore() {
     test::Sandbox sandbox;
     const QString stored = sandbox.folder(QStringLiteral("stored"));
-    WriteText(sandbox.settingsFile(),
-              "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
-                  "\r\n");
+    test::WriteFile(
+        sandbox.settingsFile(),
+        "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() + "\r\n");
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();

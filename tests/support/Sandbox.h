@@ -5,8 +5,9 @@
 
 namespace cartolux::test {
 
-// A home, a config folder, a cache folder and a current directory of their own for one test, so the program's
-// settings and start folder never touch the real ones. Restores the current directory on exit.
+// A home, a config folder, a cache folder and a current directory of their own for one test, so the
+// program's settings and start folder never touch the real ones. Restores the current directory on
+// exit.
 class Sandbox {
 public:
     Sandbox();

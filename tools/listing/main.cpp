@@ -27,15 +27,19 @@ constexpr int kUnreadable = 1;
 constexpr int kBadArguments = 2;
 
 constexpr std::string_view kUsage =
-    "Usage: cartolux-listing [--names-only] [--no-archives] [--comment FILE] [-o OUT] FOLDER\n"
+    "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"
+    "                        [--comment FILE] [-o OUT] FOLDER\n"
     "\n"
     "Writes the file listing of the ROM files in FOLDER, byte for byte as Cartolux's\n"
     "Tools > Generate file listing saves it, to standard output or to OUT.\n"
     "\n"
+    "  --format FORMAT text (the default) is that listing; csv and json give its rows,\n"
+    "                  each with the file's full name, for spreadsheets and scripts\n"
     "  --names-only    only each file's name and title, without the column header\n"
     "                  (the dialog's \"Only Name\"; by default all ROM information)\n"
     "  --no-archives   list loose files only, not the ROMs inside zip and 7z files\n"
     "  --comment FILE  the text of FILE, its line breaks included, before the listing\n"
+    "                  (text only)\n"
     "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
     "  -h, --help      show this text\n"
     "\n"
@@ -46,6 +50,7 @@ struct Arguments {
     bool help = false;
     bool namesOnly = false;
     bool noArchives = false;
+    ListingFormat format = ListingFormat::Text;
     std::optional<std::string> commentFile;
     std::optional<std::string> output;
     std::string folder;
@@ -55,6 +60,16 @@ struct Parsed {
     std::optional<Arguments> arguments;
     std::string complaint; // why the arguments do not fit the usage
 };
+
+std::optional<ListingFormat> FormatNamed(std::string_view name) {
+    if (name == "text")
+        return ListingFormat::Text;
+    if (name == "csv")
+        return ListingFormat::Csv;
+    if (name == "json")
+        return ListingFormat::Json;
+    return std::nullopt;
+}
 
 Parsed ParseArguments(int argc, char** argv) {
     Arguments arguments;
@@ -73,6 +88,13 @@ Parsed ParseArguments(int argc, char** argv) {
             arguments.namesOnly = true;
         } else if (option && argument == "--no-archives") {
             arguments.noArchives = true;
+        } else if (option && argument == "--format") {
+            const std::optional<ListingFormat> format =
+                i + 1 < argc ? FormatNamed(argv[i + 1]) : std::nullopt;
+            if (!format)
+                return {std::nullopt, "--format needs text, csv or json"};
+            arguments.format = *format;
+            ++i;
         } else if (option && (argument == "--comment" || argument == "-o")) {
             if (i + 1 == argc)
                 return {std::nullopt, std::string(argument) + " needs a file name"};
@@ -88,6 +110,8 @@ Parsed ParseArguments(int argc, char** argv) {
     }
     if (arguments.folder.empty())
         return {std::nullopt, "no FOLDER given"};
+    if (arguments.commentFile && arguments.format != ListingFormat::Text)
+        return {std::nullopt, "--comment goes with the text format only"};
     return {arguments, {}};
 }
 
@@ -125,6 +149,7 @@ int WriteToStandardOutput(std::string_view text) {
 
 int Run(const Arguments& arguments) {
     ListingChoices choices;
+    choices.format = arguments.format;
     if (arguments.namesOnly)
         choices.form = ListingForm::OnlyName;
     if (arguments.commentFile) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks the floors of src/: no folder includes a folder that includes it back, however long
+# the way round, and common/ and header/, the lowest, include nothing above them.
+# Usage: check-includes.sh [SRC]; prints each fault and exits 1 when there is one.
+set -euo pipefail
+src=${1:-"$(dirname "$0")/../src"}
+cd "$src"
+
+# One "from to" line per folder that includes another.
+edges=$(grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' --include='*.h' \
+            --include='*.cpp' --include='*.in' . |
+        sed -E 's|^\./([^/]+)/.*"([^/"]+)/$|\1 \2|' | awk '$1 != $2' | sort -u)
+
+printf '%s\n' "$edges" | awk '
+    NF == 2 { reach[$1, $2] = 1; direct[$1, $2] = 1; node[$1] = 1; node[$2] = 1 }
+    END {
+        faults = 0
+        # Which folder reaches which, through any number of includes.
+        for (k in node) for (i in node) if ((i, k) in reach) for (j in node)
+            if ((k, j) in reach) reach[i, j] = 1
+        for (i in node) for (j in node)
+            if (i < j && (i, j) in reach && (j, i) in reach) {
+                print "include cycle: " i "/ and " j "/ include each other" \
+                      (((i, j) in direct && (j, i) in direct) ? "" : " (by way of other folders)")
+                faults = 1
+            }
+        for (e in direct) {
+            split(e, pair, SUBSEP)
+            lowest = pair[1] == "common" || (pair[1] == "header" && pair[2] != "common")
+            if (lowest) {
+                print "floor broken: " pair[1] "/ includes " pair[2] "/"
+                faults = 1
+            }
+        }
+        exit faults
+    }'

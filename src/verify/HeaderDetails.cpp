@@ -1,0 +1,136 @@
+#include "verify/HeaderDetails.h"
+
+#include "header/AnsiCodePage.h"
+#include "header/FieldDecoders.h"
+#include "header/LicenseeTable.h"
+#include "verify/DetailTexts.h"
+#include "verify/KatakanaTitle.h"
+#include "verify/SecondOpinion.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+namespace cartolux {
+
+namespace {
+
+// The extended header stands in the 16 bytes before the title, from -0x10.
+constexpr int kExtendedStart = -0x10;
+constexpr int kGameCodeAt = 0x02; // from the start of the extended header
+constexpr int kGameCodeLength = 4;
+constexpr int kExpansionRamAt = 0x0D;
+constexpr int kChipsetSubtypeAt = 0x0F;
+constexpr int kMakerCodeLength = 2;
+constexpr int kExtendedLength = 0x10;
+
+constexpr int kComplementAt = 0x1C; // from the title, little-endian words
+constexpr int kChecksumAt = 0x1E;
+constexpr int kHeaderLength = 0x20;
+
+std::uint16_t Word(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::string Bytes(const std::uint8_t* bytes, int length) {
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+std::string PlaceText(int copierOffset, const char* mapping, std::uint64_t headerOffset) {
+    char offset[24];
+    std::snprintf(offset, sizeof offset, "0x%llX", static_cast<unsigned long long>(headerOffset));
+    return std::string(mapping) + (copierOffset != 0 ? " with" : " without") +
+           " a copier header, at " + offset;
+}
+
+std::string LocatedText(const HeaderLayout& layout) {
+    return PlaceText(layout.copierOffset, layout.mapping == Mapping::HiROM ? "HiROM" : "LoROM",
+                     layout.headerOffset);
+}
+
+std::string ScoredText(const ScoredReading& scored) {
+    const std::string place =
+        PlaceText(scored.copierOffset, ScoredMappingName(scored.mapping), scored.headerOffset);
+    return scored.decided ? place : place + " (no place stands out)";
+}
+
+// The maker code is two hexadecimal digits, read as the Properties dialog reads it; one that
+// is none gives code 0.
+int LicenseeCodeOf(const HeaderDetails& details) {
+    if (!details.extended)
+        return details.licenseeByte;
+    const std::string& maker = details.extended->makerCode;
+    int code = 0;
+    const auto [end, error] = std::from_chars(maker.data(), maker.data() + maker.size(), code, 16);
+    return error == std::errc() && end == maker.data() + maker.size() ? code : 0;
+}
+
+} // namespace
+
+HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
+    HeaderDetails details;
+    details.located = LocateHeader(rom);
+    details.scored = ReadScoredHeader(rom, fileSize);
+    details.secondOpinion = SecondOpinionOf(rom, fileSize);
+
+    std::array<std::uint8_t, kExtendedLength + kHeaderLength> bytes{};
+    rom.read(details.scored.headerOffset + kExtendedStart, bytes);
+    const std::uint8_t* extended = bytes.data();
+    const std::uint8_t* header = bytes.data() + kExtendedLength;
+
+    details.title = Bytes(header, kTitleLength);
+    details.mapByte = header[kMapByteOffset];
+    details.typeCode = header[kTypeCodeOffset];
+    details.romSizeCode = header[kRomSizeCodeOffset];
+    details.sramSizeCode = header[kSramSizeCodeOffset];
+    details.countryCode = header[kCountryCodeOffset];
+    details.licenseeByte = header[kLicenseeByteOffset];
+    details.versionCode = header[kVersionCodeOffset];
+    details.complement = Word(header + kComplementAt);
+    details.checksum = Word(header + kChecksumAt);
+    // The subtype byte is the last of the extended header, but boards with a custom chip carry
+    // it even where the rest of that header is blank.
+    details.chipsetSubtype = extended[kChipsetSubtypeAt];
+    if (details.licenseeByte == kExtendedLicensee)
+        details.extended = ExtendedHeader{
+            .makerCode = Bytes(extended, kMakerCodeLength),
+            .gameCode = Bytes(extended + kGameCodeAt, kGameCodeLength),
+            .expansionRamCode = extended[kExpansionRamAt],
+        };
+    details.katakanaTitle = KatakanaTitle(details.title, details.countryCode);
+    return details;
+}
+
+std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
+    std::vector<DetailLine> lines = {
+        {"located", "Located", LocatedText(d.located)},
+        {"scored", "Scored", ScoredText(d.scored)},
+    };
+    if (!d.secondOpinion.empty())
+        lines.push_back({"headerCheck", "Header check", d.secondOpinion});
+    lines.push_back({"title", "Title", AnsiToUtf8(d.title)});
+    if (d.katakanaTitle)
+        lines.push_back({"katakanaTitle", "Title in katakana", *d.katakanaTitle});
+    lines.insert(
+        lines.end(),
+        {
+            {"mapping", "Mapping", MappingDetailText(d.scored.mapping, d.mapByte)},
+            {"cartridge", "Cartridge", CartridgeDetailText(d.typeCode)},
+            {"chip", "Chip", ChipDetailText(d.typeCode, d.chipsetSubtype)},
+            {"romSize", "ROM size", RomSizeDetailText(d.romSizeCode)},
+            {"sramSize", "SRAM size", SramSizeDetailText(d.sramSizeCode)},
+            {"country", "Country", CountryDetailText(d.countryCode)},
+            {"licensee", "Licensee", LicenseeText(LicenseeCodeOf(d), FieldWording::Properties)},
+            {"version", "Version", VersionText(d.versionCode)},
+            {"checksum", "Checksum", ChecksumDetailText(d.checksum, d.complement)},
+        });
+    if (d.extended) {
+        lines.push_back({"makerCode", "Maker code", AnsiToUtf8(d.extended->makerCode)});
+        lines.push_back({"gameCode", "Game code", AnsiToUtf8(d.extended->gameCode)});
+        lines.push_back({"expansionRam", "Expansion RAM",
+                         ExpansionRamDetailText(d.extended->expansionRamCode)});
+    }
+    return lines;
+}
+
+} // namespace cartolux

@@ -1,0 +1,29 @@
+#include "verify/SecondOpinion.h"
+
+#include "header/CartHeader.h"
+#include "verify/ScoredHeader.h"
+#include "verify/WritePlaceCheck.h"
+
+namespace cartolux {
+
+namespace {
+
+std::string CopierHeaderPhrase(int copierOffset) {
+    return copierOffset != 0 ? "with a copier header" : "without a copier header";
+}
+
+} // namespace
+
+std::string SecondOpinionOf(ByteSource& rom, std::uint64_t fileSize) {
+    if (!WritePlaceProblem(rom, fileSize, LocateHeader(rom)))
+        return {};
+    const ScoredReading scored = ReadScoredHeader(rom, fileSize);
+    // Without a winning place only the size has something to say.
+    if (!scored.decided)
+        return "No header place stands out; the size says " +
+               CopierHeaderPhrase(scored.copierOffset);
+    return std::string("Looks like ") + ScoredMappingName(scored.mapping) + " " +
+           CopierHeaderPhrase(scored.copierOffset);
+}
+
+} // namespace cartolux

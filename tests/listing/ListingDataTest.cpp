@@ -1,0 +1,166 @@
+// The listing's rows as CSV and JSON: the text listing's fields and the full name, quoted and
+// escaped so that any title or name survives, in both forms, and a file that cannot be read.
+#include "browser/RomFileList.h"
+#include "browser/RomListRow.h"
+#include "listing/ListingWriter.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <unistd.h>
+
+using namespace cartolux;
+
+Q_DECLARE_METATYPE(cartolux::ListingForm)
+Q_DECLARE_METATYPE(cartolux::ListingFormat)
+
+namespace {
+
+std::string Bytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::optional<std::string> ListFolder(const QString& folder, ListingFormat format,
+                                      ListingForm form = ListingForm::AllRomInformation) {
+    RomFileList file1;
+    file1.setPath(Bytes(folder));
+    ListingFailure failure;
+    return ListingText({.form = form, .comment = std::nullopt, .format = format},
+                       {RomFolderOf(Bytes(folder)), file1.items(), Bytes(folder)}, failure);
+}
+
+// Two files whose titles need quoting and escaping: a quote and a comma, and a NUL.
+void WriteFolder(const QString& folder) {
+    test::WriteRom(folder, "a.sfc",
+                   {.title = "SAY \"HI\", ALL",
+                    .sramSizeCode = 3,
+                    .countryCode = 2,
+                    .licenseeByte = 0x1C,
+                    .versionCode = 10});
+    test::WriteRom(folder, "b.smc", {.copierHeader = true, .title = std::string("NUL\0END", 7)});
+}
+
+} // namespace
+
+class ListingDataTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csvRows();
+    void jsonRows();
+    void emptyFolder_data();
+    void emptyFolder();
+    void nameThatIsNoUtf8();
+    void unreadableFileGivesNothing_data();
+    void unreadableFileGivesNothing();
+};
+
+void ListingDataTest::csvRows() {
+    QTemporaryDir dir;
+    WriteFolder(dir.path());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QCOMPARE(QByteArray::fromStdString(*ListFolder(dir.path(), ListingFormat::Csv)),
+             "\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\",\"Video\",\"License\",\"Version\","
+             "\"Full name\"\r\n"
+             "\"a.sfc\",\"SAY \"\"HI\"\", ALL        \",\"LoROM/ROM\",\"2 Mbit\",\"64 Kbit\","
+             "\"PAL\",\"Tecmo\",\"1.10\",\"" +
+                 folder +
+                 "/a.sfc\"\r\n"
+                 "\"b.smc\",\"NUL" +
+                 QByteArray(1, '\0') + "END" + QByteArray(14, ' ') +
+                 "\",\"LoROM/ROM\",\"2 Mbit\",\"\",\"NTSC\","
+                 "\"Nintendo\",\"1.0\",\"" +
+                 folder + "/b.smc\"\r\n");
+    QCOMPARE(QByteArray::fromStdString(
+                 *ListFolder(dir.path(), ListingFormat::Csv, ListingForm::OnlyName)),
+             "\"DOS Name\",\"Name\",\"Full name\"\r\n"
+             "\"a.sfc\",\"SAY \"\"HI\"\", ALL        \",\"" +
+                 folder + "/a.sfc\"\r\n\"b.smc\",\"NUL" + QByteArray(1, '\0') + "END" +
+                 QByteArray(14, ' ') + "\",\"" + folder + "/b.smc\"\r\n");
+}
+
+void ListingDataTest::jsonRows() {
+    QTemporaryDir dir;
+    WriteFolder(dir.path());
+    const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray rows = document.array();
+    QCOMPARE(rows.size(), 2);
+    const QJsonObject first = rows[0].toObject();
+    QCOMPARE(first.keys().size(), 9);
+    QCOMPARE(first["DOS Name"].toString(), QStringLiteral("a.sfc"));
+    QCOMPARE(first["Name"].toString(), QStringLiteral("SAY \"HI\", ALL        "));
+    QCOMPARE(first["Type"].toString(), QStringLiteral("LoROM/ROM"));
+    QCOMPARE(first["RAM"].toString(), QStringLiteral("64 Kbit"));
+    QCOMPARE(first["License"].toString(), QStringLiteral("Tecmo"));
+    QCOMPARE(first["Version"].toString(), QStringLiteral("1.10"));
+    QCOMPARE(first["Full name"].toString(), dir.filePath("a.sfc"));
+    QCOMPARE(rows[1].toObject()["Name"].toString(),
+             QString::fromLatin1(QByteArray("NUL\0END", 7) + QByteArray(14, ' ')));
+
+    const QJsonArray names =
+        QJsonDocument::fromJson(QByteArray::fromStdString(*ListFolder(
+                                    dir.path(), ListingFormat::Json, ListingForm::OnlyName)))
+            .array();
+    QCOMPARE(names[1].toObject().keys(),
+             (QStringList{"DOS Name", "Full name", "Name"})); // keys come back sorted
+}
+
+void ListingDataTest::emptyFolder_data() {
+    QTest::addColumn<ListingFormat>("format");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("CSV") << ListingFormat::Csv
+                         << QByteArray("\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\",\"Video\","
+                                       "\"License\",\"Version\",\"Full name\"\r\n");
+    QTest::newRow("JSON") << ListingFormat::Json << QByteArray("[\n]\n");
+}
+
+void ListingDataTest::emptyFolder() {
+    QFETCH(ListingFormat, format);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    QCOMPARE(QByteArray::fromStdString(*ListFolder(dir.path(), format)), text);
+}
+
+// JSON text is UTF-8: a name's stray byte becomes U+FFFD there, while CSV keeps the bytes.
+void ListingDataTest::nameThatIsNoUtf8() {
+    QTemporaryDir dir;
+    const std::string name = "caf\xE9.sfc";
+    QVERIFY(WriteFileBytes(Bytes(dir.path()) + "/" + name, BuildRomImage({})));
+    const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
+    QVERIFY(json.find("\"caf\xEF\xBF\xBD.sfc\"") != std::string::npos);
+    QVERIFY(!QJsonDocument::fromJson(QByteArray::fromStdString(json)).isNull());
+    QVERIFY(ListFolder(dir.path(), ListingFormat::Csv)->find("\"" + name + "\"") !=
+            std::string::npos);
+    ::unlink((Bytes(dir.path()) + "/" + name).c_str()); // the toolkit cannot name it to remove
+}
+
+void ListingDataTest::unreadableFileGivesNothing_data() {
+    QTest::addColumn<ListingFormat>("format");
+    QTest::newRow("CSV") << ListingFormat::Csv;
+    QTest::newRow("JSON") << ListingFormat::Json;
+}
+
+void ListingDataTest::unreadableFileGivesNothing() {
+    QFETCH(ListingFormat, format);
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "a.sfc", {});
+    const std::vector<RomItem> names = {LooseRomItem("a.sfc"), LooseRomItem("gone.sfc")};
+    ListingFailure failure;
+    const auto text = ListingText(
+        {.format = format}, {RomFolderOf(Bytes(dir.path())), names, Bytes(dir.path())}, failure);
+    QVERIFY(!text);
+    QCOMPARE(failure.error, ENOENT);
+    QCOMPARE(QString::fromStdString(failure.path), dir.filePath("gone.sfc"));
+}
+
+QTEST_GUILESS_MAIN(ListingDataTest)
+#include "ListingDataTest.moc"

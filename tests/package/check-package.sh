@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the Debian package of the build folder and checks it: it holds the program, both tools,
+# the desktop entry, the icon and the metainfo, the entry and the metainfo pass their
+# validators, it names the libraries it needs, and the program it holds starts.
+# Usage: check-package.sh BUILD_FOLDER APP_ID
+set -euo pipefail
+build=$1
+id=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
+deb=$(find "$work/out" -maxdepth 1 -name '*.deb' | head -n 1)
+[ -n "$deb" ] || fail "no .deb made"
+echo "package: $(basename "$deb")"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for path in ./usr/bin/cartolux ./usr/bin/cartolux-listing ./usr/bin/cartolux-rom \
+            "./usr/share/applications/$id.desktop" \
+            "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
+            "./usr/share/metainfo/$id.metainfo.xml"; do
+    grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6widgets6 qt6-qpa-plugins; do
+    grep -q "$package" <<<"$depends" || fail "Depends ($depends) lacks $package"
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli validate"
+
+# Started with a home of its own, the packaged program is still running after two seconds.
+mkdir -p "$work/home"
+status=0
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
+    timeout 2 "$root/usr/bin/cartolux" >"$work/run.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || { cat "$work/run.log" >&2; fail "the packaged program ended ($status)"; }
+"$root/usr/bin/cartolux-listing" --help >/dev/null || fail "cartolux-listing --help"
+echo "package checked"

@@ -1,0 +1,218 @@
+// cartolux-rom run as a script runs it: verify's JSON, CSV and text, its order and exit
+// status, the DAT match, and fix-checksum's refusals.
+#include "support/DumpImages.h"
+#include "support/Fixtures.h"
+#include "verify/DumpCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cartolux;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QList<QByteArray> Lines(const QByteArray& text) {
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+} // namespace
+
+class RomToolTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void jsonHasExactlyTheKeys();
+    void folderInTheListsOrderAndAnUnreadableFile();
+    void csvAndText();
+    void datMatchBySha1();
+    void badArguments_data();
+    void badArguments();
+    void fixChecksum();
+
+private:
+    Run run(const QStringList& arguments) {
+        QProcess tool;
+        tool.setProgram(QStringLiteral(CARTOLUX_ROM_TOOL));
+        tool.setArguments(arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           root_->filePath(QStringLiteral("cache")));
+        tool.setProcessEnvironment(environment);
+        tool.start();
+        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+    }
+
+    QString roms() const { return root_->filePath(QStringLiteral("roms")); }
+
+    std::unique_ptr<QTemporaryDir> root_;
+    std::vector<std::uint8_t> hiRom_;
+};
+
+void RomToolTest::init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QDir(root_->path()).mkdir(QStringLiteral("roms"));
+    hiRom_ = test::DumpImage({ScoredMapping::HiROM, 0x180000, true, false});
+    test::WriteBytes(roms(), QStringLiteral("b hirom.smc"), hiRom_);
+    test::WriteBytes(roms(), QStringLiteral("A lorom.sfc"),
+                     test::DumpImage({.imageSize = 0x20000}));
+    test::WriteBytes(roms(), QStringLiteral("notes.txt"), {1, 2, 3});
+}
+
+void RomToolTest::jsonHasExactlyTheKeys() {
+    const QString path = roms() + QStringLiteral("/b hirom.smc");
+    const Run result =
+        run({QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("json"), path});
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = Lines(result.out);
+    QCOMPARE(lines.size(), 1);
+    QJsonParseError error{};
+    const QJsonObject object = QJsonDocument::fromJson(lines[0], &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QStringList keys = object.keys();
+    keys.sort();
+    QStringList expected = {
+        "path",       "size",     "copier_header", "mapping", "header_offset", "checksum",
+        "complement", "computed", "checksum_ok",   "crc32",   "md5",           "sha1",
+        "dat"};
+    expected.sort();
+    QCOMPARE(keys, expected);
+
+    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString());
+    QVERIFY(check);
+    QCOMPARE(object[QStringLiteral("path")].toString(), path);
+    QCOMPARE(object[QStringLiteral("size")].toInteger(), qint64(hiRom_.size()));
+    QCOMPARE(object[QStringLiteral("copier_header")].toBool(), true);
+    QCOMPARE(object[QStringLiteral("mapping")].toString(), QStringLiteral("HiROM"));
+    QCOMPARE(object[QStringLiteral("header_offset")].toInteger(), qint64(0x101C0));
+    QCOMPARE(object[QStringLiteral("checksum")].toInteger(), qint64(check->checksum));
+    QCOMPARE(object[QStringLiteral("complement")].toInteger(), qint64(check->complement));
+    QCOMPARE(object[QStringLiteral("computed")].toInteger(),
+             qint64(test::ExpandedSum(std::span(hiRom_).subspan(512))));
+    QCOMPARE(object[QStringLiteral("checksum_ok")].toBool(), false);
+    QCOMPARE(object[QStringLiteral("crc32")].toString(),
+             QStringLiteral("%1").arg(check->digest.crc32, 8, 16, QLatin1Char('0')));
+    QCOMPARE(object[QStringLiteral("md5")].toString().toStdString(), check->digest.md5);
+    QCOMPARE(object[QStringLiteral("sha1")].toString().toStdString(), check->digest.sha1);
+    QVERIFY(object[QStringLiteral("dat")].isNull());
+}
+
+void RomToolTest::folderInTheListsOrderAndAnUnreadableFile() {
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--format=json"), roms()});
+    QCOMPARE(result.exitCode, 2); // no such option
+
+    const QString missing = root_->filePath(QStringLiteral("missing.sfc"));
+    const Run both = run({QStringLiteral("verify"), QStringLiteral("--format"),
+                          QStringLiteral("json"), missing, roms()});
+    QCOMPARE(both.exitCode, 1);
+    QVERIFY2(both.err.contains(missing.toUtf8()), both.err.constData());
+    const QList<QByteArray> lines = Lines(both.out);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains("A lorom.sfc"));
+    QVERIFY(lines[1].contains("b hirom.smc"));
+}
+
+void RomToolTest::csvAndText() {
+    const Run csv =
+        run({QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("csv"), roms()});
+    QCOMPARE(csv.exitCode, 0);
+    const QList<QByteArray> rows = Lines(csv.out);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0], QByteArray("path,size,copier_header,mapping,header_offset,checksum,"
+                                 "complement,computed,checksum_ok,crc32,md5,sha1,dat\r"));
+    QVERIFY(rows[1].contains(",false,LoROM,32704,"));
+    QVERIFY(rows[1].contains(",true,"));
+
+    const Run text = run({QStringLiteral("verify"), roms()});
+    QCOMPARE(text.exitCode, 0);
+    const QList<QByteArray> lines = Lines(text.out);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[1].startsWith("good "));
+    QVERIFY(lines[2].startsWith("bad (stored "));
+}
+
+void RomToolTest::datMatchBySha1() {
+    const std::optional<DumpCheck> check =
+        CheckDumpFile((roms() + QStringLiteral("/A lorom.sfc")).toStdString());
+    QVERIFY(check);
+    // The decoy shares the CRC32 and size of the HiROM file, the game the LoROM file's SHA-1.
+    const std::optional<DumpCheck> hiRom =
+        CheckDumpFile((roms() + QStringLiteral("/b hirom.smc")).toStdString());
+    const QString dat = root_->filePath(QStringLiteral("games.dat"));
+    QFile file(dat);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<datafile><game name=\"Decoy\"><rom name=\"d\" size=\"%1\" "
+                              "crc=\"%2\" sha1=\"%3\"/></game>"
+                              "<game name=\"Lo &amp; Behold\"><rom name=\"l\" sha1=\"%4\"/></game>"
+                              "</datafile>")
+                   .arg(hiRom_.size() - 512)
+                   .arg(QStringLiteral("%1").arg(hiRom->digest.crc32, 8, 16, QLatin1Char('0')))
+                   .arg(QString(40, QLatin1Char('0')))
+                   .arg(QString::fromStdString(check->digest.sha1).toUpper())
+                   .toUtf8());
+    file.close();
+
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--dat"), dat,
+                            QStringLiteral("--format"), QStringLiteral("json"), roms()});
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = Lines(result.out);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(lines[0]).object()[QStringLiteral("dat")].toString(),
+             QStringLiteral("Lo & Behold"));
+    QVERIFY(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("dat")].isNull());
+}
+
+void RomToolTest::badArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"check"};
+    QTest::newRow("no path") << QStringList{"verify"};
+    QTest::newRow("unknown format") << QStringList{"verify", "--format", "xml", "x.sfc"};
+    QTest::newRow("dat without file") << QStringList{"verify", "x.sfc", "--dat"};
+    QTest::newRow("dat that is no DAT") << QStringList{"verify", "--dat", "{roms}", "x.sfc"};
+    QTest::newRow("fix without file") << QStringList{"fix-checksum"};
+}
+
+void RomToolTest::badArguments() {
+    QFETCH(QStringList, arguments);
+    arguments.replaceInStrings(QStringLiteral("{roms}"), roms());
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(result.err.contains("Usage: cartolux-rom"));
+}
+
+void RomToolTest::fixChecksum() {
+    const QString bad = roms() + QStringLiteral("/b hirom.smc");
+    const QString blank = roms() + QStringLiteral("/blank.sfc");
+    test::WriteBytes(roms(), QStringLiteral("blank.sfc"), std::vector<std::uint8_t>(0x20000, 1));
+    const QByteArray blankBefore = test::ReadAll(blank);
+
+    const Run result = run({QStringLiteral("fix-checksum"), bad, blank});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.contains(bad.toUtf8()));
+    QVERIFY2(result.err.contains(blank.toUtf8()), result.err.constData());
+    QCOMPARE(test::ReadAll(blank), blankBefore);
+    QVERIFY(CheckDumpFile(bad.toStdString())->checksumOk());
+
+    QCOMPARE(run({QStringLiteral("fix-checksum"), bad}).exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(RomToolTest)
+#include "RomToolTest.moc"
