@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 seconds=${1:-60}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=(header profile)
+targets=(header profile archive)
 # A HiROM header behind a copier header, with room to spare.
 max_len=$((0x10000 + 0x200 + 64))
 
@@ -18,7 +18,7 @@ cmake --build "$build" -j "$(nproc)"
 # UBSan stops at its first report, like AddressSanitizer.
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 
-# Both targets run at once; each writes the inputs it finds to its own corpus folder.
+# The targets run at once; each writes the inputs it finds to its own corpus folder.
 pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target" "$build/crashes"
