@@ -48,6 +48,7 @@ set(CARTOLUX_CORE_SOURCES
     listing/ListingData.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
+    verify/ArchivedDumpCheck.cpp
     verify/ChunkSource.cpp
     verify/CopierHeaderTools.cpp
     verify/DatIndex.cpp

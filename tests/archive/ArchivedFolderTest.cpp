@@ -5,6 +5,7 @@
 #include "listing/ListingWriter.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
+#include "verify/VerifyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 using namespace cartolux;
 using test::ArchiveFormat;
+using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
@@ -193,6 +195,48 @@ private slots:
             QCOMPARE(Cells(fromZip->cells), Cells(fromFile->cells));
             QCOMPARE(fromZip->length, fromFile->length);
         }
+    }
+
+    // Streamed from the archive, an entry hashes as the loose file does; an entry whose data
+    // does not fit the zip's CRC32 is a damaged archive.
+    void verificationStreamsTheEntries() {
+        Bytes image =
+            BuildRomImage({.mapping = Mapping::HiROM, .title = "Verify me", .imageSize = 300000});
+        for (std::size_t i = 0x10000; i < image.size(); ++i)
+            image[i] = static_cast<std::uint8_t>(i * 13 + (i >> 11));
+        test::WriteBytes(folder_->path(), "v.sfc", image);
+        test::WriteArchive(folder_->filePath("v deflated.zip"), ArchiveFormat::ZipDeflated,
+                           {{"v.sfc", image}});
+        test::WriteArchive(folder_->filePath("v.7z"), ArchiveFormat::SevenZip, {{"v.sfc", image}});
+        test::WriteArchive(folder_->filePath("w damaged.zip"), ArchiveFormat::ZipStored,
+                           {{"v.sfc", image}});
+        QByteArray damaged = test::ReadAll(folder_->filePath("w damaged.zip"));
+        const qsizetype at =
+            damaged.indexOf(QByteArray(reinterpret_cast<const char*>(image.data()) + 0x20000, 32));
+        QVERIFY(at > 0);
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        test::WriteBytes(folder_->path(), "w damaged.zip", {damaged.begin(), damaged.end()});
+
+        const RomFileList list = ListOf(folder_->path());
+        std::vector<VerifyTarget> targets;
+        for (const RomItem& item : list.items())
+            targets.push_back({ItemFilePath(FolderOf(folder_->path()), item), item.entry});
+        const std::vector<VerifyOutcome> outcomes = VerifyFiles(targets, {});
+        QCOMPARE(outcomes.size(), std::size_t{4});
+        const VerifyOutcome& loose = outcomes[2];
+        QCOMPARE(QString::fromStdString(loose.path), folder_->filePath("v.sfc"));
+        QVERIFY(loose.check);
+        for (const std::size_t i : {0, 1}) {
+            QVERIFY2(outcomes[i].check, outcomes[i].path.c_str());
+            QCOMPARE(outcomes[i].check->digest.sha1, loose.check->digest.sha1);
+            QCOMPARE(outcomes[i].check->digest.crc32, loose.check->digest.crc32);
+            QCOMPARE(outcomes[i].check->headerOffset, loose.check->headerOffset);
+            QCOMPARE(outcomes[i].check->checksumOk(), loose.check->checksumOk());
+        }
+        QCOMPARE(QString::fromStdString(outcomes[3].path),
+                 folder_->filePath("w damaged.zip/v.sfc"));
+        QVERIFY(!outcomes[3].check);
+        QCOMPARE(outcomes[3].error, EBADMSG);
     }
 
     void listingToolLooksInsideUnlessTold() {
