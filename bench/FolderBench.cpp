@@ -3,13 +3,14 @@
 #include "Floor.h"
 #include "Measure.h"
 #include "RomFolder.h"
+#include "SilentPrompter.h"
+#include "WindowLoad.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "widgets/Prompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,22 +35,6 @@ constexpr double kListingTarget = 2.0;
 constexpr double kStepTolerance = 1.25; // on the floor's own rise in cost per file
 constexpr double kMemoryTargetMb = 150;
 
-class SilentPrompter final : public cartolux::Prompter {
-public:
-    cartolux::MessageAnswer message(const QString&, const QString&,
-                                    cartolux::MessageStyle) override {
-        ++messages;
-        return cartolux::MessageAnswer::Ok;
-    }
-    std::optional<QString> openFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFont(const QString&) override { return std::nullopt; }
-
-    int messages = 0;
-};
-
 struct Figures {
     double floorMs = 0;
     double loadMs = 0;
@@ -69,12 +54,12 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
         cartolux::bench::MakeRomFolder(PathBytes(folder), files);
     const std::string listingPath = PathBytes(base.filePath(QStringLiteral("listing.txt")));
 
-    SilentPrompter prompter;
+    cartolux::bench::SilentPrompter prompter;
     cartolux::MainWindow window(prompter);
     window.show();
     // Reads the folder and loads it once, which also brings every file into the page cache.
     window.Dir1->setPath(folder);
-    QApplication::processEvents();
+    cartolux::bench::WaitForLoad(window);
     const cartolux::ListingFolder listed{window.RomFolder(), window.File1().items(),
                                          PathBytes(window.Dir1->path())};
 
@@ -86,12 +71,13 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
         // What the load leaves to the event loop, the views' layout, is waited for too.
         load.time([&] {
             window.LoadRomList();
-            QApplication::processEvents();
+            cartolux::bench::WaitForLoad(window);
         });
         listing.time([&] {
             cartolux::ListingFailure failure;
             const std::optional<std::string> text = cartolux::ListingText({}, listed, failure);
-            written += text && cartolux::WriteListingFile(listingPath, *text) == 0;
+            written += text && cartolux::WriteListingFile(listingPath, *text,
+                                                          cartolux::OtherTarget::Refuse) == 0;
         });
     }
     Figures figures{floor.median(), load.median(), listing.median()};

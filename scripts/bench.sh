@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Builds Cartolux and runs the benchmark: the ROM list and the file listing of folders of 1,000
 # and 10,000 made-up ROM files, against the floor of reading their headers alone. An argument
-# gives the runs per measurement (7 by default).
+# gives the runs per measurement (7 by default). Then 2,000 files on a file system that answers
+# every call after 1 ms, against reading them one after another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 "${BUILD:-build}/bench/cartolux-bench" "$@"
+# Slow storage needs a FUSE mount: root, or fuse3's fusermount3 with /dev/fuse open to the user.
+if [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
+    "${BUILD:-build}/bench/cartolux-slow-bench"
+else
+    echo "slow storage: skipped, /dev/fuse is not usable here"
+fi

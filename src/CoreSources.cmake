@@ -8,8 +8,10 @@ set(CARTOLUX_CORE_SOURCES
     common/FileIdentity.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
+    common/ReplacementTarget.cpp
     common/RomPatterns.cpp
     common/Settings.cpp
+    common/TemporaryFile.cpp
     common/TextHelpers.cpp
     common/WholeFile.cpp
     shell/MainLayout.cpp
@@ -27,6 +29,7 @@ set(CARTOLUX_CORE_SOURCES
     archive/ArchiveExtraction.cpp
     archive/ArchiveHandle.cpp
     archive/ArchiveListing.cpp
+    browser/ReadSchedule.cpp
     browser/RomFileList.cpp
     browser/RomItem.cpp
     browser/RomItemReading.cpp
@@ -52,6 +55,7 @@ set(CARTOLUX_CORE_SOURCES
     verify/ChunkSource.cpp
     verify/CopierHeaderTools.cpp
     verify/DatIndex.cpp
+    verify/DatSetting.cpp
     verify/DetailTexts.cpp
     verify/DumpCheck.cpp
     verify/DumpDigest.cpp

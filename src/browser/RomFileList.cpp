@@ -28,9 +28,13 @@ bool ComesBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-bool IsRegularFile(DIR* folder, const char* name) {
+// The folder's own entry tells the type on most file systems; a link, or a file system that
+// does not say, costs one status call to learn what the name stands for.
+bool IsRegularFile(DIR* folder, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return entry.d_type == DT_REG;
     struct stat status {};
-    return ::fstatat(::dirfd(folder), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
 // An archive without ROMs gives no item, like a file that matches no pattern.
@@ -52,10 +56,10 @@ std::vector<RomItem> RomItemsIn(const std::string& path, bool archives) {
     if (!folder)
         return items;
     while (const dirent* entry = ::readdir(folder.get())) {
-        // Matching first keeps the stat calls to the few names that can be ROMs.
+        // Matching first keeps any status call to the few names that can be ROMs.
         const bool rom = MatchesRomPattern(entry->d_name);
         const bool archive = !rom && archives && IsArchiveName(entry->d_name);
-        if (!(rom || archive) || !IsRegularFile(folder.get(), entry->d_name))
+        if (!(rom || archive) || !IsRegularFile(folder.get(), *entry))
             continue;
         if (rom)
             items.push_back(LooseRomItem(entry->d_name));

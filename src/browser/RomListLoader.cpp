@@ -1,8 +1,6 @@
 #include "browser/RomListLoader.h"
 
-#include "browser/FolderProgress.h"
 #include "browser/RomListModel.h"
-#include "browser/RomListRow.h"
 #include "browser/StatusTexts.h"
 #include "common/ErrorText.h"
 #include "widgets/Prompter.h"
@@ -10,10 +8,16 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
 
 namespace cartolux {
 
 namespace {
+
+// Longer than the progress's repaint interval.
+constexpr int kStalledMs = 50;
 
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
@@ -22,34 +26,116 @@ char DecimalSeparator() {
 
 } // namespace
 
-void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem>& items) {
-    t_.rows->clear();
-    const int count = static_cast<int>(items.size());
-    std::vector<RomListModel::Row> pending;
-    FolderProgress progress(t_.window, t_.caption, t_.bar, QStringLiteral("Loading ROMs..."));
-    std::uint64_t totalBytes = 0;
+RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
+    : QObject(parent)
+    , t_(targets)
+    , rowReading_(ReadRomListRow)
+    , progress_(targets.window, targets.caption, targets.bar, QStringLiteral("Loading ROMs..."))
+    , stalled_(new QTimer(this)) {
+    // Progress between repaints is dropped; once the files stop coming, the last of it shows.
+    stalled_->setSingleShot(true);
+    stalled_->setInterval(kStalledMs);
+    connect(stalled_, &QTimer::timeout, this, [this] {
+        if (reader_)
+            progress_.showNow(fileBeingRead(), static_cast<int>(items_.size()),
+                              [this] { showPending(); });
+    });
+}
 
-    for (int i = 0; i < count; ++i) {
-        // The rows read so far show with the repaint.
-        progress.show(i, count, [&] { t_.rows->append(std::move(pending)); });
-        const RomItem& item = items[static_cast<std::size_t>(i)];
-        int error = 0;
-        std::optional<RomListReading> reading = ReadRomListRow(romFolder, item, error);
-        if (!reading) {
-            pending.push_back({item, {}});
-            progress.showNow(i, count, [&] { t_.rows->append(std::move(pending)); });
-            t_.prompter->message(PathText(ReadErrorMessage(ItemPath(romFolder, item), error)),
-                                 QStringLiteral("Error"), MessageStyle::Critical);
-            progress.hide();
-            return;
-        }
-        pending.push_back({item, std::move(reading->cells), std::move(reading->secondOpinion)});
-        totalBytes += reading->length;
+// The reader's threads never call back once it is gone.
+RomListLoader::~RomListLoader() = default;
+
+void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem>& items) {
+    cancel();
+    ++generation_;
+    romFolder_ = romFolder;
+    items_ = items;
+    totalBytes_ = 0;
+    pending_.clear();
+    t_.rows->clear();
+    if (items_.empty())
+        return complete();
+    progress_.showNow(0, static_cast<int>(items_.size()));
+    // Called on a reader thread: the rows are taken on the window's.
+    auto ready = [this] {
+        QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
+    };
+    reader_ = std::make_unique<FolderReader<FileReading>>(
+        items_.size(),
+        [folder = romFolder_, items = items_, read = rowReading_](std::size_t index) {
+            FileReading reading;
+            reading.row = read(folder, items[index], reading.error);
+            return reading;
+        },
+        ready);
+}
+
+void RomListLoader::cancel() {
+    if (!reader_)
+        return;
+    reader_.reset();
+    showPending();
+    end();
+}
+
+void RomListLoader::takeRows() {
+    if (!reader_)
+        return;
+    const std::size_t first = reader_->taken();
+    std::vector<FileReading> readings = reader_->takeReady();
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const std::size_t index = first + i;
+        if (!readings[i].row)
+            return stopAt(index, readings[i].error);
+        pending_.push_back({items_[index], std::move(readings[i].row->cells),
+                            std::move(readings[i].row->secondOpinion)});
+        totalBytes_ += readings[i].row->length;
     }
-    t_.rows->append(std::move(pending));
-    t_.countPanel->setText(QString::fromStdString(FileCountText(items.size())));
-    t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes, DecimalSeparator())));
-    progress.hide();
+    if (reader_->atEnd())
+        return complete();
+    // Rows join the list with the repaint: one insertion per frame costs the views far less
+    // than one per file.
+    progress_.show(fileBeingRead(), static_cast<int>(items_.size()), [this] { showPending(); });
+    stalled_->start();
+}
+
+void RomListLoader::showPending() {
+    t_.rows->append(std::move(pending_));
+    pending_.clear();
+}
+
+// The bar never reaches its end: during the last file it shows (n - 1) of n.
+int RomListLoader::fileBeingRead() const {
+    return static_cast<int>(std::min(reader_->taken(), items_.size() - 1));
+}
+
+// The files after the one that failed may have been read, but never show.
+void RomListLoader::stopAt(std::size_t index, int error) {
+    reader_.reset();
+    const std::uint64_t generation = generation_;
+    pending_.push_back({items_[index], {}});
+    showPending();
+    progress_.showNow(static_cast<int>(index), static_cast<int>(items_.size()));
+    const std::string path = ItemPath(romFolder_, items_[index]);
+    t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
+                         MessageStyle::Critical);
+    // A load started while the message was up owns the progress now.
+    if (generation == generation_)
+        end();
+}
+
+void RomListLoader::complete() {
+    reader_.reset();
+    showPending();
+    t_.countPanel->setText(QString::fromStdString(FileCountText(items_.size())));
+    t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes_, DecimalSeparator())));
+    end();
+}
+
+void RomListLoader::end() {
+    stalled_->stop();
+    progress_.hide();
+    emit finished();
 }
 
 } // namespace cartolux

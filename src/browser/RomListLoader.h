@@ -1,22 +1,35 @@
 #pragma once
 
+#include "browser/FolderProgress.h"
+#include "browser/FolderReader.h"
 #include "browser/RomItem.h"
+#include "browser/RomListModel.h"
+#include "browser/RomListRow.h"
 
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QProgressBar;
 class QWidget;
 
 namespace cartolux {
 
 class Prompter;
-class RomListModel;
 
 // Fills the ROM list from the names of the hidden file list, with the progress caption and bar
 // of the main window while it runs and the file count and size in the status bar after it.
-class RomListLoader {
+// The files are read off the window's thread, so the window keeps answering; rows still appear
+// in the list's order.
+class RomListLoader final : public QObject {
+    Q_OBJECT
+
 public:
     struct Targets {
         QWidget* window;
@@ -27,15 +40,51 @@ public:
         QLabel* sizePanel;
         Prompter* prompter;
     };
+    // Reads one listed item, as ReadRomListRow does; runs on the reader's threads.
+    using RowReading = std::function<std::optional<RomListReading>(
+        const std::string& romFolder, const RomItem& item, int& error)>;
 
-    explicit RomListLoader(const Targets& targets)
-        : t_(targets) {}
+    RomListLoader(const Targets& targets, QObject* parent);
+    ~RomListLoader() override;
 
-    // Stops at the first item that cannot be read, after saying so; the rows before it stay.
+    // Ends a running load and starts this one. It stops at the first item that cannot be
+    // read, after saying so; the rows before it stay.
     void load(const std::string& romFolder, const std::vector<RomItem>& items);
+    // Ends a running load where it is: its rows stay, the status texts keep the last complete
+    // load's, and the progress is hidden.
+    void cancel();
+    bool loading() const { return reader_ != nullptr; }
+
+    // How each file is read; ReadRomListRow unless a test slows it down.
+    void setRowReading(RowReading reading) { rowReading_ = std::move(reading); }
+
+signals:
+    // A load ended: complete, stopped by a file, cancelled or replaced by the next one.
+    void finished();
 
 private:
+    struct FileReading {
+        std::optional<RomListReading> row; // none when the load stops at the file
+        int error = 0;
+    };
+
+    void takeRows();
+    void showPending();
+    void stopAt(std::size_t index, int error);
+    void complete();
+    void end();
+    int fileBeingRead() const;
+
     Targets t_;
+    RowReading rowReading_;
+    FolderProgress progress_;
+    QTimer* stalled_;
+    std::unique_ptr<FolderReader<FileReading>> reader_;
+    std::string romFolder_;
+    std::vector<RomItem> items_;
+    std::vector<RomListModel::Row> pending_; // read, in order, and not yet in the list
+    std::uint64_t totalBytes_ = 0;
+    std::uint64_t generation_ = 0; // counts loads, so a load ended meanwhile is told apart
 };
 
 } // namespace cartolux

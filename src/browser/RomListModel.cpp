@@ -4,12 +4,14 @@
 #include "widgets/QtText.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace cartolux {
 
 namespace {
-const std::array<const char*, RomListColumn::Count> kHeaders = {
-    "Win Name", "Name", "Size", "Type", "SRAM", "Video", "License", "Version"};
+const std::array<const char*, VerifyColumn::End> kHeaders = {
+    "Win Name", "Name",    "Size",     "Type",  "SRAM",    "Video",
+    "License",  "Version", "Checksum", "CRC32", "DAT name"};
 }
 
 RomListModel::RomListModel(QObject* parent)
@@ -22,12 +24,15 @@ int RomListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int RomListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kAllColumnCount;
 }
 
 QString RomListModel::cellText(const Row& row, int column) const {
     if (column == RomListColumn::WinName)
         return PathText(row.item.winName);
+    if (column >= VerifyColumn::Checksum)
+        return row.verify ? Utf8Text((*row.verify)[std::size_t(column - VerifyColumn::Checksum)])
+                          : QString();
     return QString::fromStdString(row.cells[CellIndex(column)]);
 }
 
@@ -53,7 +58,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
 
 QVariant RomListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kColumnCount)
+        section >= kAllColumnCount)
         return {};
     return QString::fromLatin1(kHeaders[static_cast<std::size_t>(section)]);
 }
@@ -73,6 +78,20 @@ void RomListModel::append(std::vector<Row>&& rows) {
                  std::make_move_iterator(rows.end()));
     endInsertRows();
     rows.clear();
+}
+
+void RomListModel::setVerification(
+    const std::vector<std::pair<std::string, VerifyCells>>& results) {
+    std::unordered_map<std::string, std::size_t> rowOf;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rowOf.emplace(rows_[i].item.winName, i);
+    for (const auto& [name, cells] : results) {
+        if (const auto found = rowOf.find(name); found != rowOf.end())
+            rows_[found->second].verify = cells;
+    }
+    if (!rows_.empty())
+        emit dataChanged(index(0, VerifyColumn::Checksum),
+                         index(rowCount() - 1, VerifyColumn::End - 1), {Qt::DisplayRole});
 }
 
 } // namespace cartolux

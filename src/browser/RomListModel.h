@@ -5,7 +5,10 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cartolux {
@@ -15,13 +18,18 @@ class RomListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = RomListColumn::Count;
+    static constexpr int kColumnCount = RomListColumn::Count; // the list's own columns
+    static constexpr int kAllColumnCount = VerifyColumn::End; // and the verification's
     static constexpr int NameRole = Qt::UserRole + 1; // the "Win Name" bytes, as a QByteArray
+
+    // Checksum state, CRC32 and DAT game, as UTF-8 text.
+    using VerifyCells = std::array<std::string, kVerifyCellCount>;
 
     struct Row {
         RomItem item; // its "Win Name" is the row's text
         RomListCells cells;
         std::string secondOpinion = {}; // shown as a warning mark and tooltip when not empty
+        std::optional<VerifyCells> verify = {};
     };
 
     explicit RomListModel(QObject* parent);
@@ -33,6 +41,8 @@ public:
 
     void clear();
     void append(std::vector<Row>&& rows);
+    // Puts each file's cells into the row of that name.
+    void setVerification(const std::vector<std::pair<std::string, VerifyCells>>& results);
 
     const Row& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
 

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QListView>
+#include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QStackedLayout>
 #include <QTreeView>
@@ -19,6 +20,8 @@ constexpr std::array<int, RomListColumn::Count> kColumnWidths = {
     /* WinName */ 800, /* Name */ 0,     /* Size */ 800,  /* Type */ 1400,
     /* Sram */ 800,    /* Video */ 1000, /* License */ 0, /* Version */ 500};
 constexpr int kWideColumn = 2300;
+constexpr std::array<int, kVerifyCellCount> kVerifyColumnWidths = {
+    /* Checksum */ 3500, /* Crc32 */ 1000, /* DatName */ 3000};
 
 void ShowAsIcons(QListView* view, RomListView::Mode mode) {
     const bool large = mode == RomListView::LargeIcons;
@@ -42,11 +45,13 @@ RomListView::RomListView(QWidget* parent)
     , details_(new QTreeView(this))
     , icons_(new QListView(this)) {
     setObjectName(QStringLiteral("ListView1"));
+    setAccessibleName(QStringLiteral("ROMs"));
     shown_->setSourceModel(rows_);
     shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
     shown_->setDynamicSortFilter(true);
 
     details_->setObjectName(QStringLiteral("ListView1Details"));
+    details_->setAccessibleName(accessibleName());
     details_->setModel(shown_);
     details_->setRootIsDecorated(false);
     details_->setItemsExpandable(false);
@@ -60,8 +65,10 @@ RomListView::RomListView(QWidget* parent)
     connect(details_->header(), &QHeaderView::sectionClicked, this,
             [this](int logical) { emit columnClick(logical + 1); });
     setColumnWidths();
+    buildColumnMenu();
 
     icons_->setObjectName(QStringLiteral("ListView1Icons"));
+    icons_->setAccessibleName(accessibleName());
     icons_->setModel(shown_);
     icons_->setSelectionModel(details_->selectionModel());
     icons_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -83,6 +90,39 @@ void RomListView::setColumnWidths() {
         details_->setColumnWidth(column,
                                  TwipsRect(this, 0, 0, twips ? twips : kWideColumn, 0).width());
     }
+}
+
+void RomListView::buildColumnMenu() {
+    columnMenu_ = new QMenu(this);
+    columnMenu_->setObjectName(QStringLiteral("ColumnMenu"));
+    const std::array<QString, kVerifyCellCount> names = {
+        QStringLiteral("Checksum"), QStringLiteral("Crc32"), QStringLiteral("DatName")};
+    for (int column = VerifyColumn::Checksum; column < VerifyColumn::End; ++column) {
+        const std::size_t i = static_cast<std::size_t>(column - VerifyColumn::Checksum);
+        QAction* action = columnMenu_->addAction(
+            rows_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        action->setObjectName(QStringLiteral("Show") + names[i] + QStringLiteral("Column"));
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this,
+                [this, column](bool shown) { details_->setColumnHidden(column, !shown); });
+        columnActions_[i] = action;
+        details_->setColumnWidth(column, TwipsRect(this, 0, 0, kVerifyColumnWidths[i], 0).width());
+        details_->setColumnHidden(column, true);
+    }
+    QHeaderView* header = details_->header();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& at) { columnMenu_->popup(header->mapToGlobal(at)); });
+}
+
+bool RomListView::columnShown(int column) const {
+    return !details_->isColumnHidden(column);
+}
+
+void RomListView::showColumn(int column, bool shown) {
+    if (column >= VerifyColumn::Checksum && column < VerifyColumn::End)
+        columnActions_[static_cast<std::size_t>(column - VerifyColumn::Checksum)]->setChecked(
+            shown);
 }
 
 void RomListView::setMode(Mode mode) {

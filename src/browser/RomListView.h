@@ -1,12 +1,16 @@
 #pragma once
 
 #include "browser/RomItem.h"
+#include "browser/RomListColumn.h"
 
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <string>
 
+class QAction;
 class QListView;
+class QMenu;
 class QSortFilterProxyModel;
 class QStackedLayout;
 class QTreeView;
@@ -36,6 +40,12 @@ public:
     // Sorts by the column's text from now on, also through later loads.
     void sortBy(int column, Qt::SortOrder order);
 
+    // The verification's columns (VerifyColumn), hidden at first; the header's context menu
+    // shows and hides them too.
+    bool columnShown(int column) const;
+    void showColumn(int column, bool shown);
+    QMenu* columnMenu() const { return columnMenu_; }
+
     // The selected row's file name as the folder lists it; empty without a selection.
     std::string selectedName() const;
     // The selected row's item; nothing without a selection.
@@ -47,12 +57,15 @@ signals:
 
 private:
     void setColumnWidths();
+    void buildColumnMenu();
 
     RomListModel* rows_;
     QSortFilterProxyModel* shown_;
     QStackedLayout* stack_;
     QTreeView* details_;
     QListView* icons_;
+    QMenu* columnMenu_ = nullptr;
+    std::array<QAction*, kVerifyCellCount> columnActions_{};
     Mode mode_ = Details;
     int sortKey_ = 0;
     // Each click flips the order before sorting: starting descending makes the first click

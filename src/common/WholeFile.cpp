@@ -1,10 +1,11 @@
 #include "common/WholeFile.h"
 
+#include "common/ReplacementTarget.h"
+#include "common/TemporaryFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,22 +14,12 @@ namespace cartolux {
 
 namespace {
 
-std::string ResolvedPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-// A temporary file is private; it gets the mode of the file it replaces.
-std::optional<mode_t> ModeFor(const std::string& target, NewFileAccess access) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0)
-        return status.st_mode & 07777;
+// A new file is private or as the user's umask lets; a replaced one keeps its mode.
+mode_t ModeFor(const ReplacementTarget& target, NewFileAccess access) {
+    if (target.kind == ReplacementTarget::Kind::Regular)
+        return target.mode;
     if (access == NewFileAccess::Private)
-        return std::nullopt;
+        return 0600;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -46,42 +37,27 @@ int WriteAll(int fd, std::string_view text) {
     return 0;
 }
 
-int WriteAndClose(int fd, std::optional<mode_t> mode, std::string_view text) {
-    int error = !mode || ::fchmod(fd, *mode) == 0 ? 0 : errno;
-    if (error == 0)
-        error = WriteAll(fd, text);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
+// A FIFO or device takes the text as it comes; there is nothing to replace.
+int WriteThrough(const std::string& path, std::string_view text) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, text);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
 // The rename itself lasts only once the folder is on disk too.
-void SyncFolderOf(const std::string& path) {
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
-}
-
-// Like rename, but fails with EEXIST instead of replacing; link() does that everywhere but on
-// file systems without hard links, where renameat2 takes over.
-int LinkWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0)
-        return ::unlink(from.c_str()) == 0 ? 0 : errno;
-    const int error = errno;
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS)
-        return error;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
 }
 
 } // namespace
@@ -147,37 +123,38 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     return text;
 }
 
-int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAccess access) {
-    const std::string target = ResolvedPath(path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = WriteAndClose(fd, ModeFor(target, access), text);
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAccess access,
+                     OtherTarget other) {
+    int error = 0;
+    const std::optional<ReplacementTarget> target = FindReplacementTarget(path, error);
+    if (!target)
         return error;
-    }
-    SyncFolderOf(target);
+    if (target->kind == ReplacementTarget::Kind::Other)
+        return other == OtherTarget::WriteThrough ? WriteThrough(target->path, text) : ENOTSUP;
+    const std::string folder = FolderOfPath(target->path);
+    TemporaryFile temporary(folder, ModeFor(*target, access));
+    if (temporary.error() != 0)
+        return temporary.error();
+    error = WriteAll(temporary.fd(), text);
+    if (error == 0)
+        error = temporary.replace(target->path);
+    if (error != 0)
+        return error;
+    SyncFolder(folder);
     return 0;
 }
 
 int CreateWholeFile(const std::string& path, std::string_view bytes) {
-    // Short and hidden, so even a 255-byte name has room beside it.
-    std::string temporary = FolderOf(path) + "/.cartolux-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = WriteAndClose(fd, ModeFor(path, NewFileAccess::UserDefault), bytes);
+    const std::string folder = FolderOfPath(path);
+    TemporaryFile temporary(folder, ModeFor(ReplacementTarget{}, NewFileAccess::UserDefault));
+    if (temporary.error() != 0)
+        return temporary.error();
+    int error = WriteAll(temporary.fd(), bytes);
     if (error == 0)
-        error = LinkWithoutReplacing(temporary, path);
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+        error = temporary.create(path);
+    if (error != 0)
         return error;
-    }
-    SyncFolderOf(path);
+    SyncFolder(folder);
     return 0;
 }
 

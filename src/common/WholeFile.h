@@ -18,12 +18,18 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 // Who may read a file that is new: only its owner, or whoever the user's umask lets.
 enum class NewFileAccess { Private, UserDefault };
 
-// Writes the text to a temporary file beside the path and renames it over the path once it is
-// complete and synced, so a reader sees the old file or the new one and a failure leaves the
-// old one as it was. A replaced file keeps its mode; a name that is a symlink replaces the file
-// it points to. 0 on success, else the errno.
+// What becomes of a target that is no regular file (a FIFO, a device, /dev/stdout): the
+// window refuses it (ENOTSUP), the command line writes the text through it.
+enum class OtherTarget { Refuse, WriteThrough };
+
+// Writes the text to a temporary file beside the target and renames it over the target once
+// it is complete and synced, so a reader sees the old file or the new one and a failure leaves
+// the old one as it was, with nothing left beside it. A replaced file keeps its mode; a file
+// whose mode lacks the owner's write bit is refused (EACCES), even for root. A symbolic link is
+// kept and the file at the end of its chain replaced, or created when the link leads nowhere.
+// 0 on success, else the errno.
 [[nodiscard]] int ReplaceWholeFile(const std::string& path, std::string_view text,
-                                   NewFileAccess access);
+                                   NewFileAccess access, OtherTarget other = OtherTarget::Refuse);
 
 // Writes the bytes to a temporary file beside the path and links it in under the path once it
 // is complete and synced, never over a file already there (EEXIST). Nothing is left behind

@@ -2,6 +2,7 @@
 
 #include "browser/RomItem.h"
 #include "dialogs/PropertiesFacts.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
@@ -45,12 +46,11 @@ QLineEdit* NameBox(QWidget* page, const QString& name, const QRect& place) {
     return box;
 }
 
-QFrame* Rule(QWidget* page, const QRect& place) {
+void Rule(QWidget* page, const QRect& place) {
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(place);
-    return line;
 }
 
 QLabel* Picture(QWidget* page, const QString& name, const QPixmap& pixmap, const QRect& place) {
@@ -69,13 +69,13 @@ struct RowPlace {
     int valueWidth;
 };
 
-// A caption and the label beside it that shows a value; the caption goes to `captionOut` when
-// given.
+// A caption and the label beside it that shows a value.
+// The value label; the caption label too in `captionLabel` when asked for.
 QLabel* Row(QTabWidget* tabs, QWidget* page, const QString& caption, const QString& name,
-            const RowPlace& place, QLabel** captionOut = nullptr) {
+            const RowPlace& place, QLabel** captionLabel = nullptr) {
     auto* label = new QLabel(caption, page);
-    if (captionOut)
-        *captionOut = label;
+    if (captionLabel)
+        *captionLabel = label;
     label->setGeometry(TabPlace(tabs, place.left, place.top, place.captionWidth, kRowHeight));
     auto* value = new QLabel(page);
     value->setObjectName(name);
@@ -100,6 +100,7 @@ PropertiesDialog::PropertiesDialog(QWidget* parent)
     buildGeneralTab();
     buildRomTab();
     buildDetailsTab();
+    buildArchiveTab();
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -117,6 +118,7 @@ void PropertiesDialog::buildGeneralTab() {
     Image1 = Picture(page, QStringLiteral("Image1"), RowIcon().pixmap(32, 32),
                      TabPlace(SSTab1, 240, 600, 480, 480));
     FNametxt = NameBox(page, QStringLiteral("FNametxt"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    FNametxt->setAccessibleName(QStringLiteral("File name"));
     Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
     Loc = row(QStringLiteral("Location:"), QStringLiteral("Loc"), 1560);
     Size = row(QStringLiteral("Size:"), QStringLiteral("Size"), 1920);
@@ -124,17 +126,20 @@ void PropertiesDialog::buildGeneralTab() {
     mdate = row(QStringLiteral("Date/Time:"), QStringLiteral("mdate"), 2640);
     Label10 = row(QStringLiteral("Attribut:"), QStringLiteral("Label10"), 3000);
 
-    const auto entryRow = [&](const QString& caption, const QString& name, int top) {
-        QLabel* captionLabel = nullptr;
-        QLabel* value = Row(SSTab1, page, caption, name,
-                            {240, top, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth},
-                            &captionLabel);
-        entryRows_ << captionLabel << value;
-        return value;
-    };
-    entryRule_ = Rule(page, TabPlace(SSTab1, 120, 3360, 4575, 120));
-    EntryName = entryRow(QStringLiteral("Entry:"), QStringLiteral("EntryName"), 3720);
-    EntrySize = entryRow(QStringLiteral("Entry size:"), QStringLiteral("EntrySize"), 4080);
+    // What reading the whole file says, below the file system's facts; the checksum state and
+    // the forty digits of the SHA-1 take two lines at this width.
+    Checksum = row(QStringLiteral("Checksum:"), QStringLiteral("Checksum"), 3360);
+    Crc32 = row(QStringLiteral("CRC32:"), QStringLiteral("Crc32"), 3960);
+    Sha1 = row(QStringLiteral("SHA-1:"), QStringLiteral("Sha1"), 4320);
+    for (QLabel* twoLines : {Checksum, Sha1}) {
+        twoLines->setWordWrap(true);
+        twoLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        twoLines->resize(twoLines->width(), 2 * twoLines->height());
+    }
+    Sha1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DatGame =
+        Row(SSTab1, page, QStringLiteral("DAT:"), QStringLiteral("DatGame"),
+            {240, 4920, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth}, &DatCaption);
 }
 
 void PropertiesDialog::buildRomTab() {
@@ -146,6 +151,7 @@ void PropertiesDialog::buildRomTab() {
     Image2 = Picture(page, QStringLiteral("Image2"), RomInfoPicture(),
                      TabPlace(SSTab1, 240, 600, 450, 375));
     ROMText = NameBox(page, QStringLiteral("ROMText"), TabPlace(SSTab1, 960, 720, 3735, 225));
+    ROMText->setAccessibleName(QStringLiteral("Title"));
     Rule(page, TabPlace(SSTab1, 120, 1200, 4575, 120));
     RSize = row(QStringLiteral("ROM Size:"), QStringLiteral("RSize"), 1440);
     RType = row(QStringLiteral("ROM Type:"), QStringLiteral("RType"), 1800);
@@ -175,6 +181,18 @@ void PropertiesDialog::buildRomTab() {
     HeaderCheck->hide();
 }
 
+// Shown for a ROM inside an archive only, whose General tab tells of the archive's file.
+void PropertiesDialog::buildArchiveTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("Archive"));
+    const auto row = [&](const QString& caption, const QString& name, int top) {
+        return Row(SSTab1, page, caption, name,
+                   {240, top, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth});
+    };
+    EntryName = row(QStringLiteral("Entry:"), QStringLiteral("EntryName"), 600);
+    EntrySize = row(QStringLiteral("Entry size:"), QStringLiteral("EntrySize"), 960);
+    SSTab1->setTabVisible(kArchiveTab, false);
+}
+
 void PropertiesDialog::buildDetailsTab() {
     QWidget* page = AddTabPage(SSTab1, QStringLiteral("Details"));
     DetailsView = new QTreeWidget(page);
@@ -187,14 +205,29 @@ void PropertiesDialog::buildDetailsTab() {
     DetailsView->setWordWrap(true);
 }
 
-bool PropertiesDialog::fill(const std::string& folder, const RomItem& item) {
+bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
     const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, ignoredError);
     if (!facts)
         return false;
+    const std::optional<VerifyLines> lines =
+        ReadVerifyLines({ItemFilePath(folder, item), item.entry}, dats);
+    if (!lines)
+        return false;
     showFacts(PathText(folder), PathText(item.winName), *facts);
+    showVerifyLines(*lines);
     return true;
+}
+
+void PropertiesDialog::showVerifyLines(const VerifyLines& lines) {
+    Checksum->setText(Utf8Text(lines.checksum));
+    Crc32->setText(Utf8Text(lines.crc32));
+    Sha1->setText(Utf8Text(TwoLineHex(lines.sha1)));
+    Sha1->setToolTip(Utf8Text(lines.sha1));
+    DatGame->setText(Utf8Text(lines.dat.value_or("")));
+    DatGame->setVisible(lines.dat.has_value());
+    DatCaption->setVisible(lines.dat.has_value());
 }
 
 void PropertiesDialog::showFacts(const QString& folder, const QString& name,
@@ -213,17 +246,15 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
     version->setText(Utf8Text(facts.version));
     mak->setText(Utf8Text(facts.licensee));
     video->setText(Utf8Text(facts.video));
-    EntryName->setText(PathText(facts.entryName.value_or(std::string())));
-    EntrySize->setText(Utf8Text(facts.entrySize));
-    entryRule_->setVisible(facts.entryName.has_value());
-    for (QWidget* part : entryRows_)
-        part->setVisible(facts.entryName.has_value());
     KanaTitle->setText(facts.katakanaTitle ? Utf8Text(*facts.katakanaTitle) : QString());
     KanaTitle->setVisible(facts.katakanaTitle.has_value());
     HeaderCheck->setText(Utf8Text(facts.headerCheck));
     HeaderCheck->setVisible(!facts.headerCheck.empty());
     HeaderCheckCaption->setVisible(!facts.headerCheck.empty());
     showDetails(facts.details);
+    EntryName->setText(PathText(facts.entryName.value_or(std::string())));
+    EntrySize->setText(Utf8Text(facts.entrySize));
+    SSTab1->setTabVisible(kArchiveTab, facts.entryName.has_value());
     SSTab1->setCurrentIndex(0);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 #include <string>
 #include <vector>
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,9 +12,11 @@ class QTreeWidget;
 
 namespace cartolux {
 
+class DatIndex;
 struct DetailLine;
 struct PropertiesFacts;
 struct RomItem;
+struct VerifyLines;
 
 // Form4: what the file system and the cartridge header say of one file. Made when first
 // shown, then only hidden.
@@ -27,8 +27,11 @@ public:
     explicit PropertiesDialog(QWidget* parent);
 
     // Fills every field for the item in `folder`; false, with nothing changed, when it cannot
-    // be read.
-    bool fill(const std::string& folder, const RomItem& item);
+    // be read. With `dats`, the game of the DATs the ROM is, or that it is in none.
+    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
+
+    // The tabs after "General", "ROM" and "Details".
+    static constexpr int kArchiveTab = 3;
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -37,9 +40,11 @@ public:
     QLabel* Size;
     QLabel* mdate;
     QLabel* Label10; // attributes
-    // Shown for a ROM inside an archive only: the entry's name and uncompressed size.
-    QLabel* EntryName;
-    QLabel* EntrySize;
+    QLabel* Checksum;
+    QLabel* Crc32;
+    QLabel* Sha1;
+    QLabel* DatGame;
+    QLabel* DatCaption;
     QLabel* Image2;
     QLineEdit* ROMText;
     QLabel* RSize;
@@ -53,18 +58,19 @@ public:
     QLabel* HeaderCheckCaption; // shown only where the two readings disagree
     QLabel* HeaderCheck;
     QTreeWidget* DetailsView; // the full header view, on the "Details" tab
+    QLabel* EntryName;        // on the "Archive" tab, for a ROM inside an archive
+    QLabel* EntrySize;
     QPushButton* Command1;
 
 private:
     void buildGeneralTab();
     void buildRomTab();
     void buildDetailsTab();
+    void buildArchiveTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
+    void showVerifyLines(const VerifyLines& lines);
     void showDetails(const std::vector<DetailLine>& lines);
     void Command1_Click();
-
-    QFrame* entryRule_ = nullptr; // the line above the entry's two rows
-    QList<QLabel*> entryRows_;    // their captions and values
 };
 
 } // namespace cartolux

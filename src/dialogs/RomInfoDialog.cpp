@@ -2,12 +2,14 @@
 
 #include "browser/RomItem.h"
 #include "dialogs/ArchivedRomRefusal.h"
+#include "dialogs/ChecksumFixer.h"
 #include "dialogs/CopierHeaderCleaner.h"
 #include "dialogs/DumpBox.h"
 #include "dialogs/HeaderWriter.h"
 #include "dialogs/LicenseeChoiceList.h"
 #include "dialogs/RomInfoFields.h"
 #include "header/AnsiCodePage.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
@@ -107,34 +109,35 @@ void RomInfoDialog::buildRomTab() {
     const auto place = [this](int top, int height) {
         return TwipsRect(this, kFieldLeft, top, kFieldWidth, height);
     };
-    const auto label = [this](const QString& caption, int top) {
+    // A caption that names its field to screen readers too.
+    const auto label = [this](const QString& caption, int top, QWidget* field) {
         auto* row = new QLabel(caption, Frame1);
         row->setGeometry(TwipsRect(this, kLabelLeft, top, kLabelWidth, kLabelHeight));
+        row->setBuddy(field);
     };
 
-    label(QStringLiteral("Name:"), 240);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(place(240, 285));
     Text1->setMaxLength(21);
     Text1->setValidator(new TitleValidator(Text1));
+    label(QStringLiteral("Name:"), 240, Text1);
 
-    label(QStringLiteral("Size:"), 720);
     newRS = ChoiceList(Frame1, QStringLiteral("newRS"), place(720, 315), RomSizeChoices());
-    label(QStringLiteral("Type:"), 1200);
+    label(QStringLiteral("Size:"), 720, newRS);
     newRT = ChoiceList(Frame1, QStringLiteral("newRT"), place(1200, 315), RomTypeChoices());
-    label(QStringLiteral("SRAM:"), 1680);
+    label(QStringLiteral("Type:"), 1200, newRT);
     newRM = ChoiceList(Frame1, QStringLiteral("newRM"), place(1680, 315), SramChoices());
-    label(QStringLiteral("Video:"), 2160);
+    label(QStringLiteral("SRAM:"), 1680, newRM);
     newVideo = ChoiceList(Frame1, QStringLiteral("newVideo"), place(2160, 315), CountryChoices());
-    label(QStringLiteral("License:"), 2640);
+    label(QStringLiteral("Video:"), 2160, newVideo);
     Combo1 = ChoiceList(Frame1, QStringLiteral("Combo1"), place(2640, 315), {});
+    label(QStringLiteral("License:"), 2640, Combo1);
 
     for (QComboBox* list : {newRS, newRT, newRM, newVideo, Combo1})
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, list] { changedLists_.insert(list); });
 
-    label(QStringLiteral("Version:"), 3150);
     Label8 = new QLabel(QStringLiteral("1."), Frame1);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(TwipsRect(this, 1320, 3150, 255, 255));
@@ -145,6 +148,7 @@ void RomInfoDialog::buildRomTab() {
     Text2->setTextMargins(0, 0, 0, 0);
     Text2->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     Text2->setValidator(new LengthValidator(versionLimit_, Text2));
+    label(QStringLiteral("Version:"), 3150, Text2);
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
         versionLimit_ = std::max(2, std::min(versionLimit_, static_cast<int>(text.size())));
     });
@@ -182,11 +186,38 @@ void RomInfoDialog::buildHeaderTab() {
     Text3 = new DumpBox(page);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setGeometry(TabPlace(SSTab1, 1680, 1080, 2895, 1095));
+    dumpLabel->setBuddy(Text3);
 
     Command3 = new QPushButton(QStringLiteral("&Clean Header"), page);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setGeometry(TabPlace(SSTab1, 3360, 2280, 1215, 375));
     connect(Command3, &QPushButton::clicked, this, &RomInfoDialog::Command3_Click);
+
+    // What reading the whole file says, below the copier header's dump and button.
+    const auto row = [&](const QString& caption, const QString& name, int top, int lines,
+                         QLabel** captionLabel) {
+        auto* label = new QLabel(caption, page);
+        label->setGeometry(TabPlace(SSTab1, 240, top, 1335, kLabelHeight));
+        if (captionLabel)
+            *captionLabel = label;
+        auto* value = new QLabel(page);
+        value->setObjectName(name);
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(lines > 1);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setGeometry(TabPlace(SSTab1, 1680, top, 2895, lines * kLabelHeight));
+        return value;
+    };
+    Checksum = row(QStringLiteral("Checksum:"), QStringLiteral("Checksum"), 2880, 2, nullptr);
+    Crc32 = row(QStringLiteral("CRC32:"), QStringLiteral("Crc32"), 3480, 1, nullptr);
+    Sha1 = row(QStringLiteral("SHA-1:"), QStringLiteral("Sha1"), 3840, 2, nullptr);
+    DatGame = row(QStringLiteral("DAT:"), QStringLiteral("DatGame"), 4440, 1, &DatCaption);
+
+    FixChecksum = new QPushButton(QStringLiteral("Fi&x checksum"), page);
+    FixChecksum->setObjectName(QStringLiteral("FixChecksum"));
+    FixChecksum->setGeometry(TabPlace(SSTab1, 3240, 4800, 1335, 375));
+    connect(FixChecksum, &QPushButton::clicked, this, &RomInfoDialog::FixChecksum_Click);
 }
 
 void RomInfoDialog::fillLicenseeChoices() {
@@ -194,15 +225,22 @@ void RomInfoDialog::fillLicenseeChoices() {
         Combo1->addItem(Utf8Text(choice.text));
 }
 
-bool RomInfoDialog::fill(const std::string& folder, const RomItem& item) {
+bool RomInfoDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
+    const std::string path = ItemFilePath(folder, item);
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
     const std::optional<RomInfoFields> fields = ReadRomInfoFields(folder, item, ignoredError);
     if (!fields)
         return false;
-    path_ = ItemFilePath(folder, item);
+    const std::optional<VerifyLines> lines = ReadVerifyLines({path, item.entry}, dats);
+    if (!lines)
+        return false;
+    path_ = path;
+    entry_ = item.entry;
     archived_ = ArchivedRomRefusal(folder, item);
     identity_ = fields->identity;
+    dats_ = dats;
+    showVerifyLines(*lines);
     showFields(PathText(item.winName), *fields);
     changedLists_.clear();
     return true;
@@ -242,7 +280,9 @@ void RomInfoDialog::Command2_Click() {
     if (archived_)
         return report(*archived_);
     if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
-        report(*problem);
+        return report(*problem);
+    // The sum covers the header too: a write leaves it stale, and Fix checksum is offered.
+    refreshVerifyLines();
 }
 
 std::optional<int> RomInfoDialog::changedIndex(const QComboBox* list) const {
@@ -263,6 +303,31 @@ void RomInfoDialog::Command3_Click() {
         return;
     if (const ChangeOutcome problem = CleanCopierHeader(path_, identity_))
         report(*problem);
+}
+
+// The same checks as Write: the file the dialog read, at a certain header place.
+void RomInfoDialog::FixChecksum_Click() {
+    if (archived_)
+        return report(*archived_);
+    if (const ChangeOutcome problem = cartolux::FixChecksum(path_, identity_))
+        return report(*problem);
+    refreshVerifyLines();
+}
+
+void RomInfoDialog::refreshVerifyLines() {
+    if (const std::optional<VerifyLines> lines = ReadVerifyLines({path_, entry_}, dats_))
+        showVerifyLines(*lines);
+}
+
+void RomInfoDialog::showVerifyLines(const VerifyLines& lines) {
+    Checksum->setText(Utf8Text(lines.checksum));
+    Crc32->setText(Utf8Text(lines.crc32));
+    Sha1->setText(Utf8Text(TwoLineHex(lines.sha1)));
+    Sha1->setToolTip(Utf8Text(lines.sha1));
+    DatGame->setText(Utf8Text(lines.dat.value_or("")));
+    DatGame->setVisible(lines.dat.has_value());
+    DatCaption->setVisible(lines.dat.has_value());
+    FixChecksum->setEnabled(!lines.checksumOk);
 }
 
 void RomInfoDialog::report(const ChangeProblem& problem) {

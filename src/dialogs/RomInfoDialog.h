@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveEntry.h"
 #include "common/FileIdentity.h"
 #include "dialogs/FileChange.h"
 
@@ -17,11 +18,13 @@ class QTabWidget;
 
 namespace cartolux {
 
+class DatIndex;
 class DumpBox;
 class Prompter;
 struct ChangeProblem;
 struct RomInfoFields;
 struct RomItem;
+struct VerifyLines;
 
 // Form5, the header editor. It is made at start-up, when its licensee list is filled, and only
 // ever hidden afterwards.
@@ -37,8 +40,9 @@ public:
     void fillLicenseeChoices();
 
     // Fills every control from the item in `folder`; false, with nothing changed, when it
-    // cannot be read or its maker code is no hexadecimal number.
-    bool fill(const std::string& folder, const RomItem& item);
+    // cannot be read or its maker code is no hexadecimal number. With `dats`, the game of the
+    // DATs the ROM is, or that it is in none.
+    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -58,6 +62,12 @@ public:
     QLabel* Label10; // extension
     DumpBox* Text3;
     QPushButton* Command3;
+    QLabel* Checksum;
+    QLabel* Crc32;
+    QLabel* Sha1;
+    QLabel* DatCaption;
+    QLabel* DatGame;
+    QPushButton* FixChecksum; // "Fi&x checksum"
     QPushButton* Command1;
 
 private:
@@ -67,14 +77,20 @@ private:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+    void FixChecksum_Click();
+    void showVerifyLines(const VerifyLines& lines);
+    // The checksum lines afresh from the file once it was written.
+    void refreshVerifyLines();
     void report(const ChangeProblem& problem);
     std::optional<int> changedIndex(const QComboBox* list) const;
 
     Prompter& prompter_;
-    std::string path_; // the file the controls were filled from
-    // Set when that file is an archive: what a write refuses, naming the ROM inside.
+    std::string path_;                  // the file the controls were filled from
+    std::optional<ArchiveEntry> entry_; // the ROM inside that file when it is an archive
+    // Set for a ROM inside an archive: what every write refuses with, naming it.
     ChangeOutcome archived_;
     std::optional<FileIdentity> identity_;
+    const DatIndex* dats_ = nullptr;
     // The lists whose entry changed since they were filled; the others write back the byte the
     // file has, whatever fallback entry they show for it.
     QSet<const QComboBox*> changedLists_;

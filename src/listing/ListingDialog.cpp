@@ -118,6 +118,8 @@ void ListingDialog::buildFrame() {
     connect(Check9, &QCheckBox::toggled, this, &ListingDialog::Check9_Click);
 
     Text1 = new QPlainTextEdit(QStringLiteral("Enter your comment here.\n"), Frame1);
+    // Named like the check box that turns it on.
+    Text1->setAccessibleName(QStringLiteral("Comment"));
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(this, 120, 1560, 3375, 615));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -172,7 +174,8 @@ void ListingDialog::SaveListing() {
     if (!listing)
         return showError(ReadErrorMessage(failure.path, failure.error));
     const std::string path = PathBytes(*chosen);
-    if (const int error = WriteListingFile(path, *listing))
+    // A FIFO or device picked in the file dialog is no document to save.
+    if (const int error = WriteListingFile(path, *listing, OtherTarget::Refuse))
         showError(WriteErrorMessage(path, error));
 }
 

@@ -1,5 +1,6 @@
 #include "listing/ListingWriter.h"
 
+#include "browser/FolderReader.h"
 #include "browser/RomItemReading.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace cartolux {
 
@@ -95,6 +97,14 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
+ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item) {
+    ListingRowReading reading;
+    if (const std::optional<RomItemReading> read =
+            ReadRomItem(romFolder, item, HeaderView::Listing, reading.error))
+        reading.header = read->header;
+    return reading;
+}
+
 ListingFields ListingFieldsOf(const std::string& name, const CartHeader& header) {
     return {
         name,
@@ -123,16 +133,18 @@ const std::array<std::string_view, kListingFieldCount>& ListingColumnWords() {
 bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
                       const ListingProgress& progress, const ListedRom& row) {
     const std::size_t count = folder.items.size();
+    FolderReader<ListingRowReading> reader(
+        count, [romFolder = folder.romFolder,
+                items = std::vector<RomItem>(folder.items.begin(), folder.items.end())](
+                   std::size_t index) { return ReadListingRow(romFolder, items[index]); });
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
+        const std::optional<ListingRowReading> reading = reader.next();
         const RomItem& item = folder.items[i];
         const std::string path = ItemPath(folder.romFolder, item);
-        int error = 0;
-        const std::optional<RomItemReading> reading =
-            ReadRomItem(folder.romFolder, item, HeaderView::Listing, error);
-        if (!reading) {
-            failure = {error, path};
+        if (reading->error != 0) {
+            failure = {reading->error, path};
             return false;
         }
         row(item.winName, path, reading->header);

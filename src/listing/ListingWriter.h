@@ -39,6 +39,14 @@ struct ListingFailure {
     std::string path;
 };
 
+struct ListingRowReading {
+    int error = 0; // errno of the failure that stops the listing; 0 when the row can be written
+    CartHeader header;
+};
+
+// Opens, reads and closes one listed item.
+ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item);
+
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
 

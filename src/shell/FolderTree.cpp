@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <cerrno>
 #include <dirent.h>
@@ -23,18 +24,29 @@ int FolderOpenError(const QString& path) {
     return 0;
 }
 
+// The names alone: the model's size, type and date columns would otherwise still reach screen
+// readers, hidden as they are in the view.
+class NameColumnOnly final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column == 0; }
+};
+
 } // namespace
 
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
     , model_(new QFileSystemModel(this))
+    , shown_(new NameColumnOnly(this))
     , path_(QDir::cleanPath(QDir::currentPath())) {
     setObjectName(QStringLiteral("Dir1"));
+    setAccessibleName(QStringLiteral("Folders"));
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setRootPath(QStringLiteral("/"));
-    setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        hideColumn(column);
+    shown_->setSourceModel(model_);
+    setModel(shown_);
     header()->hide();
     setUniformRowHeights(true);
     // The model reads folders in the background: show the path again once its parents are in
@@ -60,8 +72,12 @@ int FolderTree::setPath(const QString& path) {
     return 0;
 }
 
+QModelIndex FolderTree::indexOf(const QString& path) const {
+    return shown_->mapFromSource(model_->index(path));
+}
+
 void FolderTree::showPath() {
-    const QModelIndex index = model_->index(path_);
+    const QModelIndex index = indexOf(path_);
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
@@ -80,7 +96,7 @@ void FolderTree::showEvent(QShowEvent* event) {
 void FolderTree::userChoseIndex(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    if (const int error = setPath(model_->filePath(index))) {
+    if (const int error = setPath(model_->filePath(shown_->mapToSource(index)))) {
         showPath();
         emit refused(error);
     }

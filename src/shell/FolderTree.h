@@ -4,6 +4,7 @@
 #include <QTreeView>
 
 class QFileSystemModel;
+class QSortFilterProxyModel;
 
 namespace cartolux {
 
@@ -20,6 +21,9 @@ public:
     // changes. A changed path emits changed().
     int setPath(const QString& path);
 
+    // The tree's row of a folder; invalid while the model has not read that far.
+    QModelIndex indexOf(const QString& path) const;
+
 signals:
     void changed();
     // The user picked a folder that cannot be opened; the path stays as it was.
@@ -33,6 +37,7 @@ private:
     void userChoseIndex(const QModelIndex& index);
 
     QFileSystemModel* model_;
+    QSortFilterProxyModel* shown_;
     QString path_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveExtraction.h"
 #include "browser/RomListLoader.h"
+#include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
 #include "common/ConfigDirectory.h"
@@ -12,6 +13,7 @@
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
+#include "dialogs/VerifyFolderDialog.h"
 #include "launch/ExecuterCommand.h"
 #include "launch/ExecuterDirectory.h"
 #include "launch/OptionsDialog.h"
@@ -23,6 +25,9 @@
 #include "shell/MainLayout.h"
 #include "shell/MenuItems.h"
 #include "shell/StartFolder.h"
+#include "verify/DatIndex.h"
+#include "verify/DatSetting.h"
+#include "verify/VerifyTexts.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -38,9 +43,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cartolux {
 
@@ -76,6 +84,14 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
+    loader_ = new RomListLoader(
+        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
+        this);
+    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    // Escape ends a load that storage keeps waiting, with the rows read so far.
+    auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelLoad->setObjectName(QStringLiteral("CancelLoad"));
+    connect(cancelLoad, &QShortcut::activated, loader_, &RomListLoader::cancel);
     Form3 = new OptionsDialog(this, prompter_, ListView1->font().family());
     connect(Form3, &OptionsDialog::listFaceChosen, this, [this](const QString& face) {
         // Only the face changes; the list keeps its size and style.
@@ -83,9 +99,12 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         font.setFamily(face);
         ListView1->setFont(font);
     });
+    connect(Form3, &OptionsDialog::datFilesChanged, this, &MainWindow::LoadDats);
     Form5 = new RomInfoDialog(this, prompter_);
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
@@ -93,6 +112,11 @@ void MainWindow::buildControls() {
 
     Drive1 = new DriveList(client);
     Drive1->setGeometry(TwipsRect(this, 20, 480, 2415, 315));
+    // On this desktop a list box is heard by its caption, and the drive list has none on
+    // screen: an unshown one names it.
+    auto* driveCaption = new QLabel(QStringLiteral("Drive:"), client);
+    driveCaption->setBuddy(Drive1);
+    driveCaption->hide();
 
     Dir1 = new FolderTree(client);
     Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
@@ -150,6 +174,8 @@ void MainWindow::buildToolbar() {
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(button.tooltip));
+        // The buttons have no caption, so a screen reader says the tooltip.
+        Toolbar1->widgetForAction(action)->setAccessibleName(action->toolTip());
         if (viewButton) {
             action->setCheckable(true);
             action->setChecked(viewMode == RomListView::Details);
@@ -187,10 +213,11 @@ void MainWindow::buildMenus() {
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
                              QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
                             &MainWindow::mnuViewItem);
-    mnuToolsItems_ = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                             {QStringLiteral("&ROM..."), QStringLiteral("&Header..."),
-                              QStringLiteral("-"), QStringLiteral("&Generate file listing...")},
-                             &MainWindow::mnuToolsItem);
+    mnuToolsItems_ =
+        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
+                &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -234,13 +261,16 @@ void MainWindow::Form1_Load() {
             RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
         const QString folder =
             PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
-        // Moving the drive list and the tree loads folders, whose messages may meet a shutdown.
+        // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
+        // the folder being restored.
         restoring_ = folder;
         Drive1->setDriveOfPath(folder);
         // A folder that cannot be opened leaves the tree where it started.
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
+        Form3->setDatFiles(ReadDatSetting(SettingsFile()));
+        LoadDats();
     } else if (!notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
@@ -248,7 +278,7 @@ void MainWindow::Form1_Load() {
         return;
     Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     setArchives(Form3->Check1->isChecked());
-    // The file list reads the tree's folder afresh, whether or not the tree moved above.
+    // The folder is read and loaded once, wherever the drive list and the tree moved above.
     fileList_.setPath(PathBytes(Dir1->path()));
     Form5->fillLicenseeChoices();
     LoadRomList();
@@ -258,6 +288,7 @@ void MainWindow::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
     (void)WriteSetting(kSettingsSection, kRomFolderKey,
                        PathBytes(restoring_.value_or(Dir1->path())), SettingsFile());
@@ -311,15 +342,23 @@ void MainWindow::ShowPlatformError(int error) {
 }
 
 void MainWindow::Dir1_Change() {
+    // Start-up reads and loads its folder once, after the drive list and the tree have moved.
+    if (restoring_)
+        return;
     fileList_.setPath(PathBytes(Dir1->path()));
     LoadRomList();
 }
 
 void MainWindow::LoadRomList() {
+    // The program is ending: nothing more is read.
+    if (shutDown_)
+        return;
     romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
-    RomListLoader(
-        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_})
-        .load(romFolder_, fileList_.items());
+    loader_->load(romFolder_, fileList_.items());
+}
+
+bool MainWindow::LoadingRomList() const {
+    return loader_->loading();
 }
 
 // One sort order for the whole list, flipped on every click, whichever column it is on.
@@ -358,14 +397,14 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item))
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item))
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
         return;
     CentreOnScreen(Form5);
     Form5->SSTab1->setCurrentIndex(tab);
@@ -382,6 +421,47 @@ void MainWindow::ShowListingDialog() {
             prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
+}
+
+void MainWindow::LoadDats() {
+    const std::vector<std::string> paths = Form3->datFiles();
+    dats_.reset();
+    if (paths.empty())
+        return;
+    dats_ = std::make_unique<DatIndex>();
+    // Options tells of a DAT that cannot be read when it is chosen; here it only goes unused.
+    for (const std::string& path : paths)
+        (void)dats_->load(path);
+}
+
+void MainWindow::VerifyFolder() {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : fileList_.items())
+        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
+    CentreOnScreen(VerifyForm);
+    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+
+    std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const VerifyOutcome& outcome = outcomes[i];
+        const std::string& name = fileList_.items()[i].winName;
+        if (outcome.check)
+            results.push_back(
+                {name,
+                 {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
+                  dats_ ? DatGameText(*dats_, *outcome.check) : std::string()}});
+        else if (outcome.error != ECANCELED)
+            results.push_back(
+                {name, {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""}});
+    }
+    ListView1->rows()->setVerification(results);
+    ListView1->showColumn(VerifyColumn::Checksum, true);
+    ListView1->showColumn(VerifyColumn::Crc32, true);
+    if (dats_)
+        ListView1->showColumn(VerifyColumn::DatName, true);
 }
 
 void MainWindow::ShowOptions() {
@@ -475,6 +555,8 @@ void MainWindow::mnuToolsItem(int index) {
         ShowRomInfo(RomInfoDialog::HeaderTab);
     else if (index == ToolsMenu::GenerateFileListing)
         ShowListingDialog();
+    else if (index == ToolsMenu::VerifyFolder)
+        VerifyFolder();
 }
 
 void MainWindow::mnuHelpItem(int index) {

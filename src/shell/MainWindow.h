@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
 class FolderTree;
@@ -24,7 +26,9 @@ class OptionsDialog;
 class PropertiesDialog;
 class Prompter;
 class RomInfoDialog;
+class RomListLoader;
 class RomListView;
+class VerifyFolderDialog;
 
 // Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
 class MainWindow final : public QMainWindow {
@@ -32,6 +36,7 @@ class MainWindow final : public QMainWindow {
 
 public:
     explicit MainWindow(Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up: centres the window, restores or writes the settings, opens the last folder.
     void Form1_Load();
@@ -40,12 +45,16 @@ public:
     // A shutdown has run: the folder is stored and every event loop has been told to end.
     bool hasShutDown() const { return shutDown_; }
 
+    // Starts loading the ROM list, ending a load that runs; loadFinished() tells its end.
     void LoadRomList();
+    bool LoadingRomList() const;
     void ShowProperties();
     // Fills the ROM info dialog from the selected file and shows it on `tab` (a
     // RomInfoDialog::Tab); any failure while filling ends silently.
     void ShowRomInfo(int tab);
     void ShowListingDialog();
+    // Tools > Verify folder...: every listed file, the results into the list's verify columns.
+    void VerifyFolder();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
@@ -62,6 +71,9 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
     void ListView1_ColumnClick(int position);
 
+    // The ROM list's loader, for tests that change how it reads a file.
+    RomListLoader& romListLoader() { return *loader_; }
+
     QToolBar* Toolbar1;
     DriveList* Drive1;
     FolderTree* Dir1;
@@ -73,7 +85,12 @@ public:
     OptionsDialog* Form3;
     PropertiesDialog* Form4 = nullptr; // made when first shown
     RomInfoDialog* Form5;
-    ListingDialog* Form7 = nullptr; // made when first shown
+    ListingDialog* Form7 = nullptr;           // made when first shown
+    VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
+
+signals:
+    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
+    void loadFinished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,15 +117,19 @@ private:
     void Refresh();
     void setArchives(bool lookInside);
     void ShowAbout();
+    // The DAT files of the settings, those that cannot be read left out.
+    void LoadDats();
 
     Prompter& prompter_;
     RomFileList fileList_;
+    RomListLoader* loader_ = nullptr;
     std::string romFolder_;
     QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
     QList<QAction*> mnuToolsItems_;
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
+    std::unique_ptr<DatIndex> dats_; // none without DAT files
     bool shutDown_ = false;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<QString> restoring_;

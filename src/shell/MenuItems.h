@@ -19,7 +19,7 @@ enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh
 }
 
 namespace ToolsMenu {
-enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3 };
+enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3, VerifyFolder = 4 };
 }
 
 namespace HelpMenu {

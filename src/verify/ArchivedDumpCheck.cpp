@@ -4,7 +4,6 @@
 #include "archive/ArchiveHandle.h"
 #include "verify/ChunkSource.h"
 
-#include <array>
 #include <cerrno>
 
 namespace cartolux {
@@ -39,43 +38,30 @@ std::optional<DumpCheck> Failed(int* error, int code) {
     return std::nullopt;
 }
 
-int Word(const std::uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8;
-}
-
 } // namespace
+
+FileKey EntryKey(const FileKey& archive, const ArchiveEntry& entry) {
+    return {entry.size, archive.modifiedNs, archive.inode};
+}
 
 std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
                                            const ArchiveEntry& entry, int* error) {
-    const std::optional<FileKey> key = QueryFileKey(archivePath);
-    if (!key)
-        return Failed(error, errno != 0 ? errno : ENOENT);
+    const std::optional<FileKey> archiveKey = QueryFileKey(archivePath);
+    if (!archiveKey)
+        return Failed(error, ENOENT);
     if (entry.size > kLargestArchivedRom)
         return Failed(error, EFBIG);
-
-    DumpCheck check;
-    check.key = *key;
-    ArchiveEntrySource bytes(archivePath, entry.index);
-    const ScoredReading reading = ReadScoredHeader(bytes, entry.size);
-    check.copierHeader = reading.copierOffset != 0;
-    check.mapping = reading.mapping;
-    check.headerOffset = reading.headerOffset;
-    std::array<std::uint8_t, 4> pair{};
-    bytes.read(reading.headerOffset + kComplementOffset, pair);
-    if (bytes.error() != 0)
-        return Failed(error, bytes.error());
-    check.complement = static_cast<std::uint16_t>(Word(pair.data()));
-    check.checksum = static_cast<std::uint16_t>(Word(pair.data() + 2));
-
+    ArchiveEntrySource header(archivePath, entry.index);
     EntryChunks stream(archivePath, entry.index);
     int streamError = 0;
-    std::optional<DumpDigest> digest =
-        DigestDump(stream, entry.size, reading.copierOffset, &streamError);
+    std::optional<DumpCheck> check =
+        CheckDump(header, stream, EntryKey(*archiveKey, entry), &streamError);
+    if (header.error() != 0)
+        return Failed(error, header.error());
     // An entry longer or shorter than it claims (EIO from the digest) is as damaged as one
     // whose CRC32 does not fit.
-    if (!digest)
+    if (!check)
         return Failed(error, streamError == EIO ? EBADMSG : streamError);
-    check.digest = std::move(*digest);
     return check;
 }
 

@@ -71,22 +71,27 @@ std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error) {
     if (!S_ISREG(status.st_mode))
         return Failed(error, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
 
-    DumpCheck check;
-    check.key = KeyOf(status);
     DescriptorBytes bytes(fd);
-    const ScoredReading reading = ReadScoredHeader(bytes, check.key.size);
+    std::optional<DumpCheck> check = CheckDump(bytes, stream, KeyOf(status), error);
+    if (check && bytes.error != 0)
+        return Failed(error, bytes.error);
+    return check;
+}
+
+std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, const FileKey& key,
+                                   int* error) {
+    DumpCheck check;
+    check.key = key;
+    const ScoredReading reading = ReadScoredHeader(header, key.size);
     check.copierHeader = reading.copierOffset != 0;
     check.mapping = reading.mapping;
     check.headerOffset = reading.headerOffset;
     std::array<std::uint8_t, 4> pair{};
-    bytes.read(reading.headerOffset + kComplementOffset, pair);
-    if (bytes.error != 0)
-        return Failed(error, bytes.error);
+    header.read(reading.headerOffset + kComplementOffset, pair);
     check.complement = static_cast<std::uint16_t>(Word(pair.data()));
     check.checksum = static_cast<std::uint16_t>(Word(pair.data() + 2));
 
-    std::optional<DumpDigest> digest =
-        DigestDump(stream, check.key.size, reading.copierOffset, error);
+    std::optional<DumpDigest> digest = DigestDump(stream, key.size, reading.copierOffset, error);
     if (!digest)
         return std::nullopt;
     check.digest = std::move(*digest);

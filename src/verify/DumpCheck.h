@@ -39,6 +39,12 @@ struct DumpCheck {
 inline constexpr int kComplementOffset = 0x1C;
 inline constexpr int kChecksumOffset = 0x1E;
 
+// Checks one dump: its header through `header` (random access to the same bytes, for the few
+// the scored reading looks at), everything else from `stream`, read once to its end. `key`
+// says how long the dump is. An archive entry comes this way as well as a file.
+std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, const FileKey& key,
+                                   int* error = nullptr);
+
 // Reads the file once from start to end. Nothing when it cannot be read, is no regular file
 // or changes while it is read, with the errno in `error`.
 std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error = nullptr);

@@ -127,6 +127,8 @@ VerifyCache::Opening VerifyCache::open(const std::string& file) {
 }
 
 void VerifyCache::close() {
+    sqlite3_finalize(find_);
+    find_ = nullptr;
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;
@@ -147,12 +149,14 @@ std::optional<DumpCheck> VerifyCache::find(const std::string& path, const FileKe
     const std::lock_guard lock(mutex_);
     if (!db_)
         return std::nullopt;
-    const Statement statement = Prepare(db_, kFind);
-    if (!statement) {
+    // Prepared once: a folder asks for every file in turn.
+    if (!find_ && sqlite3_prepare_v2(db_, kFind, -1, &find_, nullptr) != SQLITE_OK) {
+        find_ = nullptr;
         failed(sqlite3_errcode(db_));
         return std::nullopt;
     }
-    sqlite3_stmt* s = statement.get();
+    sqlite3_stmt* s = find_;
+    sqlite3_reset(s);
     sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_TRANSIENT);
     sqlite3_bind_int64(s, 2, Signed(key.size));
     sqlite3_bind_int64(s, 3, key.modifiedNs);

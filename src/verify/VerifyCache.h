@@ -9,6 +9,7 @@
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace cartolux {
 
@@ -42,6 +43,7 @@ private:
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* find_ = nullptr;
 };
 
 } // namespace cartolux

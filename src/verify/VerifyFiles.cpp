@@ -91,7 +91,8 @@ std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
         outcomes[i].path = target.entry ? target.path + "/" + target.entry->name : target.path;
         const std::optional<FileKey> key = run.cache ? QueryFileKey(target.path) : std::nullopt;
         if (key)
-            outcomes[i].check = run.cache->find(CachePath(outcomes[i].path), *key);
+            outcomes[i].check = run.cache->find(
+                CachePath(outcomes[i].path), target.entry ? EntryKey(*key, *target.entry) : *key);
         if (!outcomes[i].check)
             unread.push_back(i);
     }

@@ -1,5 +1,9 @@
 #include "verify/VerifyTexts.h"
 
+#include "verify/DatIndex.h"
+#include "verify/VerifyCache.h"
+#include "verify/VerifyFiles.h"
+
 #include <cstdio>
 
 namespace cartolux {
@@ -17,6 +21,36 @@ std::string Crc32Hex(std::uint32_t crc32) {
     char text[9];
     std::snprintf(text, sizeof text, "%08x", crc32);
     return text;
+}
+
+std::string TwoLineHex(const std::string& hex) {
+    const std::size_t middle = hex.size() / 2;
+    return hex.substr(0, middle) + "\n" + hex.substr(middle);
+}
+
+std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
+    return dats.gameOf(check.digest.sha1).value_or("not in the DAT");
+}
+
+VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {
+    VerifyLines lines{ChecksumStateText(check), check.checksumOk(), Crc32Hex(check.digest.crc32),
+                      check.digest.sha1, std::nullopt};
+    if (dats)
+        lines.dat = DatGameText(*dats, check);
+    return lines;
+}
+
+std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats) {
+    return ReadVerifyLines(VerifyTarget{path, std::nullopt}, dats);
+}
+
+std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats) {
+    VerifyCache cache;
+    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
+        std::vector<VerifyTarget>{target}, {.threads = 1, .cache = &cache, .progress = {}});
+    if (!outcomes.front().check)
+        return std::nullopt;
+    return VerifyLinesOf(*outcomes.front().check, dats);
 }
 
 } // namespace cartolux

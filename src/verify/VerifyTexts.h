@@ -1,16 +1,42 @@
 #pragma once
 
 #include "verify/DumpCheck.h"
+#include "verify/VerifyFiles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cartolux {
+
+class DatIndex;
 
 // "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex.
 std::string ChecksumStateText(const DumpCheck& check);
 
 // Eight lower-case hex digits.
 std::string Crc32Hex(std::uint32_t crc32);
+
+// A long hex number broken into two lines at its middle, for a narrow dialog.
+std::string TwoLineHex(const std::string& hex);
+
+// The game of the DATs, or "not in the DAT".
+std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
+
+// What the dialogs show of one file's verification.
+struct VerifyLines {
+    std::string checksum;
+    bool checksumOk = false;
+    std::string crc32;
+    std::string sha1;
+    std::optional<std::string> dat; // none without DAT files
+};
+
+VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats);
+
+// Checks the file through the cache; nothing when it cannot be read.
+std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats);
+// The same for a file or an entry of an archive.
+std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats);
 
 } // namespace cartolux

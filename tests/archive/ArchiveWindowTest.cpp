@@ -3,6 +3,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/ProfileFile.h"
+#include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
 #include "shell/MainWindow.h"
@@ -10,6 +11,7 @@
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -57,6 +60,7 @@ struct Window {
         main = std::make_unique<MainWindow>(prompter);
         main->Form1_Load();
         main->show();
+        QVERIFY(test::WaitForRomList(*main));
     }
 
     QStringList column(int column) const {
@@ -118,7 +122,7 @@ private slots:
                 entry = TextOf(dialog, "EntryName");
                 entrySize = TextOf(dialog, "EntrySize");
                 title = TextOf(dialog, "ROMText");
-                entryShown = dialog->findChild<QLabel*>("EntryName")->isVisible();
+                entryShown = w.main->Form4->SSTab1->isTabVisible(PropertiesDialog::kArchiveTab);
             }));
         QCOMPARE(name, QStringLiteral("one.zip"));
         QCOMPARE(size.remove(' '),
@@ -132,7 +136,7 @@ private slots:
         QVERIFY(test::WhileModal(
             w.main.get(), "Form4", [&] { w.main->ShowProperties(); },
             [&](QDialog* dialog) {
-                entryShown = dialog->findChild<QLabel*>("EntryName")->isVisible();
+                entryShown = w.main->Form4->SSTab1->isTabVisible(PropertiesDialog::kArchiveTab);
             }));
         QVERIFY(!entryShown);
     }
@@ -199,6 +203,7 @@ private slots:
             options->Command2->click();
         });
         w.main->ShowOptions();
+        QVERIFY(test::WaitForRomList(*w.main));
         QCOMPARE(ReadSetting(w.sandbox.settingsFile().toStdString(), "General", "Archives"),
                  std::string("0"));
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
@@ -210,6 +215,7 @@ private slots:
             options->Command1->click();
         });
         w.main->ShowOptions();
+        QVERIFY(test::WaitForRomList(*w.main));
         QVERIFY(!options->Check1->isChecked());
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
     }

@@ -1,22 +1,38 @@
 // The ROM list of the real main window over folders of made-up ROMs: every column, the status
 // texts, bad files, and a load that stops part-way.
+#include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
+#include "browser/RomListRow.h"
 #include "browser/RomListView.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
+#include "dialogs/PropertiesDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
 #include "support/Fixtures.h"
+#include "support/ModalDialog.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace cartolux;
 
@@ -44,6 +60,61 @@ protected:
     }
 };
 
+QStringList NamesOf(const RomListModel* rows) {
+    QStringList names;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        names << rows->index(row, 0).data().toString();
+    return names;
+}
+
+// Holds the reading of the files whose names it is given until it is opened; the reader's
+// threads share it, and may outlive the test's window.
+class Gate {
+public:
+    explicit Gate(QStringList held)
+        : held_(std::move(held)) {}
+
+    std::optional<RomListReading> read(const std::string& folder, const RomItem& item, int& error) {
+        const QString name = QString::fromStdString(item.winName);
+        std::unique_lock locked(lock_);
+        if (held_.removeOne(name))
+            opened_.wait(locked, [&] { return open_; });
+        locked.unlock();
+        return ReadRomListRow(folder, item, error);
+    }
+    void open() {
+        const std::lock_guard locked(lock_);
+        open_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable opened_;
+    QStringList held_; // each name is held on its first reading only
+    bool open_ = false;
+};
+
+// Opens its gate when the test ends, however it ends, so no thread waits on after it.
+struct HeldReading {
+    std::shared_ptr<Gate> gate;
+
+    HeldReading(MainWindow& window, const QStringList& held)
+        : gate(std::make_shared<Gate>(held)) {
+        window.romListLoader().setRowReading(
+            [gate = gate](const std::string& folder, const RomItem& item, int& error) {
+                return gate->read(folder, item, error);
+            });
+    }
+    ~HeldReading() { gate->open(); }
+};
+
+void WriteNumberedRoms(const QString& folder, int count) {
+    for (int i = 0; i < count; ++i)
+        test::WriteRom(folder, QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0')),
+                       {.title = "NUMBERED"});
+}
+
 struct Window {
     test::ScriptedPrompter prompter;
     MainWindow main{prompter};
@@ -58,6 +129,7 @@ struct Window {
     void open(const QString& folder) {
         main.show();
         QCOMPARE(main.Dir1->setPath(folder), 0);
+        QVERIFY(test::WaitForRomList(main));
     }
     RomListModel* rows() const { return main.ListView1->rows(); }
 };
@@ -75,6 +147,13 @@ private slots:
     void sortedListStaysSortedThroughALoad();
     void failureStopsTheLoad();
     void realRomsListWhole();
+    void rowsAppearInOrderWhateverTheReadingOrder();
+    void newLoadEndsTheRunningOne_data();
+    void newLoadEndsTheRunningOne();
+    void closingDuringALoadStoresTheFolderOnce_data();
+    void closingDuringALoadStoresTheFolderOnce();
+    void escapeEndsAStalledLoad();
+    void dialogOnAShownRowDuringALoad();
 };
 
 void LoadRomListTest::listsEveryColumnOfEveryFile() {
@@ -179,6 +258,7 @@ void LoadRomListTest::sortedListStaysSortedThroughALoad() {
 
     test::WriteRom(folder, QStringLiteral("0 new.smc"), {});
     window.main.mnuViewItem(ViewMenu::Refresh);
+    QVERIFY(test::WaitForRomList(window.main));
     QCOMPARE(ShownNames(window.main), (QStringList{"0 new.smc", "a.smc", "b.smc", "c.smc"}));
 }
 
@@ -241,6 +321,7 @@ void LoadRomListTest::failureStopsTheLoad() {
         barLeft = PixelsToTwips(m.frameGeometry().width() - m.ProgressBar1->x(), LogicalDpi(&m));
     };
     window.main.LoadRomList();
+    QVERIFY(test::WaitForRomList(window.main));
 
     QCOMPARE(window.prompter.shown.size(), 1);
     QCOMPARE(caption, QStringLiteral("Loading ROMs..."));
@@ -287,6 +368,199 @@ void LoadRomListTest::realRomsListWhole() {
              bare.mid(1));
     QCOMPARE(RowAt(window.rows(), static_cast<int>(names.indexOf("AUDIO.sfc"))).at(1),
              QStringLiteral("J"));
+}
+
+// Files answer after random times, far out of their order, and one in the middle fails: the
+// rows still come in the list's order, the status texts wait for the end, and nothing after
+// the failing file shows.
+void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
+    constexpr int kFiles = 60;
+    constexpr int kFailing = 37;
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("slow"));
+    WriteNumberedRoms(folder, kFiles);
+    const std::string failing =
+        QStringLiteral("%1.smc").arg(kFailing, 3, 10, QLatin1Char('0')).toStdString();
+
+    Window window;
+    window.main.romListLoader().setRowReading(
+        [failing](const std::string& folder, const RomItem& item,
+                  int& error) -> std::optional<RomListReading> {
+            const std::size_t seed = std::hash<std::string>{}(item.winName);
+            std::this_thread::sleep_for(std::chrono::microseconds(seed % 8000));
+            if (item.winName != failing)
+                return ReadRomListRow(folder, item, error);
+            error = EIO;
+            return std::nullopt;
+        });
+    QStringList inserted;
+    bool statusChangedEarly = false;
+    connect(window.rows(), &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    inserted << window.rows()->index(row, 0).data().toString();
+                statusChangedEarly |= !window.main.StatusPanel1->text().isEmpty();
+            });
+    window.open(folder);
+
+    QStringList expected;
+    for (int i = 0; i <= kFailing; ++i)
+        expected << QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(inserted, expected);
+    QCOMPARE(NamesOf(window.rows()), expected);
+    QCOMPARE(window.prompter.shown.size(), 1);
+    QCOMPARE(window.prompter.shown.first().text,
+             QStringLiteral("Error when reading ") + folder + QLatin1Char('/') +
+                 QString::fromStdString(failing) +
+                 QStringLiteral(" Error code = 5(Input/output error)"));
+    QVERIFY(!statusChangedEarly);
+    QVERIFY(window.main.StatusPanel1->text().isEmpty());
+    QVERIFY(window.main.Label1->isHidden());
+    // What was read after the failing file never shows, however late it comes.
+    QTest::qWait(50);
+    QCOMPARE(window.rows()->rowCount(), kFailing + 1);
+}
+
+void LoadRomListTest::newLoadEndsTheRunningOne_data() {
+    QTest::addColumn<bool>("refresh"); // F5, else another folder
+    QTest::newRow("F5") << true;
+    QTest::newRow("another folder") << false;
+}
+
+void LoadRomListTest::newLoadEndsTheRunningOne() {
+    QFETCH(bool, refresh);
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("held"));
+    WriteNumberedRoms(folder, 5);
+    const QString other = sandbox.folder(QStringLiteral("other"));
+    test::WriteRom(other, QStringLiteral("only.swc"), {});
+
+    Window window;
+    window.main.show();
+    const HeldReading held(window.main, {QStringLiteral("002.smc")});
+    QSignalSpy finished(&window.main, &MainWindow::loadFinished);
+    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QTRY_COMPARE(window.rows()->rowCount(), 2);
+    QVERIFY(window.main.LoadingRomList());
+    QVERIFY(window.main.Label1->isVisible());
+
+    if (refresh)
+        QTest::keyClick(&window.main, Qt::Key_F5);
+    else
+        QCOMPARE(window.main.Dir1->setPath(other), 0);
+    QVERIFY(test::WaitForRomList(window.main));
+    const QStringList names =
+        refresh ? QStringList{"000.smc", "001.smc", "002.smc", "003.smc", "004.smc"}
+                : QStringList{"only.swc"};
+    QCOMPARE(NamesOf(window.rows()), names);
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("%1 File(s)").arg(names.size()));
+    QCOMPARE(finished.count(), 2);
+
+    // The ended load's file answers at last, and nothing of it shows.
+    held.gate->open();
+    QTest::qWait(50);
+    QCOMPARE(NamesOf(window.rows()), names);
+    QCOMPARE(finished.count(), 2);
+    QVERIFY(window.prompter.shown.isEmpty());
+}
+
+void LoadRomListTest::closingDuringALoadStoresTheFolderOnce_data() {
+    QTest::addColumn<int>("trigger");
+    QTest::newRow("close box") << 0;
+    QTest::newRow("File > Close") << 1;
+    QTest::newRow("ended from outside") << 2;
+}
+
+// A file that never answers holds neither the close nor the folder's storing.
+void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
+    QFETCH(int, trigger);
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("hung"));
+    WriteNumberedRoms(folder, 4);
+    Window window;
+    window.main.show();
+    const HeldReading held(window.main, {QStringLiteral("001.smc")});
+    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QTRY_COMPARE(window.rows()->rowCount(), 1);
+
+    QElapsedTimer closing;
+    closing.start();
+    if (trigger == 0)
+        window.main.close();
+    else if (trigger == 1)
+        window.main.mnuFileItem(FileMenu::Close);
+    else
+        window.main.Form1_Terminate();
+    QVERIFY(closing.elapsed() < 1000);
+    QVERIFY(!window.main.LoadingRomList());
+    const std::string settings = sandbox.settingsFile().toStdString();
+    QCOMPARE(QString::fromStdString(ReadSetting(settings, kSettingsSection, kRomFolderKey)),
+             folder);
+    QCOMPARE(WriteSetting(kSettingsSection, kRomFolderKey, "changed since", settings), 0);
+    window.main.Form1_Terminate();
+    window.main.close();
+    QCOMPARE(ReadSetting(settings, kSettingsSection, kRomFolderKey), std::string("changed since"));
+}
+
+// A load that storage keeps waiting shows its progress, leaves the window working, and ends
+// on Escape with the rows read so far and the status of the last complete load.
+void LoadRomListTest::escapeEndsAStalledLoad() {
+    test::Sandbox sandbox;
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString folder = sandbox.folder(QStringLiteral("stalled"));
+    WriteNumberedRoms(folder, 3);
+    Window window;
+    window.open(before);
+    const HeldReading held(window.main, {QStringLiteral("001.smc")});
+    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QTRY_COMPARE(window.rows()->rowCount(), 1);
+    QTest::qWait(200);
+    QVERIFY(window.main.LoadingRomList());
+    QCOMPARE(window.main.Label1->text(), QStringLiteral("Loading ROMs..."));
+    QVERIFY(window.main.Label1->isVisible());
+    QVERIFY(window.main.ProgressBar1->isVisible());
+    QCOMPARE(window.main.ProgressBar1->value(), 1);
+    // The window still lays itself out.
+    const int listWidth = window.main.ListView1->width();
+    window.main.resize(window.main.width() + 100, window.main.height());
+    QTRY_COMPARE(window.main.ListView1->width(), listWidth + 100);
+
+    QTest::keyClick(&window.main, Qt::Key_Escape);
+    QVERIFY(!window.main.LoadingRomList());
+    QCOMPARE(NamesOf(window.rows()), QStringList{"000.smc"});
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("1 File(s)"));
+    QVERIFY(window.main.Label1->isHidden());
+    QVERIFY(window.main.ProgressBar1->isHidden());
+    QVERIFY(window.prompter.shown.isEmpty());
+}
+
+void LoadRomListTest::dialogOnAShownRowDuringALoad() {
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("loading"));
+    WriteNumberedRoms(folder, 3);
+    Window window;
+    window.main.show();
+    const HeldReading held(window.main, {QStringLiteral("002.smc")});
+    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QTRY_COMPARE(window.rows()->rowCount(), 2);
+    auto* details =
+        window.main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    details->setCurrentIndex(details->model()->index(1, 0));
+
+    QString caption;
+    QVERIFY(test::WhileModal(
+        &window.main, QStringLiteral("Form4"), [&] { window.main.mnuFileItem(0); },
+        [&](QDialog* dialog) {
+            caption = dialog->windowTitle();
+            held.gate->open();
+            // The load goes on while the dialog is up.
+            QTRY_VERIFY(!window.main.LoadingRomList());
+        }));
+    QCOMPARE(caption, QStringLiteral("Properties [001.smc]"));
+    QCOMPARE(window.rows()->rowCount(), 3);
+    QCOMPARE(window.main.ListView1->selectedName(), std::string("001.smc"));
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("3 File(s)"));
 }
 
 QTEST_MAIN(LoadRomListTest)

@@ -333,6 +333,25 @@ private slots:
         QCOMPARE(ReadBytes(target), QByteArray("[General]\nPath=new\n"));
     }
 
+    // Settings kept elsewhere through a link made before the first start.
+    void danglingLinkCreatesItsTarget() {
+        const QString target = folder_->filePath("kept-elsewhere.ini");
+        QVERIFY(QFile::link("kept-elsewhere.ini", file_));
+        QCOMPARE(Write("General", "Path", "new", file_), 0);
+        QVERIFY(QFileInfo(file_).isSymLink());
+        QCOMPARE(ReadBytes(target), QByteArray("[General]\nPath=new\n"));
+    }
+
+    void fileWithoutWritePermissionRefused() {
+        const QByteArray before("[General]\nPath=old\n");
+        QVERIFY(WriteBytes(file_, before));
+        QVERIFY(QFile::setPermissions(file_, QFile::ReadOwner | QFile::ReadGroup));
+        QCOMPARE(Write("General", "Path", "new", file_), EACCES);
+        QCOMPARE(ReadBytes(file_), before);
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Cartlx.ini"});
+    }
+
 private:
     std::optional<QTemporaryDir> folder_;
     QString file_;

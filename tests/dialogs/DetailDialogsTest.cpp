@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
@@ -44,6 +45,7 @@ struct Window {
         sandbox.enter(folder);
         main = std::make_unique<MainWindow>(prompter);
         main->Form1_Load();
+        QVERIFY(test::WaitForRomList(*main));
         main->show();
     }
 

@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -35,6 +36,7 @@ struct Window {
         sandbox.enter(folder);
         main = std::make_unique<MainWindow>(prompter);
         main->Form1_Load();
+        QVERIFY(test::WaitForRomList(*main));
         main->show();
     }
 
@@ -217,6 +219,7 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
 
     test::WriteRom(folder, "bare.sfc", {.title = "BARE"});
     w.main->mnuViewItem(5); // refresh, to list it
+    QVERIFY(test::WaitForRomList(*w.main));
     w.select("bare.sfc");
     w.prompter.fileAnswers = {out + "/bare.smc"};
     w.trigger("mnuFileItem3");

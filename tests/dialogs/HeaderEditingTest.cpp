@@ -6,6 +6,7 @@
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -39,6 +40,7 @@ struct Editor {
         sandbox.enter(folder);
         main = std::make_unique<MainWindow>(prompter);
         main->Form1_Load();
+        QVERIFY(test::WaitForRomList(*main));
         main->show();
         auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
         details->setCurrentIndex(details->model()->index(0, 0));

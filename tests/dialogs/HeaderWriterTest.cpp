@@ -29,6 +29,14 @@ const HeaderFields kEdits{.title = "new Title",
                           .licensee = 75, // Misawa, 0x80
                           .version = "12"};
 
+// The controls with every list left as it was filled.
+HeaderFields ListsAsFilled(const std::string& title, const std::string& version) {
+    HeaderFields fields;
+    fields.title = title;
+    fields.version = version;
+    return fields;
+}
+
 void Put(QByteArray& bytes, qsizetype offset, const QByteArray& value) {
     bytes.replace(offset, value.size(), value);
 }
@@ -130,7 +138,7 @@ void HeaderWriterTest::listsLeftAsFilledKeepTheirBytes_data() {
         << unlisted << with([](HeaderFields& f) { f.sram = f.country = kNoChoice; })
         << QByteArray("\x13\x0B\x09\x0F\x80\x0C", 6);
     QTest::newRow("fallback entries left as they were")
-        << unlisted << HeaderFields{.title = "TITLE ONLY", .version = "0"}
+        << unlisted << ListsAsFilled("TITLE ONLY", "0")
         << QByteArray("\x06\x03\x09\x0F\x02\x00", 6);
     QTest::newRow("fallback entries changed")
         << unlisted << with([](HeaderFields& f) { f.romSize = f.romType = f.licensee = 0; })
@@ -359,8 +367,7 @@ void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
         QFile::encodeName(QFileInfo(copy).path() + '/').toStdString(),
         LooseRomItem(QFile::encodeName(QFileInfo(copy).fileName()).toStdString()), error);
     QVERIFY(shown);
-    const HeaderFields fields =
-        edited ? kEdits : HeaderFields{.title = shown->title, .version = shown->version};
+    const HeaderFields fields = edited ? kEdits : ListsAsFilled(shown->title, shown->version);
 
     const ChangeOutcome problem = WriteHeaderFields(path, fields);
     if (test::UncertainRealRoms().contains(name)) {

@@ -17,6 +17,7 @@
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -161,6 +162,7 @@ struct Window {
         sandbox.enter(folder);
         main = std::make_unique<MainWindow>(prompter);
         main->Form1_Load();
+        QVERIFY(test::WaitForRomList(*main));
         main->show();
         select();
     }
@@ -315,9 +317,13 @@ Seen Perform(Window& w, Hostile kind, Action act) {
     switch (act) {
     case Action::Refresh:
         w.main->mnuViewItem(5);
+        if (!test::WaitForRomList(*w.main))
+            QTest::qFail("the load never ended", __FILE__, __LINE__);
         break;
     case Action::StaleLoad:
         w.main->LoadRomList();
+        if (!test::WaitForRomList(*w.main))
+            QTest::qFail("the load never ended", __FILE__, __LINE__);
         break;
     case Action::Properties:
         seen.dialogShown =

@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
@@ -38,6 +39,7 @@ struct Fixture {
         sandbox.enter(roms);
         window = std::make_unique<MainWindow>(prompter);
         window->Form1_Load();
+        QVERIFY(test::WaitForRomList(*window));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         dialog = window->Form3;
@@ -280,6 +282,7 @@ void OptionsDialogTest::fontFaceReachesTheListAndOutlivesCancel() {
     // Not stored: the next start has the initial face again.
     MainWindow next(f.prompter);
     next.Form1_Load();
+    QVERIFY(test::WaitForRomList(next));
     QCOMPARE(next.ListView1->font().family(), initial.family());
 }
 

@@ -5,6 +5,7 @@
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -78,6 +79,7 @@ struct Fixture {
         sandbox.enter(start);
         window = std::make_unique<MainWindow>(prompter);
         window->Form1_Load();
+        QVERIFY(test::WaitForRomList(*window));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         openRoms(QStringLiteral("roms"), QStringLiteral("game.smc"));
@@ -89,6 +91,7 @@ struct Fixture {
         roms = sandbox.folder(folderName);
         test::WriteRom(roms, romName, {});
         QCOMPARE(window->Dir1->setPath(roms), 0);
+        QVERIFY(test::WaitForRomList(*window));
         select();
     }
     void select() const {

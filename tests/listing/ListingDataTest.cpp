@@ -3,6 +3,7 @@
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
 #include "listing/ListingWriter.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -22,17 +23,14 @@ Q_DECLARE_METATYPE(cartolux::ListingFormat)
 
 namespace {
 
-std::string Bytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 std::optional<std::string> ListFolder(const QString& folder, ListingFormat format,
                                       ListingForm form = ListingForm::AllRomInformation) {
     RomFileList file1;
-    file1.setPath(Bytes(folder));
+    file1.setPath(test::NativePath(folder));
     ListingFailure failure;
-    return ListingText({.form = form, .comment = std::nullopt, .format = format},
-                       {RomFolderOf(Bytes(folder)), file1.items(), Bytes(folder)}, failure);
+    return ListingText(
+        {.form = form, .comment = std::nullopt, .format = format},
+        {RomFolderOf(test::NativePath(folder)), file1.items(), test::NativePath(folder)}, failure);
 }
 
 // Two files whose titles need quoting and escaping: a quote and a comma, and a NUL.
@@ -134,13 +132,14 @@ void ListingDataTest::emptyFolder() {
 void ListingDataTest::nameThatIsNoUtf8() {
     QTemporaryDir dir;
     const std::string name = "caf\xE9.sfc";
-    QVERIFY(WriteFileBytes(Bytes(dir.path()) + "/" + name, BuildRomImage({})));
+    QVERIFY(WriteFileBytes(test::NativePath(dir.path()) + "/" + name, BuildRomImage({})));
     const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
     QVERIFY(json.find("\"caf\xEF\xBF\xBD.sfc\"") != std::string::npos);
     QVERIFY(!QJsonDocument::fromJson(QByteArray::fromStdString(json)).isNull());
     QVERIFY(ListFolder(dir.path(), ListingFormat::Csv)->find("\"" + name + "\"") !=
             std::string::npos);
-    ::unlink((Bytes(dir.path()) + "/" + name).c_str()); // the toolkit cannot name it to remove
+    ::unlink((test::NativePath(dir.path()) + "/" + name)
+                 .c_str()); // the toolkit cannot name it to remove
 }
 
 void ListingDataTest::unreadableFileGivesNothing_data() {
@@ -156,7 +155,8 @@ void ListingDataTest::unreadableFileGivesNothing() {
     const std::vector<RomItem> names = {LooseRomItem("a.sfc"), LooseRomItem("gone.sfc")};
     ListingFailure failure;
     const auto text = ListingText(
-        {.format = format}, {RomFolderOf(Bytes(dir.path())), names, Bytes(dir.path())}, failure);
+        {.format = format},
+        {RomFolderOf(test::NativePath(dir.path())), names, test::NativePath(dir.path())}, failure);
     QVERIFY(!text);
     QCOMPARE(failure.error, ENOENT);
     QCOMPARE(QString::fromStdString(failure.path), dir.filePath("gone.sfc"));

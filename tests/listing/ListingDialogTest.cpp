@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -93,6 +96,7 @@ struct Fixture {
         main = std::make_unique<MainWindow>(prompter);
         main->show();
         main->Dir1->setPath(folder);
+        QVERIFY(test::WaitForRomList(*main));
     }
 
     // Opens Form7 from the Tools menu and runs `whileOpen` on it while it is shown; closes it
@@ -335,33 +339,57 @@ void ListingDialogTest::savesTheRowsInAnotherFormat() {
     QVERIFY(commentOffered);
 }
 
+enum class SaveFailure { RomGone, FolderMissing, Fifo, ReadOnly };
+
 void ListingDialogTest::failureLeavesTheExistingFile_data() {
-    QTest::addColumn<bool>("romGone"); // else the listing's folder is missing
+    QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("ROM file gone since the list was read")
-        << true
+        << int(SaveFailure::RomGone)
         << "Error when reading {roms}/b second.smc Error code = 2(No such file or directory)";
     QTest::newRow("folder of the listing missing")
-        << false << "Error when writing {out} Error code = 2(No such file or directory)";
+        << int(SaveFailure::FolderMissing)
+        << "Error when writing {out} Error code = 2(No such file or directory)";
+    // A FIFO picked in the file dialog is no document: it is neither replaced nor written to.
+    QTest::newRow("FIFO") << int(SaveFailure::Fifo)
+                          << "Error when writing {out} Error code = 95(Operation not supported)";
+    QTest::newRow("file without write permission")
+        << int(SaveFailure::ReadOnly)
+        << "Error when writing {out} Error code = 13(Permission denied)";
 }
 
 void ListingDialogTest::failureLeavesTheExistingFile() {
-    QFETCH(bool, romGone);
+    QFETCH(int, failure);
     QFETCH(QString, message);
     Fixture f;
     QFile earlier(f.out);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier listing");
     earlier.close();
-    const QString target = romGone ? f.out : f.sandbox.home() + QStringLiteral("/gone/list.txt");
-    if (romGone) // the file list still names it: it re-reads the folder only on a refresh
+    QString target = f.out;
+    switch (SaveFailure(failure)) {
+    case SaveFailure::RomGone:
+        // The file list still names it: it re-reads the folder only on a refresh.
         QVERIFY(QFile::remove(f.folder + QStringLiteral("/b second.smc")));
+        break;
+    case SaveFailure::FolderMissing:
+        target = f.sandbox.home() + QStringLiteral("/gone/list.txt");
+        break;
+    case SaveFailure::Fifo:
+        target = QFileInfo(f.out).path() + QStringLiteral("/pipe.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        break;
+    case SaveFailure::ReadOnly:
+        QVERIFY(QFile::setPermissions(f.out, QFile::ReadOwner));
+        break;
+    }
     f.prompter.fileAnswers = {target};
 
     f.open([](ListingDialog& d) { d.Command1->click(); });
     QCOMPARE(f.prompter.shown.size(), 1);
     message.replace(QStringLiteral("{roms}"), f.folder).replace(QStringLiteral("{out}"), target);
+    QVERIFY(QFile::setPermissions(f.out, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(f.prompter.shown.first().text, message);
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);

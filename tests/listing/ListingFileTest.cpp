@@ -47,7 +47,7 @@ void ListingFileTest::newFileHasTheUsersMode() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Diveriv.txt"));
     const mode_t previous = ::umask(022);
-    const int error = WriteListingFile(test::NativePath(path), "line\r\n");
+    const int error = WriteListingFile(test::NativePath(path), "line\r\n", OtherTarget::Refuse);
     ::umask(previous);
     QCOMPARE(error, 0);
     QCOMPARE(test::Contents(path), QByteArray("line\r\n"));
@@ -60,7 +60,7 @@ void ListingFileTest::replacesAFileKeepingItsMode() {
     const QString path = folder.filePath(QStringLiteral("list.txt"));
     test::WriteFile(path, QByteArray(1000, 'o'));
     QVERIFY(::chmod(test::NativePath(path).c_str(), 0640) == 0);
-    QCOMPARE(WriteListingFile(test::NativePath(path), "new\r\n"), 0);
+    QCOMPARE(WriteListingFile(test::NativePath(path), "new\r\n", OtherTarget::Refuse), 0);
     QCOMPARE(test::Contents(path), QByteArray("new\r\n"));
     QCOMPARE(ModeOf(path), mode_t{0640});
 }
@@ -71,7 +71,7 @@ void ListingFileTest::writesThroughASymlink() {
     const QString link = folder.filePath(QStringLiteral("link.txt"));
     test::WriteFile(real, "old");
     QVERIFY(QFile::link(real, link));
-    QCOMPARE(WriteListingFile(test::NativePath(link), "new"), 0);
+    QCOMPARE(WriteListingFile(test::NativePath(link), "new", OtherTarget::Refuse), 0);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(test::Contents(real), QByteArray("new"));
 }
@@ -105,7 +105,7 @@ void ListingFileTest::failureLeavesWhatWasThere() {
         std::optional<test::FileSizeLimit> limit;
         if (diskFull)
             limit.emplace(16);
-        got = WriteListingFile(test::NativePath(path), std::string(4096, 'x'));
+        got = WriteListingFile(test::NativePath(path), std::string(4096, 'x'), OtherTarget::Refuse);
     }
     QCOMPARE(got, error);
     QCOMPARE(Entries(folder.path()), before);

@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cartolux;
 
@@ -89,6 +92,8 @@ private slots:
     void exitStatusAndMessages_data();
     void exitStatusAndMessages();
     void failureLeavesTheOutputFile();
+    void writesThroughWhatIsNoFile_data();
+    void writesThroughWhatIsNoFile();
     void helpShowsTheUsage();
 };
 
@@ -208,6 +213,39 @@ void ListingToolTest::failureLeavesTheOutputFile() {
     QCOMPARE(test::Contents(f.out), QByteArray("earlier listing"));
     QCOMPARE(QDir(f.root.path()).entryList(QDir::Files),
              (QStringList{"comment.txt", "listing.txt"}));
+}
+
+void ListingToolTest::writesThroughWhatIsNoFile_data() {
+    QTest::addColumn<bool>("fifo"); // else /dev/stdout
+    QTest::newRow("/dev/stdout") << false;
+    QTest::newRow("FIFO a script reads") << true;
+}
+
+// A script's pipe or its own standard output takes the listing; neither is replaced by a file.
+void ListingToolTest::writesThroughWhatIsNoFile() {
+    QFETCH(bool, fifo);
+    Folders f;
+    const QString pipe = f.root.filePath(QStringLiteral("pipe"));
+    int reader = -1;
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+    }
+    const Run run =
+        RunTool({QStringLiteral("-o"), fifo ? pipe : QStringLiteral("/dev/stdout"), f.roms});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QByteArray received = run.out;
+    if (fifo) {
+        QCOMPARE(run.out, QByteArray());
+        char buffer[65536];
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        ::close(reader);
+        received = QByteArray(buffer, got < 0 ? 0 : int(got));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+    QCOMPARE(received, DialogListing(f.roms, {}));
 }
 
 void ListingToolTest::helpShowsTheUsage() {

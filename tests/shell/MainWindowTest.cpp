@@ -7,13 +7,13 @@
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -106,6 +106,7 @@ struct Fixture {
         sandbox.enter(folder);
         window = std::make_unique<MainWindow>(prompter);
         window->Form1_Load();
+        QVERIFY(test::WaitForRomList(*window));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -188,13 +189,14 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::addColumn<QStringList>("items"); // caption, then "|" and its shortcut if it has one
 
     QTest::newRow("File") << "mnuFile"
-                          << "&File" << QStringList{"&Properties...",
-                                                    "-",
-                                                    "Save without copier header...",
-                                                    "Save with copier header...",
-                                                    "Extract...",
-                                                    "-",
-                                                    "&Close"};
+                          << "&File"
+                          << QStringList{"&Properties...",
+                                         "-",
+                                         "Save without copier header...",
+                                         "Save with copier header...",
+                                         "Extract...",
+                                         "-",
+                                         "&Close"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
@@ -202,7 +204,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
                            << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing..."};
+                                          "&Generate file listing...", "&Verify folder..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }
@@ -323,6 +325,7 @@ void MainWindowTest::columnClicksFlipOneSortOrder() {
 
     // Sorting stays on through a reload.
     Item(w, QStringLiteral("mnuViewItem5"))->trigger();
+    QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(w, 0), (QStringList{"rom3.smc", "rom2.smc", "rom1.smc"}));
 }
 
@@ -332,6 +335,7 @@ void MainWindowTest::refreshListsAnAddedFile() {
     test::WriteRom(f.folder, QStringLiteral("added later.sfc"), {});
     QFile::remove(f.folder + QStringLiteral("/rom1.smc"));
     QTest::keyClick(f.window.get(), Qt::Key_F5);
+    QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), (QStringList{"added later.sfc", "rom2.smc", "rom3.smc"}));
     QCOMPARE(f.window->StatusPanel1->text(), QStringLiteral("3 File(s)"));
     QVERIFY(f.prompter.shown.isEmpty());
@@ -342,6 +346,7 @@ void MainWindowTest::folderChangeLoadsTheFolder() {
     const QString other = f.sandbox.folder(QStringLiteral("other roms"));
     test::WriteRom(other, QStringLiteral("only.swc"), {});
     QCOMPARE(f.window->Dir1->setPath(other), 0);
+    QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), QStringList{"only.swc"});
     QCOMPARE(QString::fromStdString(f.window->RomFolder()), other + QLatin1Char('/'));
 }
@@ -373,7 +378,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = static_cast<QFileSystemModel*>(w.Dir1->model())->index(vanishing);
+    const QModelIndex index = w.Dir1->indexOf(vanishing);
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());

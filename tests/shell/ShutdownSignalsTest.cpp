@@ -3,6 +3,7 @@
 // and while nothing is.
 #include "common/ProfileFile.h"
 #include "header/RomFile.h"
+#include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -53,8 +54,10 @@ QMessageBox* ShownMessageBox() {
 
 enum class Moment {
     StartUpBoxOfTheStoredFolder,
-    StartUpBoxOnTheWay, // the drive's own folder, loaded as the drive list moves to it
-    LaterBox,           // F5 in the shown window
+    // The drive's own folder holds the bad file: start-up passes it as the drive list moves,
+    // but loads only the stored folder, so no box comes up.
+    StartUpBoxOnTheWay,
+    LaterBox, // F5 in the shown window
     Idle,
 };
 
@@ -76,7 +79,7 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder_data() {
         {SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}};
     const std::pair<Moment, const char*> moments[] = {
         {Moment::StartUpBoxOfTheStoredFolder, "start-up message box"},
-        {Moment::StartUpBoxOnTheWay, "start-up message box of the drive's folder"},
+        {Moment::StartUpBoxOnTheWay, "start-up passing the drive's folder"},
         {Moment::LaterBox, "message box after start-up"},
         {Moment::Idle, "nothing up"}};
     for (const auto& [signal, signalName] : signals_)
@@ -130,8 +133,6 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
         }
         if (sent)
             return;
-        const bool startUpBox =
-            at == Moment::StartUpBoxOfTheStoredFolder || at == Moment::StartUpBoxOnTheWay;
         if (at == Moment::LaterBox && window && !refreshed) {
             refreshed = true;
             PutBadRom(stored);
@@ -141,7 +142,10 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
             });
             return;
         }
-        const bool due = at == Moment::Idle ? window != nullptr : (box && (startUpBox || window));
+        const bool quiet = at == Moment::Idle || at == Moment::StartUpBoxOnTheWay;
+        // The start folder loads in the shown window; quiet moments wait for its end.
+        auto* main = qobject_cast<MainWindow*>(window);
+        const bool due = quiet ? main && !main->LoadingRomList() : box != nullptr;
         if (due) {
             sent = true;
             ::kill(::getpid(), signal);
@@ -157,9 +161,9 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
     QCOMPARE(QString::fromStdString(
                  ReadSetting(test::NativePath(sandbox.settingsFile()), "General", "Rom")),
              stored);
-    QVERIFY(boxShown == (at != Moment::Idle));
-    // Ended during start-up, the window never shows.
-    QCOMPARE(windowShown, at == Moment::LaterBox || at == Moment::Idle);
+    QVERIFY(boxShown == (at != Moment::Idle && at != Moment::StartUpBoxOnTheWay));
+    // The start folder loads while the window is up, so its message comes in the window.
+    QVERIFY(windowShown);
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 

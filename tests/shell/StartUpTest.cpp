@@ -5,11 +5,12 @@
 #include "common/ProfileFile.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
-#include "shell/MenuItems.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -77,7 +78,7 @@ class StartUpTest final : public QObject {
 private slots:
     void firstStartWritesTheDefaults();
     void secondStartRestoresTheSettings();
-    void restoringTheFolderReloadsTheList();
+    void restoringTheFolderLoadsItOnce();
     void missingKeyEmptiesItsField();
     void goneFolderOpensItsNearestParent_data();
     void goneFolderOpensItsNearestParent();
@@ -101,6 +102,7 @@ void StartUpTest::firstStartWritesTheDefaults() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
+    QVERIFY(test::WaitForRomList(window));
 
     QCOMPARE(Setting(sandbox.settingsFile(), "Path"), QStringLiteral("Zsnes.exe"));
     QCOMPARE(Setting(sandbox.settingsFile(), "Command"), QStringLiteral("-a -e"));
@@ -145,6 +147,7 @@ void StartUpTest::secondStartRestoresTheSettings() {
     test::ScriptedPrompter prompter;
     MainWindow second(prompter);
     second.Form1_Load();
+    QVERIFY(test::WaitForRomList(second));
     QCOMPARE(second.Dir1->path(), stored);
     QCOMPARE(second.Form3->Text1->text(), QStringLiteral("/usr/games/emu"));
     // Trailing blanks come back as they were written.
@@ -153,8 +156,9 @@ void StartUpTest::secondStartRestoresTheSettings() {
     QCOMPARE(QString::fromStdString(second.RomFolder()), stored + QLatin1Char('/'));
 }
 
-void StartUpTest::restoringTheFolderReloadsTheList() {
-    // Pointing the tree at the stored folder loads it, and the last step loads it once more.
+void StartUpTest::restoringTheFolderLoadsItOnce() {
+    // Pointing the drive list and the tree at the stored folder leaves the loading to the last
+    // step, so the folder is read and loaded once.
     test::Sandbox sandbox;
     const QString stored = sandbox.folder(QStringLiteral("stored"));
     PutRoms(stored, {QStringLiteral("game.smc")});
@@ -165,8 +169,11 @@ void StartUpTest::restoringTheFolderReloadsTheList() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     QSignalSpy loads(window.ListView1->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy finished(&window, &MainWindow::loadFinished);
     window.Form1_Load();
-    QCOMPARE(loads.count(), 2);
+    QVERIFY(test::WaitForRomList(window));
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(window.ListView1->rows()->rowCount(), 1);
 }
 
@@ -271,6 +278,7 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
     {
         MainWindow window(prompter);
         window.Form1_Load();
+        QVERIFY(test::WaitForRomList(window));
         QCOMPARE(window.Form3->Text1->text(), QStringLiteral("Zsnes.exe"));
         QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
         QCOMPARE(window.Dir1->path(), start);
@@ -326,6 +334,7 @@ void StartUpTest::folderWithATrailingBlankIsItsOwn() {
         MainWindow first(prompter);
         first.Form1_Load();
         QCOMPARE(first.Dir1->setPath(blank), 0);
+        QVERIFY(test::WaitForRomList(first));
         QCOMPARE(QString::fromStdString(first.RomFolder()), blank + QLatin1Char('/'));
         QCOMPARE(first.ListView1->rows()->rowCount(), 2);
         first.close();
@@ -335,6 +344,7 @@ void StartUpTest::folderWithATrailingBlankIsItsOwn() {
     test::ScriptedPrompter prompter;
     MainWindow second(prompter);
     second.Form1_Load();
+    QVERIFY(test::WaitForRomList(second));
     QCOMPARE(second.Dir1->path(), blank);
     QCOMPARE(second.ListView1->rows()->rowCount(), 2);
     QCOMPARE(second.ListView1->rows()->index(0, 0).data().toString(),

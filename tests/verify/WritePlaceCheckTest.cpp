@@ -67,6 +67,17 @@ void WritePlaceCheckTest::madeUpImages_data() {
         << letterCopier
         << "its bytes look like a LoROM header, but the letter at 0x101C0 says HiROM";
 
+    // An ExHiROM header 4 MiB in, which the locator never looks for.
+    std::vector<std::uint8_t> exHiRom(0x600000, 0);
+    exHiRom[299] = 0x43;
+    const char title[] = "EXHIROM TEST";
+    std::copy(title, title + 12, exHiRom.begin() + 0x40FFC0);
+    exHiRom[0x40FFC0 + 0x15] = 0x35;
+    QTest::newRow("ExHiROM")
+        << exHiRom
+        << "its bytes look like an ExHiROM header, but the first byte at 0xFFC0 is no letter, "
+           "which says LoROM";
+
     // A HiROM title that begins with a digit, as a title edit can leave it.
     QTest::newRow("HiROM, title 1ABC")
         << Image({.mapping = Mapping::HiROM, .title = "1ABC"})

@@ -41,6 +41,8 @@ constexpr std::string_view kUsage =
     "  --comment FILE  the text of FILE, its line breaks included, before the listing\n"
     "                  (text only)\n"
     "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
+    "                  (a link is kept and the file it leads to replaced; a FIFO or a\n"
+    "                  device such as /dev/stdout takes the listing as it comes)\n"
     "  -h, --help      show this text\n"
     "\n"
     "Exit status: 0 when the listing is written, 1 when a file cannot be read or\n"
@@ -174,7 +176,9 @@ int Run(const Arguments& arguments) {
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {
-        if (const int error = WriteListingFile(*arguments.output, *listing))
+        // -o /dev/stdout, or a FIFO a script reads, takes the listing as it comes.
+        if (const int error =
+                WriteListingFile(*arguments.output, *listing, OtherTarget::WriteThrough))
             return FailOn("cannot write", *arguments.output, error);
     } else if (const int error = WriteToStandardOutput(*listing)) {
         return FailOn("cannot write", "standard output", error);

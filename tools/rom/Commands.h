@@ -23,6 +23,12 @@ int RunVerify(Arguments arguments);
 extern const std::string_view kVerifyUsage;
 int RunFixChecksum(Arguments arguments);
 extern const std::string_view kFixChecksumUsage;
+int RunInfo(Arguments arguments);
+extern const std::string_view kInfoUsage;
+int RunStripHeader(Arguments arguments);
+extern const std::string_view kStripHeaderUsage;
+int RunAddHeader(Arguments arguments);
+extern const std::string_view kAddHeaderUsage;
 
 // Prints "cartolux-rom: MESSAGE" on standard error.
 void Complain(std::string_view message);

@@ -13,6 +13,9 @@ namespace {
 const std::array kCommands = {
     Command{"verify", kVerifyUsage, RunVerify},
     Command{"fix-checksum", kFixChecksumUsage, RunFixChecksum},
+    Command{"info", kInfoUsage, RunInfo},
+    Command{"strip-header", kStripHeaderUsage, RunStripHeader},
+    Command{"add-header", kAddHeaderUsage, RunAddHeader},
 };
 
 std::string Usage() {

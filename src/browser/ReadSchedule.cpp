@@ -1,0 +1,148 @@
+#include "browser/ReadSchedule.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace cartolux {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An item that takes longer than this waited on its storage, not on the processor: another
+// thread will then have its own item in flight beside it.
+constexpr auto kWaitingItem = std::chrono::microseconds(200);
+
+} // namespace
+
+struct ReadSchedule::State {
+    State(std::size_t itemCount, ReadItem readItem, std::function<void()> whenReady,
+          const ReadLimits& readLimits)
+        : count(itemCount)
+        , read(std::move(readItem))
+        , ready(std::move(whenReady))
+        , limits(readLimits)
+        , done(itemCount, false) {}
+
+    // Runs on every thread of the schedule until nothing is left to start.
+    static void work(const std::shared_ptr<State>& state);
+    // Called with the lock held.
+    void startThread(const std::shared_ptr<State>& self);
+    std::size_t window() const { return std::max<std::size_t>(limits.window, 2); }
+    bool mayStart() const { return cancelled || next == count || next < taken + window(); }
+    void finish(std::size_t index);
+
+    const std::size_t count;
+    const ReadItem read;
+    std::function<void()> ready; // emptied by cancel, so no call follows it
+    const ReadLimits limits;
+
+    std::mutex lock;
+    std::condition_variable startable;  // workers wait for the window to move
+    std::condition_variable completing; // the consumer waits for the next item
+    std::vector<bool> done;
+    std::size_t next = 0;    // the next item to start
+    std::size_t inOrder = 0; // items complete from the first on
+    std::size_t taken = 0;   // items the consumer has taken
+    bool readyOwed = true;   // the consumer has taken since the last call of `ready`
+    bool cancelled = false;
+    bool waitingForRoom = false; // workers wait for the consumer to take
+    std::size_t threads = 0;
+};
+
+void ReadSchedule::State::startThread(const std::shared_ptr<State>& self) {
+    ++threads;
+    // Detached: a thread stuck in a hung file system must not hold the consumer at the end.
+    std::thread([self] { work(self); }).detach();
+}
+
+void ReadSchedule::State::finish(std::size_t index) {
+    done[index] = true;
+    if (index != inOrder)
+        return;
+    while (inOrder < count && done[inOrder])
+        ++inOrder;
+    completing.notify_all();
+    if (ready && readyOwed) {
+        readyOwed = false;
+        ready();
+    }
+}
+
+void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
+    std::unique_lock held(state->lock);
+    for (;;) {
+        if (!state->mayStart()) {
+            state->waitingForRoom = true;
+            state->startable.wait(held, [&] { return state->mayStart(); });
+        }
+        if (state->cancelled || state->next == state->count)
+            return;
+        const std::size_t index = state->next++;
+        held.unlock();
+        const Clock::time_point start = Clock::now();
+        state->read(index);
+        const bool waited = Clock::now() - start > kWaitingItem;
+        held.lock();
+        state->finish(index);
+        if (waited && !state->cancelled && state->next < state->count &&
+            state->threads < state->limits.maxThreads)
+            state->startThread(state);
+    }
+}
+
+ReadSchedule::ReadSchedule(std::size_t count, ReadItem read, std::function<void()> ready,
+                           const ReadLimits& limits)
+    : count_(count)
+    , state_(std::make_shared<State>(count, std::move(read), std::move(ready), limits)) {
+    const std::size_t first =
+        std::min({count, std::max<std::size_t>(limits.firstThreads, 1), limits.maxThreads});
+    const std::lock_guard held(state_->lock);
+    for (std::size_t i = 0; i < first; ++i)
+        state_->startThread(state_);
+}
+
+ReadSchedule::~ReadSchedule() {
+    cancel();
+}
+
+std::size_t ReadSchedule::complete(std::size_t taken, bool wait) {
+    std::unique_lock held(state_->lock);
+    if (wait)
+        state_->completing.wait(held, [&] {
+            return state_->cancelled || state_->inOrder > taken || state_->inOrder == count_;
+        });
+    return state_->inOrder;
+}
+
+void ReadSchedule::take(std::size_t taken) {
+    const std::lock_guard held(state_->lock);
+    state_->taken = std::max(state_->taken, taken);
+    state_->readyOwed = true;
+    // What completed between the consumer's look and this take is owed a call of its own.
+    if (state_->inOrder > state_->taken && state_->ready) {
+        state_->readyOwed = false;
+        state_->ready();
+    }
+    // Waking the workers for each item taken would cost more than reading it: they go on once
+    // half the window is free.
+    if (state_->waitingForRoom &&
+        state_->next + state_->window() / 2 <= state_->taken + state_->window()) {
+        state_->waitingForRoom = false;
+        state_->startable.notify_all();
+    }
+}
+
+void ReadSchedule::cancel() {
+    const std::lock_guard held(state_->lock);
+    state_->cancelled = true;
+    state_->ready = nullptr;
+    state_->startable.notify_all();
+    state_->completing.notify_all();
+}
+
+} // namespace cartolux

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace cartolux {
+
+// A file being written in a folder that takes the place of another only once it is complete.
+// Where the file system allows it the file has no name until then, so a process killed half-way
+// leaves nothing behind; elsewhere its name is short and hidden (".clx" and six characters),
+// so a target whose name is as long as the file system takes still has room beside it.
+// Closed, and removed when it was never put in place, on destruction.
+class TemporaryFile final {
+public:
+    TemporaryFile(const std::string& folder, mode_t mode);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+    int error() const { return error_; } // of the creation
+
+    // Syncs and closes the file and renames it over `target`; 0 or the errno.
+    [[nodiscard]] int replace(const std::string& target);
+
+    // Syncs and closes the file and puts it in place as `target`, never over a file already
+    // there (EEXIST); 0 or the errno.
+    [[nodiscard]] int create(const std::string& target);
+
+private:
+    int giveName();
+    int linkUnnamed(const std::string& name);
+
+    std::string folder_;
+    std::string name_; // empty while the file has none
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+} // namespace cartolux

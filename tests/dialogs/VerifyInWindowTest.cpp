@@ -1,0 +1,304 @@
+// Verification in the window: the checksum, hash and DAT lines of Properties and the ROM info
+// dialog, Fix checksum there, Tools > Verify folder... with its progress and Cancel, and the
+// list's optional columns.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/RomInfoDialog.h"
+#include "dialogs/VerifyFolderDialog.h"
+#include "launch/OptionsDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
+#include "support/DumpImages.h"
+#include "support/Fixtures.h"
+#include "support/RomListLoad.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+#include "verify/DatIndex.h"
+#include "verify/DatSetting.h"
+#include "verify/DumpCheck.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <cerrno>
+
+using namespace cartolux;
+using test::DumpRecipe;
+
+namespace {
+
+constexpr std::size_t kMiB = 0x100000;
+
+QString Text(QWidget* dialog, const char* name) {
+    auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// A folder of a bad LoROM dump, a good HiROM one and an ExHiROM one the fixer must refuse.
+struct Folder {
+    test::Sandbox sandbox;
+    QString path = sandbox.folder(QStringLiteral("roms"));
+    std::vector<std::uint8_t> bad =
+        test::DumpImage({ScoredMapping::LoROM, kMiB * 3 / 2, false, false});
+    std::vector<std::uint8_t> good = test::DumpImage({ScoredMapping::HiROM, kMiB, true, true});
+    std::vector<std::uint8_t> exHiRom =
+        test::DumpImage({ScoredMapping::ExHiROM, 5 * kMiB, false, false});
+
+    Folder() {
+        test::WriteBytes(path, QStringLiteral("a bad.sfc"), bad);
+        test::WriteBytes(path, QStringLiteral("b good.smc"), good);
+        test::WriteBytes(path, QStringLiteral("c exhirom.sfc"), exHiRom);
+    }
+    std::string folder() const { return QFile::encodeName(path).toStdString() + "/"; }
+    QString file(const char* name) const { return path + QLatin1Char('/') + QLatin1String(name); }
+    std::string sha1(const char* name) const {
+        return CheckDumpFile(QFile::encodeName(file(name)).toStdString())->digest.sha1;
+    }
+};
+
+// A DAT naming the good dump only.
+std::unique_ptr<DatIndex> DatOf(const Folder& folder) {
+    const QString dat = folder.sandbox.folder(QStringLiteral("dats")) + QStringLiteral("/x.dat");
+    QFile file(dat);
+    file.open(QIODevice::WriteOnly);
+    file.write(QStringLiteral("<datafile><game name=\"Good (World)\"><rom name=\"g\" sha1=\"%1\"/>"
+                              "</game></datafile>")
+                   .arg(QString::fromStdString(folder.sha1("b good.smc")))
+                   .toUtf8());
+    file.close();
+    auto index = std::make_unique<DatIndex>();
+    index->load(QFile::encodeName(dat).toStdString());
+    return index;
+}
+
+} // namespace
+
+class VerifyInWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void propertiesShowTheLines();
+    void romInfoFixesTheChecksum();
+    void romInfoOffersTheFixAfterWrite();
+    void romInfoReportsARefusedFix();
+    void verifyFolderFillsTheOptionalColumns();
+    void cancelEndsTheRun();
+    void optionsKeepTheDatFiles();
+};
+
+void VerifyInWindowTest::propertiesShowTheLines() {
+    Folder folder;
+    PropertiesDialog dialog(nullptr);
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
+    const std::optional<DumpCheck> check =
+        CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString());
+    QCOMPARE(Text(&dialog, "Checksum"), QString::asprintf("bad (stored %04X, computed %04X)",
+                                                          check->checksum, check->digest.computed));
+    QCOMPARE(Text(&dialog, "Crc32"),
+             QStringLiteral("%1").arg(check->digest.crc32, 8, 16, QLatin1Char('0')));
+    QCOMPARE(Text(&dialog, "Sha1").remove(QLatin1Char('\n')).toStdString(), check->digest.sha1);
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("DatGame"))->isHidden());
+    // The Parts' fields are there as before.
+    QCOMPARE(Text(&dialog, "Size"), QStringLiteral("1 572 864 bytes"));
+
+    const std::unique_ptr<DatIndex> dats = DatOf(folder);
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc"), dats.get()));
+    QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
+    QCOMPARE(Text(&dialog, "DatGame"), QStringLiteral("Good (World)"));
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("DatGame"))->isHidden());
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc"), dats.get()));
+    QCOMPARE(Text(&dialog, "DatGame"), QStringLiteral("not in the DAT"));
+}
+
+void VerifyInWindowTest::romInfoFixesTheChecksum() {
+    Folder folder;
+    test::ScriptedPrompter prompter;
+    RomInfoDialog dialog(nullptr, prompter);
+    dialog.fillLicenseeChoices();
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
+    QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
+    QVERIFY(dialog.FixChecksum->isEnabled());
+
+    dialog.FixChecksum->click();
+    QVERIFY(prompter.shown.isEmpty());
+    QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
+    QVERIFY(!dialog.FixChecksum->isEnabled());
+    const QByteArray after = test::ReadAll(folder.file("a bad.sfc"));
+    int changed = 0;
+    for (qsizetype i = 0; i < after.size(); ++i)
+        changed += after[i] != char(folder.bad[std::size_t(i)]);
+    QVERIFY(changed > 0 && changed <= 4);
+}
+
+void VerifyInWindowTest::romInfoOffersTheFixAfterWrite() {
+    Folder folder;
+    test::ScriptedPrompter prompter;
+    RomInfoDialog dialog(nullptr, prompter);
+    dialog.fillLicenseeChoices();
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc")));
+    QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
+    QVERIFY(!dialog.FixChecksum->isEnabled());
+
+    dialog.Text1->setText(QStringLiteral("ANOTHER TITLE"));
+    dialog.Command2->click();
+    QVERIFY2(prompter.shown.isEmpty(),
+             prompter.shown.isEmpty() ? "" : qPrintable(prompter.shown[0].text));
+    QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
+    QVERIFY(dialog.FixChecksum->isEnabled());
+    dialog.FixChecksum->click();
+    QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
+}
+
+void VerifyInWindowTest::romInfoReportsARefusedFix() {
+    Folder folder;
+    test::ScriptedPrompter prompter;
+    RomInfoDialog dialog(nullptr, prompter);
+    dialog.fillLicenseeChoices();
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c exhirom.sfc")));
+    dialog.FixChecksum->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
+    QVERIFY(prompter.shown[0].text.contains(folder.file("c exhirom.sfc")));
+    QCOMPARE(test::ReadAll(folder.file("c exhirom.sfc")),
+             QByteArray(reinterpret_cast<const char*>(folder.exHiRom.data()),
+                        qsizetype(folder.exHiRom.size())));
+    QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
+}
+
+void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
+    Folder folder;
+    test::WriteBytes(folder.path, QStringLiteral("d short.fig"), {1, 2, 3});
+    folder.sandbox.enter(folder.path);
+    test::ScriptedPrompter prompter;
+    MainWindow main(prompter);
+    main.Form1_Load();
+    QVERIFY(test::WaitForRomList(main));
+    main.show();
+    RomListView* list = main.ListView1;
+    RomListModel* rows = list->rows();
+    QCOMPARE(rows->rowCount(), 4);
+    // The eight columns stay the default.
+    for (int column = VerifyColumn::Checksum; column < VerifyColumn::End; ++column)
+        QVERIFY(!list->columnShown(column));
+
+    main.mnuToolsItem(ToolsMenu::VerifyFolder);
+    QVERIFY(main.VerifyForm && !main.VerifyForm->isVisible());
+    QCOMPARE(main.VerifyForm->Progress->value(), 4);
+    QVERIFY(list->columnShown(VerifyColumn::Checksum));
+    QVERIFY(list->columnShown(VerifyColumn::Crc32));
+    QVERIFY(!list->columnShown(VerifyColumn::DatName)); // no DAT files set
+    const auto cell = [&](int row, int column) {
+        return rows->index(row, column).data().toString();
+    };
+    QCOMPARE(rows->row(0).item.winName, std::string("a bad.sfc"));
+    QVERIFY(cell(0, VerifyColumn::Checksum).startsWith(QLatin1String("bad (stored ")));
+    QCOMPARE(cell(1, VerifyColumn::Checksum), QStringLiteral("good"));
+    QCOMPARE(
+        cell(1, VerifyColumn::Crc32),
+        QStringLiteral("%1").arg(
+            CheckDumpFile(QFile::encodeName(folder.file("b good.smc")).toStdString())->digest.crc32,
+            8, 16, QLatin1Char('0')));
+    QCOMPARE(rows->headerData(VerifyColumn::DatName, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("DAT name"));
+
+    // The header's context menu hides and shows them.
+    auto* hide = list->columnMenu()->findChild<QAction*>(QStringLiteral("ShowChecksumColumn"));
+    QVERIFY(hide && hide->isChecked());
+    hide->trigger();
+    QVERIFY(!list->columnShown(VerifyColumn::Checksum));
+    list->columnMenu()->findChild<QAction*>(QStringLiteral("ShowDatNameColumn"))->trigger();
+    QVERIFY(list->columnShown(VerifyColumn::DatName));
+    // A new load keeps the user's choice and drops the old results.
+    main.mnuViewItem(ViewMenu::Refresh);
+    QVERIFY(test::WaitForRomList(main));
+    QVERIFY(!list->columnShown(VerifyColumn::Checksum));
+    QVERIFY(list->columnShown(VerifyColumn::DatName));
+    QVERIFY(cell(1, VerifyColumn::Crc32).isEmpty());
+}
+
+void VerifyInWindowTest::cancelEndsTheRun() {
+    test::Sandbox sandbox;
+    const QString path = sandbox.folder(QStringLiteral("many"));
+    std::vector<VerifyTarget> paths;
+    for (int i = 0; i < 64; ++i) {
+        const QString name = QStringLiteral("%1.sfc").arg(i, 3, 10, QLatin1Char('0'));
+        test::WriteBytes(path, name, test::DumpImage({.imageSize = 2 * kMiB}));
+        paths.push_back({QFile::encodeName(path + QLatin1Char('/') + name).toStdString(), {}});
+    }
+    VerifyFolderDialog dialog(nullptr);
+    bool cancelled = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        cancelled = dialog.isVisible();
+        dialog.Cancel->click();
+    });
+    const std::vector<VerifyOutcome> outcomes = dialog.run(paths);
+    QVERIFY(cancelled);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(outcomes.size(), paths.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        QCOMPARE(outcomes[i].path, paths[i].path);
+        QVERIFY(outcomes[i].check || outcomes[i].error == ECANCELED);
+    }
+}
+
+void VerifyInWindowTest::optionsKeepTheDatFiles() {
+    Folder folder;
+    const std::unique_ptr<DatIndex> unused = DatOf(folder);
+    const QString dat = folder.sandbox.folder(QStringLiteral("dats")) + QStringLiteral("/x.dat");
+    const QString settings = folder.sandbox.settingsFile();
+    QDir().mkpath(QFileInfo(settings).path());
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(folder.path) +
+               "\nDat=" + QFile::encodeName(dat) + "\n");
+    file.close();
+    folder.sandbox.enter(folder.path);
+    test::ScriptedPrompter prompter;
+    MainWindow main(prompter);
+    main.Form1_Load();
+    QVERIFY(test::WaitForRomList(main));
+    OptionsDialog* options = main.Form3;
+    QCOMPARE(options->DatFiles->text(), dat);
+
+    // The stored DAT is used: Properties names the game.
+    auto* details = main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    details->setCurrentIndex(details->model()->index(1, 0));
+    QString game;
+    QTimer::singleShot(0, &main, [&] {
+        game = Text(main.Form4, "DatGame");
+        main.Form4->Command1->click();
+    });
+    main.ShowProperties();
+    QCOMPARE(game, QStringLiteral("Good (World)"));
+
+    // "..." adds a file; one that is no DAT keeps the dialog open with a message.
+    const QString missing = folder.path + QStringLiteral("/missing.dat");
+    prompter.fileAnswers = {missing};
+    options->show();
+    options->ChooseDat->click();
+    QCOMPARE(options->DatFiles->text(), dat + QStringLiteral("|") + missing);
+    options->Command2->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY(prompter.shown[0].text.contains(missing));
+    QVERIFY(options->isVisible());
+    QCOMPARE(ReadDatSetting(QFile::encodeName(settings).toStdString()),
+             std::vector<std::string>{QFile::encodeName(dat).toStdString()});
+
+    options->DatFiles->setText(QString());
+    options->Command2->click();
+    QVERIFY(!options->isVisible());
+    QVERIFY(ReadDatSetting(QFile::encodeName(settings).toStdString()).empty());
+}
+
+QTEST_MAIN(VerifyInWindowTest)
+#include "VerifyInWindowTest.moc"

@@ -1,0 +1,140 @@
+// What a screen reader hears of the main window and the dialogs: a name for every toolbar
+// button, the folder choice and the list, a caption for every field, and of the folder tree
+// only the column it shows.
+#include "browser/RomListView.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/RomInfoDialog.h"
+#include "launch/OptionsDialog.h"
+#include "listing/ListingDialog.h"
+#include "shell/DriveList.h"
+#include "shell/FolderTree.h"
+#include "shell/MainWindow.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+using namespace cartolux;
+
+namespace {
+
+QString NameOf(QObject* object) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("(none)");
+}
+
+// What a screen reader says a field is. A text box is known by its name, which its caption
+// gives unless it has one of its own; a list box's name is the entry it shows, so a list is
+// known by the caption that labels it.
+QString HeardAs(QWidget* field) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    if (!accessible)
+        return QStringLiteral("(none)");
+    if (!qobject_cast<QComboBox*>(field))
+        return accessible->text(QAccessible::Name);
+    for (const auto& [caption, relation] : accessible->relations(QAccessible::Label))
+        if (caption->role() == QAccessible::StaticText)
+            return caption->text(QAccessible::Name);
+    return QString();
+}
+
+struct Window {
+    test::Sandbox sandbox;
+    QString roms = sandbox.folder(QStringLiteral("roms"));
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> main;
+
+    Window() {
+        sandbox.enter(roms);
+        main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        main->show();
+    }
+};
+
+using DialogMaker = std::function<QDialog*(MainWindow&, Prompter&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(DialogMaker)
+
+class AccessibilityTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainWindowControlsHaveNames() {
+        Window w;
+        QStringList buttons;
+        for (QAction* action : w.main->Toolbar1->actions())
+            if (!action->isSeparator())
+                buttons << NameOf(w.main->Toolbar1->widgetForAction(action));
+        QCOMPARE(buttons, (QStringList{"Run", "Properties", "Tools", "Large Icons", "Small Icons",
+                                       "List", "Details"}));
+        QCOMPARE(HeardAs(w.main->Drive1), QStringLiteral("Drive:"));
+        QCOMPARE(NameOf(w.main->Dir1), QStringLiteral("Folders"));
+        for (const char* view : {"ListView1Details", "ListView1Icons"})
+            QCOMPARE(NameOf(w.main->ListView1->findChild<QAbstractItemView*>(view)),
+                     QStringLiteral("ROMs"));
+    }
+
+    // The file-system model has four columns; the tree shows, and tells of, the names alone.
+    void folderTreeTellsOfItsOneColumn() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("indexFromLogical")));
+        Window w;
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w.main->Dir1);
+        QVERIFY(tree && tree->tableInterface());
+        QCOMPARE(tree->tableInterface()->columnCount(), 1);
+        QVERIFY(tree->childCount() > 0);
+        for (int i = 0; i < tree->childCount(); ++i)
+            QVERIFY(tree->child(i));
+        QCOMPARE(tree->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QStringLiteral("/"));
+    }
+
+    void everyFieldOfTheDialogsIsNamed_data() {
+        QTest::addColumn<DialogMaker>("make");
+        QTest::addColumn<QStringList>("names"); // of the fields, in the order they were made
+        QTest::newRow("Options") << DialogMaker([](MainWindow& main, Prompter&) {
+            return static_cast<QDialog*>(main.Form3);
+        }) << QStringList{"ROM executer:", "Parameters:", "DAT files (separated by |):"};
+        QTest::newRow("ROM info") << DialogMaker([](MainWindow& main, Prompter&) {
+            return static_cast<QDialog*>(main.Form5);
+        }) << QStringList{"Name:",  "Size:",    "Type:",    "SRAM:",
+                          "Video:", "License:", "Version:", "Header:"};
+        QTest::newRow("Properties") << DialogMaker([](MainWindow& main, Prompter&) {
+            return static_cast<QDialog*>(new PropertiesDialog(&main));
+        }) << QStringList{"File name", "Title"};
+        QTest::newRow("Generate file listing") << DialogMaker([](MainWindow& main, Prompter& p) {
+            return static_cast<QDialog*>(new ListingDialog(
+                {[] { return ListingFolder{}; }, &main, main.Label1, main.ProgressBar1}, p));
+        }) << QStringList{"Format:", "Comment"};
+    }
+    void everyFieldOfTheDialogsIsNamed() {
+        QFETCH(DialogMaker, make);
+        QFETCH(QStringList, names);
+        Window w;
+        QDialog* dialog = make(*w.main, w.prompter);
+        QStringList heard;
+        for (QWidget* field : dialog->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                qobject_cast<QPlainTextEdit*>(field))
+                heard << HeardAs(field);
+        }
+        heard.sort();
+        names.sort();
+        QCOMPARE(heard, names);
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
