@@ -3,7 +3,9 @@
 // verification cache.
 #include "Measure.h"
 #include "romimage/RomImageBuilder.h"
+#include "verify/VerifyFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,12 +118,21 @@ int main(int argc, char** argv) {
     bench::Samples rhashTimes;
     bench::Samples firstTimes;
     bench::Samples cachedTimes;
+    bench::Samples oneThreadTimes;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         rhashTimes.time([&] { ok = Run(rhash) && ok; });
         std::filesystem::remove(cacheFile);
         firstTimes.time([&] { ok = Run(verify, env) && ok; });
         cachedTimes.time([&] { ok = Run(verify, env) && ok; });
+        // The same reading on one thread, in this process, without the cache: per core.
+        oneThreadTimes.time([&] {
+            const std::vector<VerifyOutcome> outcomes =
+                VerifyFiles(paths, {.threads = 1, .cache = nullptr, .progress = {}});
+            ok = std::all_of(outcomes.begin(), outcomes.end(),
+                             [](const VerifyOutcome& outcome) { return outcome.check; }) &&
+                 ok;
+        });
     }
     std::filesystem::remove_all(root);
     if (!ok) {
@@ -136,8 +147,12 @@ int main(int argc, char** argv) {
     std::printf("  cartolux-rom verify, first   %8.1f ms  (%.0f MiB/s)\n", firstTimes.median(),
                 mib / firstTimes.median() * 1000);
     std::printf("  cartolux-rom verify, cached  %8.1f ms\n", cachedTimes.median());
+    std::printf("  one thread, no cache         %8.1f ms  (%.0f MiB/s)\n", oneThreadTimes.median(),
+                mib / oneThreadTimes.median() * 1000);
     std::printf("  first / rhash                %8.3f   (target at most 1.0)\n",
                 firstTimes.median() / rhashTimes.median());
+    std::printf("  one thread / rhash           %8.3f\n",
+                oneThreadTimes.median() / rhashTimes.median());
     std::printf("  cached / first               %8.2f %% (target under 2 %%)\n",
                 100 * cachedTimes.median() / firstTimes.median());
     return 0;

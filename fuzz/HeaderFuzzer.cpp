@@ -4,15 +4,18 @@
 #include "MemoryFile.h"
 #include "browser/RomItem.h"
 #include "browser/RomListRow.h"
+#include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
+#include "verify/HeaderDetails.h"
+#include "verify/SecondOpinion.h"
+#include "verify/WritePlaceCheck.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -129,10 +132,38 @@ void CheckListRow(Bytes file, const std::string& path, const CartHeader& header)
     FUZZ_CHECK(reading && reading->length == file.size());
     const RomListCells cells = RomListCellsOf(header);
     FUZZ_CHECK(reading->cells == cells);
+    SpanByteSource source(file);
+    FUZZ_CHECK(reading->secondOpinion == SecondOpinionOf(source, file.size()));
     FUZZ_CHECK(cells[CellIndex(RomListColumn::Name)] ==
                AnsiToUtf8(ViewTitle(header, HeaderView::RomList)));
     for (std::size_t i = 1; i < cells.size(); ++i)
         FUZZ_CHECK(i == kSramCell || IsShowable(cells[i]));
+}
+
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = Utf8CharacterLength(text);
+        if (length == 1 && static_cast<unsigned char>(text.front()) >= 0x80)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+// The full header view reads alike from memory and from the file, every value is UTF-8, and
+// the second opinion speaks exactly where a write to the located place is refused.
+void CheckDetails(Bytes file, const std::string& path, const HeaderLayout& layout) {
+    SpanByteSource source(file);
+    const HeaderDetails details = ReadHeaderDetails(source, file.size());
+    FUZZ_CHECK(details.located == layout);
+    FUZZ_CHECK(details.secondOpinion.empty() ==
+               !WritePlaceProblem(source, file.size(), layout).has_value());
+    const std::vector<DetailLine> lines = DetailLinesOf(details);
+    for (const DetailLine& line : lines)
+        FUZZ_CHECK(IsUtf8(line.value));
+    RomFile rom(path);
+    const std::vector<DetailLine> fromFile = DetailLinesOf(ReadHeaderDetails(rom, rom.length()));
+    FUZZ_CHECK(rom.error() == 0 && fromFile == lines);
 }
 
 CartHeader ReadFromMemory(Bytes file, HeaderView view) {
@@ -165,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HeaderLayout layout = LocateHeader(source);
     CheckLayout(file, layout);
     const std::vector<std::uint8_t> padded = PaddedToHeaderEnd(file, layout);
+    CheckDetails(file, romFile.path(), layout);
 
     for (const HeaderView view : kViews) {
         const CartHeader header = ReadFromMemory(file, view);

@@ -16,6 +16,7 @@ set(CARTOLUX_CORE_SOURCES
     common/WholeFile.cpp
     shell/MainLayout.cpp
     shell/StartFolder.cpp
+    shell/Subfolders.cpp
     header/AnsiCodePage.cpp
     header/ByteSource.cpp
     header/CartHeader.cpp

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveListing.h"
 #include "browser/FolderReader.h"
+#include "common/TextHelpers.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -11,23 +12,6 @@
 namespace cartolux {
 
 namespace {
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Case-insensitive, with byte order between names that differ only in case, so the order
-// never depends on how the folder happens to list them.
-bool ComesBefore(const std::string& a, const std::string& b) {
-    const auto lower = [](char c) {
-        return static_cast<unsigned char>(AsciiLower(c));
-    };
-    if (std::ranges::lexicographical_compare(a, b, {}, lower, lower))
-        return true;
-    if (std::ranges::lexicographical_compare(b, a, {}, lower, lower))
-        return false;
-    return a < b;
-}
 
 // The folder's own entry tells the type on most file systems; a link, or a file system that
 // does not say, costs one status call to learn what the name stands for.
@@ -82,7 +66,7 @@ std::vector<RomItem> RomItemsIn(const std::string& path, bool lookInside) {
     }
     AddArchiveItems(path, archives, items);
     // Stable, so entries of one name keep the archive's order.
-    std::ranges::stable_sort(items, ComesBefore, &RomItem::winName);
+    std::ranges::stable_sort(items, NameComesBefore, &RomItem::winName);
     return items;
 }
 

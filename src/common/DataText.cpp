@@ -10,64 +10,44 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr unsigned char kFirstNonControl = 0x20;
-
-void AppendJsonCharacter(std::string& out, char c) {
-    switch (c) {
-    case '"':
-        out += "\\\"";
-        return;
-    case '\\':
-        out += "\\\\";
-        return;
-    case '\n':
-        out += "\\n";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    default:
-        break;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < kFirstNonControl || byte == 0x7F) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-        out += escaped;
-        return;
-    }
-    out += c;
-}
+constexpr unsigned char kFirstNonAscii = 0x80;
 
 } // namespace
 
 std::string CsvField(std::string_view field) {
-    std::string out = "\"";
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(field);
+    std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"')
-            out += '"';
-        out += c;
+            quoted += '"';
+        quoted += c;
     }
-    out += '"';
-    return out;
+    return quoted + '"';
 }
 
 std::string JsonString(std::string_view text) {
-    std::string out = "\"";
+    std::string json = "\"";
     while (!text.empty()) {
         const std::size_t length = Utf8CharacterLength(text);
-        if (length > 1)
-            out += text.substr(0, length);
-        else if (static_cast<unsigned char>(text.front()) >= 0x80)
-            out += kReplacementCharacter;
-        else
-            AppendJsonCharacter(out, text.front());
+        const auto byte = static_cast<unsigned char>(text.front());
+        if (length > 1) {
+            json += text.substr(0, length);
+        } else if (byte >= kFirstNonAscii) {
+            json += kReplacementCharacter;
+        } else if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += static_cast<char>(byte);
+        } else if (byte < kFirstNonControl) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+            json += escaped;
+        } else {
+            json += static_cast<char>(byte);
+        }
         text.remove_prefix(length);
     }
-    out += '"';
-    return out;
+    return json + '"';
 }
 
 } // namespace cartolux

@@ -5,11 +5,13 @@
 
 namespace cartolux {
 
-// One CSV field: in double quotes, a quote inside doubled; the bytes otherwise as they are.
+// One CSV field: as it is, or in double quotes (a quote inside doubled) when it holds a comma,
+// a quote or a line break.
 [[nodiscard]] std::string CsvField(std::string_view field);
 
-// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped,
-// and a byte that starts no UTF-8 character given as U+FFFD.
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.
+// Paths are bytes and a JSON string is Unicode, so a byte that is no part of UTF-8 becomes
+// U+FFFD.
 [[nodiscard]] std::string JsonString(std::string_view text);
 
 } // namespace cartolux

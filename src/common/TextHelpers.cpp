@@ -1,5 +1,6 @@
 #include "common/TextHelpers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cartolux {
@@ -21,6 +22,10 @@ std::pair<unsigned char, unsigned char> SecondByteRange(unsigned char lead) {
     default:
         return {0x80, 0xBF};
     }
+}
+
+unsigned char AsciiLower(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
 } // namespace
@@ -64,6 +69,14 @@ std::size_t Utf8CharacterCount(std::string_view text) {
     for (; !text.empty(); ++count)
         text.remove_prefix(Utf8CharacterLength(text));
     return count;
+}
+
+bool NameComesBefore(const std::string& a, const std::string& b) {
+    if (std::ranges::lexicographical_compare(a, b, {}, AsciiLower, AsciiLower))
+        return true;
+    if (std::ranges::lexicographical_compare(b, a, {}, AsciiLower, AsciiLower))
+        return false;
+    return a < b;
 }
 
 } // namespace cartolux

@@ -12,6 +12,11 @@ std::string TrimTrailingSpaces(std::string_view text);
 // "trail".
 void AddTrailingSlash(std::string& path);
 
+// The order of names in the file list and the folder tree: without regard to ASCII case, and
+// by bytes between names that differ only in case, so it never depends on how a folder happens
+// to list them.
+bool NameComesBefore(const std::string& a, const std::string& b);
+
 // Bytes of the UTF-8 character the text starts with. A byte that starts no well-formed
 // sequence (overlong forms, surrogates and values past U+10FFFF included) is one character, so
 // text that is not valid UTF-8, as a file name may be, still counts.

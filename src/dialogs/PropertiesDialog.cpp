@@ -10,13 +10,14 @@
 #include "widgets/Twips.h"
 
 #include <QDateTime>
+#include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace cartolux {
 
@@ -195,14 +196,12 @@ void PropertiesDialog::buildArchiveTab() {
 
 void PropertiesDialog::buildDetailsTab() {
     QWidget* page = AddTabPage(SSTab1, QStringLiteral("Details"));
-    DetailsView = new QTreeWidget(page);
+    DetailsView = new QScrollArea(page);
     DetailsView->setObjectName(QStringLiteral("DetailsView"));
     DetailsView->setGeometry(TabPlace(SSTab1, 120, 480, 4575, 4695));
-    DetailsView->setColumnCount(2);
-    DetailsView->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
-    DetailsView->setRootIsDecorated(false);
-    DetailsView->setSelectionMode(QAbstractItemView::NoSelection);
-    DetailsView->setWordWrap(true);
+    DetailsView->setFrameShape(QFrame::NoFrame);
+    DetailsView->setWidgetResizable(true);
+    DetailsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
@@ -259,15 +258,21 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
 }
 
 void PropertiesDialog::showDetails(const std::vector<DetailLine>& lines) {
-    DetailsView->clear();
+    // A new set of rows each time: the fields differ from file to file.
+    auto* rows = new QWidget;
+    auto* form = new QFormLayout(rows);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setContentsMargins(4, 4, 4, 4);
+    form->setVerticalSpacing(3);
     for (const DetailLine& line : lines) {
-        auto* item = new QTreeWidgetItem(DetailsView);
-        item->setText(0, Utf8Text(line.caption));
-        item->setText(1, Utf8Text(line.value));
-        item->setData(0, Qt::UserRole, QString::fromStdString(line.key));
-        item->setToolTip(1, Utf8Text(line.value));
+        auto* value = new QLabel(Utf8Text(line.value));
+        value->setObjectName(QStringLiteral("Detail_") + QString::fromStdString(line.key));
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(Utf8Text(line.caption + ":"), value);
     }
-    DetailsView->resizeColumnToContents(0);
+    DetailsView->setWidget(rows); // deletes the rows shown before
 }
 
 void PropertiesDialog::Command1_Click() {

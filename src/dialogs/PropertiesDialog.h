@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QScrollArea;
 
 namespace cartolux {
 
@@ -57,8 +57,10 @@ public:
     QLabel* KanaTitle;          // the title decoded as katakana, shown only for such a title
     QLabel* HeaderCheckCaption; // shown only where the two readings disagree
     QLabel* HeaderCheck;
-    QTreeWidget* DetailsView; // the full header view, on the "Details" tab
-    QLabel* EntryName;        // on the "Archive" tab, for a ROM inside an archive
+    // The full header view, on the "Details" tab: a caption and a value per field, the value
+    // named "Detail_" and the field's key.
+    QScrollArea* DetailsView;
+    QLabel* EntryName; // on the "Archive" tab, for a ROM inside an archive
     QLabel* EntrySize;
     QPushButton* Command1;
 
@@ -70,6 +72,7 @@ private:
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
     void showVerifyLines(const VerifyLines& lines);
     void showDetails(const std::vector<DetailLine>& lines);
+
     void Command1_Click();
 };
 

@@ -153,16 +153,14 @@ void RomInfoDialog::buildRomTab() {
         versionLimit_ = std::max(2, std::min(versionLimit_, static_cast<int>(text.size())));
     });
 
-    // Left of Write, in two lines: the text is longer than the room beside its caption.
-    HeaderCheckCaption = new QLabel(QStringLiteral("Header check:"), page);
-    HeaderCheckCaption->setGeometry(TabPlace(SSTab1, 240, 4680, kLabelWidth, kLabelHeight));
-    HeaderCheckCaption->hide();
+    // Left of Write, caption and text in one label of two lines: there is no room for a column
+    // of captions here.
     HeaderCheck = new QLabel(page);
     HeaderCheck->setObjectName(QStringLiteral("HeaderCheck"));
     HeaderCheck->setTextFormat(Qt::PlainText);
     HeaderCheck->setWordWrap(true);
     HeaderCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    HeaderCheck->setGeometry(TabPlace(SSTab1, 1440, 4680, 2100, 2 * kLabelHeight));
+    HeaderCheck->setGeometry(TabPlace(SSTab1, 240, 4680, 3240, 2 * kLabelHeight));
     HeaderCheck->hide();
 
     Command2 = new QPushButton(QStringLiteral("&Write"), page);
@@ -258,9 +256,8 @@ void RomInfoDialog::showFields(const QString& name, const RomInfoFields& fields)
     Text2->setText(version);
     Label10->setText(Utf8Text(fields.extension));
     Text3->setText(Utf8Text(fields.dump));
-    HeaderCheck->setText(Utf8Text(fields.headerCheck));
+    HeaderCheck->setText(QStringLiteral("Header check: ") + Utf8Text(fields.headerCheck));
     HeaderCheck->setVisible(!fields.headerCheck.empty());
-    HeaderCheckCaption->setVisible(!fields.headerCheck.empty());
     setWindowTitle(QStringLiteral("ROM info [") + name + QLatin1Char(']'));
 }
 
@@ -315,7 +312,8 @@ void RomInfoDialog::FixChecksum_Click() {
 }
 
 void RomInfoDialog::refreshVerifyLines() {
-    if (const std::optional<VerifyLines> lines = ReadVerifyLines({path_, entry_}, dats_))
+    if (const std::optional<VerifyLines> lines =
+            ReadVerifyLines({path_, entry_}, dats_, CacheUse::Reread))
         showVerifyLines(*lines);
 }
 

@@ -57,9 +57,8 @@ public:
     QLabel* Label8;
     QLineEdit* Text2; // version number
     QPushButton* Command2;
-    QLabel* HeaderCheckCaption; // shown only where the two readings of the header disagree
-    QLabel* HeaderCheck;
-    QLabel* Label10; // extension
+    QLabel* HeaderCheck; // "Header check: " and the text, where the two readings disagree
+    QLabel* Label10;     // extension
     DumpBox* Text3;
     QPushButton* Command3;
     QLabel* Checksum;

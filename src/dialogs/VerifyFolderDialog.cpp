@@ -57,6 +57,8 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
             this, [this] { accept(); }, Qt::QueuedConnection);
     });
     exec();
+    // The loop also ends when the program does: the files not begun are then left.
+    cancel_ = true;
     worker.join();
     return outcomes;
 }

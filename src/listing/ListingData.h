@@ -10,8 +10,8 @@ namespace cartolux {
 // The listing's rows for spreadsheets and scripts: the fields of the text listing's rows (only
 // name and title for the "Only Name" form), each followed by the file's full name.
 //
-// CSV: a header line of the column words and "Full name", then one line per file, every field
-// in double quotes (a quote inside doubled), CR LF line ends.
+// CSV: a header line of the column words and "Full name", then one line per file, a field with
+// a comma, a quote or a line break in double quotes (a quote inside doubled), CR LF line ends.
 // JSON: an array of one object per file, keyed by the same words, in UTF-8; bytes of a name
 // that are no UTF-8 become U+FFFD, as JSON text cannot carry them.
 [[nodiscard]] std::optional<std::string> ListingDataText(ListingFormat format, ListingForm form,

@@ -1,9 +1,9 @@
 #include "shell/FolderTree.h"
 
+#include "shell/FolderTreeModel.h"
+
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <cerrno>
 #include <dirent.h>
@@ -11,9 +11,6 @@
 namespace cartolux {
 
 namespace {
-
-// The model sorts a folder's rows a moment after reading it; scrolling before that is lost.
-constexpr int kSettleMs = 100;
 
 // Opening the folder is the test a drive that is not ready fails, with the reason in errno.
 int FolderOpenError(const QString& path) {
@@ -24,37 +21,17 @@ int FolderOpenError(const QString& path) {
     return 0;
 }
 
-// The names alone: the model's size, type and date columns would otherwise still reach screen
-// readers, hidden as they are in the view.
-class NameColumnOnly final : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column == 0; }
-};
-
 } // namespace
 
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
-    , model_(new QFileSystemModel(this))
-    , shown_(new NameColumnOnly(this))
+    , model_(new FolderTreeModel(this))
     , path_(QDir::cleanPath(QDir::currentPath())) {
     setObjectName(QStringLiteral("Dir1"));
     setAccessibleName(QStringLiteral("Folders"));
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QStringLiteral("/"));
-    shown_->setSourceModel(model_);
-    setModel(shown_);
+    setModel(model_);
     header()->hide();
     setUniformRowHeights(true);
-    // The model reads folders in the background: show the path again once its parents are in
-    // and sorted.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (path_.startsWith(loaded))
-            QTimer::singleShot(kSettleMs, this, &FolderTree::showPath);
-    });
     connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
     connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);
     showPath();
@@ -72,8 +49,9 @@ int FolderTree::setPath(const QString& path) {
     return 0;
 }
 
+// Reads the folders on the way to it that the tree has not read yet.
 QModelIndex FolderTree::indexOf(const QString& path) const {
-    return shown_->mapFromSource(model_->index(path));
+    return model_->indexOf(path);
 }
 
 void FolderTree::showPath() {
@@ -96,7 +74,7 @@ void FolderTree::showEvent(QShowEvent* event) {
 void FolderTree::userChoseIndex(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    if (const int error = setPath(model_->filePath(shown_->mapToSource(index)))) {
+    if (const int error = setPath(model_->filePath(index))) {
         showPath();
         emit refused(error);
     }

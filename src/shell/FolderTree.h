@@ -3,10 +3,9 @@
 #include <QString>
 #include <QTreeView>
 
-class QFileSystemModel;
-class QSortFilterProxyModel;
-
 namespace cartolux {
+
+class FolderTreeModel;
 
 // Dir1: a folder-only tree over the file system. Its path has no trailing "/" but at the root.
 class FolderTree final : public QTreeView {
@@ -21,7 +20,7 @@ public:
     // changes. A changed path emits changed().
     int setPath(const QString& path);
 
-    // The tree's row of a folder; invalid while the model has not read that far.
+    // The tree's row of a folder; invalid when it is no folder the tree can show.
     QModelIndex indexOf(const QString& path) const;
 
 signals:
@@ -36,8 +35,7 @@ private:
     void showPath();
     void userChoseIndex(const QModelIndex& index);
 
-    QFileSystemModel* model_;
-    QSortFilterProxyModel* shown_;
+    FolderTreeModel* model_;
     QString path_;
 };
 

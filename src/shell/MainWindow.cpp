@@ -443,6 +443,8 @@ void MainWindow::VerifyFolder() {
         targets.push_back({ItemFilePath(romFolder_, item), item.entry});
     CentreOnScreen(VerifyForm);
     const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    if (shutDown_)
+        return;
 
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {

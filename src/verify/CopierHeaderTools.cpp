@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint64_t kSizeUnit = 8 * 1024;
 constexpr std::uint64_t kLargestUnitCount = 0xFFFF;
+constexpr std::uint64_t kLargestImage = kLargestUnitCount * kSizeUnit; // 512 MiB less 8 KiB
 constexpr int kModeByte = 2;
 constexpr std::uint8_t kHiRomMapBits = 0x30;
 constexpr int kSramBitsShift = 2;
@@ -55,6 +56,13 @@ std::optional<std::string> ReadInput(const std::string& input, CopierToolResult&
     }
     if (!S_ISREG(status.st_mode)) {
         problem = Refused(problem.output, "File " + Quoted(input) + " is not a regular file");
+        return std::nullopt;
+    }
+    // Read whole, so a file far past any cartridge (and past what a copier header can count)
+    // is refused rather than loaded.
+    if (static_cast<std::uint64_t>(status.st_size) > kLargestImage + kCopierBlockSize) {
+        problem =
+            Refused(problem.output, "File " + Quoted(input) + " is too large for a ROM image");
         return std::nullopt;
     }
     int error = 0;
@@ -137,8 +145,6 @@ CopierToolResult AddCopierHeader(const std::string& input, const std::string& ou
         return Refused(output, "File " + Quoted(input) +
                                    " is no whole number of kilobytes, so a copier header would "
                                    "not show by its size");
-    if ((bytes->size() + kSizeUnit - 1) / kSizeUnit > kLargestUnitCount)
-        return Refused(output, "File " + Quoted(input) + " is too large for a copier header");
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     const auto block = CopierHeaderFor({data, bytes->size()});
     std::string withHeader(block.begin(), block.end());

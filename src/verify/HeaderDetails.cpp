@@ -78,6 +78,8 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     const std::uint8_t* extended = bytes.data();
     const std::uint8_t* header = bytes.data() + kExtendedLength;
 
+    // The standard header: title, map byte, type, ROM size, SRAM size, country, licensee and
+    // version from +0x00 on, then the complement and the checksum, little-endian words.
     details.title = Bytes(header, kTitleLength);
     details.mapByte = header[kMapByteOffset];
     details.typeCode = header[kTypeCodeOffset];
@@ -91,6 +93,8 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     // The subtype byte is the last of the extended header, but boards with a custom chip carry
     // it even where the rest of that header is blank.
     details.chipsetSubtype = extended[kChipsetSubtypeAt];
+    // Licensee byte 0x33 says the 16 bytes before the title are the extended header: maker
+    // code, game code, then (at +0x0D) the expansion RAM size.
     if (details.licenseeByte == kExtendedLicensee)
         details.extended = ExtendedHeader{
             .makerCode = Bytes(extended, kMakerCodeLength),
@@ -110,20 +114,23 @@ std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
         lines.push_back({"headerCheck", "Header check", d.secondOpinion});
     lines.push_back({"title", "Title", AnsiToUtf8(d.title)});
     if (d.katakanaTitle)
-        lines.push_back({"katakanaTitle", "Title in katakana", *d.katakanaTitle});
-    lines.insert(
-        lines.end(),
-        {
-            {"mapping", "Mapping", MappingDetailText(d.scored.mapping, d.mapByte)},
-            {"cartridge", "Cartridge", CartridgeDetailText(d.typeCode)},
-            {"chip", "Chip", ChipDetailText(d.typeCode, d.chipsetSubtype)},
-            {"romSize", "ROM size", RomSizeDetailText(d.romSizeCode)},
-            {"sramSize", "SRAM size", SramSizeDetailText(d.sramSizeCode)},
-            {"country", "Country", CountryDetailText(d.countryCode)},
-            {"licensee", "Licensee", LicenseeText(LicenseeCodeOf(d), FieldWording::Properties)},
-            {"version", "Version", VersionText(d.versionCode)},
-            {"checksum", "Checksum", ChecksumDetailText(d.checksum, d.complement)},
-        });
+        lines.push_back({"katakanaTitle", "Katakana title", *d.katakanaTitle});
+    // Each field by its rule: the place the scored reading chose and the map byte's speed bit;
+    // the type byte's low half (memory) and high half (chip, with the subtype for 0xF); sizes
+    // as 1 KiB << code; the country table with the regions past 13; the licensee table by the
+    // licensee byte or the extended maker code; "1." and the version byte; the checksum pair.
+    const DetailLine fields[] = {
+        {"mapping", "Mapping", MappingDetailText(d.scored.mapping, d.mapByte)},
+        {"cartridge", "Cartridge", CartridgeDetailText(d.typeCode)},
+        {"chip", "Chip", ChipDetailText(d.typeCode, d.chipsetSubtype)},
+        {"romSize", "ROM size", RomSizeDetailText(d.romSizeCode)},
+        {"sramSize", "SRAM size", SramSizeDetailText(d.sramSizeCode)},
+        {"country", "Country", CountryDetailText(d.countryCode)},
+        {"licensee", "Licensee", LicenseeText(LicenseeCodeOf(d), FieldWording::Properties)},
+        {"version", "Version", VersionText(d.versionCode)},
+        {"checksum", "Checksum", ChecksumDetailText(d.checksum, d.complement)},
+    };
+    lines.insert(lines.end(), std::begin(fields), std::end(fields));
     if (d.extended) {
         lines.push_back({"makerCode", "Maker code", AnsiToUtf8(d.extended->makerCode)});
         lines.push_back({"gameCode", "Game code", AnsiToUtf8(d.extended->gameCode)});

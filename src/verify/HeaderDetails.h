@@ -45,6 +45,8 @@ struct DetailLine {
     std::string key;
     std::string caption;
     std::string value; // UTF-8
+
+    friend bool operator==(const DetailLine&, const DetailLine&) = default;
 };
 
 // The view in the order it reads best: both places, then the header's fields.

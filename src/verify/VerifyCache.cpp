@@ -23,8 +23,7 @@ constexpr const char* kSchema = "DROP TABLE IF EXISTS checks;"
                                 " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
                                 " inode INTEGER, copier INTEGER, mapping INTEGER,"
                                 " header_offset INTEGER, checksum INTEGER, complement INTEGER,"
-                                " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT);"
-                                "PRAGMA user_version = 1;";
+                                " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT);";
 
 constexpr const char* kFind =
     "SELECT copier, mapping, header_offset, checksum, complement, computed, crc32, md5, sha1"
@@ -117,8 +116,11 @@ VerifyCache::Opening VerifyCache::open(const std::string& file) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     int version = 0;
     int code = UserVersion(db_, &version);
-    if (code == SQLITE_OK && version != kSchemaVersion)
-        code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK && version != kSchemaVersion) {
+        const std::string schema =
+            kSchema + std::string("PRAGMA user_version = ") + std::to_string(kSchemaVersion);
+        code = sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr);
+    }
     if (code == SQLITE_OK)
         return Opening::Opened;
     close();
@@ -182,6 +184,20 @@ std::optional<DumpCheck> VerifyCache::find(const std::string& path, const FileKe
     check.digest.md5 = Text(s, 7);
     check.digest.sha1 = Text(s, 8);
     return check;
+}
+
+void VerifyCache::forget(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    if (!db_)
+        return;
+    const Statement statement = Prepare(db_, "DELETE FROM checks WHERE path = ?1");
+    if (!statement) {
+        failed(sqlite3_errcode(db_));
+        return;
+    }
+    sqlite3_bind_blob64(statement.get(), 1, path.data(), path.size(), SQLITE_TRANSIENT);
+    if (const int step = sqlite3_step(statement.get()); step != SQLITE_DONE)
+        failed(step);
 }
 
 void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> checks) {

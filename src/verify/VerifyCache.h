@@ -32,6 +32,10 @@ public:
 
     [[nodiscard]] std::optional<DumpCheck> find(const std::string& path, const FileKey& key);
 
+    // Drops what is known of the file: after a write of our own, which a file system with
+    // coarse modification times (FAT) may not tell from no change.
+    void forget(const std::string& path);
+
     // Keeps the checks, under their paths, in one transaction.
     void store(std::span<const std::pair<std::string, DumpCheck>> checks);
 

@@ -67,6 +67,10 @@ unsigned DefaultVerifyThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }
 
+std::string TargetPath(const VerifyTarget& target) {
+    return target.entry ? target.path + "/" + target.entry->name : target.path;
+}
+
 std::string CachePath(const std::string& path) {
     std::error_code noCurrentFolder;
     const std::filesystem::path absolute = std::filesystem::absolute(path, noCurrentFolder);
@@ -88,7 +92,7 @@ std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
     std::vector<std::size_t> unread;
     for (std::size_t i = 0; i < count; ++i) {
         const VerifyTarget& target = targets[i];
-        outcomes[i].path = target.entry ? target.path + "/" + target.entry->name : target.path;
+        outcomes[i].path = TargetPath(target);
         const std::optional<FileKey> key = run.cache ? QueryFileKey(target.path) : std::nullopt;
         if (key)
             outcomes[i].check = run.cache->find(

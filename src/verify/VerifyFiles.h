@@ -19,6 +19,9 @@ struct VerifyTarget {
     std::optional<ArchiveEntry> entry;
 };
 
+// The path an outcome reports: the file's, or the archive's, "/" and the entry's name.
+std::string TargetPath(const VerifyTarget& target);
+
 struct VerifyOutcome {
     std::string path;               // for an entry, the archive's path, "/" and the entry's name
     std::optional<DumpCheck> check; // nothing when the file could not be read

@@ -40,12 +40,16 @@ VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {
     return lines;
 }
 
-std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats) {
-    return ReadVerifyLines(VerifyTarget{path, std::nullopt}, dats);
+std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
+                                           CacheUse use) {
+    return ReadVerifyLines(VerifyTarget{path, std::nullopt}, dats, use);
 }
 
-std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats) {
+std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats,
+                                           CacheUse use) {
     VerifyCache cache;
+    if (use == CacheUse::Reread)
+        cache.forget(CachePath(TargetPath(target)));
     const std::vector<VerifyOutcome> outcomes = VerifyFiles(
         std::vector<VerifyTarget>{target}, {.threads = 1, .cache = &cache, .progress = {}});
     if (!outcomes.front().check)

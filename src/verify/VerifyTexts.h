@@ -34,9 +34,13 @@ struct VerifyLines {
 
 VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats);
 
-// Checks the file through the cache; nothing when it cannot be read.
-std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats);
+// Checks the file through the cache, or afresh after a write of our own; nothing when it
+// cannot be read.
+enum class CacheUse { Trust, Reread };
+std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
+                                           CacheUse use = CacheUse::Trust);
 // The same for a file or an entry of an archive.
-std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats);
+std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats,
+                                           CacheUse use = CacheUse::Trust);
 
 } // namespace cartolux

@@ -122,7 +122,8 @@ private slots:
                 entry = TextOf(dialog, "EntryName");
                 entrySize = TextOf(dialog, "EntrySize");
                 title = TextOf(dialog, "ROMText");
-                entryShown = w.main->Form4->SSTab1->isTabVisible(PropertiesDialog::kArchiveTab);
+                entryShown = dialog->findChild<QTabWidget*>("SSTab1")->isTabVisible(
+                    PropertiesDialog::kArchiveTab);
             }));
         QCOMPARE(name, QStringLiteral("one.zip"));
         QCOMPARE(size.remove(' '),
@@ -135,7 +136,7 @@ private slots:
         w.select("loose.smc");
         QVERIFY(test::WhileModal(
             w.main.get(), "Form4", [&] { w.main->ShowProperties(); },
-            [&](QDialog* dialog) {
+            [&](QDialog*) {
                 entryShown = w.main->Form4->SSTab1->isTabVisible(PropertiesDialog::kArchiveTab);
             }));
         QVERIFY(!entryShown);

@@ -4,6 +4,7 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
@@ -13,10 +14,10 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <functional>
 
 using namespace cartolux;
@@ -81,11 +82,10 @@ void WriteSamples(const QString& folder) {
                    {.title = "\xBD\xB0\xCA\xDF\xB0 \xC3\xC4\xD8\xBD", .countryCode = 0x00});
 }
 
-QString Value(QTreeWidget* view, const QString& key) {
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        if (view->topLevelItem(i)->data(0, Qt::UserRole).toString() == key)
-            return view->topLevelItem(i)->text(1);
-    return QStringLiteral("<absent>");
+QString Value(QDialog* dialog, const QString& key) {
+    auto* view = dialog->findChild<QScrollArea*>("DetailsView");
+    auto* value = view->findChild<QLabel*>("Detail_" + key);
+    return value ? value->text() : QStringLiteral("<absent>");
 }
 
 } // namespace
@@ -152,10 +152,9 @@ void HeaderCheckTest::propertiesShowTheCheckAndDetails() {
         QVERIFY(check->isVisibleTo(dialog->findChild<QTabWidget*>("SSTab1")->widget(1)));
         auto* tabs = dialog->findChild<QTabWidget*>("SSTab1");
         QCOMPARE(tabs->tabText(2), QStringLiteral("Details"));
-        auto* view = dialog->findChild<QTreeWidget*>("DetailsView");
-        QCOMPARE(Value(view, "title"), QStringLiteral("HIDDEN HIROM         "));
-        QCOMPARE(Value(view, "mapping"), QStringLiteral("HiROM, SlowROM (0x21)"));
-        QCOMPARE(Value(view, "headerCheck"), QString::fromLatin1(kWarning));
+        QCOMPARE(Value(dialog, "title"), QStringLiteral("HIDDEN HIROM         "));
+        QCOMPARE(Value(dialog, "mapping"), QStringLiteral("HiROM, SlowROM (0x21)"));
+        QCOMPARE(Value(dialog, "headerCheck"), QString::fromLatin1(kWarning));
         // The ROM tab keeps what the located place says.
         QCOMPARE(dialog->findChild<QLabel*>("RType")->text(), QStringLiteral("LoROM/ROM"));
     }));
@@ -165,9 +164,10 @@ void HeaderCheckTest::propertiesShowTheCheckAndDetails() {
         auto* kana = dialog->findChild<QLabel*>("KanaTitle");
         QCOMPARE(kana->text().trimmed(), QStringLiteral("ｽｰﾊﾟｰ ﾃﾄﾘｽ"));
         QVERIFY(!kana->isHidden());
-        auto* view = dialog->findChild<QTreeWidget*>("DetailsView");
-        QCOMPARE(Value(view, "katakanaTitle").trimmed(), QStringLiteral("ｽｰﾊﾟｰ ﾃﾄﾘｽ"));
+        QCOMPARE(Value(dialog, "katakanaTitle").trimmed(), QStringLiteral("ｽｰﾊﾟｰ ﾃﾄﾘｽ"));
         QVERIFY(dialog->findChild<QLabel*>("HeaderCheck")->isHidden());
+        // Nothing stays of the file shown before.
+        QCOMPARE(Value(dialog, "headerCheck"), QStringLiteral("<absent>"));
     }));
 }
 
@@ -180,9 +180,8 @@ void HeaderCheckTest::propertiesOfAnAgreeingFileLookAsBefore() {
     QVERIFY(w.open("mnuFileItem0", "Form4", [](QDialog* dialog) {
         QVERIFY(dialog->findChild<QLabel*>("HeaderCheck")->isHidden());
         QVERIFY(dialog->findChild<QLabel*>("KanaTitle")->isHidden());
-        auto* view = dialog->findChild<QTreeWidget*>("DetailsView");
-        QCOMPARE(Value(view, "headerCheck"), QStringLiteral("<absent>"));
-        QCOMPARE(Value(view, "title"), QStringLiteral("PLAIN                "));
+        QCOMPARE(Value(dialog, "headerCheck"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(dialog, "title"), QStringLiteral("PLAIN                "));
     }));
 }
 
@@ -191,15 +190,16 @@ void HeaderCheckTest::romInfoShowsTheCheck() {
     const QString folder = files.folder("roms");
     WriteSamples(folder);
     Window w(folder);
-    for (const auto& [name, text] : {std::pair{"misread.sfc", QString::fromLatin1(kWarning)},
-                                     std::pair{"plain.sfc", QString()}}) {
-        w.select(name);
-        QVERIFY(w.open("mnuToolsItem0", "Form5", [&](QDialog* dialog) {
-            auto* check = dialog->findChild<QLabel*>("HeaderCheck");
-            QCOMPARE(check->text(), text);
-            QCOMPARE(check->isHidden(), text.isEmpty());
-        }));
-    }
+    w.select("misread.sfc");
+    QVERIFY(w.open("mnuToolsItem0", "Form5", [&](QDialog* dialog) {
+        auto* check = dialog->findChild<QLabel*>("HeaderCheck");
+        QCOMPARE(check->text(), "Header check: " + QString::fromLatin1(kWarning));
+        QVERIFY(!check->isHidden());
+    }));
+    w.select("plain.sfc");
+    QVERIFY(w.open("mnuToolsItem0", "Form5", [&](QDialog* dialog) {
+        QVERIFY(dialog->findChild<QLabel*>("HeaderCheck")->isHidden());
+    }));
 }
 
 void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
@@ -218,7 +218,8 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     QCOMPARE(test::ReadAll(out + "/headless.sfc"), original.mid(512));
 
     test::WriteRom(folder, "bare.sfc", {.title = "BARE"});
-    w.main->mnuViewItem(5); // refresh, to list it
+    w.main->mnuViewItem(ViewMenu::Refresh); // to list it
+    QVERIFY(test::WaitForRomList(*w.main));
     QVERIFY(test::WaitForRomList(*w.main));
     w.select("bare.sfc");
     w.prompter.fileAnswers = {out + "/bare.smc"};

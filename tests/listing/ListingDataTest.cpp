@@ -63,24 +63,17 @@ void ListingDataTest::csvRows() {
     QTemporaryDir dir;
     WriteFolder(dir.path());
     const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray nulTitle = QByteArray("NUL\0END", 7) + QByteArray(14, ' ');
+    // Only a field with a comma, a quote or a line break is quoted.
     QCOMPARE(QByteArray::fromStdString(*ListFolder(dir.path(), ListingFormat::Csv)),
-             "\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\",\"Video\",\"License\",\"Version\","
-             "\"Full name\"\r\n"
-             "\"a.sfc\",\"SAY \"\"HI\"\", ALL        \",\"LoROM/ROM\",\"2 Mbit\",\"64 Kbit\","
-             "\"PAL\",\"Tecmo\",\"1.10\",\"" +
-                 folder +
-                 "/a.sfc\"\r\n"
-                 "\"b.smc\",\"NUL" +
-                 QByteArray(1, '\0') + "END" + QByteArray(14, ' ') +
-                 "\",\"LoROM/ROM\",\"2 Mbit\",\"\",\"NTSC\","
-                 "\"Nintendo\",\"1.0\",\"" +
-                 folder + "/b.smc\"\r\n");
+             "DOS Name,Name,Type,Size,RAM,Video,License,Version,Full name\r\n"
+             "a.sfc,\"SAY \"\"HI\"\", ALL        \",LoROM/ROM,2 Mbit,64 Kbit,PAL,Tecmo,1.10," +
+                 folder + "/a.sfc\r\nb.smc," + nulTitle + ",LoROM/ROM,2 Mbit,,NTSC,Nintendo,1.0," +
+                 folder + "/b.smc\r\n");
     QCOMPARE(QByteArray::fromStdString(
                  *ListFolder(dir.path(), ListingFormat::Csv, ListingForm::OnlyName)),
-             "\"DOS Name\",\"Name\",\"Full name\"\r\n"
-             "\"a.sfc\",\"SAY \"\"HI\"\", ALL        \",\"" +
-                 folder + "/a.sfc\"\r\n\"b.smc\",\"NUL" + QByteArray(1, '\0') + "END" +
-                 QByteArray(14, ' ') + "\",\"" + folder + "/b.smc\"\r\n");
+             "DOS Name,Name,Full name\r\na.sfc,\"SAY \"\"HI\"\", ALL        \"," + folder +
+                 "/a.sfc\r\nb.smc," + nulTitle + "," + folder + "/b.smc\r\n");
 }
 
 void ListingDataTest::jsonRows() {
@@ -116,8 +109,8 @@ void ListingDataTest::emptyFolder_data() {
     QTest::addColumn<ListingFormat>("format");
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("CSV") << ListingFormat::Csv
-                         << QByteArray("\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\",\"Video\","
-                                       "\"License\",\"Version\",\"Full name\"\r\n");
+                         << QByteArray("DOS Name,Name,Type,Size,RAM,Video,License,Version,"
+                                       "Full name\r\n");
     QTest::newRow("JSON") << ListingFormat::Json << QByteArray("[\n]\n");
 }
 
@@ -136,7 +129,7 @@ void ListingDataTest::nameThatIsNoUtf8() {
     const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
     QVERIFY(json.find("\"caf\xEF\xBF\xBD.sfc\"") != std::string::npos);
     QVERIFY(!QJsonDocument::fromJson(QByteArray::fromStdString(json)).isNull());
-    QVERIFY(ListFolder(dir.path(), ListingFormat::Csv)->find("\"" + name + "\"") !=
+    QVERIFY(ListFolder(dir.path(), ListingFormat::Csv)->find("\n" + name + ",") !=
             std::string::npos);
     ::unlink((test::NativePath(dir.path()) + "/" + name)
                  .c_str()); // the toolkit cannot name it to remove

@@ -301,8 +301,8 @@ void ListingDialogTest::savesTheRowsInAnotherFormat_data() {
     QTest::addColumn<QByteArray>("firstLine");
     QTest::newRow("CSV") << 1 << "Diveriv.csv"
                          << "CSV|*.csv|All Files|*.*"
-                         << QByteArray("\"DOS Name\",\"Name\",\"Type\",\"Size\",\"RAM\","
-                                       "\"Video\",\"License\",\"Version\",\"Full name\"\r\n");
+                         << QByteArray(
+                                "DOS Name,Name,Type,Size,RAM,Video,License,Version,Full name\r\n");
     QTest::newRow("JSON") << 2 << "Diveriv.json"
                           << "JSON|*.json|All Files|*.*" << QByteArray("[\n");
 }
@@ -327,7 +327,7 @@ void ListingDialogTest::savesTheRowsInAnotherFormat() {
     QCOMPARE(f.prompter.saveAsked.first().filter, filter);
     const QByteArray saved = test::Contents(f.out);
     QVERIFY2(saved.startsWith(firstLine), saved.constData());
-    QVERIFY(saved.contains(QFile::encodeName(f.folder) + "/A first.sfc\""));
+    QVERIFY(saved.contains(QFile::encodeName(f.folder) + "/A first.sfc"));
     QVERIFY(!saved.contains("Enter your comment"));
 
     // Back to the text listing, the comment is offered again as it was left.

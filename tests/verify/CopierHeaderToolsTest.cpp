@@ -167,6 +167,8 @@ void CopierHeaderToolsTest::refusalsWriteNothing_data() {
                                                << "already exists";
     QTest::newRow("a folder") << true << "folder.smc"
                               << "is not a regular file";
+    QTest::newRow("far too large") << true << "huge.smc"
+                                   << "is too large for a ROM image";
     QTest::newRow("missing") << false << "missing.sfc"
                              << "Error when reading";
 }
@@ -182,6 +184,9 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
     test::WriteRom(dir.path(), "taken.sfc", {});
     test::WriteRom(dir.path(), "odd.sfc", {.imageSize = 0x8000 + 3});
     QVERIFY(QDir(dir.path()).mkdir("folder.smc"));
+    QFile huge(dir.filePath("huge.smc"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(600) << 20)); // sparse
+    huge.close();
     const QStringList before = Entries(dir.path());
     const QByteArray takenSfc = test::ReadAll(dir.filePath("taken.sfc"));
     const QByteArray takenSmc = test::ReadAll(dir.filePath("taken.smc"));

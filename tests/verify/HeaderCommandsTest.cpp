@@ -157,6 +157,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
             QCOMPARE(object["mapping"].toString(), QStringLiteral("HiROM, SlowROM (0x21)"));
             QCOMPARE(object["located"].toString(),
                      QStringLiteral("LoROM with a copier header, at 0x81C0"));
+            QCOMPARE(object["locatedType"].toString(), QStringLiteral("LoROM/ROM"));
         }
     }
     checked.sort();
@@ -164,9 +165,9 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
 
     const Run text = RunTool({"info", QDir(folder).filePath("BANKHIROM.sfc")});
     QCOMPARE(text.exitCode, 0);
-    QVERIFY(text.out.contains("\nHeader check:     Looks like HiROM without a copier header\n"));
+    QVERIFY(text.out.contains("\nHeader check:       Looks like HiROM without a copier header\n"));
     // The located title is 21 zero bytes, which a terminal is not sent.
-    QVERIFY(text.out.contains("\nLocated title:    .....................\n"));
+    QVERIFY(text.out.contains("\nLocated title:      .....................\n"));
 }
 
 void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
@@ -176,7 +177,7 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "cartolux-rom: cannot read " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
-    QVERIFY(run.out.contains("Title:            GOOD"));
+    QVERIFY(run.out.contains("Title:              GOOD"));
 }
 
 QTEST_GUILESS_MAIN(HeaderCommandsTest)

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -43,6 +44,7 @@ private slots:
     void badArguments_data();
     void badArguments();
     void fixChecksum();
+    void whatIsNoRomFile();
 
 private:
     Run run(const QStringList& arguments) {
@@ -212,6 +214,25 @@ void RomToolTest::fixChecksum() {
     QVERIFY(CheckDumpFile(bad.toStdString())->checksumOk());
 
     QCOMPARE(run({QStringLiteral("fix-checksum"), bad}).exitCode, 0);
+}
+
+void RomToolTest::whatIsNoRomFile() {
+    // A FIFO must not hang the run, a folder named like a ROM is no file, and the good file
+    // beside them is still reported.
+    const QString fifo = root_->filePath(QStringLiteral("pipe.smc"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = root_->filePath(QStringLiteral("folder.sfc"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString good = roms() + QStringLiteral("/A lorom.sfc");
+    const Run result = run(
+        {QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("csv"), fifo, good});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.err.contains(fifo.toUtf8()));
+    QCOMPARE(Lines(result.out).size(), 2);
+    QVERIFY(Lines(result.out)[1].startsWith(good.toUtf8()));
+    const Run fix = run({QStringLiteral("fix-checksum"), fifo, folder});
+    QCOMPARE(fix.exitCode, 1);
+    QVERIFY(fix.err.contains(fifo.toUtf8()) && fix.err.contains(folder.toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(RomToolTest)

@@ -98,8 +98,12 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
         QCOMPARE(second[i].check->digest.crc32, first[i].check->digest.crc32);
         QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
     }
-    // Without the cache the changed bytes show.
+    // Without the cache the changed bytes show, and once forgotten through it too.
     QVERIFY(Sha1Of(verify(nullptr), 0) != Sha1Of(first, 0));
+    cache.forget(CachePath(files_[0]));
+    const std::vector<VerifyOutcome> third = verify(&cache);
+    QCOMPARE(Sha1Of(third, 0), Sha1Of(verify(nullptr), 0));
+    QCOMPARE(Sha1Of(third, 1), Sha1Of(first, 1));
 }
 
 void VerifyCacheTest::aChangedFileIsReadAgain() {

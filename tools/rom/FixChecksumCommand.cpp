@@ -1,6 +1,8 @@
 // cartolux-rom fix-checksum: the checksum pair a file's data gives, written into its header.
 #include "Commands.h"
 #include "dialogs/ChecksumFixer.h"
+#include "verify/VerifyCache.h"
+#include "verify/VerifyFiles.h"
 
 #include <cstdio>
 #include <string>
@@ -30,11 +32,13 @@ int RunFixChecksum(Arguments arguments) {
         return BadArguments("no FILE given", kFixChecksumUsage);
 
     int status = kDone;
+    VerifyCache cache;
     for (const std::string& file : files) {
         if (const ChangeOutcome problem = FixChecksum(file)) {
             Complain(problem->message);
             status = kFailed;
         } else {
+            cache.forget(CachePath(file));
             std::printf("fixed %s\n", file.c_str());
         }
     }

@@ -1,11 +1,8 @@
 // cartolux-rom info: the full header view of each file, where both readings put its header.
 #include "Commands.h"
+#include "browser/RomItem.h"
 #include "common/DataText.h"
-#include "header/AnsiCodePage.h"
-#include "header/CartHeader.h"
-#include "header/FieldDecoders.h"
-#include "header/RomFile.h"
-#include "verify/HeaderDetails.h"
+#include "dialogs/PropertiesFacts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,14 +15,14 @@ namespace cartolux::rom {
 const std::string_view kInfoUsage =
     "info [--format text|json] FILE...\n"
     "    prints what each file's header holds: where the list's rules find it and\n"
-    "    where its bytes say it is, and every field at the latter; --format json\n"
-    "    gives one object per line\n";
+    "    what they read there, where its bytes say it is and every field there;\n"
+    "    --format json gives one object per line\n";
 
 namespace {
 
 enum class InfoFormat { Text, Json };
 
-constexpr int kCaptionWidth = 18;
+constexpr int kCaptionWidth = 20;
 
 struct InfoArguments {
     InfoFormat format = InfoFormat::Text;
@@ -61,16 +58,25 @@ std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) 
     return parsed;
 }
 
-// The view's lines, after what the list's rules read at the located place.
-std::vector<DetailLine> InfoLines(const std::string& file, ByteSource& rom, std::uint64_t size) {
-    const CartHeader located = ReadCartHeader(rom, HeaderView::Properties);
-    std::vector<DetailLine> lines = {
-        {"file", "File", file},
-        {"locatedTitle", "Located title", AnsiToUtf8(located.title)},
-        {"locatedType", "Located type", MapTypeText(located.layout.mapping, located.typeCode)},
-    };
-    const std::vector<DetailLine> details = DetailLinesOf(ReadHeaderDetails(rom, size));
-    lines.insert(lines.end(), details.begin(), details.end());
+// The full header view, and below the located place what the list's rules read there, in the
+// words of the Properties dialog.
+std::vector<DetailLine> InfoLines(const std::string& file, const PropertiesFacts& facts) {
+    std::vector<DetailLine> lines = {{"file", "File", file}};
+    for (const DetailLine& line : facts.details) {
+        lines.push_back(line);
+        if (line.key != "located")
+            continue;
+        lines.insert(lines.end(), {
+                                      {"locatedTitle", "Located title", facts.title},
+                                      {"locatedRomSize", "Located ROM size", facts.romSize},
+                                      {"locatedType", "Located type", facts.romType},
+                                      {"locatedSramSize", "Located SRAM size", facts.sramSize},
+                                      {"locatedVideo", "Located video", facts.video},
+                                      {"locatedCountry", "Located country", facts.country},
+                                      {"locatedLicensee", "Located licensee", facts.licensee},
+                                      {"locatedVersion", "Located version", facts.version},
+                                  });
+    }
     return lines;
 }
 
@@ -113,13 +119,16 @@ int RunInfo(Arguments arguments) {
     int status = kDone;
     bool first = true;
     for (const std::string& file : parsed->files) {
-        RomFile rom(file);
-        const std::vector<DetailLine> lines = InfoLines(file, rom, rom.length());
-        if (rom.error() != 0) {
-            Complain("cannot read " + file + ": " + std::strerror(rom.error()));
+        int error = 0;
+        const std::size_t nameStart = file.rfind('/') + 1; // 0 for a bare name
+        const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(
+            file.substr(0, nameStart), LooseRomItem(file.substr(nameStart)), error);
+        if (!facts) {
+            Complain("cannot read " + file + ": " + std::strerror(error));
             status = kFailed;
             continue;
         }
+        const std::vector<DetailLine> lines = InfoLines(file, *facts);
         if (parsed->format == InfoFormat::Json)
             PrintJson(lines);
         else

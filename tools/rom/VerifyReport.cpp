@@ -1,6 +1,6 @@
 #include "VerifyReport.h"
 
-#include "common/TextHelpers.h"
+#include "common/DataText.h"
 #include "verify/VerifyTexts.h"
 
 #include <array>
@@ -45,47 +45,6 @@ Fields FieldsOf(const std::string& path, const DumpCheck& check,
         {"sha1", check.digest.sha1, Kind::Text},
         {"dat", dat.value_or(""), dat ? Kind::Text : Kind::Null},
     }};
-}
-
-// Paths are bytes; a JSON string is Unicode, so a byte that is no part of UTF-8 becomes
-// U+FFFD.
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8CharacterLength(text.substr(i));
-        if (length > 1) {
-            json.append(text.substr(i, length));
-            i += length;
-            continue;
-        }
-        ++i;
-        if (byte >= 0x80) {
-            json += "\xEF\xBF\xBD";
-        } else if (byte == '"' || byte == '\\') {
-            json += '\\';
-            json += static_cast<char>(byte);
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            json += escaped;
-        } else {
-            json += static_cast<char>(byte);
-        }
-    }
-    return json + '"';
-}
-
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
 }
 
 std::string JsonLine(const Fields& fields) {

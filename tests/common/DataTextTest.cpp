@@ -1,0 +1,53 @@
+// CSV fields and JSON strings for the listing's rows and cartolux-rom: what needs quoting or
+// escaping, and bytes that are no UTF-8.
+#include "common/DataText.h"
+
+#include <QTest>
+
+using namespace cartolux;
+
+class DataTextTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csvField_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("plain, blanks kept") << QByteArray("GAME  ") << QByteArray("GAME  ");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("comma") << QByteArray("A, B") << QByteArray("\"A, B\"");
+        QTest::newRow("quote") << QByteArray("SAY \"HI\"") << QByteArray("\"SAY \"\"HI\"\"\"");
+        QTest::newRow("line feed") << QByteArray("A\nB") << QByteArray("\"A\nB\"");
+        QTest::newRow("carriage return") << QByteArray("A\rB") << QByteArray("\"A\rB\"");
+        QTest::newRow("bytes kept") << QByteArray("caf\xE9") << QByteArray("caf\xE9");
+    }
+    void csvField() {
+        QFETCH(QByteArray, field);
+        QFETCH(QByteArray, csv);
+        QCOMPARE(QByteArray::fromStdString(CsvField(field.toStdString())), csv);
+    }
+
+    void jsonString_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("plain") << QByteArray("GAME") << QByteArray("\"GAME\"");
+        QTest::newRow("quote and backslash")
+            << QByteArray("a\"b\\c") << QByteArray("\"a\\\"b\\\\c\"");
+        QTest::newRow("controls") << QByteArray("\n\t\x1F", 3)
+                                  << QByteArray("\"\\u000a\\u0009\\u001f\"");
+        QTest::newRow("NUL") << QByteArray("A\0B", 3) << QByteArray("\"A\\u0000B\"");
+        QTest::newRow("UTF-8 kept") << QByteArray("ｽｰﾊﾟｰ é") << QByteArray("\"ｽｰﾊﾟｰ é\"");
+        QTest::newRow("stray byte")
+            << QByteArray("caf\xE9.sfc") << QByteArray("\"caf\xEF\xBF\xBD.sfc\"");
+        QTest::newRow("cut sequence")
+            << QByteArray("\xE3\x82") << QByteArray("\"\xEF\xBF\xBD\xEF\xBF\xBD\"");
+    }
+    void jsonString() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, json);
+        QCOMPARE(QByteArray::fromStdString(JsonString(text.toStdString())), json);
+    }
+};
+
+QTEST_GUILESS_MAIN(DataTextTest)
+#include "DataTextTest.moc"
