@@ -1,7 +1,9 @@
 #include "common/Version.h"
 #include "shell/Program.h"
+#include "widgets/ToolkitTranslations.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -9,5 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QLatin1String(cartolux::kVersion));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CARTOLUX_APP_ID));
+    // The program's own texts are English; the standard dialogs speak the user's language.
+    cartolux::LoadToolkitTranslations(&app, QLocale());
     return cartolux::RunProgram();
 }

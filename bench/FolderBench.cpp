@@ -58,10 +58,10 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
     cartolux::MainWindow window(prompter);
     window.show();
     // Reads the folder and loads it once, which also brings every file into the page cache.
-    window.Dir1->setPath(folder);
+    window.Dir1->setPath(PathBytes(folder));
     cartolux::bench::WaitForLoad(window);
     const cartolux::ListingFolder listed{window.RomFolder(), window.File1().items(),
-                                         PathBytes(window.Dir1->path())};
+                                         window.Dir1->path()};
 
     Samples floor, load, listing;
     int read = 0;

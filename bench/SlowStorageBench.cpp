@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,7 +104,7 @@ Figures Measure(const QString& mounted, const std::vector<cartolux::bench::Bench
     // From choosing the folder to its figures in the status bar: the folder read, the tree
     // pointed at it, every header read and every row shown.
     figures.windowMs = TimeMs([&] {
-        window.Dir1->setPath(mounted);
+        window.Dir1->setPath(QFile::encodeName(mounted).toStdString());
         cartolux::bench::WaitForLoad(window);
     });
     const QString count = QStringLiteral("%1 File(s)").arg(roms.size());

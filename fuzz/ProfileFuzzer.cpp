@@ -66,16 +66,14 @@ bool AsciiSameName(std::string_view a, std::string_view b) {
 }
 
 // Names that a lookup must give back as written: a key line of its own, under a section line of
-// its own, with a value that has no blanks or quotes around it for the reader to strip.
+// its own. Any value on one line reads back, blanks and quotes around it included.
 bool ReadsBackAsWritten(const Assignment& a) {
     if (HoldsLineBreak(a.section) || HoldsLineBreak(a.key) || HoldsLineBreak(a.value))
         return false;
-    if (HasOuterBlank(a.section) || HasOuterBlank(a.key) || HasOuterBlank(a.value))
+    if (HasOuterBlank(a.section) || HasOuterBlank(a.key))
         return false;
-    if (a.key.find('=') != std::string_view::npos || a.key.starts_with(';') ||
-        a.key.starts_with('['))
-        return false;
-    return !(a.value.size() >= 2 && a.value.front() == '"' && a.value.back() == '"');
+    return a.key.find('=') == std::string_view::npos && !a.key.starts_with(';') &&
+           !a.key.starts_with('[');
 }
 
 void AddName(std::vector<std::string_view>& names, std::string_view name) {
@@ -120,18 +118,25 @@ void CheckFoundValue(std::string_view text, const std::optional<std::string>& va
     FUZZ_CHECK(text.find(*value) != std::string_view::npos);
 }
 
-// The setting as the program reads it from a file: the value cut to 254 characters and at a
-// NUL, less trailing spaces.
+// The setting as the program reads it from a file: the value cut at a NUL and to 254
+// characters, less trailing spaces only where the cut fell; nothing from a file past the size
+// a settings file may have.
 void CheckReadSetting(const fuzz::MemoryFile& file, std::string_view text, std::string_view section,
                       std::string_view key) {
     const std::string value = ProfileLookup(text, section, key).value_or("");
     const std::string setting = ReadSetting(file.path(), section, key);
+    if (text.size() > kSettingsFileLimit) {
+        FUZZ_CHECK(setting.empty());
+        return;
+    }
     FUZZ_CHECK(std::string_view(value).starts_with(setting));
     FUZZ_CHECK(setting.find('\0') == std::string::npos);
-    FUZZ_CHECK(setting.empty() || setting.back() != ' ');
     FUZZ_CHECK(setting.size() <= 4 * kReadLimit);
-    if (value.size() <= kReadLimit && value.find('\0') == std::string::npos)
-        FUZZ_CHECK(setting == value.substr(0, value.find_last_not_of(' ') + 1));
+    const std::string whole = value.substr(0, value.find('\0'));
+    if (whole.size() <= kReadLimit)
+        FUZZ_CHECK(setting == whole);
+    else if (setting.size() < whole.size())
+        FUZZ_CHECK(setting.empty() || setting.back() != ' ');
 }
 
 // Every probe reads as before the assignment but the assigned key, which reads as written.

@@ -47,7 +47,10 @@ set(CARTOLUX_CORE_SOURCES
     dialogs/RomInfoFields.cpp
     launch/ExecuterCommand.cpp
     launch/ExecuterDirectory.cpp
+    launch/ExecuterProgram.cpp
+    launch/RunRom.cpp
     launch/ShellWords.cpp
+    launch/StartExecuter.cpp
     listing/FolderTreePath.cpp
     listing/ListingData.cpp
     listing/ListingFile.cpp

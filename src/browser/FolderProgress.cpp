@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace cartolux {
 
@@ -13,6 +14,12 @@ namespace {
 // Repainting once per file would cost more than reading the file; about 30 frames a second
 // look the same.
 constexpr qint64 kRepaintIntervalMs = 33;
+
+// Twips from the window's right edge to the left edges of the bar and the caption, and the
+// caption's designed width.
+constexpr int kBarFromRight = 3000;
+constexpr int kCaptionFromRight = 4300;
+constexpr int kCaptionWidth = 1200;
 
 } // namespace
 
@@ -27,11 +34,17 @@ void FolderProgress::show(int index, int count, const std::function<void()>& bef
 void FolderProgress::showNow(int index, int count, const std::function<void()>& beforeRepaint) {
     const double dpi = LogicalDpi(window_);
     const int width = window_->frameGeometry().width();
-    bar_->move(width - TwipsToPixels(3000, dpi), bar_->y());
-    caption_->move(width - TwipsToPixels(4300, dpi), caption_->y());
+    bar_->move(width - TwipsToPixels(kBarFromRight, dpi), bar_->y());
+    caption_->setText(text_);
+    // The caption's right edge stays where the design has it, before the bar; a text wider
+    // than the designed caption widens it to the left.
+    const int captionWidth =
+        std::max(TwipsToPixels(kCaptionWidth, dpi), caption_->sizeHint().width());
+    const int captionRight = width - TwipsToPixels(kCaptionFromRight - kCaptionWidth, dpi);
+    caption_->setGeometry(captionRight - captionWidth, caption_->y(), captionWidth,
+                          caption_->height());
     bar_->setMaximum(count);
     bar_->setValue(index);
-    caption_->setText(text_);
     caption_->show();
     bar_->show();
     if (beforeRepaint)

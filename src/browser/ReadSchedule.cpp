@@ -16,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 // An item that takes longer than this waited on its storage, not on the processor: another
 // thread will then have its own item in flight beside it.
 constexpr auto kWaitingItem = std::chrono::microseconds(200);
+// The most items a thread takes at once.
+constexpr std::size_t kLongestRun = 16;
 
 } // namespace
 
@@ -35,6 +37,7 @@ struct ReadSchedule::State {
     std::size_t window() const { return std::max<std::size_t>(limits.window, 2); }
     bool mayStart() const { return cancelled || next == count || next < taken + window(); }
     void finish(std::size_t index);
+    void tellReady();
 
     const std::size_t count;
     const ReadItem read;
@@ -67,13 +70,24 @@ void ReadSchedule::State::finish(std::size_t index) {
     while (inOrder < count && done[inOrder])
         ++inOrder;
     completing.notify_all();
-    if (ready && readyOwed) {
+    tellReady();
+}
+
+void ReadSchedule::State::tellReady() {
+    const bool enough =
+        inOrder == count || inOrder >= taken + std::max<std::size_t>(limits.readyBatch, 1);
+    if (ready && readyOwed && enough) {
         readyOwed = false;
         ready();
     }
 }
 
 void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
+    // Items that answer at once are taken up a few at a time, so the lock is not taken twice
+    // per item; one that waited on its storage brings the thread back to one at a time. Each
+    // item counts as complete as soon as it is read, so a hung one holds back only itself and
+    // what comes after it.
+    std::size_t run = 1;
     std::unique_lock held(state->lock);
     for (;;) {
         if (!state->mayStart()) {
@@ -82,13 +96,20 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
         }
         if (state->cancelled || state->next == state->count)
             return;
-        const std::size_t index = state->next++;
-        held.unlock();
-        const Clock::time_point start = Clock::now();
-        state->read(index);
-        const bool waited = Clock::now() - start > kWaitingItem;
-        held.lock();
-        state->finish(index);
+        const std::size_t first = state->next;
+        const std::size_t end =
+            std::min({first + run, state->count, state->taken + state->window()});
+        state->next = end;
+        bool waited = false;
+        for (std::size_t index = first; index < end && !state->cancelled; ++index) {
+            held.unlock();
+            const Clock::time_point start = Clock::now();
+            state->read(index);
+            waited = waited || Clock::now() - start > kWaitingItem;
+            held.lock();
+            state->finish(index);
+        }
+        run = waited ? 1 : std::min(run * 2, kLongestRun);
         if (waited && !state->cancelled && state->next < state->count &&
             state->threads < state->limits.maxThreads)
             state->startThread(state);
@@ -124,10 +145,7 @@ void ReadSchedule::take(std::size_t taken) {
     state_->taken = std::max(state_->taken, taken);
     state_->readyOwed = true;
     // What completed between the consumer's look and this take is owed a call of its own.
-    if (state_->inOrder > state_->taken && state_->ready) {
-        state_->readyOwed = false;
-        state_->ready();
-    }
+    state_->tellReady();
     // Waking the workers for each item taken would cost more than reading it: they go on once
     // half the window is free.
     if (state_->waitingForRoom &&

@@ -16,6 +16,8 @@ struct ReadLimits {
     std::size_t maxThreads = 64;
     // Items read ahead of the one the consumer waits for; bounds what waits to be taken.
     std::size_t window = 256;
+    // The consumer is told when this many more items are complete in order, or all of them.
+    std::size_t readyBatch = 1;
 };
 
 // Reads the items 0 to count - 1 of a list on threads of its own and tells which of them are
@@ -29,8 +31,8 @@ public:
 
     // `read` stores item `index`'s result where the caller takes it from; it runs on the
     // schedule's threads, several at once, and must not touch anything of the caller's thread.
-    // `ready`, when given, is called on one of those threads once more items are complete in
-    // order since the last take.
+    // `ready`, when given, is called on one of those threads once `readyBatch` more items (or
+    // the last ones) are complete in order since the last take.
     ReadSchedule(std::size_t count, ReadItem read, std::function<void()> ready = {},
                  const ReadLimits& limits = {});
     ~ReadSchedule();

@@ -5,21 +5,36 @@
 #include "common/TextHelpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cartolux {
 
 namespace {
 
+struct FolderItems {
+    std::vector<RomItem> items;
+    int error = 0;
+};
+
 // The folder's own entry tells the type on most file systems; a link, or a file system that
-// does not say, costs one status call to learn what the name stands for.
-bool IsRegularFile(DIR* folder, const dirent& entry) {
+// does not say, costs one status call to learn what the name stands for. A link that leads
+// nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
+// that is not there.
+bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
         return entry.d_type == DT_REG;
     struct stat status {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0)
+        return S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != ENOENT)
+        error = errno;
+    return false;
 }
 
 struct ArchiveListing {
@@ -47,27 +62,36 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
-std::vector<RomItem> RomItemsIn(const std::string& path, bool lookInside) {
-    std::vector<RomItem> items;
+FolderItems RomItemsIn(const std::string& path, bool lookInside) {
+    FolderItems found;
     std::vector<std::string> archives;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder)
-        return items;
+        return found;
+    // The names of a folder that can be read but not searched are no list of its files.
+    if (::faccessat(::dirfd(folder.get()), ".", X_OK, AT_EACCESS) != 0) {
+        found.error = errno;
+        return found;
+    }
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps any status call to the few names that can be ROMs.
         const bool rom = MatchesRomPattern(entry->d_name);
         const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
-        if (!(rom || archive) || !IsRegularFile(folder.get(), *entry))
+        int error = 0;
+        const bool regular = (rom || archive) && IsRegularFile(folder.get(), *entry, error);
+        if (found.error == 0)
+            found.error = error;
+        if (!regular)
             continue;
         if (rom)
-            items.push_back(LooseRomItem(entry->d_name));
+            found.items.push_back(LooseRomItem(entry->d_name));
         else
             archives.emplace_back(entry->d_name);
     }
-    AddArchiveItems(path, archives, items);
+    AddArchiveItems(path, archives, found.items);
     // Stable, so entries of one name keep the archive's order.
-    std::ranges::stable_sort(items, NameComesBefore, &RomItem::winName);
-    return items;
+    std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
+    return found;
 }
 
 } // namespace
@@ -78,7 +102,9 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    items_ = RomItemsIn(path_, archives_);
+    FolderItems found = RomItemsIn(path_, archives_);
+    items_ = std::move(found.items);
+    error_ = found.error;
 }
 
 } // namespace cartolux

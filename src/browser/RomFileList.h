@@ -21,11 +21,16 @@ public:
 
     const std::string& path() const { return path_; }
     const std::vector<RomItem>& items() const { return items_; }
+    // The errno of the first ROM-named entry whose own status could not be read, as in a folder
+    // that can be read but not searched; 0 when every entry was told apart. Such a folder's
+    // names are no complete list.
+    int error() const { return error_; }
 
 private:
     std::string path_;
     bool archives_ = true;
     std::vector<RomItem> items_;
+    int error_ = 0;
 };
 
 } // namespace cartolux

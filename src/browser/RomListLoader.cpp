@@ -16,8 +16,10 @@ namespace cartolux {
 
 namespace {
 
-// Longer than the progress's repaint interval.
-constexpr int kStalledMs = 50;
+// About the progress's repaint interval.
+constexpr int kPollMs = 33;
+// Rows a frame holds at the least on a warm local disk, so the window wakes once a frame.
+constexpr std::size_t kRowsPerWake = 64;
 
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
@@ -31,15 +33,11 @@ RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
     , t_(targets)
     , rowReading_(ReadRomListRow)
     , progress_(targets.window, targets.caption, targets.bar, QStringLiteral("Loading ROMs..."))
-    , stalled_(new QTimer(this)) {
-    // Progress between repaints is dropped; once the files stop coming, the last of it shows.
-    stalled_->setSingleShot(true);
-    stalled_->setInterval(kStalledMs);
-    connect(stalled_, &QTimer::timeout, this, [this] {
-        if (reader_)
-            progress_.showNow(fileBeingRead(), static_cast<int>(items_.size()),
-                              [this] { showPending(); });
-    });
+    , poll_(new QTimer(this)) {
+    // The reader tells of rows a frame's worth at a time; the rest, and the progress while
+    // storage keeps the files waiting, show at the frame rate.
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &RomListLoader::takeRows);
 }
 
 // The reader's threads never call back once it is gone.
@@ -67,7 +65,8 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem
             reading.row = read(folder, items[index], reading.error);
             return reading;
         },
-        ready);
+        ready, ReadLimits{.readyBatch = kRowsPerWake});
+    poll_->start();
 }
 
 void RomListLoader::cancel() {
@@ -96,7 +95,6 @@ void RomListLoader::takeRows() {
     // Rows join the list with the repaint: one insertion per frame costs the views far less
     // than one per file.
     progress_.show(fileBeingRead(), static_cast<int>(items_.size()), [this] { showPending(); });
-    stalled_->start();
 }
 
 void RomListLoader::showPending() {
@@ -133,7 +131,7 @@ void RomListLoader::complete() {
 }
 
 void RomListLoader::end() {
-    stalled_->stop();
+    poll_->stop();
     progress_.hide();
     emit finished();
 }

@@ -78,7 +78,7 @@ private:
     Targets t_;
     RowReading rowReading_;
     FolderProgress progress_;
-    QTimer* stalled_;
+    QTimer* poll_;
     std::unique_ptr<FolderReader<FileReading>> reader_;
     std::string romFolder_;
     std::vector<RomItem> items_;

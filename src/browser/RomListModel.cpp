@@ -29,7 +29,7 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 
 QString RomListModel::cellText(const Row& row, int column) const {
     if (column == RomListColumn::WinName)
-        return PathText(row.item.winName);
+        return ReadableText(row.item.winName);
     if (column >= VerifyColumn::Checksum)
         return row.verify ? Utf8Text((*row.verify)[std::size_t(column - VerifyColumn::Checksum)])
                           : QString();

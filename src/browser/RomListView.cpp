@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QStackedLayout>
 #include <QTreeView>
+#include <algorithm>
 #include <array>
 
 namespace cartolux {
@@ -78,18 +79,27 @@ RomListView::RomListView(QWidget* parent)
     icons_->setUniformItemSizes(true);
     icons_->setLayoutMode(QListView::Batched);
 
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)})
+        connect(view, &QAbstractItemView::activated, this, &RomListView::rowActivated);
+
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
     setMode(Details);
 }
 
+// A designed width narrower than its header's caption, sort mark included, grows to hold it.
 void RomListView::setColumnWidths() {
+    QHeaderView* header = details_->header();
+    const bool marked = header->isSortIndicatorShown();
+    header->setSortIndicatorShown(true);
     for (int column = RomListColumn::WinName; column < RomListColumn::Count; ++column) {
         const int twips = kColumnWidths[static_cast<std::size_t>(column)];
-        details_->setColumnWidth(column,
-                                 TwipsRect(this, 0, 0, twips ? twips : kWideColumn, 0).width());
+        const int designed = TwipsRect(this, 0, 0, twips ? twips : kWideColumn, 0).width();
+        details_->setColumnWidth(column, std::max(designed, header->sectionSizeHint(column)));
     }
+    header->setSortIndicatorShown(marked);
 }
 
 void RomListView::buildColumnMenu() {

@@ -54,6 +54,8 @@ public:
 signals:
     // The clicked column's position, counted from 1.
     void columnClick(int position);
+    // Enter or a double-click on a row, in any view mode.
+    void rowActivated();
 
 private:
     void setColumnWidths();

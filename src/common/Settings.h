@@ -35,9 +35,8 @@ struct Settings {
 // stays as it started. A file that cannot be written then is tried again on the next start.
 // A file that is there but cannot be read (no regular file, too large) is left alone: nothing
 // comes back and `notice` holds the one line to tell the user.
-[[nodiscard]] std::optional<Settings> RestoreOrWriteDefaults(const std::string& file,
-                                                             const Settings& defaults,
-                                                             std::string& notice);
+[[nodiscard]] std::optional<Settings>
+RestoreOrWriteDefaults(const std::string& file, const Settings& defaults, std::string& notice);
 
 // Options' "Cancel" reads them back; a missing key or file gives "".
 [[nodiscard]] ExecuterSettings ReadExecuterSettings(const std::string& file);

@@ -1,5 +1,7 @@
 #include "dialogs/DumpBox.h"
 
+#include "widgets/FaceColour.h"
+
 #include <QFontDatabase>
 
 namespace cartolux {
@@ -10,7 +12,7 @@ DumpBox::DumpBox(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWordWrapMode(QTextOption::WrapAnywhere);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(192, 192, 192); }"));
+    ShowOnFace(this);
 }
 
 void DumpBox::setText(const QString& text) {

@@ -3,6 +3,8 @@
 #include "browser/RomItem.h"
 #include "dialogs/PropertiesFacts.h"
 #include "verify/VerifyTexts.h"
+#include "widgets/FaceColour.h"
+#include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
@@ -43,7 +45,7 @@ QLineEdit* NameBox(QWidget* page, const QString& name, const QRect& place) {
     box->setObjectName(name);
     box->setGeometry(place);
     box->setFrame(false);
-    box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 192, 192); }"));
+    ShowOnFace(box);
     return box;
 }
 
@@ -233,18 +235,19 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
                                  const PropertiesFacts& facts) {
     FNametxt->setText(name);
     setWindowTitle(QStringLiteral("Properties [") + name + QLatin1Char(']'));
-    Loc->setText(folder);
-    Size->setText(Utf8Text(facts.size));
-    mdate->setText(DateTimeText(facts.modified));
-    Label10->setText(Utf8Text(facts.attributes));
+    // A folder or a licensee longer than its row ends in "…", whole in the tooltip.
+    SetElidedText(Loc, folder);
+    SetElidedText(Size, Utf8Text(facts.size));
+    SetElidedText(mdate, DateTimeText(facts.modified));
+    SetElidedText(Label10, Utf8Text(facts.attributes));
     ROMText->setText(Utf8Text(facts.title));
-    RType->setText(Utf8Text(facts.romType));
-    RSize->setText(Utf8Text(facts.romSize));
-    SSize->setText(Utf8Text(facts.sramSize));
-    Country->setText(Utf8Text(facts.country));
-    version->setText(Utf8Text(facts.version));
-    mak->setText(Utf8Text(facts.licensee));
-    video->setText(Utf8Text(facts.video));
+    SetElidedText(RType, Utf8Text(facts.romType));
+    SetElidedText(RSize, Utf8Text(facts.romSize));
+    SetElidedText(SSize, Utf8Text(facts.sramSize));
+    SetElidedText(Country, Utf8Text(facts.country));
+    SetElidedText(version, Utf8Text(facts.version));
+    SetElidedText(mak, Utf8Text(facts.licensee));
+    SetElidedText(video, Utf8Text(facts.video));
     KanaTitle->setText(facts.katakanaTitle ? Utf8Text(*facts.katakanaTitle) : QString());
     KanaTitle->setVisible(facts.katakanaTitle.has_value());
     HeaderCheck->setText(Utf8Text(facts.headerCheck));

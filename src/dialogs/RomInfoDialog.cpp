@@ -10,6 +10,7 @@
 #include "dialogs/RomInfoFields.h"
 #include "header/AnsiCodePage.h"
 #include "verify/VerifyTexts.h"
+#include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QValidator>
+#include <algorithm>
 
 namespace cartolux {
 
@@ -189,6 +191,8 @@ void RomInfoDialog::buildHeaderTab() {
     Command3 = new QPushButton(QStringLiteral("&Clean Header"), page);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setGeometry(TabPlace(SSTab1, 3360, 2280, 1215, 375));
+    // Its right edge lines up with the dump's.
+    WidenToCaption(Command3, Qt::RightEdge);
     connect(Command3, &QPushButton::clicked, this, &RomInfoDialog::Command3_Click);
 
     // What reading the whole file says, below the copier header's dump and button.

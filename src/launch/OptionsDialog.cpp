@@ -3,8 +3,10 @@
 #include "common/ConfigDirectory.h"
 #include "common/FileExists.h"
 #include "common/Settings.h"
+#include "launch/ExecuterProgram.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
+#include "widgets/ByteField.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -12,6 +14,7 @@
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,13 +149,15 @@ void OptionsDialog::Command4_Click() {
     emit listFaceChosen(listFace_);
 }
 
+// The settings are bytes: a value that is not UTF-8 and that the user did not edit is saved and
+// run as it was read.
 ExecuterSettings OptionsDialog::executerSettings() const {
-    return {Text1->text().toStdString(), Text2->text().toStdString()};
+    return {FieldBytes(Text1), FieldBytes(Text2)};
 }
 
 void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
-    Text1->setText(QString::fromStdString(executer.path));
-    Text2->setText(QString::fromStdString(executer.command));
+    SetFieldBytes(Text1, executer.path);
+    SetFieldBytes(Text2, executer.command);
 }
 
 void OptionsDialog::Command1_Click() {
@@ -163,7 +168,11 @@ void OptionsDialog::Command1_Click() {
 }
 
 void OptionsDialog::Command2_Click() {
-    if (!FileExists(PathBytes(Text1->text()))) {
+    // A bare name is looked up on the search path, as "Run" looks it up.
+    int error = 0;
+    const std::optional<std::string> program = ExecuterProgram(
+        executerSettings().path, PathBytes(QDir::currentPath()), SearchPath(), error);
+    if (!program || !FileExists(*program)) {
         prompter_.message(QStringLiteral("File '") + Text1->text() + QStringLiteral("' not found"),
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;

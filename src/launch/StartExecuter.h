@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace cartolux {
 
 struct ExecuterCommand;
 
-// Starts the executer as a process of its own and returns at once; nothing of it is kept.
-// False when it could not be started.
-[[nodiscard]] bool StartExecuter(const ExecuterCommand& command);
+// Starts `program`, an absolute path, as a process of its own in a session of its own, with
+// the command's words as its arguments (the executer path as typed first), byte for byte, and
+// returns at once; nothing of it is kept. 0 when it started, else the errno of the start.
+[[nodiscard]] int StartExecuter(const std::string& program, const ExecuterCommand& command);
 
 } // namespace cartolux

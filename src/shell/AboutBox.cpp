@@ -11,8 +11,13 @@
 namespace cartolux {
 
 namespace {
-constexpr int kLabelLeft = 1560;
-constexpr int kLabelWidth = 2760;
+constexpr int kBoxWidth = 5865;
+constexpr int kBoxHeight = 4230;
+constexpr int kMargin = 240;
+// Just right of the picture, so the longest line fits the box in the toolkit's font.
+constexpr int kLabelLeft = 1320;
+constexpr int kNameWidth = 2760; // up to the OK button
+constexpr int kLineWidth = kBoxWidth - kLabelLeft - kMargin;
 constexpr int kLineHeight = 255;
 } // namespace
 
@@ -21,7 +26,7 @@ AboutBox::AboutBox(QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
-    setFixedSize(TwipsRect(this, 0, 0, 5865, 4230).size());
+    setFixedSize(TwipsRect(this, 0, 0, kBoxWidth, kBoxHeight).size());
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -40,7 +45,7 @@ AboutBox::AboutBox(QWidget* parent)
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     name->setFont(bold);
-    name->setGeometry(TwipsRect(this, kLabelLeft, 240, kLabelWidth, 375));
+    name->setGeometry(TwipsRect(this, kLabelLeft, 240, kNameWidth, 375));
     addLine(QStringLiteral("Version ") + QLatin1String(kVersion), 720);
     addLine(QStringLiteral("Copyright (C) 2026 the Cartolux developers."), 1200);
     addLine(QStringLiteral("All rights reserved."), 1200 + kLineHeight);
@@ -51,7 +56,7 @@ AboutBox::AboutBox(QWidget* parent)
 
 QLabel* AboutBox::addLine(const QString& text, int top) {
     auto* label = new QLabel(text, this);
-    label->setGeometry(TwipsRect(this, kLabelLeft, top, kLabelWidth + 1200, kLineHeight));
+    label->setGeometry(TwipsRect(this, kLabelLeft, top, kLineWidth, kLineHeight));
     return label;
 }
 

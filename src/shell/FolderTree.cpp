@@ -1,24 +1,31 @@
 #include "shell/FolderTree.h"
 
+#include "listing/FolderTreePath.h"
 #include "shell/FolderTreeModel.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QTimer>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
+#include <unistd.h>
 
 namespace cartolux {
 
 namespace {
 
 // Opening the folder is the test a drive that is not ready fails, with the reason in errno.
-int FolderOpenError(const QString& path) {
-    DIR* dir = opendir(QFile::encodeName(path).constData());
+int FolderOpenError(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
     if (!dir)
         return errno;
-    closedir(dir);
+    ::closedir(dir);
     return 0;
+}
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
 }
 
 } // namespace
@@ -26,7 +33,7 @@ int FolderOpenError(const QString& path) {
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
     , model_(new FolderTreeModel(this))
-    , path_(QDir::cleanPath(QDir::currentPath())) {
+    , path_(FolderTreePath(".", CurrentDirectory())) {
     setObjectName(QStringLiteral("Dir1"));
     setAccessibleName(QStringLiteral("Folders"));
     setModel(model_);
@@ -37,8 +44,8 @@ FolderTree::FolderTree(QWidget* parent)
     showPath();
 }
 
-int FolderTree::setPath(const QString& path) {
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+int FolderTree::setPath(const std::string& path) {
+    const std::string clean = FolderTreePath(path, CurrentDirectory());
     if (const int error = FolderOpenError(clean))
         return error;
     if (clean == path_)
@@ -50,7 +57,7 @@ int FolderTree::setPath(const QString& path) {
 }
 
 // Reads the folders on the way to it that the tree has not read yet.
-QModelIndex FolderTree::indexOf(const QString& path) const {
+QModelIndex FolderTree::indexOf(const std::string& path) const {
     return model_->indexOf(path);
 }
 

@@ -80,7 +80,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return PathText(nodeOf(index)->name);
+        return ReadableText(nodeOf(index)->name);
     if (role == Qt::DecorationRole)
         return folderIcon_;
     return {};
@@ -113,8 +113,7 @@ void FolderTreeModel::read(Node* node) {
     endInsertRows();
 }
 
-QModelIndex FolderTreeModel::indexOf(const QString& path) {
-    const std::string bytes = PathBytes(path);
+QModelIndex FolderTreeModel::indexOf(const std::string& bytes) {
     if (bytes.empty() || bytes.front() != '/')
         return {};
     Node* node = root_->children.front().get();
@@ -152,8 +151,8 @@ FolderTreeModel::Node* FolderTreeModel::childNamed(Node* node, const std::string
     return added;
 }
 
-QString FolderTreeModel::filePath(const QModelIndex& index) const {
-    return index.isValid() ? PathText(nodeOf(index)->path()) : QString();
+std::string FolderTreeModel::filePath(const QModelIndex& index) const {
+    return index.isValid() ? nodeOf(index)->path() : std::string();
 }
 
 } // namespace cartolux

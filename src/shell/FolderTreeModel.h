@@ -10,7 +10,8 @@ namespace cartolux {
 
 // The folders of the file system as a tree under "/", each folder read when it is first
 // opened and then kept. Only the folders' own entries are read: the files in them are never
-// looked at one by one.
+// looked at one by one. Paths are the file system's bytes: a folder whose name is not UTF-8
+// shows in a readable form and is still found and given back by its real name.
 class FolderTreeModel final : public QAbstractItemModel {
     Q_OBJECT
 
@@ -29,8 +30,8 @@ public:
 
     // The row of an absolute, clean folder path, reading the folders on the way as needed;
     // invalid when a part of it is no folder the tree shows.
-    QModelIndex indexOf(const QString& path);
-    QString filePath(const QModelIndex& index) const;
+    QModelIndex indexOf(const std::string& path);
+    std::string filePath(const QModelIndex& index) const;
 
 private:
     struct Node;

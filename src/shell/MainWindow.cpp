@@ -14,13 +14,13 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
-#include "launch/ExecuterCommand.h"
-#include "launch/ExecuterDirectory.h"
+#include "launch/ExecuterProgram.h"
 #include "launch/OptionsDialog.h"
-#include "launch/StartExecuter.h"
+#include "launch/RunRom.h"
 #include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
+#include "shell/DroppedFolder.h"
 #include "shell/FolderTree.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuItems.h"
@@ -39,11 +39,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cerrno>
@@ -80,6 +83,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
+    setAcceptDrops(true);
     buildControls();
     buildToolbar();
     buildMenus();
@@ -122,12 +126,14 @@ void MainWindow::buildControls() {
     Dir1->setGeometry(TwipsRect(this, 20, 840, 2415, 3405));
     connect(Dir1, &FolderTree::changed, this, &MainWindow::Dir1_Change);
     connect(Dir1, &FolderTree::refused, this, &MainWindow::ShowPlatformError);
-    Drive1->setDriveOfPath(Dir1->path());
+    Drive1->setDriveOfPath(PathText(Dir1->path()));
     connect(Drive1, &QComboBox::currentIndexChanged, this, &MainWindow::Drive1_Change);
 
     ListView1 = new RomListView(client);
     ListView1->setGeometry(TwipsRect(this, 2520, 480, 6855, 5535));
     connect(ListView1, &RomListView::columnClick, this, &MainWindow::ListView1_ColumnClick);
+    // What a file manager does with a file: Enter or a double-click runs it, as "run" does.
+    connect(ListView1, &RomListView::rowActivated, this, &MainWindow::RunSelectedRom);
 
     Label1 = new QLabel(QStringLiteral("Loading ROMs..."), client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -224,6 +230,8 @@ void MainWindow::buildMenus() {
     for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
     checkViewItem(RomListView::Details);
+    // The desktop's shortcut for leaving a program.
+    mnuFileItems_[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
     mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -235,8 +243,14 @@ void MainWindow::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     // The panels keep their design widths and are clipped by a narrow window, as the design
     // has it, instead of forcing the window wider.
-    auto* panels = new QWidget(bar);
-    panels->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    // They fill the bar, which is as tall as designed, outside its layout: the room that
+    // keeps above its widgets would leave the text no room.
+    statusPanels_ = new QWidget(bar);
+    QWidget* panels = statusPanels_;
+    bar->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
+    panels->setFixedHeight(bar->height());
+    bar->installEventFilter(this);
+
     const int first = TwipsRect(this, 0, 0, 4000, 0).width();
     const int second = TwipsRect(this, 0, 0, 10000, 0).width();
     StatusPanel1 = new QLabel(panels);
@@ -250,21 +264,29 @@ void MainWindow::buildStatusBar() {
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(3);
     }
-    bar->addWidget(panels, 1);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        // Up to the size grip, which stays usable.
+        const QSizeGrip* grip = statusBar()->findChild<QSizeGrip*>();
+        statusPanels_->resize(grip && grip->isVisible() ? grip->x() : statusBar()->width(),
+                              statusBar()->height());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::Form1_Load() {
     CentreOnScreen(this);
-    const Settings shown{Form3->executerSettings(), PathBytes(Dir1->path())};
+    const Settings shown{Form3->executerSettings(), Dir1->path()};
     std::string notice;
     if (const std::optional<Settings> stored =
             RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
-        const QString folder =
-            PathText(StartFolderFor(stored->romFolder, PathBytes(QDir::homePath())));
+        const std::string folder = StartFolderFor(stored->romFolder, PathBytes(QDir::homePath()));
         // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
         // the folder being restored.
         restoring_ = folder;
-        Drive1->setDriveOfPath(folder);
+        Drive1->setDriveOfPath(PathText(folder));
         // A folder that cannot be opened leaves the tree where it started.
         (void)Dir1->setPath(folder);
         restoring_.reset();
@@ -279,7 +301,7 @@ void MainWindow::Form1_Load() {
     Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     setArchives(Form3->Check1->isChecked());
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
-    fileList_.setPath(PathBytes(Dir1->path()));
+    fileList_.setPath(Dir1->path());
     Form5->fillLicenseeChoices();
     LoadRomList();
 }
@@ -290,8 +312,8 @@ void MainWindow::Shutdown() {
     shutDown_ = true;
     loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey,
-                       PathBytes(restoring_.value_or(Dir1->path())), SettingsFile());
+    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
+                       SettingsFile());
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
@@ -311,6 +333,30 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     Form1_Resize();
 }
 
+// The window manager frames the window only after it is first shown and moves it to do so; the
+// layout follows the outer size from then on, as every later resize does.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (frameGeometry().size() != laidOutFrame_)
+        Form1_Resize();
+}
+
+// A folder dropped from a file manager opens as if chosen in the tree.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFolder(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> folder = DroppedFolder(event->mimeData());
+    if (!folder)
+        return;
+    event->acceptProposedAction();
+    Drive1->setDriveOfPath(*folder);
+    if (const int error = Dir1->setPath(PathBytes(*folder)))
+        ShowPlatformError(error);
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
@@ -320,6 +366,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::Form1_Resize() {
     if (isMinimized())
         return;
+    laidOutFrame_ = frameGeometry().size();
     const double dpi = LogicalDpi(this);
     const MainLayout layout = MainLayoutFor(PixelsToTwips(frameGeometry().width(), dpi),
                                             PixelsToTwips(frameGeometry().height(), dpi));
@@ -332,7 +379,7 @@ void MainWindow::Form1_Resize() {
 }
 
 void MainWindow::Drive1_Change() {
-    if (const int error = Dir1->setPath(Drive1->drive()))
+    if (const int error = Dir1->setPath(PathBytes(Drive1->drive())))
         ShowPlatformError(error);
 }
 
@@ -345,7 +392,7 @@ void MainWindow::Dir1_Change() {
     // Start-up reads and loads its folder once, after the drive list and the tree have moved.
     if (restoring_)
         return;
-    fileList_.setPath(PathBytes(Dir1->path()));
+    fileList_.setPath(Dir1->path());
     LoadRomList();
 }
 
@@ -353,7 +400,15 @@ void MainWindow::LoadRomList() {
     // The program is ending: nothing more is read.
     if (shutDown_)
         return;
-    romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
+    romFolder_ = RomFolderOf(Dir1->path());
+    // A folder whose entries cannot be told apart would pass for one without ROMs.
+    if (const int error = fileList_.error()) {
+        loader_->cancel();
+        ListView1->rows()->clear();
+        prompter_.message(ReadableText(ReadErrorMessage(Dir1->path(), error)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
+        return;
+    }
     loader_->load(romFolder_, fileList_.items());
 }
 
@@ -415,7 +470,7 @@ void MainWindow::ShowListingDialog() {
     if (!Form7)
         Form7 = new ListingDialog(
             {[this] {
-                 return ListingFolder{romFolder_, fileList_.items(), PathBytes(Dir1->path())};
+                 return ListingFolder{romFolder_, fileList_.items(), Dir1->path()};
              },
              this, Label1, ProgressBar1},
             prompter_);
@@ -498,22 +553,19 @@ void MainWindow::ExtractSelectedRom() {
                           MessageStyle::Critical);
 }
 
-// Every failure ends silently; the current directory stays where the run left it.
+// A run that cannot start says why; the current directory stays where the run left it.
 void MainWindow::RunSelectedRom() {
-    romFolder_ = RomFolderOf(PathBytes(Dir1->path()));
-    const std::string executer = PathBytes(Form3->Text1->text());
-    const std::string folder = ExecuterDirectory(executer, PathBytes(QDir::currentPath()));
-    if (!QDir::setCurrent(PathText(folder)))
-        return;
+    romFolder_ = RomFolderOf(Dir1->path());
+    const ExecuterSettings executer = Form3->executerSettings();
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item)
-        return;
     // A ROM inside an archive runs from the archive, which emulators open themselves.
-    const std::optional<ExecuterCommand> command = ExecuterCommandFor(
-        executer, PathBytes(Form3->Text2->text()), ItemFilePath(romFolder_, *item));
-    // A run that fails to start ends as silently as the other failures above.
-    if (command)
-        (void)StartExecuter(*command);
+    const std::optional<RunFailure> failure =
+        RunRom({executer.path, executer.command,
+                item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                PathBytes(QDir::currentPath()), SearchPath()});
+    if (failure)
+        prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
+                          QStringLiteral("Error"), MessageStyle::Critical);
 }
 
 void MainWindow::mnuFileItem(int index) {

@@ -95,6 +95,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -131,8 +135,10 @@ private:
     AboutBox* Form2_ = nullptr;
     std::unique_ptr<DatIndex> dats_; // none without DAT files
     bool shutDown_ = false;
+    QSize laidOutFrame_; // the outer size the last layout was for
+    QWidget* statusPanels_ = nullptr;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
-    std::optional<QString> restoring_;
+    std::optional<std::string> restoring_;
 };
 
 } // namespace cartolux

@@ -1,7 +1,9 @@
 #include "widgets/Icons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 namespace cartolux {
 
@@ -14,6 +16,12 @@ const QColor kLabel(232, 236, 244);
 const QColor kAccent(206, 60, 60);
 const QColor kGo(46, 160, 67);
 const QColor kBlue(52, 110, 200);
+
+// Lines that stand for text take the colour of the window's text, so they show on a dark
+// toolbar too.
+QColor TextInk() {
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
 
 template <typename Draw> QPixmap Drawn(int size, Draw draw) {
     QPixmap pixmap(size, size);
@@ -124,7 +132,7 @@ void DrawSmallIcons(QPainter& p) {
         for (int col = 0; col < 2; ++col) {
             p.setBrush(kBlue);
             p.drawRect(QRectF(2 + col * 15, 4 + row * 9, 5, 5));
-            p.setBrush(kInk);
+            p.setBrush(TextInk());
             p.drawRect(QRectF(9 + col * 15, 5.5 + row * 9, 6, 2));
         }
 }
@@ -134,7 +142,7 @@ void DrawList(QPainter& p) {
     for (int row = 0; row < 4; ++row) {
         p.setBrush(kBlue);
         p.drawRect(QRectF(3, 3 + row * 7, 5, 5));
-        p.setBrush(kInk);
+        p.setBrush(TextInk());
         p.drawRect(QRectF(11, 4.5 + row * 7, 17, 2));
     }
 }
@@ -143,7 +151,7 @@ void DrawDetails(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kShellDark);
     p.drawRect(QRectF(2, 3, 28, 4));
-    p.setBrush(kInk);
+    p.setBrush(TextInk());
     for (int row = 0; row < 4; ++row)
         for (const double x : {2.0, 13.0, 22.0})
             p.drawRect(QRectF(x, 10 + row * 5.5, 8, 2));

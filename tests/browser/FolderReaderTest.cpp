@@ -75,14 +75,18 @@ private slots:
     void handsOverInTheListsOrder_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("waiting"); // next() or takeReady() after each call of `ready`
-        QTest::newRow("none") << 0 << true;
-        QTest::newRow("one") << 1 << true;
-        QTest::newRow("many, waiting") << 300 << true;
-        QTest::newRow("many, told when ready") << 300 << false;
+        QTest::addColumn<int>("readyBatch");
+        QTest::newRow("none") << 0 << true << 1;
+        QTest::newRow("one") << 1 << true << 1;
+        QTest::newRow("many, waiting") << 300 << true << 1;
+        QTest::newRow("many, told when ready") << 300 << false << 1;
+        // The last few, short of a batch, are told of too.
+        QTest::newRow("many, told in batches") << 300 << false << 64;
     }
     void handsOverInTheListsOrder() {
         QFETCH(int, count);
         QFETCH(bool, waiting);
+        QFETCH(int, readyBatch);
         const auto delays = RandomDelays(std::size_t(count), 18);
         std::mutex lock;
         std::condition_variable told;
@@ -97,7 +101,11 @@ private slots:
                                       std::this_thread::sleep_for(delays[index]);
                                       return Item{index};
                                   },
-                                  ready, {.firstThreads = 4, .maxThreads = 32, .window = 64});
+                                  ready,
+                                  {.firstThreads = 4,
+                                   .maxThreads = 32,
+                                   .window = 64,
+                                   .readyBatch = static_cast<std::size_t>(readyBatch)});
 
         std::vector<std::size_t> order;
         if (waiting) {
@@ -106,7 +114,7 @@ private slots:
         }
         while (!waiting && !reader.atEnd()) {
             std::unique_lock held(lock);
-            told.wait_for(held, 1s, [&] { return readyCalls > 0; });
+            QVERIFY(told.wait_for(held, 5s, [&] { return readyCalls > 0; }));
             readyCalls = 0;
             held.unlock();
             for (const Item& item : reader.takeReady())
@@ -180,28 +188,39 @@ private slots:
         QVERIFY(gauge->most <= int(limits.maxThreads));
     }
 
-    // A file system that never answers holds one of the reader's threads, not its owner.
+    // A file system that never answers holds one of the reader's threads, not its owner, and
+    // not the items before the one it holds.
+    void hungItemNeverHoldsTheOwner_data() {
+        QTest::addColumn<int>("hung");
+        QTest::newRow("the first") << 0;
+        QTest::newRow("in the middle") << 5;
+    }
     void hungItemNeverHoldsTheOwner() {
+        QFETCH(int, hung);
         auto gate = std::make_shared<Gate>();
         auto finished = std::make_shared<std::atomic<int>>(0);
         const auto start = std::chrono::steady_clock::now();
         {
-            FolderReader<Item> reader(10,
-                                      [gate, finished](std::size_t index) {
-                                          if (index == 0)
+            FolderReader<Item> reader(20,
+                                      [gate, finished, hung](std::size_t index) {
+                                          if (index == std::size_t(hung))
                                               gate->wait();
                                           ++*finished;
                                           return Item{index};
                                       },
-                                      {}, {.firstThreads = 2, .maxThreads = 2, .window = 4});
-            QTRY_COMPARE(finished->load(), 3);
+                                      {}, {.firstThreads = 2, .maxThreads = 2, .window = 8});
+            std::size_t handed = 0;
+            QTRY_VERIFY((handed += reader.takeReady().size()) == std::size_t(hung) &&
+                        *finished > hung);
+            QTest::qWait(20);
             QVERIFY(reader.takeReady().empty());
             reader.cancel();
             QVERIFY(!reader.next());
         }
         QVERIFY(std::chrono::steady_clock::now() - start < 2s);
+        const int beforeOpening = *finished;
         gate->open();
-        QTRY_COMPARE(finished->load(), 4);
+        QTRY_COMPARE(finished->load(), beforeOpening + 1);
     }
 };
 

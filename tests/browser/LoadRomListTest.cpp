@@ -10,11 +10,13 @@
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WithoutRoot.h"
 #include "widgets/Twips.h"
 
 #include <QAbstractItemModelTester>
@@ -128,7 +130,7 @@ struct Window {
 
     void open(const QString& folder) {
         main.show();
-        QCOMPARE(main.Dir1->setPath(folder), 0);
+        QCOMPARE(main.Dir1->setPath(test::NativePath(folder)), 0);
         QVERIFY(test::WaitForRomList(main));
     }
     RomListModel* rows() const { return main.ListView1->rows(); }
@@ -146,6 +148,7 @@ private slots:
     void badFilesListWithoutAMessage();
     void sortedListStaysSortedThroughALoad();
     void failureStopsTheLoad();
+    void unsearchableFolderSaysSo();
     void realRomsListWhole();
     void rowsAppearInOrderWhateverTheReadingOrder();
     void newLoadEndsTheRunningOne_data();
@@ -311,13 +314,14 @@ void LoadRomListTest::failureStopsTheLoad() {
     const QString sizeBefore = window.main.StatusPanel2->text();
     // The progress as the failing (second) file is read: the bar never reaches its maximum.
     QString caption;
-    int value = -1, maximum = -1, captionLeft = 0, barLeft = 0;
+    int value = -1, maximum = -1, captionRight = 0, barLeft = 0;
     window.prompter.whileShown = [&] {
         const MainWindow& m = window.main;
         caption = m.Label1->isVisible() ? m.Label1->text() : QString();
         value = m.ProgressBar1->isVisible() ? m.ProgressBar1->value() : -1;
         maximum = m.ProgressBar1->maximum();
-        captionLeft = PixelsToTwips(m.frameGeometry().width() - m.Label1->x(), LogicalDpi(&m));
+        captionRight = PixelsToTwips(m.frameGeometry().width() - m.Label1->geometry().right() - 1,
+                                     LogicalDpi(&m));
         barLeft = PixelsToTwips(m.frameGeometry().width() - m.ProgressBar1->x(), LogicalDpi(&m));
     };
     window.main.LoadRomList();
@@ -327,7 +331,8 @@ void LoadRomListTest::failureStopsTheLoad() {
     QCOMPARE(caption, QStringLiteral("Loading ROMs..."));
     QCOMPARE(value, 1);
     QCOMPARE(maximum, 3);
-    QVERIFY(std::abs(captionLeft - 4300) <= 15);
+    // The caption ends where the designed one, 4300 twips from the right and 1200 wide, ends.
+    QVERIFY(std::abs(captionRight - 3100) <= 15);
     QVERIFY(std::abs(barLeft - 3000) <= 15);
     const auto& message = window.prompter.shown.first();
     QCOMPARE(message.text, QStringLiteral("Error when reading ") + middlePath +
@@ -341,6 +346,47 @@ void LoadRomListTest::failureStopsTheLoad() {
     QCOMPARE(window.main.StatusPanel2->text(), sizeBefore);
     QVERIFY(window.main.Label1->isHidden());
     QVERIFY(window.main.ProgressBar1->isHidden());
+}
+
+// A folder of mode 644 lists its names but not what they are: the load says so for the folder
+// instead of showing "0 File(s)". Root searches any folder, so the check runs again as nobody.
+void LoadRomListTest::unsearchableFolderSaysSo() {
+    const QString marker = QStringLiteral("CARTOLUX_UNSEARCHABLE_SANDBOX");
+    if (const QString root = test::OtherUserValue(marker); !root.isEmpty()) {
+        const QString folder = root + QStringLiteral("/not searchable");
+        Window window;
+        window.open(root + QStringLiteral("/before"));
+        const QString countBefore = window.main.StatusPanel1->text();
+        QCOMPARE(countBefore, QStringLiteral("1 File(s)"));
+        QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
+        QVERIFY(test::WaitForRomList(window.main));
+        QCOMPARE(window.prompter.shown.size(), 1);
+        QCOMPARE(window.prompter.shown.first().text,
+                 QStringLiteral("Error when reading ") + folder +
+                     QStringLiteral(" Error code = 13(Permission denied)"));
+        QCOMPARE(window.prompter.shown.first().title, QStringLiteral("Error"));
+        QCOMPARE(window.prompter.shown.first().style, MessageStyle::Critical);
+        QCOMPARE(window.rows()->rowCount(), 0);
+        QCOMPARE(window.main.StatusPanel1->text(), countBefore);
+        return;
+    }
+    test::Sandbox sandbox;
+    const QString root = QFileInfo(sandbox.home()).path();
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString folder = sandbox.folder(QStringLiteral("not searchable"));
+    test::WriteRom(folder, QStringLiteral("game.smc"), {});
+    test::OpenToOthers(root, before);
+    test::OpenToOthers(root, folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    QString why;
+    const std::optional<bool> passed =
+        test::RunTestWithoutRoot(QStringLiteral("unsearchableFolderSaysSo"), marker, root, why);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!passed)
+        QSKIP(qPrintable("skipped: " + why + ", and for root the folder is searchable"));
+    QVERIFY(*passed);
 }
 
 void LoadRomListTest::realRomsListWhole() {
@@ -439,7 +485,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("002.smc")});
     QSignalSpy finished(&window.main, &MainWindow::loadFinished);
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     QVERIFY(window.main.LoadingRomList());
     QVERIFY(window.main.Label1->isVisible());
@@ -447,7 +493,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     if (refresh)
         QTest::keyClick(&window.main, Qt::Key_F5);
     else
-        QCOMPARE(window.main.Dir1->setPath(other), 0);
+        QCOMPARE(window.main.Dir1->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(window.main));
     const QStringList names =
         refresh ? QStringList{"000.smc", "001.smc", "002.smc", "003.smc", "004.smc"}
@@ -480,7 +526,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     Window window;
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("001.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 1);
 
     QElapsedTimer closing;
@@ -513,7 +559,7 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     Window window;
     window.open(before);
     const HeldReading held(window.main, {QStringLiteral("001.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 1);
     QTest::qWait(200);
     QVERIFY(window.main.LoadingRomList());
@@ -542,7 +588,7 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
     Window window;
     window.main.show();
     const HeldReading held(window.main, {QStringLiteral("002.smc")});
-    QCOMPARE(window.main.Dir1->setPath(folder), 0);
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     auto* details =
         window.main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));

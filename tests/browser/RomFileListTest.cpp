@@ -1,11 +1,13 @@
 #include "browser/RomFileList.h"
 
 #include "support/Files.h"
+#include "support/WithoutRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -80,9 +82,12 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("b.smc"), dir.filePath("link.sfc")));
         QVERIFY(QFile::link(dir.filePath("gone.smc"), dir.filePath("dangling.smc")));
         QVERIFY(QFile::link(dir.filePath("folder.smc"), dir.filePath("folderlink.fig")));
+        QVERIFY(QFile::link(dir.filePath("loop.smc"), dir.filePath("loop.smc")));
 
         cartolux::RomFileList list;
         list.setPath(cartolux::test::NativePath(folder.path()));
+        // Links that lead nowhere are no files, and no reason to doubt the list.
+        QCOMPARE(list.error(), 0);
         QCOMPARE(Names(list), (QStringList{"A.SFC", "A.smc", "a.smc", "b.smc", "c.Swc", "game.078",
                                            "it's \"q\".smc", "link.sfc", "my game (E).smc", "x.fig",
                                            "y.1", "zz.SMC",
@@ -131,6 +136,37 @@ private slots:
         QCOMPARE(list.items().size(), std::size_t{1});
         list.setPath(cartolux::test::NativePath(folder.filePath(name)));
         QVERIFY(list.items().empty());
+    }
+
+    // Mode 644 on a folder: its names can be read, but not what they are. The list says so
+    // instead of passing for a folder without ROMs; a search bit given back mends it.
+    void unsearchableFolderIsAnError() {
+        QTemporaryDir root;
+        const QString folder = root.filePath("not searchable");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(Touch(QDir(folder), "game.smc"));
+        QVERIFY(Touch(QDir(folder), "notes.txt"));
+        cartolux::test::OpenToOthers(root.path(), folder);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther));
+        QString why;
+        const std::optional<bool> reported = cartolux::test::WithoutRoot(
+            [&] {
+                cartolux::RomFileList list;
+                list.setPath(cartolux::test::NativePath(folder));
+                return list.error() == EACCES && list.items().empty();
+            },
+            why);
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (!reported)
+            QSKIP(qPrintable("skipped: " + why + ", and for root the folder is searchable"));
+        QVERIFY(*reported);
+
+        cartolux::RomFileList list;
+        list.setPath(cartolux::test::NativePath(folder));
+        QCOMPARE(list.error(), 0);
+        QCOMPARE(Names(list), QStringList{"game.smc"});
     }
 
     void folderThatVanishedEmptiesTheListOnRefresh() {

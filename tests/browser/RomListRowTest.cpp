@@ -233,6 +233,7 @@ private slots:
             cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
                                      cartolux::LooseRomItem("BAD.SMC"), error);
         QVERIFY(reading);
+        QCOMPARE(error, 0);
         QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));
     }
 

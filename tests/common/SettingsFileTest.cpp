@@ -252,7 +252,7 @@ private slots:
                  cartolux::SettingsFileState::Unreadable);
         QCOMPARE(found, error);
         QCOMPARE(Read(file_, "General", "Path"), QString());
-        QVERIFY(Write("General", "Rom", "/roms", file_) != 0);
+        QCOMPARE(Write("General", "Rom", "/roms", file_), error);
         const QFileInfo after(file_);
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.isFile(), before.isFile());

@@ -1,5 +1,6 @@
 // The start-up rule and the executer settings over a settings file of the test's own, without
 // a window: a file that exists is read, a missing one gets the defaults.
+#include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "support/Files.h"
 
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -22,12 +24,14 @@ class StartUpSettingsTest final : public QObject {
 
 private slots:
     void init() {
+        notice_.clear();
         folder_.emplace();
         file_ = folder_->filePath(QStringLiteral("cartolux/Cartlx.ini"));
     }
 
     void missingFileGetsTheDefaultsInOrder() {
         QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
+        QCOMPARE(notice_, std::string());
         QCOMPARE(test::Contents(file_),
                  QByteArray("[General]\nPath=Zsnes.exe\nCommand=-a -e\nRom=/start/roms\n"));
         // From now on the file exists, and the next start restores what was written.
@@ -74,12 +78,33 @@ private slots:
         QCOMPARE(test::Contents(file_), text);
     }
 
-    // A folder in the file's place cannot be read, so it counts as missing, and the defaults
-    // cannot be written over it either: start-up goes on with them all the same.
-    void unwritableFileStillStarts() {
-        QVERIFY(QDir().mkpath(file_));
+    // A folder, a FIFO or an oversized file in the file's place cannot be read; it is left as
+    // it is and start-up goes on with the defaults all the same.
+    void unreadableFileIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder") << "folder" << EISDIR;
+        QTest::newRow("FIFO") << "fifo" << EINVAL;
+        QTest::newRow("larger than 1 MiB") << "large" << EFBIG;
+    }
+    void unreadableFileIsLeftAsItIs() {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QVERIFY(QDir().mkpath(QFileInfo(file_).path()));
+        const QByteArray large(1024 * 1024 + 1, ';');
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(file_));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+        else
+            test::WriteFile(file_, large);
         QVERIFY(!RestoreOrWriteDefaults(file(), kDefaults, notice_));
-        QVERIFY(QFileInfo(file_).isDir());
+        QCOMPARE(notice_, UnreadableSettingsNotice(file(), error));
+        const QFileInfo after(file_);
+        QCOMPARE(after.isDir(), kind == "folder");
+        QCOMPARE(after.isFile(), kind == "large");
+        if (kind == "large")
+            QCOMPARE(test::Contents(file_), large);
     }
 
     void executerSettingsRoundTrip() {

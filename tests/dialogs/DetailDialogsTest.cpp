@@ -76,8 +76,9 @@ struct Window {
 
 QString TextOf(QDialog* dialog, const char* name) {
     const QString objectName = QString::fromLatin1(name);
+    // A text cut to its label's width is whole in the tooltip.
     if (auto* label = dialog->findChild<QLabel*>(objectName))
-        return label->text();
+        return label->toolTip().isEmpty() ? label->text() : label->toolTip();
     if (auto* box = dialog->findChild<QLineEdit*>(objectName))
         return box->text();
     if (auto* dump = dialog->findChild<DumpBox*>(objectName))

@@ -4,12 +4,14 @@
 
 #include "browser/RomListView.h"
 #include "common/ProfileFile.h"
+#include "common/Settings.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SearchPathFirst.h"
 #include "widgets/Twips.h"
 
 #include <QGroupBox>
@@ -78,6 +80,8 @@ private slots:
     void okWritesPathThenCommand();
     void cancelReadsBothFieldsBack_data();
     void cancelReadsBothFieldsBack();
+    void valuesKeepTheirBytesThroughOkAndCancel_data();
+    void valuesKeepTheirBytesThroughOkAndCancel();
     void browseSetsTheExecuterOnlyWhenChosen();
     void fontFaceReachesTheListAndOutlivesCancel();
 };
@@ -124,11 +128,17 @@ void OptionsDialogTest::okRefusesAMissingExecuter_data() {
     QTest::newRow("missing full path") << "ROMS/missing";
     QTest::newRow("a folder") << "ROMS";
     QTest::newRow("empty") << "";
+    // Looked up on the search path, as "Run" looks it up, not in the current folder.
+    QTest::newRow("bare name only in the current folder") << "here.exe";
 }
 
 void OptionsDialogTest::okRefusesAMissingExecuter() {
     QFETCH(QString, executer);
     Fixture f;
+    QFile here(f.roms + QStringLiteral("/here.exe"));
+    QVERIFY(here.open(QIODevice::WriteOnly));
+    QVERIFY(here.setPermissions(here.permissions() | QFile::ExeOwner));
+    here.close();
     const QByteArray before = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     executer.replace(QStringLiteral("ROMS"), f.roms);
@@ -159,22 +169,25 @@ void OptionsDialogTest::enterPressesOk() {
 }
 
 void OptionsDialogTest::okWritesPathThenCommand_data() {
-    QTest::addColumn<bool>("relative");
-    QTest::newRow("full path") << false;
-    QTest::newRow("name in the current folder") << true;
+    QTest::addColumn<QString>("typed"); // "EMU" stands for the executer's folder
+    QTest::newRow("full path") << "EMU/my emu";
+    QTest::newRow("relative path") << "../emu/my emu";
+    QTest::newRow("bare name on the search path") << "my emu";
 }
 
 void OptionsDialogTest::okWritesPathThenCommand() {
-    QFETCH(bool, relative);
+    QFETCH(QString, typed);
     // Both keys missing, so each write adds its line at the end of the section, in write order.
     Fixture f("[Other]\nPath=elsewhere\n[General]\n");
     test::WriteFile(f.sandbox.settingsFile(),
                     test::ReadAll(f.sandbox.settingsFile()) + "[Last]\nKeep=1\n");
     const QString executer = f.existingFile(QStringLiteral("my emu"));
-    if (relative)
-        f.sandbox.enter(QFileInfo(executer).path());
+    QVERIFY(
+        QFile::setPermissions(executer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const test::SearchPathFirst searchPath(QFileInfo(executer).path());
+    typed.replace(QStringLiteral("EMU"), QFileInfo(executer).path());
     f.showDialog();
-    f.dialog->Text1->setText(relative ? QStringLiteral("my emu") : executer);
+    f.dialog->Text1->setText(typed);
     f.dialog->Text2->setText(QStringLiteral("-f \"two words\""));
 
     f.dialog->Command2->click();
@@ -232,6 +245,57 @@ void OptionsDialogTest::cancelReadsBothFieldsBack() {
     QCOMPARE(f.dialog->Text2->text(), command);
     QCOMPARE(test::ReadAll(f.sandbox.settingsFile()), before);
     QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void OptionsDialogTest::valuesKeepTheirBytesThroughOkAndCancel_data() {
+    QTest::addColumn<QByteArray>("stored"); // the Command line's value as the file holds it
+    QTest::addColumn<QByteArray>("value");  // what it stands for
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("not UTF-8") << QByteArray("--title=Caf\xe9") << QByteArray("--title=Caf\xe9")
+                               << QString::fromUtf8("--title=Caf\xc3\xa9");
+    QTest::newRow("in quotes") << QByteArray("\"\"two words\"\"") << QByteArray("\"two words\"")
+                               << QStringLiteral("\"two words\"");
+    QTest::newRow("ending in a blank")
+        << QByteArray("\"-a \"") << QByteArray("-a ") << QStringLiteral("-a ");
+}
+
+// A value the user only looked at is written back as it was read: OK, Cancel and the next
+// start give the same bytes again.
+void OptionsDialogTest::valuesKeepTheirBytesThroughOkAndCancel() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, shown);
+    Fixture f("[General]\nPath=/opt/emu/run\nCommand=" + stored + "\n");
+    const QString executer = f.existingFile(QStringLiteral("emu"));
+    const QByteArray line = "Command=" + stored + "\n";
+    QCOMPARE(f.dialog->Text2->text(), shown);
+
+    f.showDialog();
+    f.dialog->Text1->setText(executer);
+    f.dialog->Command2->click();
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(test::ReadAll(f.sandbox.settingsFile()).contains("\n" + line));
+    QCOMPARE(QByteArray::fromStdString(f.dialog->executerSettings().command), value);
+
+    f.showDialog();
+    f.dialog->Command1->click();
+    QCOMPARE(f.dialog->Text2->text(), shown);
+    QCOMPARE(QByteArray::fromStdString(f.dialog->executerSettings().command), value);
+
+    MainWindow next(f.prompter);
+    next.Form1_Load();
+    QCOMPARE(next.Form3->Text2->text(), shown);
+    next.Form3->show();
+    next.Form3->Command2->click();
+    QVERIFY(test::ReadAll(f.sandbox.settingsFile()).contains("\n" + line));
+
+    // Edited text is the user's own, in UTF-8.
+    next.Form3->show();
+    next.Form3->Text2->setText(shown + QStringLiteral("!"));
+    next.Form3->Command2->click();
+    QCOMPARE(QByteArray::fromStdString(
+                 ReadSetting(test::NativePath(f.sandbox.settingsFile()), "General", "Command")),
+             (shown + QStringLiteral("!")).toUtf8());
 }
 
 void OptionsDialogTest::browseSetsTheExecuterOnlyWhenChosen() {

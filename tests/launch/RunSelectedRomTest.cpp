@@ -1,13 +1,17 @@
 // The "run" button of the real main window starting a real executer, a recording stand-in that
 // writes down its working directory and its arguments.
+#include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/Settings.h"
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SearchPathFirst.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -24,7 +29,8 @@ namespace {
 // How one run of the stand-in was started.
 struct Run {
     QString directory;
-    QStringList arguments; // after argv[0]
+    QStringList arguments;  // after argv[0]
+    QList<QByteArray> argv; // all of them as the executer got them, argv[0] first
 };
 
 // The complete records of the file; a record still being written is left for the next look.
@@ -39,7 +45,7 @@ QList<Run> Runs(const QString& recordFile) {
         const qsizetype count = fields[i + 1].toLongLong();
         if (i + 2 + count >= fields.size())
             break;
-        Run run{QFile::decodeName(fields[i]), {}};
+        Run run{QFile::decodeName(fields[i]), {}, fields.mid(i + 2, count)};
         for (qsizetype a = 1; a < count; ++a)
             run.arguments << QFile::decodeName(fields[i + 2 + a]);
         runs << run;
@@ -47,19 +53,6 @@ QList<Run> Runs(const QString& recordFile) {
     }
     return runs;
 }
-
-// Puts a folder in front of the search path for one test.
-class SearchPathFirst {
-public:
-    explicit SearchPathFirst(const QString& folder)
-        : saved_(qgetenv("PATH")) {
-        qputenv("PATH", QFile::encodeName(folder) + ':' + saved_);
-    }
-    ~SearchPathFirst() { qputenv("PATH", saved_); }
-
-private:
-    QByteArray saved_;
-};
 
 struct Fixture {
     test::Sandbox sandbox;
@@ -90,7 +83,7 @@ struct Fixture {
     void openRoms(const QString& folderName, const QString& romName) {
         roms = sandbox.folder(folderName);
         test::WriteRom(roms, romName, {});
-        QCOMPARE(window->Dir1->setPath(roms), 0);
+        QCOMPARE(window->Dir1->setPath(test::NativePath(roms)), 0);
         QVERIFY(test::WaitForRomList(*window));
         select();
     }
@@ -135,9 +128,10 @@ private slots:
     void passesEachWordAsItIs();
     void makesTheExecuterFolderCurrent_data();
     void makesTheExecuterFolderCurrent();
-    void startsNothingSilently_data();
-    void startsNothingSilently();
+    void startsNothingAndSaysWhy_data();
+    void startsNothingAndSaysWhy();
     void twoClicksStartTwoExecuters();
+    void bytesReachTheExecuterAsTheyAre();
 };
 
 void RunSelectedRomTest::passesEachWordAsItIs_data() {
@@ -202,6 +196,9 @@ void RunSelectedRomTest::makesTheExecuterFolderCurrent_data() {
                                              << "EMU" << false;
     QTest::newRow("bare name on the search path") << "recorder"
                                                   << "START" << true;
+    // Found from where the program stands, before the folder changes.
+    QTest::newRow("relative path") << "../emu folder/recorder"
+                                   << "EMU" << true;
 }
 
 void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
@@ -209,7 +206,7 @@ void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
     QFETCH(QString, current);
     QFETCH(bool, starts);
     Fixture f;
-    const SearchPathFirst searchPath(f.emu);
+    const test::SearchPathFirst searchPath(f.emu);
     const QString expected = current == QLatin1String("EMU") ? f.emu : f.start;
     f.setExecuter(QString(executer).replace(QStringLiteral("EMU"), f.emu), QStringLiteral("-a"));
 
@@ -223,41 +220,66 @@ void RunSelectedRomTest::makesTheExecuterFolderCurrent() {
              (QStringList{"-a", f.romPath(QStringLiteral("game.smc"))}));
 }
 
-void RunSelectedRomTest::startsNothingSilently_data() {
+void RunSelectedRomTest::startsNothingAndSaysWhy_data() {
     QTest::addColumn<QString>("executer"); // "EMU" and "SANDBOX" stand for their folders
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("moves"); // whether the current directory becomes the executer's
+    QTest::addColumn<bool>("moves");      // whether the current directory becomes the executer's
+    QTest::addColumn<QString>("message"); // "" for none
 
+    const QString running = QStringLiteral("Error when running '%1'");
+    const QString missing = QStringLiteral(" Error code = 2(No such file or directory)");
     QTest::newRow("no selection") << "EMU/recorder"
-                                  << "-a" << false << true;
+                                  << "-a" << false << true << "";
     QTest::newRow("missing executer") << "EMU/missing"
-                                      << "-a" << true << true;
-    QTest::newRow("executer in a missing folder") << "SANDBOX/gone/recorder"
-                                                  << "-a" << true << false;
+                                      << "-a" << true << true << running + missing;
+    QTest::newRow("executer that cannot be run")
+        << "EMU/not executable"
+        << "-a" << true << true << running + QStringLiteral(" Error code = 13(Permission denied)");
+    QTest::newRow("executer in a missing folder")
+        << "SANDBOX/gone/recorder"
+        << "-a" << true << false << running + QStringLiteral(" in SANDBOX/gone") + missing;
     QTest::newRow("empty executer") << ""
-                                    << "-a" << true << false;
-    QTest::newRow("open quote in the parameters") << "EMU/recorder"
-                                                  << "-a \"open" << true << true;
+                                    << "-a" << true << false << running + missing;
+    QTest::newRow("bare name on no folder of the search path")
+        << "no such recorder"
+        << "-a" << true << false << running + missing;
+    QTest::newRow("open quote in the parameters")
+        << "EMU/recorder"
+        << "-a \"open" << true << true
+        << running + QStringLiteral(": its parameters leave a quote open");
 }
 
-void RunSelectedRomTest::startsNothingSilently() {
+void RunSelectedRomTest::startsNothingAndSaysWhy() {
     QFETCH(QString, executer);
     QFETCH(QString, parameters);
     QFETCH(bool, selected);
     QFETCH(bool, moves);
+    QFETCH(QString, message);
     Fixture f;
+    QFile plain(f.emu + QStringLiteral("/not executable"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
     const QString sandbox = QFileInfo(f.start).path();
-    f.setExecuter(QString(executer)
-                      .replace(QStringLiteral("EMU"), f.emu)
-                      .replace(QStringLiteral("SANDBOX"), sandbox),
-                  parameters);
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("EMU"), f.emu)
+            .replace(QStringLiteral("SANDBOX"), sandbox);
+    };
+    f.setExecuter(placed(executer), parameters);
     if (!selected)
         f.unselect();
 
     f.clickRun();
     QCOMPARE(QDir::currentPath(), moves ? f.emu : f.start);
-    QVERIFY(f.prompter.shown.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(f.prompter.shown.isEmpty());
+    } else {
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown.first().text, placed(message).arg(placed(executer)));
+        QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
+        QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
+    }
+    f.prompter.shown.clear();
     f.expectOnlyTheNextRun();
 }
 
@@ -268,6 +290,30 @@ void RunSelectedRomTest::twoClicksStartTwoExecuters() {
     QTRY_COMPARE(Runs(f.records).size(), 2);
     for (const Run& run : Runs(f.records))
         QCOMPARE(run.arguments, (QStringList{"-a", "-e", f.romPath(QStringLiteral("game.smc"))}));
+}
+
+// A folder and a ROM whose names are not UTF-8, and parameters that are not either (as the
+// settings file may hold them): the executer gets the very bytes.
+void RunSelectedRomTest::bytesReachTheExecuterAsTheyAre() {
+    Fixture f;
+    const std::string folder = test::NativePath(QFileInfo(f.start).path()) + "/r\xE9";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    test::WriteRomAt(folder + "/gam\xE9 \xFF.smc", {});
+    QCOMPARE(f.window->Dir1->setPath(folder), 0);
+    QVERIFY(test::WaitForRomList(*f.window));
+    // Shown in a readable form, each stray byte as its Windows-1252 character.
+    QCOMPARE(f.window->ListView1->rows()->index(0, 0).data().toString(),
+             QString::fromUtf8("gam\xC3\xA9 \xC3\xBF.smc"));
+    f.select();
+    f.window->Form3->setExecuterSettings(
+        {test::NativePath(f.executer), "--title=Caf\xE9 '\xE0 b'"});
+
+    f.clickRun();
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    QCOMPARE(Runs(f.records).first().argv,
+             (QList<QByteArray>{QFile::encodeName(f.executer), "--title=Caf\xE9", "\xE0 b",
+                                QByteArray::fromStdString(folder + "/gam\xE9 \xFF.smc")}));
+    QVERIFY(f.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(RunSelectedRomTest)

@@ -61,7 +61,7 @@ public:
     }
     QStringList captions;
     int maximum = -1;
-    int captionLeft = 0; // twips from the window's right edge
+    int captionRight = 0; // twips from the window's right edge
     int barLeft = 0;
 
 protected:
@@ -70,7 +70,7 @@ protected:
             captions << main_.Label1->text();
             maximum = main_.ProgressBar1->maximum();
             const int width = main_.frameGeometry().width();
-            captionLeft = Twips(&main_, width - main_.Label1->x());
+            captionRight = Twips(&main_, width - main_.Label1->geometry().right() - 1);
             barLeft = Twips(&main_, width - main_.ProgressBar1->x());
         }
         return false;
@@ -95,7 +95,7 @@ struct Fixture {
             {.title = "FIRST", .countryCode = 0x03, .licenseeByte = 0x1C, .versionCode = 10});
         main = std::make_unique<MainWindow>(prompter);
         main->show();
-        main->Dir1->setPath(folder);
+        main->Dir1->setPath(test::NativePath(folder));
         QVERIFY(test::WaitForRomList(*main));
     }
 
@@ -261,7 +261,8 @@ void ListingDialogTest::savesTheListing() {
     QCOMPARE(test::Contents(f.out), expected + f.footer());
     QCOMPARE(progress.captions, QStringList{"      Saving File..."});
     QCOMPARE(progress.maximum, 2);
-    QVERIFY(Near(progress.captionLeft, 4300));
+    // Where the designed caption, 4300 twips from the right and 1200 wide, ends.
+    QVERIFY(Near(progress.captionRight, 3100));
     QVERIFY(Near(progress.barLeft, 3000));
     QVERIFY(f.main->Label1->isHidden());
     QVERIFY(f.main->ProgressBar1->isHidden());

@@ -5,6 +5,7 @@
 #include "listing/ListingWriter.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/WithoutRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +29,14 @@ struct Run {
     QByteArray err;
 };
 
-Run RunTool(const QStringList& arguments, const QString& workingFolder = QString()) {
+// `launcher` is a command that runs the tool in its own way, as setpriv does as another user.
+Run RunTool(const QStringList& arguments, const QString& workingFolder = QString(),
+            const QStringList& launcher = {}) {
     QProcess tool;
-    tool.setProgram(QStringLiteral(CARTOLUX_LISTING_TOOL));
-    tool.setArguments(arguments);
+    const QStringList command =
+        launcher + QStringList{QStringLiteral(CARTOLUX_LISTING_TOOL)} + arguments;
+    tool.setProgram(command.first());
+    tool.setArguments(command.mid(1));
     if (!workingFolder.isEmpty())
         tool.setWorkingDirectory(workingFolder);
     tool.start();
@@ -95,6 +100,7 @@ private slots:
     void writesThroughWhatIsNoFile_data();
     void writesThroughWhatIsNoFile();
     void helpShowsTheUsage();
+    void unsearchableFolderFails();
 };
 
 void ListingToolTest::writesWhatTheDialogWrites_data() {
@@ -254,6 +260,30 @@ void ListingToolTest::helpShowsTheUsage() {
     QVERIFY(run.out.startsWith(
         "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"));
     QCOMPARE(run.err, QByteArray());
+}
+
+// Mode 644: the names can be read but not what they are, which must not pass for a folder
+// without ROMs.
+void ListingToolTest::unsearchableFolderFails() {
+    Folders f;
+    test::OpenToOthers(f.root.path(), f.roms);
+    QVERIFY(QFile::setPermissions(f.roms, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    // Root searches any folder; setpriv runs the tool as nobody instead.
+    const QStringList asNobody =
+        ::geteuid() == 0
+            ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"}
+            : QStringList{};
+    const Run run = RunTool({f.roms}, QString(), asNobody);
+    QVERIFY(QFile::setPermissions(f.roms, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (run.err.startsWith("setpriv:") || run.exitCode < 0)
+        QSKIP(qPrintable("skipped: the tool cannot be run as another user here, and for root "
+                         "the folder is searchable: " +
+                         QString::fromLocal8Bit(run.err)));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "cartolux-listing: cannot read " + QFile::encodeName(f.roms) +
+                          ": Permission denied\n");
+    QCOMPARE(run.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(ListingToolTest)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -51,6 +52,8 @@ private slots:
         QVERIFY(Subfolders(Native(dir.filePath("game.smc"))).empty());
     }
 
+    void namesThatAreNotUtf8();
+
     void modelFindsAPathAndGivesItBack() {
         QTemporaryDir folder;
         const QDir dir(folder.path());
@@ -60,28 +63,52 @@ private slots:
 
         FolderTreeModel model(nullptr);
         const QString snes = dir.filePath("roms/snes");
-        const QModelIndex index = model.indexOf(snes);
+        const QModelIndex index = model.indexOf(Native(snes));
         QVERIFY(index.isValid());
-        QCOMPARE(model.filePath(index), snes);
+        QCOMPARE(model.filePath(index), Native(snes));
         QCOMPARE(index.data().toString(), QStringLiteral("snes"));
-        QCOMPARE(model.filePath(index.parent()), dir.filePath("roms"));
+        QCOMPARE(model.filePath(index.parent()), Native(dir.filePath("roms")));
         QCOMPARE(model.rowCount(index.parent()), 2);
-        QCOMPARE(model.filePath(model.index(0, 0)), QStringLiteral("/"));
+        QCOMPARE(model.filePath(model.index(0, 0)), Native(QStringLiteral("/")));
 
         // Opened, the folder shows no file; a hidden folder shows once a path names it.
         QVERIFY(model.canFetchMore(index));
         model.fetchMore(index);
         QCOMPARE(model.rowCount(index), 0);
         QVERIFY(!model.hasChildren(index));
-        const QModelIndex deep = model.indexOf(snes + "/.hidden/deep");
+        const QModelIndex deep = model.indexOf(Native(snes + "/.hidden/deep"));
         QVERIFY(deep.isValid());
-        QCOMPARE(model.filePath(deep), snes + "/.hidden/deep");
+        QCOMPARE(model.filePath(deep), Native(snes + "/.hidden/deep"));
         QCOMPARE(model.rowCount(index), 1);
 
-        QVERIFY(!model.indexOf(dir.filePath("roms/missing")).isValid());
-        QVERIFY(!model.indexOf(snes + "/game.smc").isValid());
+        QVERIFY(!model.indexOf(Native(dir.filePath("roms/missing"))).isValid());
+        QVERIFY(!model.indexOf(Native(snes + "/game.smc")).isValid());
     }
 };
+
+// A folder whose name is not UTF-8 beside its UTF-8 twin: shown readably, found and given back
+// by its own bytes, never taken for the twin.
+void FolderTreeTest::namesThatAreNotUtf8() {
+    QTemporaryDir temporary;
+    const std::string root = Native(temporary.path());
+    for (const char* name : {"Caf\xE9", "Caf\xC3\xA9", "b"})
+        QCOMPARE(::mkdir((root + "/" + name).c_str(), 0755), 0);
+
+    FolderTreeModel model(nullptr);
+    const QModelIndex folder = model.indexOf(root);
+    QVERIFY(folder.isValid());
+    model.fetchMore(folder);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(folder); ++row)
+        shown << model.index(row, 0, folder).data().toString();
+    QCOMPARE(shown, (QStringList{"b", QString::fromUtf8("Caf\xC3\xA9"),
+                                 QString::fromUtf8("Caf\xC3\xA9")}));
+    const QModelIndex odd = model.indexOf(root + "/Caf\xE9");
+    const QModelIndex twin = model.indexOf(root + "/Caf\xC3\xA9");
+    QVERIFY(odd.isValid() && twin.isValid() && odd != twin);
+    QCOMPARE(model.filePath(odd), root + "/Caf\xE9");
+    QCOMPARE(model.filePath(twin), root + "/Caf\xC3\xA9");
+}
 
 QTEST_MAIN(FolderTreeTest)
 #include "FolderTreeTest.moc"

@@ -6,6 +6,7 @@
 #include "browser/RomListView.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -152,6 +154,12 @@ void MainWindowTest::controlsStartAtTheirDesignPlaces() {
     QVERIFY(near(place(w.Toolbar1), QRect(0, 0, 3135, 390)));
     QVERIFY(near(place(w.Drive1), QRect(20, 480, 2415, 315)));
     QCOMPARE(Twips(w.Dir1, w.Dir1->x()), 15);
+    const QStatusBar* status = w.statusBar();
+    QVERIFY(std::abs(Twips(status, status->height()) - 270) <= 15);
+    QCOMPARE(status->geometry().bottom(), w.rect().bottom());
+    // Its panels show whole inside it.
+    QVERIFY(status->rect().contains(
+        QRect(w.StatusPanel1->mapTo(status, QPoint(0, 0)), QSize(1, w.StatusPanel1->height()))));
     QVERIFY(std::abs(Twips(w.ListView1, w.ListView1->x()) - 2520) <= 15);
     QVERIFY(w.Label1->isHidden());
     QVERIFY(w.ProgressBar1->isHidden());
@@ -196,7 +204,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "Save with copier header...",
                                          "Extract...",
                                          "-",
-                                         "&Close"};
+                                         "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
@@ -345,7 +353,7 @@ void MainWindowTest::folderChangeLoadsTheFolder() {
     Fixture f;
     const QString other = f.sandbox.folder(QStringLiteral("other roms"));
     test::WriteRom(other, QStringLiteral("only.swc"), {});
-    QCOMPARE(f.window->Dir1->setPath(other), 0);
+    QCOMPARE(f.window->Dir1->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), QStringList{"only.swc"});
     QCOMPARE(QString::fromStdString(f.window->RomFolder()), other + QLatin1Char('/'));
@@ -365,12 +373,12 @@ void MainWindowTest::failingDriveChangeChangesNothing() {
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
     QCOMPARE(w.Drive1->drive(), gone);
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 
     // A ready drive points the tree at its root.
     w.Drive1->setCurrentIndex(0);
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(f.prompter.shown.size(), 1);
 }
 
@@ -378,7 +386,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = w.Dir1->indexOf(vanishing);
+    const QModelIndex index = w.Dir1->indexOf(test::NativePath(vanishing));
     QVERIFY(index.isValid());
     w.Dir1->expand(index.parent());
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
@@ -388,7 +396,7 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));
-    QCOMPARE(w.Dir1->path(), f.folder);
+    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(w.ListView1->rows()->rowCount(), 3);
 }
 

@@ -87,7 +87,8 @@ private slots:
     void unreadableSettingsFileStartsWithTheDefaults_data();
     void unreadableSettingsFileStartsWithTheDefaults();
     void byteOrderMarkedSettingsRestore();
-    void folderWithATrailingBlankIsItsOwn();
+    void folderNamesKeepTheirBytes_data();
+    void folderNamesKeepTheirBytes();
     void shutdownStoresTheFolderOnce_data();
     void shutdownStoresTheFolderOnce();
 };
@@ -107,7 +108,7 @@ void StartUpTest::firstStartWritesTheDefaults() {
     QCOMPARE(Setting(sandbox.settingsFile(), "Path"), QStringLiteral("Zsnes.exe"));
     QCOMPARE(Setting(sandbox.settingsFile(), "Command"), QStringLiteral("-a -e"));
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), start);
-    QCOMPARE(window.Dir1->path(), start);
+    QCOMPARE(window.Dir1->path(), test::NativePath(start));
     QCOMPARE(window.Form3->Text1->text(), QStringLiteral("Zsnes.exe"));
     QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
     QCOMPARE(window.ListView1->rows()->rowCount(), 2);
@@ -140,7 +141,7 @@ void StartUpTest::secondStartRestoresTheSettings() {
         QCOMPARE(WriteSetting("General", "Command", "--fullscreen  ",
                               sandbox.settingsFile().toStdString()),
                  0);
-        QCOMPARE(first.Dir1->setPath(stored), 0);
+        QCOMPARE(first.Dir1->setPath(test::NativePath(stored)), 0);
         first.close();
     }
 
@@ -148,7 +149,7 @@ void StartUpTest::secondStartRestoresTheSettings() {
     MainWindow second(prompter);
     second.Form1_Load();
     QVERIFY(test::WaitForRomList(second));
-    QCOMPARE(second.Dir1->path(), stored);
+    QCOMPARE(second.Dir1->path(), test::NativePath(stored));
     QCOMPARE(second.Form3->Text1->text(), QStringLiteral("/usr/games/emu"));
     // Trailing blanks come back as they were written.
     QCOMPARE(second.Form3->Text2->text(), QStringLiteral("--fullscreen  "));
@@ -212,7 +213,7 @@ void StartUpTest::goneFolderOpensItsNearestParent() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
-    QCOMPARE(window.Dir1->path(), base + expected);
+    QCOMPARE(window.Dir1->path(), test::NativePath(base + expected));
     QVERIFY(prompter.shown.isEmpty());
 }
 
@@ -242,7 +243,7 @@ void StartUpTest::garbledSettingsFileStillStarts() {
     MainWindow window(prompter);
     window.Form1_Load();
     QCOMPARE(window.Form3->Text1->text(), path);
-    QCOMPARE(window.Dir1->path(), sandbox.home());
+    QCOMPARE(window.Dir1->path(), test::NativePath(sandbox.home()));
     QVERIFY(prompter.shown.isEmpty());
 }
 
@@ -281,7 +282,7 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
         QVERIFY(test::WaitForRomList(window));
         QCOMPARE(window.Form3->Text1->text(), QStringLiteral("Zsnes.exe"));
         QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
-        QCOMPARE(window.Dir1->path(), start);
+        QCOMPARE(window.Dir1->path(), test::NativePath(start));
         QCOMPARE(window.ListView1->rows()->rowCount(), 1);
         window.close();
     }
@@ -312,43 +313,55 @@ void StartUpTest::byteOrderMarkedSettingsRestore() {
     window.Form1_Load();
     QCOMPARE(window.Form3->Text1->text(), QStringLiteral("/opt/emu"));
     QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-x"));
-    QCOMPARE(window.Dir1->path(), stored);
+    QCOMPARE(window.Dir1->path(), test::NativePath(stored));
     window.close();
     QCOMPARE(test::ReadAll(sandbox.settingsFile()),
              "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
                  "\r\n");
 }
 
-// "trail " and "trail" are two folders; the blank is never trimmed away on the way to the list,
-// the settings file and back.
-void StartUpTest::folderWithATrailingBlankIsItsOwn() {
+void StartUpTest::folderNamesKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("name");    // the folder's name as the file system has it
+    QTest::addColumn<QByteArray>("sibling"); // a folder beside it that it must not be taken for
+    QTest::newRow("trailing blank") << QByteArray("trail ") << QByteArray("trail");
+    QTest::newRow("not UTF-8") << QByteArray("Caf\xE9") << QByteArray("Caf\xC3\xA9");
+}
+
+// A folder is opened, listed, stored and restored by its own bytes: a trailing blank is never
+// trimmed away, a name that is not UTF-8 never turned into another one.
+void StartUpTest::folderNamesKeepTheirBytes() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, sibling);
     test::Sandbox sandbox;
-    const QString plain = sandbox.folder(QStringLiteral("trail"));
-    const QString blank = plain + QLatin1Char(' ');
-    QVERIFY(QDir().mkpath(blank));
-    PutRoms(plain, {QStringLiteral("sibling.smc")});
-    PutRoms(blank, {QStringLiteral("mine.smc"), QStringLiteral("mine too.smc")});
-    sandbox.enter(sandbox.home());
+    const std::string base = test::NativePath(QFileInfo(sandbox.home()).path()) + "/";
+    const std::string folder = base + name.toStdString();
+    const std::string twin = base + sibling.toStdString();
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    QCOMPARE(::mkdir(twin.c_str(), 0755), 0);
+    test::WriteRomAt(twin + "/sibling.smc", {});
+    test::WriteRomAt(folder + "/mine.smc", {});
+    test::WriteRomAt(folder + "/mine too.smc", {});
     {
         test::ScriptedPrompter prompter;
         MainWindow first(prompter);
         first.Form1_Load();
-        QCOMPARE(first.Dir1->setPath(blank), 0);
+        QCOMPARE(first.Dir1->setPath(folder), 0);
         QVERIFY(test::WaitForRomList(first));
-        QCOMPARE(QString::fromStdString(first.RomFolder()), blank + QLatin1Char('/'));
+        QCOMPARE(first.RomFolder(), folder + "/");
         QCOMPARE(first.ListView1->rows()->rowCount(), 2);
         first.close();
     }
-    QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), blank);
+    QCOMPARE(ReadSetting(test::NativePath(sandbox.settingsFile()), "General", "Rom"), folder);
 
     test::ScriptedPrompter prompter;
     MainWindow second(prompter);
     second.Form1_Load();
     QVERIFY(test::WaitForRomList(second));
-    QCOMPARE(second.Dir1->path(), blank);
+    QCOMPARE(second.Dir1->path(), folder);
     QCOMPARE(second.ListView1->rows()->rowCount(), 2);
     QCOMPARE(second.ListView1->rows()->index(0, 0).data().toString(),
              QStringLiteral("mine too.smc"));
+    QVERIFY(prompter.shown.isEmpty());
 }
 
 void StartUpTest::shutdownStoresTheFolderOnce_data() {
@@ -366,7 +379,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     MainWindow window(prompter);
     window.Form1_Load();
     window.show();
-    QCOMPARE(window.Dir1->setPath(visited), 0);
+    QCOMPARE(window.Dir1->setPath(test::NativePath(visited)), 0);
 
     if (trigger == 0)
         window.close();
@@ -377,7 +390,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
 
     // Whatever fires after the first trigger writes nothing more.
-    QCOMPARE(window.Dir1->setPath(sandbox.home()), 0);
+    QCOMPARE(window.Dir1->setPath(test::NativePath(sandbox.home())), 0);
     window.Form1_Terminate();
     window.close();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cstdio>
 
 namespace cartolux::test {
 
@@ -59,6 +60,15 @@ void WriteBytes(const QString& folder, const QString& name,
 
 void WriteRom(const QString& folder, const QString& name, const RomRecipe& recipe) {
     WriteBytes(folder, name, BuildRomImage(recipe));
+}
+
+void WriteRomAt(const std::string& path, const RomRecipe& recipe) {
+    const std::vector<std::uint8_t> image = BuildRomImage(recipe);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    QVERIFY2(file, path.c_str());
+    const std::size_t written = std::fwrite(image.data(), 1, image.size(), file);
+    QCOMPARE(std::fclose(file), 0);
+    QCOMPARE(written, image.size());
 }
 
 } // namespace cartolux::test

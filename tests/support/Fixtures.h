@@ -21,6 +21,9 @@ QStringList UncertainRealRoms();
 // Writes a made-up ROM image into the folder under the name; fails the calling test on error.
 void WriteRom(const QString& folder, const QString& name, const RomRecipe& recipe);
 
+// The same at a path given as the file system's bytes, which need not be UTF-8.
+void WriteRomAt(const std::string& path, const RomRecipe& recipe);
+
 // The recipe's image with every byte that the header rules do not look at set to a non-zero
 // pattern, so that a write that strays shows in a byte-for-byte comparison.
 std::vector<std::uint8_t> NoisyRomImage(const RomRecipe& recipe);

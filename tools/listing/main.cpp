@@ -169,6 +169,8 @@ int Run(const Arguments& arguments) {
     RomFileList file1;
     file1.setArchives(!arguments.noArchives);
     file1.setPath(dirPath);
+    if (const int error = file1.error())
+        return FailOn("cannot read", arguments.folder, error);
 
     ListingFailure failure;
     const std::optional<std::string> listing =

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cartolux {
+
+// One press of "Run": the executer settings, the selected ROM's full path (none without a
+// selection), and where the program stands.
+struct RunRequest {
+    std::string executerPath;
+    std::string parameters;
+    std::optional<std::string> romPath;
+    std::string currentDirectory;
+    std::string searchPath;
+};
+
+// Why a run started nothing.
+struct RunFailure {
+    enum class Step { Folder, Program, Parameters };
+    Step step;
+    int error = 0;      // errno of the folder change or the start
+    std::string folder; // the folder that could not be made current
+};
+
+// Makes the executer's folder current, then starts the executer with the parameters' words
+// and the ROM's path. The program is found before the folder changes, so a relative path still
+// names it afterwards. Without a ROM nothing starts and nothing is said; the folder has changed
+// all the same, and stays changed whatever happens.
+[[nodiscard]] std::optional<RunFailure> RunRom(const RunRequest& request);
+
+// "Error when running 'PATH' ...", naming the program as typed and the reason.
+[[nodiscard]] std::string RunFailureMessage(std::string_view executerPath,
+                                            const RunFailure& failure);
+
+} // namespace cartolux

@@ -1,0 +1,148 @@
+// What users of other desktop programs expect: Enter or a double-click on a row runs it,
+// Ctrl+Q closes, a folder dropped on the window opens, and the standard dialogs speak the
+// user's language.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "launch/OptionsDialog.h"
+#include "shell/FolderTree.h"
+#include "shell/MainWindow.h"
+#include "support/Files.h"
+#include "support/Fixtures.h"
+#include "support/RomListLoad.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+#include "widgets/ToolkitTranslations.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+#include <memory>
+
+using namespace cartolux;
+
+namespace {
+
+struct Window {
+    test::Sandbox sandbox;
+    QString roms = sandbox.folder(QStringLiteral("roms"));
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> main;
+
+    Window() {
+        test::WriteRom(roms, QStringLiteral("game.smc"), {});
+        sandbox.enter(roms);
+        main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QVERIFY(test::WaitForRomList(*main));
+    }
+    QTreeView* details() const {
+        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    }
+    // Drags the URLs over the window and lets them go; true when the window took them.
+    bool drop(const QList<QUrl>& urls) const {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = main->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main.get(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+} // namespace
+
+class HabitsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enterOrDoubleClickRunsTheRow_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("double-click") << true;
+    }
+    void enterOrDoubleClickRunsTheRow() {
+        QFETCH(bool, doubleClick);
+        Window w;
+        // Stands in for the emulator: writes down what it was started with.
+        const QString emulator = w.sandbox.folder(QStringLiteral("emu")) + QStringLiteral("/emu");
+        test::WriteFile(emulator, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.ran\"\n");
+        QVERIFY(QFile::setPermissions(emulator,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        w.main->Form3->Text1->setText(emulator);
+        w.main->Form3->Text2->setText(QStringLiteral("-f"));
+
+        QTreeView* details = w.details();
+        const QModelIndex row = details->model()->index(0, 0);
+        details->setCurrentIndex(row);
+        if (doubleClick) {
+            // A double-click follows the click that pressed the row.
+            const QPoint at = details->visualRect(row).center();
+            QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(details->viewport(), Qt::LeftButton, {}, at);
+        } else
+            QTest::keyClick(details, Qt::Key_Return);
+
+        QTRY_COMPARE(test::Contents(emulator + QStringLiteral(".ran")),
+                     QByteArray("-f\n") + QFile::encodeName(w.roms) + "/game.smc\n");
+    }
+
+    void ctrlQCloses() {
+        Window w;
+        w.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        QTest::keyClick(w.main.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(w.main->hasShutDown());
+    }
+
+    void droppedFolderOpens() {
+        Window w;
+        const QString other = w.sandbox.folder(QStringLiteral("other roms"));
+        test::WriteRom(other, QStringLiteral("a.sfc"), {});
+        test::WriteRom(other, QStringLiteral("b.sfc"), {});
+        QVERIFY(w.drop({QUrl::fromLocalFile(other)}));
+        QVERIFY(test::WaitForRomList(*w.main));
+        QCOMPARE(w.main->Dir1->path(), test::NativePath(other));
+        QCOMPARE(w.main->ListView1->rows()->rowCount(), 2);
+    }
+
+    void dropOfNoSingleFolderIsRefused_data() {
+        QTest::addColumn<QStringList>("dropped"); // below the sandbox
+        QTest::newRow("a file") << QStringList{"roms/game.smc"};
+        QTest::newRow("two folders") << QStringList{"roms", "more"};
+        QTest::newRow("a folder that is gone") << QStringList{"gone"};
+    }
+    void dropOfNoSingleFolderIsRefused() {
+        QFETCH(QStringList, dropped);
+        Window w;
+        w.sandbox.folder(QStringLiteral("more"));
+        QList<QUrl> urls;
+        for (const QString& path : dropped)
+            urls << QUrl::fromLocalFile(w.sandbox.home() + QStringLiteral("/../") + path);
+        QVERIFY(!w.drop(urls));
+        QCOMPARE(w.main->Dir1->path(), test::NativePath(w.roms));
+        QVERIFY(w.prompter.shown.isEmpty());
+    }
+
+    // Last: the translation stays installed for the rest of the run.
+    void standardDialogsSpeakTheUsersLanguage() {
+        QVERIFY(!LoadToolkitTranslations(qApp, QLocale::c()));
+        QVERIFY(LoadToolkitTranslations(qApp, QLocale(QLocale::German, QLocale::Germany)));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Abbrechen"));
+    }
+};
+
+QTEST_MAIN(HabitsTest)
+#include "HabitsTest.moc"
