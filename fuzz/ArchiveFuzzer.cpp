@@ -34,9 +34,10 @@ std::string NameOf(const std::string& path) {
 
 // The entry's first bytes as the stream gives them; nothing when the stream failed before the
 // header window was full and before the entry ended.
-std::optional<std::vector<std::uint8_t>> StreamedStart(const std::string& path, std::size_t index) {
+std::optional<std::vector<std::uint8_t>> StreamedStart(const std::string& path,
+                                                       const ArchiveEntry& entry) {
     std::vector<std::uint8_t> start;
-    const int error = StreamArchiveEntry(path, index, [&](std::span<const std::uint8_t> chunk) {
+    const int error = StreamArchiveEntry(path, entry, [&](std::span<const std::uint8_t> chunk) {
         start.insert(start.end(), chunk.begin(), chunk.end());
         return start.size() < kHeaderWindow;
     });
@@ -48,9 +49,9 @@ std::optional<std::vector<std::uint8_t>> StreamedStart(const std::string& path, 
 void CheckEntry(const std::string& path, const ArchiveEntry& entry, std::size_t count) {
     FUZZ_CHECK(ExtractedFileName(entry.name).find('/') == std::string::npos);
 
-    ArchiveEntrySource source(path, entry.index);
+    ArchiveEntrySource source(path, entry);
     const CartHeader fromSource = ReadCartHeader(source, HeaderView::RomInfo);
-    const std::optional<std::vector<std::uint8_t>> start = StreamedStart(path, entry.index);
+    const std::optional<std::vector<std::uint8_t>> start = StreamedStart(path, entry);
     if (source.error() == 0 && start) {
         SpanByteSource streamed(*start);
         FUZZ_CHECK(ReadCartHeader(streamed, HeaderView::RomInfo) == fromSource);

@@ -13,9 +13,9 @@ constexpr std::size_t kStep = 16 * 1024;
 
 } // namespace
 
-ArchiveEntrySource::ArchiveEntrySource(const std::string& archivePath, std::size_t index)
+ArchiveEntrySource::ArchiveEntrySource(const std::string& archivePath, const ArchiveEntry& entry)
     : archive_(archivePath) {
-    ended_ = !archive_.seek(index);
+    ended_ = !archive_.seek(entry);
 }
 
 void ArchiveEntrySource::read(std::uint64_t offset, std::span<std::uint8_t> out) {

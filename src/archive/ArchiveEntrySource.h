@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveEntry.h"
 #include "archive/ArchiveHandle.h"
 #include "header/ByteSource.h"
 
@@ -16,7 +17,7 @@ namespace cartolux {
 // RomFile keeps them: the first one wins and reads after it give zeros.
 class ArchiveEntrySource final : public ByteSource {
 public:
-    ArchiveEntrySource(const std::string& archivePath, std::size_t index);
+    ArchiveEntrySource(const std::string& archivePath, const ArchiveEntry& entry);
 
     void read(std::uint64_t offset, std::span<std::uint8_t> out) override;
 

@@ -14,9 +14,10 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 } // namespace
 
-int StreamArchiveEntry(const std::string& archivePath, std::size_t index, const ChunkSink& sink) {
+int StreamArchiveEntry(const std::string& archivePath, const ArchiveEntry& entry,
+                       const ChunkSink& sink) {
     ArchiveHandle archive(archivePath);
-    if (!archive.seek(index))
+    if (!archive.seek(entry))
         return archive.error();
     if (archive.entrySize() > kLargestArchivedRom)
         return EFBIG;

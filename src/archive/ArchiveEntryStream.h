@@ -8,6 +8,8 @@
 
 namespace cartolux {
 
+struct ArchiveEntry;
+
 // Takes the entry's data one chunk at a time, in order; false stops the stream.
 using ChunkSink = std::function<bool(std::span<const std::uint8_t> chunk)>;
 
@@ -15,7 +17,7 @@ using ChunkSink = std::function<bool(std::span<const std::uint8_t> chunk)>;
 // zip entry's stored CRC32 at its end, so a damaged entry fails with EBADMSG after its last
 // chunk. An entry longer than any cartridge fails with EFBIG, whatever it claims. 0 when the
 // sink saw all of it, ECANCELED when the sink stopped it, else the errno.
-[[nodiscard]] int StreamArchiveEntry(const std::string& archivePath, std::size_t index,
+[[nodiscard]] int StreamArchiveEntry(const std::string& archivePath, const ArchiveEntry& entry,
                                      const ChunkSink& sink);
 
 } // namespace cartolux

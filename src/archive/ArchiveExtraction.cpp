@@ -36,11 +36,11 @@ int SetNewFileMode(int fd) {
     return ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
 }
 
-int FillAndClose(int fd, const std::string& archivePath, std::size_t index) {
+int FillAndClose(int fd, const std::string& archivePath, const ArchiveEntry& entry) {
     int writeError = 0;
     int error = SetNewFileMode(fd);
     if (error == 0)
-        error = StreamArchiveEntry(archivePath, index, [&](std::span<const std::uint8_t> chunk) {
+        error = StreamArchiveEntry(archivePath, entry, [&](std::span<const std::uint8_t> chunk) {
             writeError = WriteAll(fd, chunk);
             return writeError == 0;
         });
@@ -68,7 +68,7 @@ int PlaceWithoutReplacing(const std::string& temporary, const std::string& targe
 
 } // namespace
 
-int ExtractArchiveEntry(const std::string& archivePath, std::size_t index,
+int ExtractArchiveEntry(const std::string& archivePath, const ArchiveEntry& entry,
                         const std::string& target) {
     if (::access(target.c_str(), F_OK) == 0)
         return EEXIST;
@@ -76,7 +76,7 @@ int ExtractArchiveEntry(const std::string& archivePath, std::size_t index,
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    int error = FillAndClose(fd, archivePath, index);
+    int error = FillAndClose(fd, archivePath, entry);
     if (error == 0)
         error = PlaceWithoutReplacing(temporary, target);
     if (error != 0)

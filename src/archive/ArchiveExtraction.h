@@ -5,11 +5,13 @@
 
 namespace cartolux {
 
+struct ArchiveEntry;
+
 // Writes the entry's data to a new file `target`, never over an existing one (EEXIST). The data
 // goes to a hidden temporary file beside the target that is linked into place only once complete
 // and synced, so a damaged entry or a full disk leaves nothing behind. 0 on success, else the
 // errno.
-[[nodiscard]] int ExtractArchiveEntry(const std::string& archivePath, std::size_t index,
+[[nodiscard]] int ExtractArchiveEntry(const std::string& archivePath, const ArchiveEntry& entry,
                                       const std::string& target);
 
 // A file name for the extracted entry: its last path part, so a name such as "../x.smc" or

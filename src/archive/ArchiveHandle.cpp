@@ -51,9 +51,9 @@ archive_entry* ArchiveHandle::next() {
     return entry;
 }
 
-bool ArchiveHandle::seek(std::size_t index) {
+bool ArchiveHandle::seek(const ArchiveEntry& wanted) {
     archive_entry* entry = nullptr;
-    while (nextIndex_ <= index) {
+    while (nextIndex_ <= wanted.index) {
         entry = next();
         if (!entry) {
             // An archive changed since it was listed can end early.
@@ -61,8 +61,8 @@ bool ArchiveHandle::seek(std::size_t index) {
             return false;
         }
     }
-    if (!entry) {
-        fail(EINVAL);
+    if (!entry || EntryName(entry) != wanted.name) {
+        fail(ENOENT);
         return false;
     }
     if (archive_entry_is_encrypted(entry)) {

@@ -12,6 +12,8 @@ struct archive_entry;
 
 namespace cartolux {
 
+struct ArchiveEntry;
+
 // One zip or 7z archive open for reading, walked entry by entry. Failures are errno values: the
 // system's for the file itself, EBADMSG for a damaged or truncated archive, EACCES for an
 // encrypted entry. The first failure is kept.
@@ -23,8 +25,9 @@ public:
 
     // The next entry's header, or nothing at the end or after a failure.
     archive_entry* next();
-    // Walks to the entry at `index` and readies its data; false after a failure.
-    [[nodiscard]] bool seek(std::size_t index);
+    // Walks to the entry and readies its data; false after a failure. An archive changed since
+    // it was listed, so that another entry stands at the entry's place, fails with ENOENT.
+    [[nodiscard]] bool seek(const ArchiveEntry& entry);
     // Up to `out.size()` bytes of the current entry's data; 0 at its end or after a failure.
     std::size_t read(std::span<std::uint8_t> out);
 

@@ -11,7 +11,7 @@ RomItemSource::RomItemSource(const std::string& romFolder, const RomItem& item)
     if (archiveError_ != 0)
         return;
     if (item.entry)
-        entry_.emplace(ItemFilePath(romFolder, item), item.entry->index);
+        entry_.emplace(ItemFilePath(romFolder, item), *item.entry);
     else
         file_.emplace(ItemFilePath(romFolder, item));
 }

@@ -548,7 +548,7 @@ void MainWindow::ExtractSelectedRom() {
         return;
     const std::string target = PathBytes(*chosen);
     if (const int error =
-            ExtractArchiveEntry(ItemFilePath(romFolder_, *item), item->entry->index, target))
+            ExtractArchiveEntry(ItemFilePath(romFolder_, *item), *item->entry, target))
         prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
                           MessageStyle::Critical);
 }

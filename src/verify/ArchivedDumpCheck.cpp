@@ -13,9 +13,9 @@ namespace {
 // The entry's data from its start, as the digest reads a file.
 class EntryChunks final : public ChunkSource {
 public:
-    EntryChunks(const std::string& archivePath, std::size_t index)
+    EntryChunks(const std::string& archivePath, const ArchiveEntry& entry)
         : archive_(archivePath) {
-        (void)archive_.seek(index); // a failure shows at the first chunk
+        (void)archive_.seek(entry); // a failure shows at the first chunk
     }
     [[nodiscard]] ChunkRead next(std::span<std::uint8_t> buffer) override {
         std::size_t done = 0;
@@ -51,8 +51,8 @@ std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
         return Failed(error, ENOENT);
     if (entry.size > kLargestArchivedRom)
         return Failed(error, EFBIG);
-    ArchiveEntrySource header(archivePath, entry.index);
-    EntryChunks stream(archivePath, entry.index);
+    ArchiveEntrySource header(archivePath, entry);
+    EntryChunks stream(archivePath, entry);
     int streamError = 0;
     std::optional<DumpCheck> check =
         CheckDump(header, stream, EntryKey(*archiveKey, entry), &streamError);

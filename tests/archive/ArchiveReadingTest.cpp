@@ -49,10 +49,17 @@ std::vector<ArchiveEntry> Listed(const QString& path) {
     return entries.value_or(std::vector<ArchiveEntry>{});
 }
 
-Bytes Streamed(const QString& path, std::size_t index, int& error, std::size_t& largestChunk) {
+// The archive's first ROM entry, as the list has it.
+ArchiveEntry FirstRom(const QString& path) {
+    const std::vector<ArchiveEntry> entries = Listed(path);
+    return entries.empty() ? ArchiveEntry{} : entries.front();
+}
+
+Bytes Streamed(const QString& path, const ArchiveEntry& entry, int& error,
+               std::size_t& largestChunk) {
     Bytes data;
     largestChunk = 0;
-    error = StreamArchiveEntry(Native(path), index, [&](std::span<const std::uint8_t> chunk) {
+    error = StreamArchiveEntry(Native(path), entry, [&](std::span<const std::uint8_t> chunk) {
         largestChunk = std::max(largestChunk, chunk.size());
         data.insert(data.end(), chunk.begin(), chunk.end());
         return true;
@@ -129,7 +136,7 @@ private slots:
         QCOMPARE(entries[1].name, std::string("sub/second.SFC"));
         QCOMPARE(entries[1].size, std::uint64_t{second.size()});
         // The index leads back to the entry, whatever order the format stores them in.
-        ArchiveEntrySource back(Native(pathOf("set.zip")), entries[1].index);
+        ArchiveEntrySource back(Native(pathOf("set.zip")), entries[1]);
         QCOMPARE(ReadCartHeader(back, HeaderView::RomInfo).title,
                  std::string("SECOND") + std::string(15, ' '));
     }
@@ -157,7 +164,7 @@ private slots:
         const Bytes image = test::NoisyRomImage(recipe);
         test::WriteArchive(pathOf("one.zip"), format, {{"one.smc", image}});
         for (const HeaderView view : {HeaderView::RomList, HeaderView::Properties}) {
-            ArchiveEntrySource entry(Native(pathOf("one.zip")), 0);
+            ArchiveEntrySource entry(Native(pathOf("one.zip")), FirstRom(pathOf("one.zip")));
             SpanByteSource loose(image);
             QCOMPARE(ReadCartHeader(entry, view), ReadCartHeader(loose, view));
             std::array<std::uint8_t, 512> fromEntry{}, fromImage{};
@@ -176,11 +183,12 @@ private slots:
         test::WriteArchive(pathOf("big.zip"), format, {{"a.txt", {'x'}}, {"big.sfc", image}});
         int error = -1;
         std::size_t largestChunk = 0;
-        QCOMPARE(Streamed(pathOf("big.zip"), 1, error, largestChunk), image);
+        QCOMPARE(Streamed(pathOf("big.zip"), FirstRom(pathOf("big.zip")), error, largestChunk),
+                 image);
         QCOMPARE(error, 0);
         QVERIFY(largestChunk <= 64 * 1024);
-        const int stopped =
-            StreamArchiveEntry(Native(pathOf("big.zip")), 1, [](auto) { return false; });
+        const int stopped = StreamArchiveEntry(
+            Native(pathOf("big.zip")), FirstRom(pathOf("big.zip")), [](auto) { return false; });
         QCOMPARE(stopped, ECANCELED);
     }
 
@@ -207,7 +215,7 @@ private slots:
         int error = 0;
         QVERIFY(!ListRomEntries(Native(pathOf("bad.zip")), error));
         QCOMPARE(error, EBADMSG);
-        ArchiveEntrySource entry(Native(pathOf("bad.zip")), 0);
+        ArchiveEntrySource entry(Native(pathOf("bad.zip")), ArchiveEntry{"a.smc", 0, 0});
         std::array<std::uint8_t, 4> bytes{1, 1, 1, 1};
         entry.read(0x7FC0, bytes);
         QCOMPARE(entry.error(), EBADMSG);
@@ -225,13 +233,14 @@ private slots:
         test::WriteArchive(pathOf("locked.zip"), ArchiveFormat::ZipDeflated,
                            {{"locked.smc", image}}, "secret");
         QCOMPARE(Listed(pathOf("locked.zip")).size(), std::size_t{1});
-        ArchiveEntrySource entry(Native(pathOf("locked.zip")), 0);
+        ArchiveEntrySource entry(Native(pathOf("locked.zip")), FirstRom(pathOf("locked.zip")));
         std::array<std::uint8_t, 1> byte{};
         entry.read(299, byte);
         QCOMPARE(entry.error(), EACCES);
         int error = 0;
         std::size_t largestChunk = 0;
-        QVERIFY(Streamed(pathOf("locked.zip"), 0, error, largestChunk).empty());
+        QVERIFY(Streamed(pathOf("locked.zip"), FirstRom(pathOf("locked.zip")), error, largestChunk)
+                    .empty());
         QCOMPARE(error, EACCES);
     }
 
@@ -241,13 +250,13 @@ private slots:
         DamageStoredData(pathOf("crc.zip"), image);
         int error = 0;
         std::size_t largestChunk = 0;
-        Streamed(pathOf("crc.zip"), 0, error, largestChunk);
+        Streamed(pathOf("crc.zip"), FirstRom(pathOf("crc.zip")), error, largestChunk);
         QCOMPARE(error, EBADMSG);
 
         QTemporaryDir target;
-        QCOMPARE(
-            ExtractArchiveEntry(Native(pathOf("crc.zip")), 0, Native(target.filePath("crc.smc"))),
-            EBADMSG);
+        QCOMPARE(ExtractArchiveEntry(Native(pathOf("crc.zip")), FirstRom(pathOf("crc.zip")),
+                                     Native(target.filePath("crc.smc"))),
+                 EBADMSG);
         QCOMPARE(FolderContents(target.path()), QStringList());
     }
 
@@ -257,7 +266,7 @@ private slots:
         test::WriteArchive(pathOf("bomb.zip"), ArchiveFormat::ZipDeflated, {{"bomb.smc", image}});
         ClaimSize(pathOf("bomb.zip"), 0xFFFFFFF0u);
         QCOMPARE(Listed(pathOf("bomb.zip")).front().size, std::uint64_t{0xFFFFFFF0u});
-        ArchiveEntrySource entry(Native(pathOf("bomb.zip")), 0);
+        ArchiveEntrySource entry(Native(pathOf("bomb.zip")), FirstRom(pathOf("bomb.zip")));
         SpanByteSource loose(image);
         QCOMPARE(ReadCartHeader(entry, HeaderView::RomList),
                  ReadCartHeader(loose, HeaderView::RomList));
@@ -265,12 +274,13 @@ private slots:
         QCOMPARE(entry.length(), std::uint64_t{0xFFFFFFF0u});
         int error = 0;
         std::size_t largestChunk = 0;
-        QVERIFY(Streamed(pathOf("bomb.zip"), 0, error, largestChunk).empty());
+        QVERIFY(Streamed(pathOf("bomb.zip"), FirstRom(pathOf("bomb.zip")), error, largestChunk)
+                    .empty());
         QCOMPARE(error, EFBIG);
         QTemporaryDir target;
-        QCOMPARE(
-            ExtractArchiveEntry(Native(pathOf("bomb.zip")), 0, Native(target.filePath("bomb.smc"))),
-            EFBIG);
+        QCOMPARE(ExtractArchiveEntry(Native(pathOf("bomb.zip")), FirstRom(pathOf("bomb.zip")),
+                                     Native(target.filePath("bomb.smc"))),
+                 EFBIG);
         QCOMPARE(FolderContents(target.path()), QStringList());
     }
 
@@ -279,7 +289,7 @@ private slots:
         test::WriteArchive(pathOf("huge.zip"), ArchiveFormat::ZipDeflated, {{"huge.smc", zeros}});
         int error = 0;
         std::size_t largestChunk = 0;
-        Streamed(pathOf("huge.zip"), 0, error, largestChunk);
+        Streamed(pathOf("huge.zip"), FirstRom(pathOf("huge.zip")), error, largestChunk);
         QCOMPARE(error, EFBIG);
     }
 
@@ -304,7 +314,7 @@ private slots:
         QCOMPARE(QString::fromStdString(ExtractedFileName(entries.front().name)), suggested);
 
         const QString target = work.filePath("inside/chosen.smc");
-        QCOMPARE(ExtractArchiveEntry(Native(archive), entries.front().index, Native(target)), 0);
+        QCOMPARE(ExtractArchiveEntry(Native(archive), entries.front(), Native(target)), 0);
         QCOMPARE(test::FileBytes(target), image);
         QCOMPARE(FolderContents(work.path()), QStringList{"inside"});
         QCOMPARE(FolderContents(work.filePath("inside")), (QStringList{"chosen.smc", "names.zip"}));
@@ -339,21 +349,41 @@ private slots:
     void extractionNeverReplacesAFile() {
         const Bytes image = BuildRomImage({});
         test::WriteArchive(pathOf("keep.7z"), ArchiveFormat::SevenZip, {{"keep.smc", image}});
+        const ArchiveEntry keep = FirstRom(pathOf("keep.7z"));
         QTemporaryDir target;
         test::WriteBytes(target.path(), "keep.smc", {'o', 'l', 'd'});
         QFile::link(target.filePath("nowhere"), target.filePath("dangling.smc"));
-        QCOMPARE(
-            ExtractArchiveEntry(Native(pathOf("keep.7z")), 0, Native(target.filePath("keep.smc"))),
-            EEXIST);
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), 0,
+        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
+                                     Native(target.filePath("keep.smc"))),
+                 EEXIST);
+        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
                                      Native(target.filePath("dangling.smc"))),
                  EEXIST);
         QCOMPARE(test::FileBytes(target.filePath("keep.smc")), (Bytes{'o', 'l', 'd'}));
         QCOMPARE(FolderContents(target.path()), (QStringList{"dangling.smc", "keep.smc"}));
-        QCOMPARE(
-            ExtractArchiveEntry(Native(pathOf("keep.7z")), 0, Native(target.filePath("new.smc"))),
-            0);
+        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
+                                     Native(target.filePath("new.smc"))),
+                 0);
         QCOMPARE(test::FileBytes(target.filePath("new.smc")), image);
+    }
+
+    // An archive rewritten since it was listed may hold another entry at the listed place:
+    // nothing of that one is read as if it were the listed ROM.
+    void entryReplacedSinceListingIsNotRead() {
+        test::WriteArchive(pathOf("swap.zip"), ArchiveFormat::ZipDeflated,
+                           {{"first.smc", BuildRomImage({.title = "FIRST"})}});
+        const ArchiveEntry listed = FirstRom(pathOf("swap.zip"));
+        test::WriteArchive(pathOf("swap.zip"), ArchiveFormat::ZipDeflated,
+                           {{"other.smc", BuildRomImage({.title = "OTHER"})}});
+        ArchiveEntrySource entry(Native(pathOf("swap.zip")), listed);
+        std::array<std::uint8_t, 1> byte{};
+        entry.read(0x7FC0, byte);
+        QCOMPARE(entry.error(), ENOENT);
+        QTemporaryDir target;
+        QCOMPARE(ExtractArchiveEntry(Native(pathOf("swap.zip")), listed,
+                                     Native(target.filePath("first.smc"))),
+                 ENOENT);
+        QCOMPARE(FolderContents(target.path()), QStringList());
     }
 
     void extractedNameFallsBackWhenNothingIsLeft() {
