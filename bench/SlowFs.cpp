@@ -24,8 +24,9 @@
 
 namespace {
 
-// Enough threads that every request of the program waits beside the others, not behind them.
-constexpr const char* kThreadOptions = "max_threads=256";
+// Enough threads that every request of the program waits beside the others, not behind them,
+// and enough of them kept between bursts that each burst need not start them afresh.
+constexpr const char* kThreadOptions = "max_threads=256,max_idle_threads=64";
 // Reads run in the background in the kernel; its default of 12 at once would queue them.
 constexpr unsigned kBackgroundRequests = 256;
 

@@ -25,18 +25,6 @@ mode_t ModeFor(const ReplacementTarget& target, NewFileAccess access) {
     return 0666 & ~mask;
 }
 
-int WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(fd, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return count < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return 0;
-}
-
 // A FIFO or device takes the text as it comes; there is nothing to replace.
 int WriteThrough(const std::string& path, std::string_view text) {
     int fd = -1;
@@ -61,6 +49,18 @@ void SyncFolder(const std::string& folder) {
 }
 
 } // namespace
+
+int WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(fd, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return 0;
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -13,7 +13,12 @@ namespace cartolux {
 // the system's errno, EISDIR for a folder, EINVAL for any other entry that is no regular file
 // (a FIFO, a device, a socket) and EFBIG for a larger file. Never blocks on a FIFO and never
 // reads an endless device.
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int& error);
+[[nodiscard]] std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
+                                                         int& error);
+
+// Writes all of the text to an open descriptor, on through short writes and signals; 0, or
+// the errno of the write that failed.
+[[nodiscard]] int WriteAll(int fd, std::string_view text);
 
 // Who may read a file that is new: only its owner, or whoever the user's umask lets.
 enum class NewFileAccess { Private, UserDefault };
@@ -34,6 +39,6 @@ enum class OtherTarget { Refuse, WriteThrough };
 // Writes the bytes to a temporary file beside the path and links it in under the path once it
 // is complete and synced, never over a file already there (EEXIST). Nothing is left behind
 // after a failure. 0 on success, else the errno.
-int CreateWholeFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] int CreateWholeFile(const std::string& path, std::string_view bytes);
 
 } // namespace cartolux

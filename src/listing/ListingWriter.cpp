@@ -132,6 +132,11 @@ const std::array<std::string_view, kListingFieldCount>& ListingColumnWords() {
 
 bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
                       const ListingProgress& progress, const ListedRom& row) {
+    // A folder that can be read but not searched must not pass for one without ROMs.
+    if (folder.listError != 0) {
+        failure = {folder.listError, folder.dirPath};
+        return false;
+    }
     const std::size_t count = folder.items.size();
     FolderReader<ListingRowReading> reader(
         count, [romFolder = folder.romFolder,

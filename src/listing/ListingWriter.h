@@ -31,6 +31,9 @@ struct ListingFolder {
     std::string romFolder;          // ends in "/"; each item is opened below it
     std::span<const RomItem> items; // in the hidden file list's order
     std::string dirPath;            // the folder tree's path, for the footer
+    // The errno of a folder whose entries could not be told apart (RomFileList::error), whose
+    // names are then no list of its files; 0 when they are.
+    int listError = 0;
 };
 
 // The ROM file that stopped a listing, and why.

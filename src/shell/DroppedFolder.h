@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <string>
 
 class QMimeData;
 
 namespace cartolux {
 
-// The folder a drag carries: one local folder and nothing else; files, several items and
-// places that are no folder carry none.
-std::optional<QString> DroppedFolder(const QMimeData* data);
+// The folder a drag carries, as the bytes of its path: one local folder and nothing else; files,
+// several items and places that are no folder carry none.
+std::optional<std::string> DroppedFolder(const QMimeData* data);
 
 } // namespace cartolux

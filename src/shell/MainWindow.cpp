@@ -348,12 +348,12 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const std::optional<QString> folder = DroppedFolder(event->mimeData());
+    const std::optional<std::string> folder = DroppedFolder(event->mimeData());
     if (!folder)
         return;
     event->acceptProposedAction();
-    Drive1->setDriveOfPath(*folder);
-    if (const int error = Dir1->setPath(PathBytes(*folder)))
+    Drive1->setDriveOfPath(PathText(*folder));
+    if (const int error = Dir1->setPath(*folder))
         ShowPlatformError(error);
 }
 
@@ -468,12 +468,12 @@ void MainWindow::ShowRomInfo(int tab) {
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog(
-            {[this] {
-                 return ListingFolder{romFolder_, fileList_.items(), Dir1->path()};
-             },
-             this, Label1, ProgressBar1},
-            prompter_);
+        Form7 = new ListingDialog({[this] {
+                                       return ListingFolder{romFolder_, fileList_.items(),
+                                                            Dir1->path(), fileList_.error()};
+                                   },
+                                   this, Label1, ProgressBar1},
+                                  prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }

@@ -60,7 +60,7 @@ std::optional<std::string> ReadInput(const std::string& input, CopierToolResult&
     }
     // Read whole, so a file far past any cartridge (and past what a copier header can count)
     // is refused rather than loaded.
-    if (static_cast<std::uint64_t>(status.st_size) > kLargestImage + kCopierBlockSize) {
+    if (static_cast<std::uint64_t>(status.st_size) > kLargestImage + kCopierHeaderSize) {
         problem =
             Refused(problem.output, "File " + Quoted(input) + " is too large for a ROM image");
         return std::nullopt;
@@ -83,8 +83,8 @@ CopierToolResult Create(const std::string& output, std::string_view bytes) {
 
 } // namespace
 
-std::array<std::uint8_t, kCopierBlockSize> CopierHeaderFor(std::span<const std::uint8_t> image) {
-    std::array<std::uint8_t, kCopierBlockSize> block{};
+std::array<std::uint8_t, kCopierHeaderSize> CopierHeaderFor(std::span<const std::uint8_t> image) {
+    std::array<std::uint8_t, kCopierHeaderSize> block{};
     const std::uint64_t units = (image.size() + kSizeUnit - 1) / kSizeUnit;
     block[0] = static_cast<std::uint8_t>(units & 0xFF);
     block[1] = static_cast<std::uint8_t>(units >> 8 & 0xFF);
@@ -126,7 +126,7 @@ CopierToolResult StripCopierHeader(const std::string& input, const std::string& 
         return Refused(output, "File " + Quoted(input) +
                                    " has no copier header: its size is not 512 bytes over "
                                    "whole kilobytes");
-    return Create(output, std::string_view(*bytes).substr(kCopierBlockSize));
+    return Create(output, std::string_view(*bytes).substr(kCopierHeaderSize));
 }
 
 CopierToolResult AddCopierHeader(const std::string& input, const std::string& output) {
@@ -141,7 +141,7 @@ CopierToolResult AddCopierHeader(const std::string& input, const std::string& ou
                                    "over whole kilobytes");
     // With its copier header such a file would not show one by its size, and could not be
     // stripped again.
-    if (bytes->size() % 1024 != 0)
+    if (CopierOffsetBySize(bytes->size() + kCopierHeaderSize) == 0)
         return Refused(output, "File " + Quoted(input) +
                                    " is no whole number of kilobytes, so a copier header would "
                                    "not show by its size");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "header/CartHeader.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -8,14 +10,12 @@
 
 namespace cartolux {
 
-inline constexpr std::size_t kCopierBlockSize = 512;
-
 // The copier header `add` writes. Bytes 0-1: the image size in 8 KiB units, little-endian.
 // Byte 2, the copier's mode byte: bits 4 and 5 set for a HiROM (or ExHiROM) memory map, bits
 // 2-3 the SRAM size (00 256 Kbit, 01 64 Kbit, 10 16 Kbit, 11 none; a size between two takes
 // the larger). Bytes 8-10: 0xAA, 0xBB, 0x04, the mark by which copiers know the format. Every
 // other byte is zero.
-[[nodiscard]] std::array<std::uint8_t, kCopierBlockSize>
+[[nodiscard]] std::array<std::uint8_t, kCopierHeaderSize>
 CopierHeaderFor(std::span<const std::uint8_t> image);
 
 // What became of one file: written to `output`, refused (nothing written), or failed.

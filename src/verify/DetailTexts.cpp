@@ -1,5 +1,7 @@
 #include "verify/DetailTexts.h"
 
+#include "verify/ChecksumPair.h"
+
 #include <array>
 #include <cstdio>
 
@@ -60,6 +62,12 @@ std::string CustomChipText(std::uint8_t subtype) {
 std::string HexByte(std::uint8_t byte) {
     char text[5];
     std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(byte));
+    return text;
+}
+
+std::string HexOffset(std::uint64_t offset) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
     return text;
 }
 
@@ -160,7 +168,7 @@ std::string CountryDetailText(std::uint8_t countryCode) {
 
 std::string ChecksumDetailText(std::uint16_t checksum, std::uint16_t complement) {
     char text[48];
-    const bool pair = (checksum ^ complement) == 0xFFFF;
+    const bool pair = IsChecksumPair(checksum, complement);
     std::snprintf(text, sizeof text, "0x%04X, complement 0x%04X: %s", checksum, complement,
                   pair ? "a pair" : "not a pair");
     return text;

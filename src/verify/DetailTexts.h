@@ -38,4 +38,7 @@ std::string ChecksumDetailText(std::uint16_t checksum, std::uint16_t complement)
 // "0x1F" style, two hexadecimal digits.
 std::string HexByte(std::uint8_t byte);
 
+// "0x7FC0" style, as many digits as the offset needs.
+std::string HexOffset(std::uint64_t offset);
+
 } // namespace cartolux

@@ -42,14 +42,10 @@ std::optional<DumpCheck> Failed(int* error, int code) {
     return std::nullopt;
 }
 
-int Word(const std::uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8;
-}
-
 } // namespace
 
 bool ChecksumGood(std::uint16_t checksum, std::uint16_t complement, std::uint16_t computed) {
-    return checksum == computed && complement == (checksum ^ 0xFFFF);
+    return checksum == computed && IsChecksumPair(checksum, complement);
 }
 
 bool DumpCheck::checksumOk() const {
@@ -86,10 +82,10 @@ std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, cons
     check.copierHeader = reading.copierOffset != 0;
     check.mapping = reading.mapping;
     check.headerOffset = reading.headerOffset;
-    std::array<std::uint8_t, 4> pair{};
+    std::array<std::uint8_t, kChecksumPairLength> pair{};
     header.read(reading.headerOffset + kComplementOffset, pair);
-    check.complement = static_cast<std::uint16_t>(Word(pair.data()));
-    check.checksum = static_cast<std::uint16_t>(Word(pair.data() + 2));
+    check.complement = LittleEndianWord(pair.data());
+    check.checksum = LittleEndianWord(pair.data() + kChecksumOffset - kComplementOffset);
 
     std::optional<DumpDigest> digest = DigestDump(stream, key.size, reading.copierOffset, error);
     if (!digest)

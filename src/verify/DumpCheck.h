@@ -1,5 +1,6 @@
 #pragma once
 
+#include "verify/ChecksumPair.h"
 #include "verify/DumpDigest.h"
 #include "verify/ScoredHeader.h"
 
@@ -34,10 +35,6 @@ struct DumpCheck {
 // Stored checksum equal to the computed one, and the complement its bitwise inverse.
 [[nodiscard]] bool ChecksumGood(std::uint16_t checksum, std::uint16_t complement,
                                 std::uint16_t computed);
-
-// Offsets of the checksum pair from the first title byte.
-inline constexpr int kComplementOffset = 0x1C;
-inline constexpr int kChecksumOffset = 0x1E;
 
 // Checks one dump: its header through `header` (random access to the same bytes, for the few
 // the scored reading looks at), everything else from `stream`, read once to its end. `key`

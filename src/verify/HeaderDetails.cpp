@@ -3,54 +3,44 @@
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
+#include "verify/ChecksumPair.h"
 #include "verify/DetailTexts.h"
 #include "verify/KatakanaTitle.h"
 #include "verify/SecondOpinion.h"
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 
 namespace cartolux {
 
 namespace {
 
-// The extended header stands in the 16 bytes before the title, from -0x10.
-constexpr int kExtendedStart = -0x10;
+// The extended header stands in the 16 bytes before the title.
+constexpr int kExtendedLength = 0x10;
 constexpr int kGameCodeAt = 0x02; // from the start of the extended header
 constexpr int kGameCodeLength = 4;
 constexpr int kExpansionRamAt = 0x0D;
 constexpr int kChipsetSubtypeAt = 0x0F;
 constexpr int kMakerCodeLength = 2;
-constexpr int kExtendedLength = 0x10;
 
-constexpr int kComplementAt = 0x1C; // from the title, little-endian words
-constexpr int kChecksumAt = 0x1E;
-constexpr int kHeaderLength = 0x20;
-
-std::uint16_t Word(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
+// From the title to the end of the checksum pair.
+constexpr int kHeaderLength = kComplementOffset + kChecksumPairLength;
 
 std::string Bytes(const std::uint8_t* bytes, int length) {
     return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
-std::string PlaceText(int copierOffset, const char* mapping, std::uint64_t headerOffset) {
-    char offset[24];
-    std::snprintf(offset, sizeof offset, "0x%llX", static_cast<unsigned long long>(headerOffset));
-    return std::string(mapping) + (copierOffset != 0 ? " with" : " without") +
-           " a copier header, at " + offset;
+std::string PlaceText(int copierOffset, ScoredMapping mapping, std::uint64_t headerOffset) {
+    return std::string(ScoredMappingName(mapping)) + (copierOffset != 0 ? " with" : " without") +
+           " a copier header, at " + HexOffset(headerOffset);
 }
 
 std::string LocatedText(const HeaderLayout& layout) {
-    return PlaceText(layout.copierOffset, layout.mapping == Mapping::HiROM ? "HiROM" : "LoROM",
-                     layout.headerOffset);
+    return PlaceText(layout.copierOffset, ScoredMappingOf(layout.mapping), layout.headerOffset);
 }
 
 std::string ScoredText(const ScoredReading& scored) {
-    const std::string place =
-        PlaceText(scored.copierOffset, ScoredMappingName(scored.mapping), scored.headerOffset);
+    const std::string place = PlaceText(scored.copierOffset, scored.mapping, scored.headerOffset);
     return scored.decided ? place : place + " (no place stands out)";
 }
 
@@ -71,10 +61,10 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     HeaderDetails details;
     details.located = LocateHeader(rom);
     details.scored = ReadScoredHeader(rom, fileSize);
-    details.secondOpinion = SecondOpinionOf(rom, fileSize);
+    details.secondOpinion = SecondOpinionOf(fileSize, details.located, details.scored);
 
     std::array<std::uint8_t, kExtendedLength + kHeaderLength> bytes{};
-    rom.read(details.scored.headerOffset + kExtendedStart, bytes);
+    rom.read(details.scored.headerOffset - kExtendedLength, bytes);
     const std::uint8_t* extended = bytes.data();
     const std::uint8_t* header = bytes.data() + kExtendedLength;
 
@@ -88,8 +78,8 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     details.countryCode = header[kCountryCodeOffset];
     details.licenseeByte = header[kLicenseeByteOffset];
     details.versionCode = header[kVersionCodeOffset];
-    details.complement = Word(header + kComplementAt);
-    details.checksum = Word(header + kChecksumAt);
+    details.complement = LittleEndianWord(header + kComplementOffset);
+    details.checksum = LittleEndianWord(header + kChecksumOffset);
     // The subtype byte is the last of the extended header, but boards with a custom chip carry
     // it even where the rest of that header is blank.
     details.chipsetSubtype = extended[kChipsetSubtypeAt];

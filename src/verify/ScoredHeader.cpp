@@ -1,16 +1,16 @@
 #include "verify/ScoredHeader.h"
 
+#include "verify/ChecksumPair.h"
+
 #include <algorithm>
 
 namespace cartolux {
 
 namespace {
 
-// Offsets from the first title byte.
-constexpr int kTitleLength = 21;
-constexpr int kMapByte = 0x15;
-constexpr int kComplement = 0x1C;
-constexpr int kChecksum = 0x1E;
+constexpr std::uint64_t kDumpSizeUnit = 1024; // dumps come in whole kilobytes
+
+// Offset from the first title byte.
 constexpr int kResetVector = 0x3C;
 constexpr int kHeaderSpan = 0x40; // title to the end of the vectors
 
@@ -19,10 +19,6 @@ constexpr int kChecksumPairScore = 3;
 constexpr int kTitleScore = 2;
 constexpr int kResetVectorScore = 2;
 constexpr int kResetOpcodeScore = 1;
-
-int Word(const std::uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8;
-}
 
 // The map byte with its FastROM bit cleared names the place: 0x20 LoROM, 0x22 and 0x23 LoROM
 // with a chip (S-DD1, SA-1), 0x21 HiROM, 0x2A HiROM with SPC7110, 0x25 ExHiROM.
@@ -45,11 +41,11 @@ bool TitleByteFits(std::uint8_t byte) {
 
 // All printable, with at least one letter or digit; a run of zeros after the text is padding.
 bool TitleLooksWritten(const std::uint8_t* title) {
-    int end = kTitleLength;
+    std::size_t end = kTitleLength;
     while (end > 0 && title[end - 1] == 0)
         --end;
     bool marked = false;
-    for (int i = 0; i < end; ++i) {
+    for (std::size_t i = 0; i < end; ++i) {
         if (!TitleByteFits(title[i]))
             return false;
         marked = marked || title[i] != 0x20;
@@ -103,8 +99,12 @@ const char* ScoredMappingName(ScoredMapping mapping) {
     return "LoROM";
 }
 
+ScoredMapping ScoredMappingOf(Mapping mapping) {
+    return mapping == Mapping::HiROM ? ScoredMapping::HiROM : ScoredMapping::LoROM;
+}
+
 int CopierOffsetBySize(std::uint64_t fileSize) {
-    return fileSize % 1024 == 512 ? 512 : 0;
+    return fileSize % kDumpSizeUnit == kCopierHeaderSize ? kCopierHeaderSize : 0;
 }
 
 std::optional<int> ScoreHeaderPlace(ByteSource& rom, std::uint64_t fileSize, int copierOffset,
@@ -116,13 +116,14 @@ std::optional<int> ScoreHeaderPlace(ByteSource& rom, std::uint64_t fileSize, int
     rom.read(place, header);
 
     int score = 0;
-    if (MapByteFits(header[kMapByte], mapping))
+    if (MapByteFits(header[kMapByteOffset], mapping))
         score += kMapByteScore;
-    if ((Word(header + kChecksum) ^ Word(header + kComplement)) == 0xFFFF)
+    if (IsChecksumPair(LittleEndianWord(header + kChecksumOffset),
+                       LittleEndianWord(header + kComplementOffset)))
         score += kChecksumPairScore;
     if (TitleLooksWritten(header))
         score += kTitleScore;
-    const int reset = Word(header + kResetVector);
+    const int reset = LittleEndianWord(header + kResetVector);
     if (reset >= 0x8000 && reset != 0xFFFF) {
         score += kResetVectorScore;
         const std::uint64_t opcodeAt = copierOffset + ResetImageOffset(reset, mapping);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "header/ByteSource.h"
+#include "header/CartHeader.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,9 @@ std::uint64_t ImageHeaderOffset(ScoredMapping mapping);
 
 // "LoROM", "HiROM" or "ExHiROM".
 const char* ScoredMappingName(ScoredMapping mapping);
+
+// The place of the locator's mapping: it knows no ExHiROM.
+[[nodiscard]] ScoredMapping ScoredMappingOf(Mapping mapping);
 
 // A copier header stands in front exactly when the size is 512 more than a multiple of 1024:
 // dumps come in whole kilobytes, copiers add 512 bytes.

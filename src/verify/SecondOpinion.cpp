@@ -1,7 +1,5 @@
 #include "verify/SecondOpinion.h"
 
-#include "header/CartHeader.h"
-#include "verify/ScoredHeader.h"
 #include "verify/WritePlaceCheck.h"
 
 namespace cartolux {
@@ -15,9 +13,13 @@ std::string CopierHeaderPhrase(int copierOffset) {
 } // namespace
 
 std::string SecondOpinionOf(ByteSource& rom, std::uint64_t fileSize) {
-    if (!WritePlaceProblem(rom, fileSize, LocateHeader(rom)))
+    return SecondOpinionOf(fileSize, LocateHeader(rom), ReadScoredHeader(rom, fileSize));
+}
+
+std::string SecondOpinionOf(std::uint64_t fileSize, const HeaderLayout& located,
+                            const ScoredReading& scored) {
+    if (!WritePlaceProblem(fileSize, located, scored))
         return {};
-    const ScoredReading scored = ReadScoredHeader(rom, fileSize);
     // Without a winning place only the size has something to say.
     if (!scored.decided)
         return "No header place stands out; the size says " +

@@ -1,8 +1,6 @@
 #include "verify/WritePlaceCheck.h"
 
-#include "verify/ScoredHeader.h"
-
-#include <cstdio>
+#include "verify/DetailTexts.h"
 
 namespace cartolux {
 
@@ -10,16 +8,6 @@ namespace {
 
 constexpr std::uint64_t kCopierTestByte = 299;
 constexpr std::uint64_t kHiRomProbe = 0xFFC0;
-
-std::string Hex(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
-ScoredMapping ScoredOf(Mapping mapping) {
-    return mapping == Mapping::HiROM ? ScoredMapping::HiROM : ScoredMapping::LoROM;
-}
 
 std::string CopierDisagreement(int copierBySize) {
     const std::string byte = "byte " + std::to_string(kCopierTestByte);
@@ -30,7 +18,8 @@ std::string CopierDisagreement(int copierBySize) {
 
 // The locator chose its place by the first title byte of the HiROM place alone.
 std::string PlaceDisagreement(ScoredMapping best, const HeaderLayout& located) {
-    const std::string probe = Hex(kHiRomProbe + static_cast<std::uint64_t>(located.copierOffset));
+    const std::string probe =
+        HexOffset(kHiRomProbe + static_cast<std::uint64_t>(located.copierOffset));
     const std::string name = ScoredMappingName(best);
     const std::string article = best == ScoredMapping::ExHiROM ? "an " : "a ";
     const std::string looks = "its bytes look like " + article + name + " header, but ";
@@ -43,6 +32,11 @@ std::string PlaceDisagreement(ScoredMapping best, const HeaderLayout& located) {
 
 std::optional<std::string> WritePlaceProblem(ByteSource& rom, std::uint64_t fileSize,
                                              const HeaderLayout& located) {
+    return WritePlaceProblem(fileSize, located, ReadScoredHeader(rom, fileSize));
+}
+
+std::optional<std::string> WritePlaceProblem(std::uint64_t fileSize, const HeaderLayout& located,
+                                             const ScoredReading& scored) {
     // A file that ends before byte 299 holds no header anywhere; each writer refuses it for
     // its length, which says more than a copier test byte that is not there.
     if (fileSize <= kCopierTestByte)
@@ -50,10 +44,9 @@ std::optional<std::string> WritePlaceProblem(ByteSource& rom, std::uint64_t file
     const int copierBySize = CopierOffsetBySize(fileSize);
     if (located.copierOffset != copierBySize)
         return CopierDisagreement(copierBySize);
-    const ScoredReading reading = ReadScoredHeader(rom, fileSize);
-    if (!reading.decided || reading.placeScoresBest(ScoredOf(located.mapping)))
+    if (!scored.decided || scored.placeScoresBest(ScoredMappingOf(located.mapping)))
         return std::nullopt;
-    return PlaceDisagreement(reading.mapping, located);
+    return PlaceDisagreement(scored.mapping, located);
 }
 
 } // namespace cartolux

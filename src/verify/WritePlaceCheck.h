@@ -2,6 +2,7 @@
 
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
+#include "verify/ScoredHeader.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,11 @@ namespace cartolux {
 // for the user; nothing when the write may go ahead. The locator's copier header must agree
 // with the file's size, and its place must score at least as well as every other place of
 // the scored reading. A scored reading that cannot decide never blocks a write.
-std::optional<std::string> WritePlaceProblem(ByteSource& rom, std::uint64_t fileSize,
-                                             const HeaderLayout& located);
+[[nodiscard]] std::optional<std::string> WritePlaceProblem(ByteSource& rom, std::uint64_t fileSize,
+                                                           const HeaderLayout& located);
+
+// The same, from the scored reading already made of the file.
+[[nodiscard]] std::optional<std::string>
+WritePlaceProblem(std::uint64_t fileSize, const HeaderLayout& located, const ScoredReading& scored);
 
 } // namespace cartolux

@@ -54,6 +54,23 @@ std::optional<RomListReading> RowOf(const QString& folder, const RomItem& item, 
     return ReadRomListRow(FolderOf(folder), item, error);
 }
 
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun RunRomTool(const QStringList& arguments, const QString& cache) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", cache);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(CARTOLUX_ROM_TOOL), arguments);
+    if (!tool.waitForFinished(30000))
+        return {};
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
 QByteArray RunListingTool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral(CARTOLUX_LISTING_TOOL), arguments);
@@ -237,6 +254,38 @@ private slots:
                  folder_->filePath("w damaged.zip/v.sfc"));
         QVERIFY(!outcomes[3].check);
         QCOMPARE(outcomes[3].error, EBADMSG);
+    }
+
+    void romToolVerifiesInsideUnlessTold() {
+        test::WriteRom(folder_->path(), "loose.smc", {.title = "LOOSE"});
+        test::WriteArchive(folder_->filePath("good.zip"), ArchiveFormat::ZipDeflated,
+                           {{"inside.sfc", BuildRomImage({.title = "INSIDE"})}});
+        const Bytes image = BuildRomImage({.imageSize = 0x20000});
+        Bytes noisy = image;
+        for (std::size_t i = 0x10000; i < noisy.size(); ++i)
+            noisy[i] = static_cast<std::uint8_t>(i * 5 + 1);
+        test::WriteArchive(folder_->filePath("worn.zip"), ArchiveFormat::ZipStored,
+                           {{"worn.sfc", noisy}});
+        QByteArray worn = test::ReadAll(folder_->filePath("worn.zip"));
+        const qsizetype at =
+            worn.indexOf(QByteArray(reinterpret_cast<const char*>(noisy.data()) + 0x18000, 16));
+        QVERIFY(at > 0);
+        worn[at] = static_cast<char>(worn[at] ^ 1);
+        test::WriteBytes(folder_->path(), "worn.zip", {worn.begin(), worn.end()});
+        const QString cache = folder_->filePath("cache");
+
+        const ToolRun all = RunRomTool({"verify", "--format", "json", folder_->path()}, cache);
+        QCOMPARE(all.exitCode, 1);
+        QVERIFY2(all.out.contains(QFile::encodeName(folder_->filePath("good.zip/inside.sfc"))),
+                 all.out.constData());
+        QVERIFY(all.out.contains(QFile::encodeName(folder_->filePath("loose.smc"))));
+        QVERIFY2(all.err.contains("worn.zip/worn.sfc: damaged archive"), all.err.constData());
+
+        const ToolRun loose =
+            RunRomTool({"verify", "--no-archives", "--format", "json", folder_->path()}, cache);
+        QCOMPARE(loose.exitCode, 0);
+        QVERIFY(!loose.out.contains(".zip"));
+        QCOMPARE(loose.out.count('\n'), 1);
     }
 
     void listingToolLooksInsideUnlessTold() {

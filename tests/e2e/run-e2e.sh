@@ -145,4 +145,23 @@ wait_exit
 [ "$(setting Rom)" = "$folder" ] || fail "Rom after the signal is '$(setting Rom)'"
 [ "$(grep -c '^Rom=' "$settings")" = 1 ] || fail "Rom stored more than once"
 
+# Third start over the folder with a file whose every read fails, even for root: ended from
+# outside while the load's message box is up, the program still ends at once and stores the
+# folder once.
+sed -i '/^Rom=/d' "$settings"
+echo "Rom=$folder" >>"$settings"
+ln -s /proc/self/mem "$folder/zz unreadable.smc"
+start
+if timeout 20 xdotool search --sync --onlyvisible --name '^Error$' >/dev/null; then
+    kill -TERM "$app_pid"
+    wait_exit
+    [ "$(setting Rom)" = "$folder" ] || fail "Rom after the signal at a message box is '$(setting Rom)'"
+    [ "$(grep -c '^Rom=' "$settings")" = 1 ] || fail "Rom stored more than once"
+else
+    echo "NOTE: reading /proc/self/mem does not fail here, so no message box to end the program at"
+    kill -TERM "$app_pid"
+    wait_exit
+fi
+rm "$folder/zz unreadable.smc"
+
 echo "1 passed, 0 failed"

@@ -69,6 +69,8 @@ private slots:
     void rowsFollowTheFileList();
     void progressBeforeEveryFile();
     void unreadableFileStopsTheListing();
+    void folderThatCannotBeSearchedGivesNoListing_data();
+    void folderThatCannotBeSearchedGivesNoListing();
     void realRomsListAsTheirHeadersSay();
 };
 
@@ -218,6 +220,25 @@ void ListingWriterTest::rowsFollowTheFileList() {
              Lines({"c.fig          c.fig" + blank + ' ', "A.sfc          A.sfc" + blank + ' ',
                     "b.smc          b.smc" + blank + ' '}) +
                  Footer(3, QStringLiteral("/roms")));
+}
+
+void ListingWriterTest::folderThatCannotBeSearchedGivesNoListing_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(ListingFormat::Text);
+    QTest::newRow("CSV") << int(ListingFormat::Csv);
+    QTest::newRow("JSON") << int(ListingFormat::Json);
+}
+
+// The file list could not tell the folder's entries apart: no listing of a folder that only
+// looks empty, whatever the format, and the failure names the folder.
+void ListingWriterTest::folderThatCannotBeSearchedGivesNoListing() {
+    QFETCH(int, format);
+    ListingFailure failure;
+    const std::optional<std::string> listing =
+        ListingText({.format = ListingFormat(format)}, {"/roms/", {}, "/roms", EACCES}, failure);
+    QVERIFY(!listing);
+    QCOMPARE(failure.error, EACCES);
+    QCOMPARE(QString::fromStdString(failure.path), QStringLiteral("/roms"));
 }
 
 void ListingWriterTest::progressBeforeEveryFile() {

@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace cartolux;
 
@@ -113,8 +114,22 @@ private slots:
         test::WriteRom(other, QStringLiteral("b.sfc"), {});
         QVERIFY(w.drop({QUrl::fromLocalFile(other)}));
         QVERIFY(test::WaitForRomList(*w.main));
-        QCOMPARE(w.main->Dir1->path(), test::NativePath(other));
+        QCOMPARE(w.main->Dir1->path(), QFile::encodeName(other).toStdString());
         QCOMPARE(w.main->ListView1->rows()->rowCount(), 2);
+    }
+
+    // A file manager percent-encodes a name's bytes; those that are not UTF-8 must reach the
+    // file system as they were.
+    void droppedFolderKeepsItsBytes() {
+        Window w;
+        const std::string other = QFile::encodeName(w.sandbox.home()).toStdString() + "/caf\xe9";
+        QCOMPARE(::mkdir(other.c_str(), 0755), 0);
+        QVERIFY(WriteFileBytes(other + "/a.sfc", BuildRomImage({})));
+        const QByteArray url = "file://" + QByteArray::fromStdString(other).toPercentEncoding("/");
+        QVERIFY(w.drop({QUrl::fromEncoded(url)}));
+        QVERIFY(test::WaitForRomList(*w.main));
+        QCOMPARE(w.main->Dir1->path(), other);
+        QCOMPARE(w.main->ListView1->rows()->rowCount(), 1);
     }
 
     void dropOfNoSingleFolderIsRefused_data() {
@@ -131,7 +146,7 @@ private slots:
         for (const QString& path : dropped)
             urls << QUrl::fromLocalFile(w.sandbox.home() + QStringLiteral("/../") + path);
         QVERIFY(!w.drop(urls));
-        QCOMPARE(w.main->Dir1->path(), test::NativePath(w.roms));
+        QCOMPARE(w.main->Dir1->path(), QFile::encodeName(w.roms).toStdString());
         QVERIFY(w.prompter.shown.isEmpty());
     }
 

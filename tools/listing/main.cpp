@@ -169,12 +169,10 @@ int Run(const Arguments& arguments) {
     RomFileList file1;
     file1.setArchives(!arguments.noArchives);
     file1.setPath(dirPath);
-    if (const int error = file1.error())
-        return FailOn("cannot read", arguments.folder, error);
 
     ListingFailure failure;
-    const std::optional<std::string> listing =
-        ListingText(choices, {RomFolderOf(dirPath), file1.items(), dirPath}, failure);
+    const std::optional<std::string> listing = ListingText(
+        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error()}, failure);
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {

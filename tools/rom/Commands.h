@@ -30,10 +30,4 @@ extern const std::string_view kStripHeaderUsage;
 int RunAddHeader(Arguments arguments);
 extern const std::string_view kAddHeaderUsage;
 
-// Prints "cartolux-rom: MESSAGE" on standard error.
-void Complain(std::string_view message);
-
-// The message for a bad argument, then the command's usage; returns kBadArguments.
-int BadArguments(std::string_view message, std::string_view usage);
-
 } // namespace cartolux::rom

@@ -1,9 +1,10 @@
 // cartolux-rom strip-header and add-header: a file's data without or with a copier header,
 // always as a new file beside it or in a folder of the user's.
+#include "CommandArguments.h"
 #include "Commands.h"
+#include "Output.h"
 #include "verify/CopierHeaderTools.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,58 +24,28 @@ const std::string_view kAddHeaderUsage =
 
 namespace {
 
-struct HeaderArguments {
-    std::optional<std::string> folder;
-    std::vector<std::string> files;
-};
-
-std::optional<HeaderArguments> Parse(Arguments arguments, std::string& complaint) {
-    HeaderArguments parsed;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
-        if (option && argument == "--") {
-            optionsEnded = true;
-        } else if (option && argument == "-o") {
-            if (i + 1 == arguments.size()) {
-                complaint = "-o needs a folder";
-                return std::nullopt;
-            }
-            parsed.folder = arguments[++i];
-        } else if (option) {
-            complaint = "unknown option " + std::string(argument);
-            return std::nullopt;
-        } else {
-            parsed.files.emplace_back(argument);
-        }
-    }
-    if (parsed.files.empty()) {
-        complaint = "no FILE given";
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 int Run(Arguments arguments, std::string_view usage,
         CopierToolResult (*change)(const std::string&, const std::string&),
         const std::string& extension) {
+    std::optional<std::string> folder;
+    static constexpr ValuedOption kOptions[] = {{"-o", "-o needs a folder"}};
+    const auto take = [&folder](std::string_view, std::string_view value) {
+        folder = value;
+        return std::optional<std::string>();
+    };
     std::string complaint;
-    const std::optional<HeaderArguments> parsed = Parse(arguments, complaint);
-    if (!parsed)
+    const std::optional<std::vector<std::string>> files =
+        ReadOperands(arguments, kOptions, take, "FILE", complaint);
+    if (!files)
         return BadArguments(complaint, usage);
-    int status = kDone;
-    for (const std::string& file : parsed->files) {
-        const std::string output = CopierToolOutputPath(file, parsed->folder, extension);
+    return ForEachFile(*files, [&](const std::string& file) -> std::optional<std::string> {
+        const std::string output = CopierToolOutputPath(file, folder, extension);
         const CopierToolResult result = change(file, output);
-        if (result.kind == CopierToolResult::Kind::Written) {
-            std::printf("wrote %s\n", output.c_str());
-        } else {
-            Complain(result.message);
-            status = kFailed;
-        }
-    }
-    return status;
+        if (result.kind != CopierToolResult::Kind::Written)
+            return result.message;
+        Print("wrote " + output + "\n");
+        return std::nullopt;
+    });
 }
 
 } // namespace

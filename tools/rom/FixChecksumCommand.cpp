@@ -1,10 +1,12 @@
 // cartolux-rom fix-checksum: the checksum pair a file's data gives, written into its header.
+#include "CommandArguments.h"
 #include "Commands.h"
+#include "Output.h"
 #include "dialogs/ChecksumFixer.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,32 +19,19 @@ const std::string_view kFixChecksumUsage =
     "    names each file it refuses with the reason\n";
 
 int RunFixChecksum(Arguments arguments) {
-    bool optionsEnded = false;
-    std::vector<std::string> files;
-    for (const char* argument : arguments) {
-        const std::string_view text = argument;
-        if (!optionsEnded && text == "--")
-            optionsEnded = true;
-        else if (!optionsEnded && text.size() > 1 && text.front() == '-')
-            return BadArguments("unknown option " + std::string(text), kFixChecksumUsage);
-        else
-            files.emplace_back(text);
-    }
-    if (files.empty())
-        return BadArguments("no FILE given", kFixChecksumUsage);
-
-    int status = kDone;
+    std::string complaint;
+    const std::optional<std::vector<std::string>> files =
+        ReadOperands(arguments, {}, {}, "FILE", complaint);
+    if (!files)
+        return BadArguments(complaint, kFixChecksumUsage);
     VerifyCache cache;
-    for (const std::string& file : files) {
-        if (const ChangeOutcome problem = FixChecksum(file)) {
-            Complain(problem->message);
-            status = kFailed;
-        } else {
-            cache.forget(CachePath(file));
-            std::printf("fixed %s\n", file.c_str());
-        }
-    }
-    return status;
+    return ForEachFile(*files, [&cache](const std::string& file) -> std::optional<std::string> {
+        if (const ChangeOutcome problem = FixChecksum(file))
+            return problem->message;
+        cache.forget(CachePath(file));
+        Print("fixed " + file + "\n");
+        return std::nullopt;
+    });
 }
 
 } // namespace cartolux::rom

@@ -1,10 +1,12 @@
 // cartolux-rom info: the full header view of each file, where both readings put its header.
+#include "CommandArguments.h"
 #include "Commands.h"
+#include "Output.h"
 #include "browser/RomItem.h"
 #include "common/DataText.h"
 #include "dialogs/PropertiesFacts.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ namespace {
 
 enum class InfoFormat { Text, Json };
 
-constexpr int kCaptionWidth = 20;
+constexpr std::size_t kCaptionWidth = 20;
 
 struct InfoArguments {
     InfoFormat format = InfoFormat::Text;
@@ -31,30 +33,19 @@ struct InfoArguments {
 
 std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) {
     InfoArguments parsed;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
-        if (option && argument == "--") {
-            optionsEnded = true;
-        } else if (option && argument == "--format") {
-            const std::string_view value = i + 1 < arguments.size() ? arguments[++i] : "";
-            if (value != "text" && value != "json") {
-                complaint = "--format takes text or json";
-                return std::nullopt;
-            }
-            parsed.format = value == "json" ? InfoFormat::Json : InfoFormat::Text;
-        } else if (option) {
-            complaint = "unknown option " + std::string(argument);
-            return std::nullopt;
-        } else {
-            parsed.files.emplace_back(argument);
-        }
-    }
-    if (parsed.files.empty()) {
-        complaint = "no FILE given";
+    static constexpr std::string_view kBadFormat = "--format takes text or json";
+    static constexpr ValuedOption kOptions[] = {{"--format", kBadFormat}};
+    const auto take = [&parsed](std::string_view, std::string_view value) {
+        if (value != "text" && value != "json")
+            return std::optional<std::string>(kBadFormat);
+        parsed.format = value == "json" ? InfoFormat::Json : InfoFormat::Text;
+        return std::optional<std::string>();
+    };
+    std::optional<std::vector<std::string>> files =
+        ReadOperands(arguments, kOptions, take, "FILE", complaint);
+    if (!files)
         return std::nullopt;
-    }
+    parsed.files = std::move(*files);
     return parsed;
 }
 
@@ -88,24 +79,24 @@ std::string Printable(std::string text) {
     return text;
 }
 
-void PrintText(const std::vector<DetailLine>& lines, bool first) {
-    if (!first)
-        std::fputs("\n", stdout);
+std::string TextOf(const std::vector<DetailLine>& lines) {
+    std::string text;
     for (const DetailLine& line : lines) {
-        const std::string caption = line.caption + ":";
-        std::printf("%-*s%s\n", kCaptionWidth, caption.c_str(), Printable(line.value).c_str());
+        std::string caption = line.caption + ":";
+        caption.resize(std::max(caption.size(), kCaptionWidth), ' ');
+        text += caption + Printable(line.value) + "\n";
     }
+    return text;
 }
 
-void PrintJson(const std::vector<DetailLine>& lines) {
+std::string JsonOf(const std::vector<DetailLine>& lines) {
     std::string object = "{";
     for (const DetailLine& line : lines) {
         if (object.size() > 1)
             object += ", ";
         object += JsonString(line.key) + ": " + JsonString(line.value);
     }
-    object += "}\n";
-    std::fputs(object.c_str(), stdout);
+    return object + "}\n";
 }
 
 } // namespace
@@ -116,26 +107,22 @@ int RunInfo(Arguments arguments) {
     if (!parsed)
         return BadArguments(complaint, kInfoUsage);
 
-    int status = kDone;
     bool first = true;
-    for (const std::string& file : parsed->files) {
+    return ForEachFile(parsed->files, [&](const std::string& file) -> std::optional<std::string> {
         int error = 0;
         const std::size_t nameStart = file.rfind('/') + 1; // 0 for a bare name
         const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(
             file.substr(0, nameStart), LooseRomItem(file.substr(nameStart)), error);
-        if (!facts) {
-            Complain("cannot read " + file + ": " + std::strerror(error));
-            status = kFailed;
-            continue;
-        }
+        if (!facts)
+            return "cannot read " + file + ": " + std::strerror(error);
         const std::vector<DetailLine> lines = InfoLines(file, *facts);
         if (parsed->format == InfoFormat::Json)
-            PrintJson(lines);
+            Print(JsonOf(lines));
         else
-            PrintText(lines, first);
+            Print((first ? "" : "\n") + TextOf(lines));
         first = false;
-    }
-    return status;
+        return std::nullopt;
+    });
 }
 
 } // namespace cartolux::rom

@@ -1,5 +1,7 @@
 // cartolux-rom verify: is each dump good, and which game of the DATs is it?
+#include "CommandArguments.h"
 #include "Commands.h"
+#include "Output.h"
 #include "VerifyReport.h"
 #include "archive/ArchiveListing.h"
 #include "browser/RomFileList.h"
@@ -8,7 +10,6 @@
 #include "verify/VerifyFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <optional>
@@ -48,39 +49,35 @@ std::optional<ReportFormat> FormatNamed(std::string_view name) {
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
-        if (option && argument == "--") {
-            optionsEnded = true;
-        } else if (option && argument == "--no-archives") {
-            parsed.archives = false;
-        } else if (option && (argument == "--dat" || argument == "--format")) {
-            if (i + 1 == arguments.size()) {
-                complaint = std::string(argument) + " needs a value";
-                return std::nullopt;
-            }
-            const std::string_view value = arguments[++i];
-            if (argument == "--dat") {
-                parsed.dats.emplace_back(value);
-            } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
-                parsed.format = *format;
-            } else {
-                complaint = "--format takes text, csv or json, not " + std::string(value);
-                return std::nullopt;
-            }
-        } else if (option) {
-            complaint = "unknown option " + std::string(argument);
-            return std::nullopt;
+    static constexpr ValuedOption kOptions[] = {{"--dat", "--dat needs a value"},
+                                                {"--format", "--format needs a value"}};
+    const auto take = [&parsed](std::string_view option,
+                                std::string_view value) -> std::optional<std::string> {
+        if (option == "--dat") {
+            parsed.dats.emplace_back(value);
+        } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
+            parsed.format = *format;
         } else {
-            parsed.paths.emplace_back(argument);
+            return "--format takes text, csv or json, not " + std::string(value);
         }
-    }
-    if (parsed.paths.empty()) {
-        complaint = "no PATH given";
         return std::nullopt;
+    };
+    // "--no-archives" stands alone, so it is taken out before the valued options are read.
+    std::vector<char*> rest;
+    bool optionsEnded = false;
+    for (char* argument : arguments) {
+        if (!optionsEnded && std::string_view(argument) == "--no-archives") {
+            parsed.archives = false;
+            continue;
+        }
+        optionsEnded = optionsEnded || std::string_view(argument) == "--";
+        rest.push_back(argument);
     }
+    std::optional<std::vector<std::string>> paths =
+        ReadOperands(rest, kOptions, take, "PATH", complaint);
+    if (!paths)
+        return std::nullopt;
+    parsed.paths = std::move(*paths);
     return parsed;
 }
 
@@ -152,10 +149,6 @@ std::string VerifyErrorText(int error) {
     return error == EBADMSG ? "damaged archive (" + text + ")" : text;
 }
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 } // namespace
 
 int RunVerify(Arguments arguments) {
@@ -180,7 +173,6 @@ int RunVerify(Arguments arguments) {
     Print(ReportHead(parsed->format));
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
-            std::fflush(stdout);
             Complain("cannot read " + outcome.path + ": " + VerifyErrorText(outcome.error));
             allRead = false;
             continue;
@@ -188,10 +180,6 @@ int RunVerify(Arguments arguments) {
         const std::optional<std::string> game =
             parsed->dats.empty() ? std::nullopt : dats.gameOf(outcome.check->digest.sha1);
         Print(ReportLine(parsed->format, outcome.path, *outcome.check, game));
-    }
-    if (std::fflush(stdout) != 0) {
-        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
-        return kFailed;
     }
     return allRead ? kDone : kFailed;
 }

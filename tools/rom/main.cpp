@@ -1,9 +1,11 @@
 // cartolux-rom: what Cartolux knows of ROM files, from the command line. Each command is a row
 // of the table below and lives in a file of its own.
 #include "Commands.h"
+#include "Output.h"
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace cartolux::rom {
@@ -27,18 +29,16 @@ std::string Usage() {
     return usage;
 }
 
+// Every command's output is looked at once, here: what it printed must have arrived.
+int Finished(int status) {
+    if (const int error = StandardOutputError()) {
+        Complain(std::string("cannot write standard output: ") + std::strerror(error));
+        return kFailed;
+    }
+    return status;
+}
+
 } // namespace
-
-void Complain(std::string_view message) {
-    std::fprintf(stderr, "cartolux-rom: %.*s\n", static_cast<int>(message.size()), message.data());
-}
-
-int BadArguments(std::string_view message, std::string_view usage) {
-    Complain(message);
-    std::fprintf(stderr, "\nUsage: cartolux-rom %.*s", static_cast<int>(usage.size()),
-                 usage.data());
-    return kBadArguments;
-}
 
 } // namespace cartolux::rom
 
@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
     using namespace cartolux::rom;
     const std::string_view name = argc > 1 ? argv[1] : "";
     if (name == "-h" || name == "--help") {
-        std::fputs(Usage().c_str(), stdout);
-        return kDone;
+        Print(Usage());
+        return Finished(kDone);
     }
     for (const Command& command : kCommands) {
         if (command.name == name)
-            return command.run(Arguments(argv + 2, static_cast<std::size_t>(argc - 2)));
+            return Finished(command.run(Arguments(argv + 2, static_cast<std::size_t>(argc - 2))));
     }
     Complain(name.empty() ? "no COMMAND given" : "unknown command " + std::string(name));
     std::fputs(("\n" + Usage()).c_str(), stderr);
