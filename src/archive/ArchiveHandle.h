@@ -43,7 +43,8 @@ private:
     std::uint64_t entrySize_ = 0;
 };
 
-// The entry's name as bytes, UTF-8 when the archive can give it so; nothing when it has none.
+// The entry's name as bytes in the locale's character set (a zip's name stored without the
+// UTF-8 flag read as the zip's own CP437), else as UTF-8; nothing when it has none.
 std::optional<std::string> EntryName(archive_entry* entry);
 
 // The uncompressed size the entry claims; 0 when it claims none.
