@@ -109,6 +109,18 @@ private slots:
         QVERIFY(w.prompter.shown.isEmpty());
     }
 
+    // As an unreadable file does: the rows before it stay and the message names it.
+    void damagedArchiveStopsTheLoad() {
+        Window w;
+        test::WriteBytes(w.folder, "one.zip", {'P', 'K', 5, 6});
+        w.main->mnuViewItem(ViewMenu::Refresh);
+        QVERIFY(test::WaitForRomList(*w.main));
+        QCOMPARE(w.column(0), (QStringList{"loose.smc", "one.zip"}));
+        QCOMPARE(w.prompter.shown.size(), 1);
+        QCOMPARE(w.prompter.shown.first().text,
+                 "Error when reading " + w.folder + "/one.zip Error code = 74(Bad message)");
+    }
+
     void propertiesShowTheArchiveAndTheEntry() {
         Window w;
         w.select("one.zip");
@@ -146,6 +158,7 @@ private slots:
         Window w;
         w.select("two.7z/b.smc");
         QString caption, extension;
+        bool fixOffered = false;
         QVERIFY(test::WhileModal(
             w.main.get(), "Form5", [&] { w.main->ShowRomInfo(0); },
             [&](QDialog* dialog) {
@@ -154,12 +167,15 @@ private slots:
                 w.main->Form5->Text1->setText("CHANGED");
                 w.main->Form5->Command2->click();
                 w.main->Form5->Command3->click();
+                fixOffered = w.main->Form5->FixChecksum->isEnabled();
+                w.main->Form5->FixChecksum->click();
             }));
         QCOMPARE(caption, QStringLiteral("ROM info [two.7z/b.smc]"));
         QCOMPARE(extension, QStringLiteral("SMC"));
         const QString refusal =
             "File '" + w.folder + "/two.7z/b.smc' is inside an archive; extract it first";
-        QCOMPARE(w.prompter.shown.size(), 2);
+        QVERIFY(fixOffered); // the made-up image's checksum is wrong
+        QCOMPARE(w.prompter.shown.size(), 3);
         for (const test::ScriptedPrompter::Shown& shown : w.prompter.shown) {
             QCOMPARE(shown.text, refusal);
             QCOMPARE(shown.title, QStringLiteral("Warning"));
