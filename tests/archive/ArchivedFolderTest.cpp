@@ -286,6 +286,17 @@ private slots:
         QCOMPARE(loose.exitCode, 0);
         QVERIFY(!loose.out.contains(".zip"));
         QCOMPARE(loose.out.count('\n'), 1);
+        const QString good = folder_->filePath("good.zip");
+        const ToolRun info = RunRomTool({"info", good}, cache);
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY2(
+            info.out.contains("File:               " + QFile::encodeName(good) + "/inside.sfc\n"),
+            info.out.constData());
+        const QByteArray before = test::ReadAll(good);
+        const ToolRun fix = RunRomTool({"fix-checksum", good}, cache);
+        QCOMPARE(fix.exitCode, 1);
+        QVERIFY2(fix.err.contains("is an archive; extract its ROMs first"), fix.err.constData());
+        QCOMPARE(test::ReadAll(good), before);
     }
 
     void listingToolLooksInsideUnlessTold() {
