@@ -50,4 +50,14 @@ std::string JsonString(std::string_view text) {
     return json + '"';
 }
 
+std::string JsonObject(std::span<const JsonMember> members) {
+    std::string object = "{";
+    for (const JsonMember& member : members) {
+        if (&member != &members.front())
+            object += ", ";
+        object += JsonString(member.key) + ": " + member.value;
+    }
+    return object + '}';
+}
+
 } // namespace cartolux

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,15 @@ namespace cartolux {
 // Paths are bytes and a JSON string is Unicode, so a byte that is no part of UTF-8 becomes
 // U+FFFD.
 [[nodiscard]] std::string JsonString(std::string_view text);
+
+// A member of a JSON object: its key, and its value already written as JSON (a JsonString, a
+// number, true, false or null).
+struct JsonMember {
+    std::string_view key;
+    std::string value;
+};
+
+// {"key": value, ...} on one line, the members in the order given.
+[[nodiscard]] std::string JsonObject(std::span<const JsonMember> members);
 
 } // namespace cartolux

@@ -19,13 +19,14 @@ struct FileIdentity {
 
 // The identity of the file the path leads to, links followed; nothing with the errno in
 // `error` when it cannot be had.
-std::optional<FileIdentity> IdentityOfPath(const std::string& path, int& error);
+[[nodiscard]] std::optional<FileIdentity> IdentityOfPath(const std::string& path, int& error);
 
 // The identity of an open file.
-std::optional<FileIdentity> IdentityOfDescriptor(int fd, int& error);
+[[nodiscard]] std::optional<FileIdentity> IdentityOfDescriptor(int fd, int& error);
 
 // Why the file now open is not the one that was seen, in words for the user; nothing when it
 // is the same file with the same length.
-std::optional<std::string> IdentityChange(const FileIdentity& seen, const FileIdentity& now);
+[[nodiscard]] std::optional<std::string> IdentityChange(const FileIdentity& seen,
+                                                        const FileIdentity& now);
 
 } // namespace cartolux

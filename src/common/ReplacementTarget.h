@@ -25,6 +25,6 @@ struct ReplacementTarget {
                                                                      int& error);
 
 // The folder part of a path: "." for a bare name, "/" for a name in the root.
-std::string FolderOfPath(const std::string& path);
+[[nodiscard]] std::string FolderOfPath(const std::string& path);
 
 } // namespace cartolux

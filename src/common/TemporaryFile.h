@@ -17,8 +17,8 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    int fd() const { return fd_; }
-    int error() const { return error_; } // of the creation
+    [[nodiscard]] int fd() const { return fd_; }
+    [[nodiscard]] int error() const { return error_; } // of the creation
 
     // Syncs and closes the file and renames it over `target`; 0 or the errno.
     [[nodiscard]] int replace(const std::string& target);

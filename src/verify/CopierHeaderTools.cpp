@@ -45,30 +45,30 @@ CopierToolResult Failed(const std::string& output, const std::string& message) {
     return {CopierToolResult::Kind::Failed, output, message};
 }
 
-// The input's bytes, or why there are none: reading a FIFO or a folder would hang or fail.
-// `problem` comes with its output already set.
-std::optional<std::string> ReadInput(const std::string& input, CopierToolResult& problem) {
+// The input's bytes, or in `problem` why there are none: reading a FIFO or a folder would
+// hang or fail.
+std::optional<std::string> ReadInput(const std::string& input, const std::string& output,
+                                     CopierToolResult& problem) {
     struct stat status {};
     if (::stat(input.c_str(), &status) != 0) {
         const int error = errno;
-        problem = Failed(problem.output, ReadErrorMessage(input, error));
+        problem = Failed(output, ReadErrorMessage(input, error));
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
-        problem = Refused(problem.output, "File " + Quoted(input) + " is not a regular file");
+        problem = Refused(output, "File " + Quoted(input) + " is not a regular file");
         return std::nullopt;
     }
     // Read whole, so a file far past any cartridge (and past what a copier header can count)
     // is refused rather than loaded.
     if (static_cast<std::uint64_t>(status.st_size) > kLargestImage + kCopierHeaderSize) {
-        problem =
-            Refused(problem.output, "File " + Quoted(input) + " is too large for a ROM image");
+        problem = Refused(output, "File " + Quoted(input) + " is too large for a ROM image");
         return std::nullopt;
     }
     int error = 0;
     std::optional<std::string> bytes = ReadWholeFile(input, error);
     if (!bytes)
-        problem = Failed(problem.output, ReadErrorMessage(input, error));
+        problem = Failed(output, ReadErrorMessage(input, error));
     return bytes;
 }
 
@@ -92,7 +92,7 @@ std::array<std::uint8_t, kCopierHeaderSize> CopierHeaderFor(std::span<const std:
     SpanByteSource source(image);
     const ScoredReading reading = ReadScoredHeader(source, image.size());
     std::uint8_t sramCode = 0;
-    source.read(reading.headerOffset + kSramSizeCodeOffset, {&sramCode, 1});
+    source.read(reading.headerOffset() + kSramSizeCodeOffset, {&sramCode, 1});
     std::uint8_t mode = static_cast<std::uint8_t>(SramBits(sramCode) << kSramBitsShift);
     if (reading.mapping != ScoredMapping::LoROM)
         mode |= kHiRomMapBits;
@@ -117,9 +117,8 @@ std::string CopierToolOutputPath(const std::string& input, const std::optional<s
 }
 
 CopierToolResult StripCopierHeader(const std::string& input, const std::string& output) {
-    CopierToolResult problem{
-        .kind = CopierToolResult::Kind::Failed, .output = output, .message = {}};
-    const std::optional<std::string> bytes = ReadInput(input, problem);
+    CopierToolResult problem;
+    const std::optional<std::string> bytes = ReadInput(input, output, problem);
     if (!bytes)
         return problem;
     if (CopierOffsetBySize(bytes->size()) == 0)
@@ -130,9 +129,8 @@ CopierToolResult StripCopierHeader(const std::string& input, const std::string& 
 }
 
 CopierToolResult AddCopierHeader(const std::string& input, const std::string& output) {
-    CopierToolResult problem{
-        .kind = CopierToolResult::Kind::Failed, .output = output, .message = {}};
-    const std::optional<std::string> bytes = ReadInput(input, problem);
+    CopierToolResult problem;
+    const std::optional<std::string> bytes = ReadInput(input, output, problem);
     if (!bytes)
         return problem;
     if (CopierOffsetBySize(bytes->size()) != 0)

@@ -13,11 +13,11 @@ inline constexpr const char* kDatKey = "Dat";
 inline constexpr char kDatSeparator = '|';
 
 // The paths of a setting's value, blanks around each and empty ones dropped.
-std::vector<std::string> DatPaths(std::string_view value);
-std::string DatSettingValue(const std::vector<std::string>& paths);
+[[nodiscard]] std::vector<std::string> DatPaths(std::string_view value);
+[[nodiscard]] std::string DatSettingValue(const std::vector<std::string>& paths);
 
 // The whole value, however long; none for a missing or unreadable file.
-std::vector<std::string> ReadDatSetting(const std::string& settingsFile);
+[[nodiscard]] std::vector<std::string> ReadDatSetting(const std::string& settingsFile);
 // 0 on success, else the errno.
 [[nodiscard]] int WriteDatSetting(const std::string& settingsFile,
                                   const std::vector<std::string>& paths);

@@ -11,34 +11,34 @@ namespace cartolux {
 // code in hexadecimal after it where the code is not plain from the text.
 
 // "HiROM, FastROM (0x31)".
-std::string MappingDetailText(ScoredMapping mapping, std::uint8_t mapByte);
+[[nodiscard]] std::string MappingDetailText(ScoredMapping mapping, std::uint8_t mapByte);
 
 // "2 Mbit (0x08)"; every code up to 8 Gbit, "Unknown (0xNN)" beyond.
-std::string RomSizeDetailText(std::uint8_t romSizeCode);
+[[nodiscard]] std::string RomSizeDetailText(std::uint8_t romSizeCode);
 
 // "None (0x00)", "64 Kbit (0x03)", ...
-std::string SramSizeDetailText(std::uint8_t sramSizeCode);
+[[nodiscard]] std::string SramSizeDetailText(std::uint8_t sramSizeCode);
 
 // Expansion RAM of the extended header, read like the SRAM size.
-std::string ExpansionRamDetailText(std::uint8_t expansionRamCode);
+[[nodiscard]] std::string ExpansionRamDetailText(std::uint8_t expansionRamCode);
 
 // What the cartridge holds, from the type byte's low half: "ROM, chip, RAM, battery (0x15)".
-std::string CartridgeDetailText(std::uint8_t typeCode);
+[[nodiscard]] std::string CartridgeDetailText(std::uint8_t typeCode);
 
 // The expansion chip, from the type byte's high half and, for the custom chips, the chipset
 // subtype of the extended header; "None" for a cartridge without one.
-std::string ChipDetailText(std::uint8_t typeCode, std::uint8_t chipsetSubtype);
+[[nodiscard]] std::string ChipDetailText(std::uint8_t typeCode, std::uint8_t chipsetSubtype);
 
 // "Japan (NTSC)", with the regions past those the editor offers.
-std::string CountryDetailText(std::uint8_t countryCode);
+[[nodiscard]] std::string CountryDetailText(std::uint8_t countryCode);
 
 // "0x5343, complement 0x4343: not a pair".
-std::string ChecksumDetailText(std::uint16_t checksum, std::uint16_t complement);
+[[nodiscard]] std::string ChecksumDetailText(std::uint16_t checksum, std::uint16_t complement);
 
 // "0x1F" style, two hexadecimal digits.
-std::string HexByte(std::uint8_t byte);
+[[nodiscard]] std::string HexByte(std::uint8_t byte);
 
 // "0x7FC0" style, as many digits as the offset needs.
-std::string HexOffset(std::uint64_t offset);
+[[nodiscard]] std::string HexOffset(std::uint64_t offset);
 
 } // namespace cartolux

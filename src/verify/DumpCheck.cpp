@@ -81,9 +81,9 @@ std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, cons
     const ScoredReading reading = ReadScoredHeader(header, key.size);
     check.copierHeader = reading.copierOffset != 0;
     check.mapping = reading.mapping;
-    check.headerOffset = reading.headerOffset;
+    check.headerOffset = reading.headerOffset();
     std::array<std::uint8_t, kChecksumPairLength> pair{};
-    header.read(reading.headerOffset + kComplementOffset, pair);
+    header.read(reading.headerOffset() + kComplementOffset, pair);
     check.complement = LittleEndianWord(pair.data());
     check.checksum = LittleEndianWord(pair.data() + kChecksumOffset - kComplementOffset);
 

@@ -39,14 +39,14 @@ struct DumpCheck {
 // Checks one dump: its header through `header` (random access to the same bytes, for the few
 // the scored reading looks at), everything else from `stream`, read once to its end. `key`
 // says how long the dump is. An archive entry comes this way as well as a file.
-std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, const FileKey& key,
-                                   int* error = nullptr);
+[[nodiscard]] std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream,
+                                                 const FileKey& key, int* error = nullptr);
 
 // Reads the file once from start to end. Nothing when it cannot be read, is no regular file
 // or changes while it is read, with the errno in `error`.
-std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error = nullptr);
+[[nodiscard]] std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error = nullptr);
 
 // The key of the file at `path` without reading it; nothing when it cannot be asked.
-std::optional<FileKey> QueryFileKey(const std::string& path);
+[[nodiscard]] std::optional<FileKey> QueryFileKey(const std::string& path);
 
 } // namespace cartolux

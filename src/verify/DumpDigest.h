@@ -21,7 +21,7 @@ struct DumpDigest {
 // the checksum from the same bytes. `streamSize` is the length the source will give, of which
 // the first `copierOffset` bytes are skipped. A source that ends early or runs on gives
 // nothing, as does a failed read, with the errno in `error`.
-std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
-                                     int copierOffset, int* error = nullptr);
+[[nodiscard]] std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
+                                                   int copierOffset, int* error = nullptr);
 
 } // namespace cartolux

@@ -40,7 +40,7 @@ std::string LocatedText(const HeaderLayout& layout) {
 }
 
 std::string ScoredText(const ScoredReading& scored) {
-    const std::string place = PlaceText(scored.copierOffset, scored.mapping, scored.headerOffset);
+    const std::string place = PlaceText(scored.copierOffset, scored.mapping, scored.headerOffset());
     return scored.decided ? place : place + " (no place stands out)";
 }
 
@@ -64,7 +64,7 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     details.secondOpinion = SecondOpinionOf(fileSize, details.located, details.scored);
 
     std::array<std::uint8_t, kExtendedLength + kHeaderLength> bytes{};
-    rom.read(details.scored.headerOffset - kExtendedLength, bytes);
+    rom.read(details.scored.headerOffset() - kExtendedLength, bytes);
     const std::uint8_t* extended = bytes.data();
     const std::uint8_t* header = bytes.data() + kExtendedLength;
 

@@ -137,6 +137,10 @@ std::optional<int> ScoreHeaderPlace(ByteSource& rom, std::uint64_t fileSize, int
     return score;
 }
 
+std::uint64_t ScoredReading::headerOffset() const {
+    return copierOffset + ImageHeaderOffset(mapping);
+}
+
 bool ScoredReading::placeScoresBest(ScoredMapping place) const {
     const std::optional<int>& own = scores[static_cast<int>(place)];
     const int ownScore = own.value_or(-1);
@@ -169,7 +173,6 @@ ScoredReading ReadScoredHeader(ByteSource& rom, std::uint64_t fileSize) {
     reading.decided = best > 0 && ties == 1;
     if (!reading.decided)
         reading.mapping = ScoredMapping::LoROM;
-    reading.headerOffset = reading.copierOffset + ImageHeaderOffset(reading.mapping);
     return reading;
 }
 

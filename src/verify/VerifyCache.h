@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace cartolux {
 
 // $XDG_CACHE_HOME/cartolux/verify.sqlite, or ~/.cache/cartolux/verify.sqlite.
-std::string VerifyCacheFile();
+[[nodiscard]] std::string VerifyCacheFile();
 
 // Earlier reads of dump files, so an unchanged file is never read twice. A file counts as
 // unchanged while its path, size, modification time (ns) and inode are the same. The cache

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "verify/DumpCheck.h"
+#include "verify/VerifyFiles.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,16 +12,16 @@ namespace cartolux {
 class DatIndex;
 
 // "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex.
-std::string ChecksumStateText(const DumpCheck& check);
+[[nodiscard]] std::string ChecksumStateText(const DumpCheck& check);
 
 // Eight lower-case hex digits.
-std::string Crc32Hex(std::uint32_t crc32);
+[[nodiscard]] std::string Crc32Hex(std::uint32_t crc32);
 
 // A long hex number broken into two lines at its middle, for a narrow dialog.
-std::string TwoLineHex(const std::string& hex);
+[[nodiscard]] std::string TwoLineHex(const std::string& hex);
 
 // The game of the DATs, or "not in the DAT".
-std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
+[[nodiscard]] std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
 
 // What the dialogs show of one file's verification.
 struct VerifyLines {
@@ -31,12 +32,15 @@ struct VerifyLines {
     std::optional<std::string> dat; // none without DAT files
 };
 
-VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats);
+[[nodiscard]] VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats);
 
 // Checks the file through the cache, or afresh after a write of our own; nothing when it
 // cannot be read.
 enum class CacheUse { Trust, Reread };
-std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
-                                           CacheUse use = CacheUse::Trust);
+[[nodiscard]] std::optional<VerifyLines>
+ReadVerifyLines(const std::string& path, const DatIndex* dats, CacheUse use = CacheUse::Trust);
+// The same for a file or an entry of an archive.
+[[nodiscard]] std::optional<VerifyLines>
+ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats, CacheUse use = CacheUse::Trust);
 
 } // namespace cartolux

@@ -1,5 +1,5 @@
-// CSV fields and JSON strings for the listing's rows and cartolux-rom: what needs quoting or
-// escaping, and bytes that are no UTF-8.
+// CSV fields, JSON strings and objects for the listing's rows and cartolux-rom: what needs quoting
+// or escaping, and bytes that are no UTF-8.
 #include "common/DataText.h"
 
 #include <QTest>
@@ -46,6 +46,15 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, json);
         QCOMPARE(QByteArray::fromStdString(JsonString(text.toStdString())), json);
+    }
+
+    // Values go in as they are written; only the keys are made strings here.
+    void jsonObject() {
+        QCOMPARE(JsonObject({}), std::string("{}"));
+        const JsonMember members[] = {
+            {"name", JsonString("A \"B\"")}, {"size", "512"}, {"dat", "null"}};
+        QCOMPARE(JsonObject(members),
+                 std::string("{\"name\": \"A \\\"B\\\"\", \"size\": 512, \"dat\": null}"));
     }
 };
 

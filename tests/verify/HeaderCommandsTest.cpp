@@ -1,10 +1,10 @@
 // cartolux-rom info, strip-header and add-header, run as a user runs them.
+#include "RomToolRun.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,21 +12,8 @@ using namespace cartolux;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.setProgram(QStringLiteral(CARTOLUX_ROM_TOOL));
-    tool.setArguments(arguments);
-    tool.start();
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
-}
+using Run = test::RomToolRun;
+using test::RunRomTool;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -54,12 +41,14 @@ private slots:
     void badArguments();
     void infoOverTheRealRoms();
     void infoOfAFileThatCannotBeRead();
+    void outputThatCannotBeWrittenFails_data();
+    void outputThatCannotBeWrittenFails();
 };
 
 void HeaderCommandsTest::stripGivesTheHeaderlessDump() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     QTemporaryDir out;
-    const Run run = RunTool({"strip-header", "-o", out.path(), folder + "/bsnesdemo_v1.smc"});
+    const Run run = RunRomTool({"strip-header", "-o", out.path(), folder + "/bsnesdemo_v1.smc"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out, "wrote " + out.filePath("bsnesdemo_v1.sfc").toUtf8() + "\n");
@@ -71,11 +60,11 @@ void HeaderCommandsTest::addThenStripGivesTheInputBack() {
     QTemporaryDir dir;
     test::WriteBytes(dir.path(), "game.sfc", test::NoisyRomImage({.mapping = Mapping::HiROM}));
     const QByteArray original = test::ReadAll(dir.filePath("game.sfc"));
-    QCOMPARE(RunTool({"add-header", dir.filePath("game.sfc")}).exitCode, 0);
+    QCOMPARE(RunRomTool({"add-header", dir.filePath("game.sfc")}).exitCode, 0);
     QCOMPARE(test::ReadAll(dir.filePath("game.smc")).mid(512), original);
     QVERIFY(QDir(dir.path()).mkdir("back"));
     QCOMPARE(
-        RunTool({"strip-header", "-o", dir.filePath("back"), dir.filePath("game.smc")}).exitCode,
+        RunRomTool({"strip-header", "-o", dir.filePath("back"), dir.filePath("game.smc")}).exitCode,
         0);
     QCOMPARE(test::ReadAll(dir.filePath("back/game.sfc")), original);
     QCOMPARE(test::ReadAll(dir.filePath("game.sfc")), original);
@@ -89,8 +78,8 @@ void HeaderCommandsTest::refusalsWriteNothingAndTheOthersAreDone() {
     test::WriteRom(dir.path(), "taken.sfc", {});
     const QByteArray taken = test::ReadAll(dir.filePath("taken.sfc"));
 
-    const Run run = RunTool({"strip-header", dir.filePath("plain.sfc"), dir.filePath("taken.smc"),
-                             dir.filePath("headed.smc")});
+    const Run run = RunRomTool({"strip-header", dir.filePath("plain.sfc"),
+                                dir.filePath("taken.smc"), dir.filePath("headed.smc")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("cartolux-rom: File '" + dir.filePath("plain.sfc").toUtf8() +
                               "' has no copier header"),
@@ -101,7 +90,7 @@ void HeaderCommandsTest::refusalsWriteNothingAndTheOthersAreDone() {
     QCOMPARE(Entries(dir.path()),
              (QStringList{"headed.sfc", "headed.smc", "plain.sfc", "taken.sfc", "taken.smc"}));
 
-    const Run add = RunTool({"add-header", dir.filePath("headed.smc")});
+    const Run add = RunRomTool({"add-header", dir.filePath("headed.smc")});
     QCOMPARE(add.exitCode, 1);
     QVERIFY(add.err.contains("already has a copier header"));
     QCOMPARE(add.out, QByteArray());
@@ -126,7 +115,7 @@ void HeaderCommandsTest::badArguments_data() {
 void HeaderCommandsTest::badArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
-    const Run run = RunTool(arguments);
+    const Run run = RunRomTool(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(message), run.err.constData());
     QVERIFY(run.err.contains("\nUsage: cartolux-rom " + arguments.first().toUtf8()));
@@ -139,7 +128,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     QStringList paths;
     for (const QString& name : names)
         paths << QDir(folder).filePath(name);
-    const Run json = RunTool(QStringList{"info", "--format", "json"} + paths);
+    const Run json = RunRomTool(QStringList{"info", "--format", "json"} + paths);
     QCOMPARE(json.exitCode, 0);
     const QList<QByteArray> lines = json.out.trimmed().split('\n');
     QCOMPARE(lines.size(), names.size());
@@ -163,7 +152,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     checked.sort();
     QCOMPARE(checked, kMisread);
 
-    const Run text = RunTool({"info", QDir(folder).filePath("BANKHIROM.sfc")});
+    const Run text = RunRomTool({"info", QDir(folder).filePath("BANKHIROM.sfc")});
     QCOMPARE(text.exitCode, 0);
     QVERIFY(text.out.contains("\nHeader check:       Looks like HiROM without a copier header\n"));
     // The located title is 21 zero bytes, which a terminal is not sent.
@@ -173,11 +162,33 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
 void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     QTemporaryDir dir;
     test::WriteRom(dir.path(), "good.sfc", {.title = "GOOD"});
-    const Run run = RunTool({"info", dir.filePath("gone.sfc"), dir.filePath("good.sfc")});
+    const Run run = RunRomTool({"info", dir.filePath("gone.sfc"), dir.filePath("good.sfc")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "cartolux-rom: cannot read " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
+}
+
+void HeaderCommandsTest::outputThatCannotBeWrittenFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{"info"};
+    QTest::newRow("add-header") << QStringList{"add-header"};
+    QTest::newRow("help") << QStringList{"--help"};
+}
+
+// The work may be done, but a script that reads what was done must hear that it was not told.
+void HeaderCommandsTest::outputThatCannotBeWrittenFails() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "game.sfc", {});
+    if (arguments.first() != "--help")
+        arguments << dir.filePath("game.sfc");
+    test::RomToolCall toFullDisk;
+    toFullDisk.outputFile = QStringLiteral("/dev/full");
+    const Run run = RunRomTool(arguments, toFullDisk);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err,
+             QByteArray("cartolux-rom: cannot write standard output: No space left on device\n"));
 }
 
 QTEST_GUILESS_MAIN(HeaderCommandsTest)

@@ -1,27 +1,25 @@
 // cartolux-rom run as a script runs it: verify's JSON, CSV and text, its order and exit
 // status, the DAT match, and fix-checksum's refusals.
+#include "RomToolRun.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
+#include "support/WithoutRoot.h"
 #include "verify/DumpCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cartolux;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = test::RomToolRun;
 
 QList<QByteArray> Lines(const QByteArray& text) {
     QList<QByteArray> lines = text.split('\n');
@@ -45,20 +43,15 @@ private slots:
     void badArguments();
     void fixChecksum();
     void whatIsNoRomFile();
+    void unsearchableFolderFails();
+    void outputThatCannotBeWrittenFails();
 
 private:
-    Run run(const QStringList& arguments) {
-        QProcess tool;
-        tool.setProgram(QStringLiteral(CARTOLUX_ROM_TOOL));
-        tool.setArguments(arguments);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
-                           root_->filePath(QStringLiteral("cache")));
-        tool.setProcessEnvironment(environment);
-        tool.start();
-        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+    // With a cache of the test's own.
+    Run run(const QStringList& arguments, test::RomToolCall call = {}) {
+        call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                                root_->filePath(QStringLiteral("cache")));
+        return test::RunRomTool(arguments, call);
     }
 
     QString roms() const { return root_->filePath(QStringLiteral("roms")); }
@@ -233,6 +226,39 @@ void RomToolTest::whatIsNoRomFile() {
     const Run fix = run({QStringLiteral("fix-checksum"), fifo, folder});
     QCOMPARE(fix.exitCode, 1);
     QVERIFY(fix.err.contains(fifo.toUtf8()) && fix.err.contains(folder.toUtf8()));
+}
+
+// Mode 644: the names can be read but not what they are, which must not pass for a folder
+// without ROMs.
+void RomToolTest::unsearchableFolderFails() {
+    test::OpenToOthers(root_->path(), roms());
+    QVERIFY(QFile::setPermissions(roms(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    // Root searches any folder; setpriv runs the tool as nobody instead.
+    test::RomToolCall asNobody;
+    if (::geteuid() == 0)
+        asNobody.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    const Run result =
+        run({QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("json"), roms()},
+            asNobody);
+    QVERIFY(QFile::setPermissions(roms(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (result.err.startsWith("setpriv:") || result.exitCode < 0)
+        QSKIP(qPrintable("skipped: the tool cannot be run as another user here, and for root "
+                         "the folder is searchable: " +
+                         QString::fromLocal8Bit(result.err)));
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err,
+             "cartolux-rom: cannot read " + QFile::encodeName(roms()) + ": Permission denied\n");
+    QCOMPARE(result.out, QByteArray());
+}
+
+void RomToolTest::outputThatCannotBeWrittenFails() {
+    test::RomToolCall toFullDisk;
+    toFullDisk.outputFile = QStringLiteral("/dev/full");
+    const Run result = run({QStringLiteral("verify"), roms()}, toFullDisk);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err,
+             QByteArray("cartolux-rom: cannot write standard output: No space left on device\n"));
 }
 
 QTEST_GUILESS_MAIN(RomToolTest)

@@ -93,7 +93,7 @@ void ScoredHeaderTest::madeUpImages() {
     const ScoredReading reading = Read(bytes);
     QVERIFY(reading.decided);
     QCOMPARE(reading.mapping, mapping);
-    QCOMPARE(reading.headerOffset, headerOffset);
+    QCOMPARE(reading.headerOffset(), headerOffset);
     QVERIFY(reading.placeScoresBest(mapping));
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace cartolux::rom {
 
@@ -48,24 +49,24 @@ Fields FieldsOf(const std::string& path, const DumpCheck& check,
 }
 
 std::string JsonLine(const Fields& fields) {
-    std::string line = "{";
+    std::vector<JsonMember> members;
     for (const Field& field : fields) {
-        if (line.size() > 1)
-            line += ", ";
-        line += JsonString(field.key) + ": ";
-        line += field.kind == Kind::Text   ? JsonString(field.value)
-                : field.kind == Kind::Null ? std::string("null")
-                                           : field.value;
+        members.push_back({field.key, field.kind == Kind::Text   ? JsonString(field.value)
+                                      : field.kind == Kind::Null ? std::string("null")
+                                                                 : field.value});
     }
-    return line + "}\n";
+    return JsonObject(members) + "\n";
 }
 
-std::string CsvLine(const Fields& fields) {
+// The header row holds the keys, a file's row the values.
+enum class CsvRow { Keys, Values };
+
+std::string CsvLine(const Fields& fields, CsvRow row) {
     std::string line;
     for (const Field& field : fields) {
         if (&field != &fields.front())
             line += ',';
-        line += CsvField(field.value);
+        line += CsvField(row == CsvRow::Keys ? field.key : std::string_view(field.value));
     }
     return line + "\r\n";
 }
@@ -94,12 +95,8 @@ std::string ReportHead(ReportFormat format) {
     switch (format) {
     case ReportFormat::Text:
         return TextLine("Checksum", "Mapping", "CRC32", "", "File  [DAT game]");
-    case ReportFormat::Csv: {
-        std::string head;
-        for (const Field& field : FieldsOf({}, {}, std::nullopt))
-            head += (head.empty() ? "" : ",") + std::string(field.key);
-        return head + "\r\n";
-    }
+    case ReportFormat::Csv:
+        return CsvLine(FieldsOf({}, {}, std::nullopt), CsvRow::Keys);
     case ReportFormat::Json:
         break;
     }
@@ -113,7 +110,7 @@ std::string ReportLine(ReportFormat format, const std::string& path, const DumpC
         return TextLine(ChecksumStateText(check), ScoredMappingName(check.mapping),
                         Crc32Hex(check.digest.crc32), dat.value_or(""), path);
     case ReportFormat::Csv:
-        return CsvLine(FieldsOf(path, check, dat));
+        return CsvLine(FieldsOf(path, check, dat), CsvRow::Values);
     case ReportFormat::Json:
         break;
     }
