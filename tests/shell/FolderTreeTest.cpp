@@ -2,6 +2,7 @@
 // model over them.
 #include "shell/FolderTreeModel.h"
 #include "shell/Subfolders.h"
+#include "support/Files.h"
 #include "support/TemporaryFolder.h"
 
 #include <QDir>
@@ -12,10 +13,6 @@
 using namespace cartolux;
 
 namespace {
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 QStringList Texts(const std::vector<std::string>& names) {
     QStringList texts;
@@ -46,10 +43,10 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("game.smc"), dir.filePath("link to a file")));
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
 
-        QCOMPARE(Texts(Subfolders(Native(folder.path()))),
+        QCOMPARE(Texts(Subfolders(test::NativePath(folder.path()))),
                  (QStringList{"A games", "a games", "b roms", "link to roms", "Zelda"}));
-        QVERIFY(Subfolders(Native(dir.filePath("missing"))).empty());
-        QVERIFY(Subfolders(Native(dir.filePath("game.smc"))).empty());
+        QVERIFY(Subfolders(test::NativePath(dir.filePath("missing"))).empty());
+        QVERIFY(Subfolders(test::NativePath(dir.filePath("game.smc"))).empty());
     }
 
     void namesThatAreNotUtf8();
@@ -63,26 +60,26 @@ private slots:
 
         FolderTreeModel model(nullptr);
         const QString snes = dir.filePath("roms/snes");
-        const QModelIndex index = model.indexOf(Native(snes));
+        const QModelIndex index = model.indexOf(test::NativePath(snes));
         QVERIFY(index.isValid());
-        QCOMPARE(model.filePath(index), Native(snes));
+        QCOMPARE(model.filePath(index), test::NativePath(snes));
         QCOMPARE(index.data().toString(), QStringLiteral("snes"));
-        QCOMPARE(model.filePath(index.parent()), Native(dir.filePath("roms")));
+        QCOMPARE(model.filePath(index.parent()), test::NativePath(dir.filePath("roms")));
         QCOMPARE(model.rowCount(index.parent()), 2);
-        QCOMPARE(model.filePath(model.index(0, 0)), Native(QStringLiteral("/")));
+        QCOMPARE(model.filePath(model.index(0, 0)), test::NativePath(QStringLiteral("/")));
 
         // Opened, the folder shows no file; a hidden folder shows once a path names it.
         QVERIFY(model.canFetchMore(index));
         model.fetchMore(index);
         QCOMPARE(model.rowCount(index), 0);
         QVERIFY(!model.hasChildren(index));
-        const QModelIndex deep = model.indexOf(Native(snes + "/.hidden/deep"));
+        const QModelIndex deep = model.indexOf(test::NativePath(snes + "/.hidden/deep"));
         QVERIFY(deep.isValid());
-        QCOMPARE(model.filePath(deep), Native(snes + "/.hidden/deep"));
+        QCOMPARE(model.filePath(deep), test::NativePath(snes + "/.hidden/deep"));
         QCOMPARE(model.rowCount(index), 1);
 
-        QVERIFY(!model.indexOf(Native(dir.filePath("roms/missing"))).isValid());
-        QVERIFY(!model.indexOf(Native(snes + "/game.smc")).isValid());
+        QVERIFY(!model.indexOf(test::NativePath(dir.filePath("roms/missing"))).isValid());
+        QVERIFY(!model.indexOf(test::NativePath(snes + "/game.smc")).isValid());
     }
 };
 
@@ -90,7 +87,7 @@ private slots:
 // by its own bytes, never taken for the twin.
 void FolderTreeTest::namesThatAreNotUtf8() {
     test::TemporaryFolder temporary;
-    const std::string root = Native(temporary.path());
+    const std::string root = test::NativePath(temporary.path());
     for (const char* name : {"Caf\xE9", "Caf\xC3\xA9", "b"})
         QCOMPARE(::mkdir((root + "/" + name).c_str(), 0755), 0);
 
