@@ -60,7 +60,7 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
     // Reads the folder and loads it once, which also brings every file into the page cache.
     window.Dir1->setPath(PathBytes(folder));
     cartolux::bench::WaitForLoad(window);
-    const cartolux::ListingFolder listed{window.RomFolder(), window.File1().names(),
+    const cartolux::ListingFolder listed{window.RomFolder(), window.File1().items(),
                                          window.Dir1->path()};
 
     Samples floor, load, listing;

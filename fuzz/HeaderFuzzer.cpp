@@ -2,6 +2,7 @@
 // of the list row.
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
+#include "browser/RomItem.h"
 #include "browser/RomListRow.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
@@ -124,7 +125,9 @@ void CheckDecoders(const CartHeader& h) {
 // The row read from the file on disk is the one built from the same bytes in memory.
 void CheckListRow(Bytes file, const std::string& path, const CartHeader& header) {
     int error = 0;
-    const std::optional<RomListReading> reading = ReadRomListRow(path, error);
+    const std::size_t slash = path.rfind('/') + 1;
+    const std::optional<RomListReading> reading =
+        ReadRomListRow(path.substr(0, slash), LooseRomItem(path.substr(slash)), error);
     // A maker code that does not convert lists as licensee 0; the row is read all the same.
     FUZZ_CHECK(reading && reading->length == file.size());
     const RomListCells cells = RomListCellsOf(header);

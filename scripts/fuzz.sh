@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 seconds=${1:-60}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=(header profile dump)
+targets=(header profile dump archive)
 # A HiROM header behind a copier header, with room to spare.
 max_len=$((0x10000 + 0x200 + 64))
 
@@ -17,13 +17,21 @@ cmake --build "$build" -j "$(nproc)"
 
 # UBSan stops at its first report, like AddressSanitizer.
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+# The archive library sizes some buffers from what an archive claims: a size too large to make
+# fails as it does without the sanitizer (the archive reads as damaged), and a large one that
+# is never filled costs address space only, so for that target only the resident memory limit
+# counts.
+archive_options=(-malloc_limit_mb=1048576)
+export ASAN_OPTIONS=allocator_may_return_null=1
 
-# Both targets run at once; each writes the inputs it finds to its own corpus folder.
+# The targets run at once; each writes the inputs it finds to its own corpus folder.
 pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target" "$build/crashes"
+    options=()
+    [ "$target" = archive ] && options=("${archive_options[@]}")
     "$build/$target-fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-        -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" "fuzz/corpus/$target" \
+        "${options[@]}" -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" "fuzz/corpus/$target" \
         >"$build/$target.log" 2>&1 &
     pids+=($!)
 done

@@ -9,6 +9,7 @@ set(CARTOLUX_CORE_SOURCES
     common/FileStatus.cpp
     common/ProfileFile.cpp
     common/ReplacementTarget.cpp
+    common/RomPatterns.cpp
     common/Settings.cpp
     common/TemporaryFile.cpp
     common/TextHelpers.cpp
@@ -24,10 +25,19 @@ set(CARTOLUX_CORE_SOURCES
     header/PositionalRead.cpp
     header/RomFile.cpp
     header/WritableRomFile.cpp
+    archive/ArchiveEntrySource.cpp
+    archive/ArchiveEntryStream.cpp
+    archive/ArchiveExtraction.cpp
+    archive/ArchiveHandle.cpp
+    archive/ArchiveListing.cpp
     browser/ReadSchedule.cpp
     browser/RomFileList.cpp
+    browser/RomItem.cpp
+    browser/RomItemReading.cpp
+    browser/RomItemSource.cpp
     browser/RomListRow.cpp
     browser/StatusTexts.cpp
+    dialogs/ArchivedRomRefusal.cpp
     dialogs/ChecksumFixer.cpp
     dialogs/CopierHeaderCleaner.cpp
     dialogs/FileChange.cpp
@@ -45,6 +55,7 @@ set(CARTOLUX_CORE_SOURCES
     listing/ListingData.cpp
     listing/ListingFile.cpp
     listing/ListingWriter.cpp
+    verify/ArchivedDumpCheck.cpp
     verify/ChunkSource.cpp
     verify/CopierHeaderTools.cpp
     verify/DatIndex.cpp
@@ -64,7 +75,9 @@ set(CARTOLUX_CORE_SOURCES
 )
 
 # The Debian libraries the core links: zlib (CRC32), libcrypto (MD5, SHA-1), pugixml (DAT
-# files) and SQLite (the verification cache). The fuzz build links the same ones.
+# files), SQLite (the verification cache) and libarchive (zip and 7z). The fuzz build links the
+# same ones.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CARTOLUX_CORE_LIBRARIES REQUIRED IMPORTED_TARGET zlib libcrypto pugixml sqlite3)
+pkg_check_modules(CARTOLUX_CORE_LIBRARIES REQUIRED IMPORTED_TARGET zlib libcrypto pugixml sqlite3
+                  libarchive)
 find_package(Threads REQUIRED)

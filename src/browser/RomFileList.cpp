@@ -1,5 +1,7 @@
 #include "browser/RomFileList.h"
 
+#include "archive/ArchiveListing.h"
+#include "browser/FolderReader.h"
 #include "common/TextHelpers.h"
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,30 +16,8 @@ namespace cartolux {
 
 namespace {
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() &&
-           std::ranges::equal(name.substr(name.size() - suffix.size()), suffix,
-                              [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
-
-// "*.smc;*.swc" gives ".smc" and ".swc": every pattern is a star before a suffix.
-std::vector<std::string> RomSuffixes() {
-    std::vector<std::string> suffixes;
-    const std::string_view patterns = kRomPatterns;
-    for (std::size_t begin = 0; begin <= patterns.size();) {
-        const std::size_t end = std::min(patterns.find(';', begin), patterns.size());
-        suffixes.emplace_back(patterns.substr(begin + 1, end - begin - 1));
-        begin = end + 1;
-    }
-    return suffixes;
-}
-
-struct FolderNames {
-    std::vector<std::string> names;
+struct FolderItems {
+    std::vector<RomItem> items;
     int error = 0;
 };
 
@@ -58,8 +37,34 @@ bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
     return false;
 }
 
-FolderNames RomNamesIn(const std::string& path) {
-    FolderNames found;
+struct ArchiveListing {
+    std::optional<std::vector<ArchiveEntry>> entries;
+    int error = 0;
+};
+
+// Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
+// without ROMs gives no item, like a file that matches no pattern.
+void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
+                     std::vector<RomItem>& items) {
+    FolderReader<ArchiveListing> reader(archives.size(), [folder, archives](std::size_t index) {
+        ArchiveListing listing;
+        listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error);
+        return listing;
+    });
+    for (const std::string& name : archives) {
+        const std::optional<ArchiveListing> listing = reader.next();
+        if (!listing->entries) {
+            items.push_back(UnreadableArchiveItem(name, listing->error));
+            continue;
+        }
+        for (const ArchiveEntry& entry : *listing->entries)
+            items.push_back(ArchivedRomItem(name, entry, listing->entries->size()));
+    }
+}
+
+FolderItems RomItemsIn(const std::string& path, bool lookInside) {
+    FolderItems found;
+    std::vector<std::string> archives;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder)
         return found;
@@ -70,23 +75,26 @@ FolderNames RomNamesIn(const std::string& path) {
     }
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps any status call to the few names that can be ROMs.
+        const bool rom = MatchesRomPattern(entry->d_name);
+        const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
         int error = 0;
-        if (MatchesRomPattern(entry->d_name) && IsRegularFile(folder.get(), *entry, error))
-            found.names.emplace_back(entry->d_name);
+        const bool regular = (rom || archive) && IsRegularFile(folder.get(), *entry, error);
         if (found.error == 0)
             found.error = error;
+        if (!regular)
+            continue;
+        if (rom)
+            found.items.push_back(LooseRomItem(entry->d_name));
+        else
+            archives.emplace_back(entry->d_name);
     }
-    std::ranges::sort(found.names, NameComesBefore);
+    AddArchiveItems(path, archives, found.items);
+    // Stable, so entries of one name keep the archive's order.
+    std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
     return found;
 }
 
 } // namespace
-
-bool MatchesRomPattern(const std::string& name) {
-    static const std::vector<std::string> suffixes = RomSuffixes();
-    return std::ranges::any_of(
-        suffixes, [&](const std::string& suffix) { return EndsWithIgnoringCase(name, suffix); });
-}
 
 void RomFileList::setPath(const std::string& folder) {
     path_ = folder;
@@ -94,8 +102,8 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    FolderNames found = RomNamesIn(path_);
-    names_ = std::move(found.names);
+    FolderItems found = RomItemsIn(path_, archives_);
+    items_ = std::move(found.items);
     error_ = found.error;
 }
 

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "browser/RomItem.h"
+#include "common/RomPatterns.h"
+
 #include <string>
 #include <vector>
 
 namespace cartolux {
 
-inline constexpr const char* kRomPatterns = "*.smc;*.swc;*.sfc;*.078;*.fig;*.1";
-
-// True when the name matches one of the ROM patterns, ignoring case.
-bool MatchesRomPattern(const std::string& name);
-
-// The hidden file list: names of the regular files of one folder that match the ROM patterns,
-// ordered by name without regard to case. It reads the folder only on a new path or a refresh.
+// The hidden file list: the regular files of one folder that match the ROM patterns and, while
+// archives are looked into, one item per ROM inside each zip and 7z file, ordered by "Win Name"
+// without regard to case. It reads the folder only on a new path or a refresh.
 class RomFileList {
 public:
     void setPath(const std::string& folder);
     void refresh();
+    // Takes effect at the next reading of the folder.
+    void setArchives(bool lookInside) { archives_ = lookInside; }
+    bool archives() const { return archives_; }
 
     const std::string& path() const { return path_; }
-    const std::vector<std::string>& names() const { return names_; }
+    const std::vector<RomItem>& items() const { return items_; }
     // The errno of the first ROM-named entry whose own status could not be read, as in a folder
     // that can be read but not searched; 0 when every entry was told apart. Such a folder's
     // names are no complete list.
@@ -26,7 +28,8 @@ public:
 
 private:
     std::string path_;
-    std::vector<std::string> names_;
+    bool archives_ = true;
+    std::vector<RomItem> items_;
     int error_ = 0;
 };
 

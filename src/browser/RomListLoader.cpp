@@ -43,26 +43,26 @@ RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
 // The reader's threads never call back once it is gone.
 RomListLoader::~RomListLoader() = default;
 
-void RomListLoader::load(const std::string& romFolder, const std::vector<std::string>& names) {
+void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem>& items) {
     cancel();
     ++generation_;
     romFolder_ = romFolder;
-    names_ = names;
+    items_ = items;
     totalBytes_ = 0;
     pending_.clear();
     t_.rows->clear();
-    if (names_.empty())
+    if (items_.empty())
         return complete();
-    progress_.showNow(0, static_cast<int>(names_.size()));
+    progress_.showNow(0, static_cast<int>(items_.size()));
     // Called on a reader thread: the rows are taken on the window's.
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
     };
     reader_ = std::make_unique<FolderReader<FileReading>>(
-        names_.size(),
-        [folder = romFolder_, names = names_, read = rowReading_](std::size_t index) {
+        items_.size(),
+        [folder = romFolder_, items = items_, read = rowReading_](std::size_t index) {
             FileReading reading;
-            reading.row = read(folder + names[index], reading.error);
+            reading.row = read(folder, items[index], reading.error);
             return reading;
         },
         ready, ReadLimits{.readyBatch = kRowsPerWake});
@@ -86,7 +86,7 @@ void RomListLoader::takeRows() {
         const std::size_t index = first + i;
         if (!readings[i].row)
             return stopAt(index, readings[i].error);
-        pending_.push_back({names_[index], std::move(readings[i].row->cells),
+        pending_.push_back({items_[index], std::move(readings[i].row->cells),
                             std::move(readings[i].row->secondOpinion)});
         totalBytes_ += readings[i].row->length;
     }
@@ -94,7 +94,7 @@ void RomListLoader::takeRows() {
         return complete();
     // Rows join the list with the repaint: one insertion per frame costs the views far less
     // than one per file.
-    progress_.show(fileBeingRead(), static_cast<int>(names_.size()), [this] { showPending(); });
+    progress_.show(fileBeingRead(), static_cast<int>(items_.size()), [this] { showPending(); });
 }
 
 void RomListLoader::showPending() {
@@ -104,17 +104,17 @@ void RomListLoader::showPending() {
 
 // The bar never reaches its end: during the last file it shows (n - 1) of n.
 int RomListLoader::fileBeingRead() const {
-    return static_cast<int>(std::min(reader_->taken(), names_.size() - 1));
+    return static_cast<int>(std::min(reader_->taken(), items_.size() - 1));
 }
 
 // The files after the one that failed may have been read, but never show.
 void RomListLoader::stopAt(std::size_t index, int error) {
     reader_.reset();
     const std::uint64_t generation = generation_;
-    pending_.push_back({names_[index], {}});
+    pending_.push_back({items_[index], {}});
     showPending();
-    progress_.showNow(static_cast<int>(index), static_cast<int>(names_.size()));
-    const std::string path = romFolder_ + names_[index];
+    progress_.showNow(static_cast<int>(index), static_cast<int>(items_.size()));
+    const std::string path = ItemPath(romFolder_, items_[index]);
     t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
                          MessageStyle::Critical);
     // A load started while the message was up owns the progress now.
@@ -125,7 +125,7 @@ void RomListLoader::stopAt(std::size_t index, int error) {
 void RomListLoader::complete() {
     reader_.reset();
     showPending();
-    t_.countPanel->setText(QString::fromStdString(FileCountText(names_.size())));
+    t_.countPanel->setText(QString::fromStdString(FileCountText(items_.size())));
     t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes_, DecimalSeparator())));
     end();
 }

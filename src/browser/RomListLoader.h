@@ -2,6 +2,7 @@
 
 #include "browser/FolderProgress.h"
 #include "browser/FolderReader.h"
+#include "browser/RomItem.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 
@@ -39,16 +40,16 @@ public:
         QLabel* sizePanel;
         Prompter* prompter;
     };
-    // Reads one listed file, as ReadRomListRow does; runs on the reader's threads.
-    using RowReading =
-        std::function<std::optional<RomListReading>(const std::string& path, int& error)>;
+    // Reads one listed item, as ReadRomListRow does; runs on the reader's threads.
+    using RowReading = std::function<std::optional<RomListReading>(
+        const std::string& romFolder, const RomItem& item, int& error)>;
 
     RomListLoader(const Targets& targets, QObject* parent);
     ~RomListLoader() override;
 
-    // Ends a running load and starts this one. It stops at the first file that cannot be
+    // Ends a running load and starts this one. It stops at the first item that cannot be
     // read, after saying so; the rows before it stay.
-    void load(const std::string& romFolder, const std::vector<std::string>& names);
+    void load(const std::string& romFolder, const std::vector<RomItem>& items);
     // Ends a running load where it is: its rows stay, the status texts keep the last complete
     // load's, and the progress is hidden.
     void cancel();
@@ -80,7 +81,7 @@ private:
     QTimer* poll_;
     std::unique_ptr<FolderReader<FileReading>> reader_;
     std::string romFolder_;
-    std::vector<std::string> names_;
+    std::vector<RomItem> items_;
     std::vector<RomListModel::Row> pending_; // read, in order, and not yet in the list
     std::uint64_t totalBytes_ = 0;
     std::uint64_t generation_ = 0; // counts loads, so a load ended meanwhile is told apart

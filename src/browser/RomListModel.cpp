@@ -29,7 +29,7 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 
 QString RomListModel::cellText(const Row& row, int column) const {
     if (column == RomListColumn::WinName)
-        return ReadableText(row.name);
+        return ReadableText(row.item.winName);
     if (column >= VerifyColumn::Checksum)
         return row.verify ? Utf8Text((*row.verify)[std::size_t(column - VerifyColumn::Checksum)])
                           : QString();
@@ -50,7 +50,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return r.secondOpinion.empty() ? QVariant() : QVariant(Utf8Text(r.secondOpinion));
     case NameRole:
-        return QByteArray::fromStdString(r.name);
+        return QByteArray::fromStdString(r.item.winName);
     default:
         return {};
     }
@@ -84,7 +84,7 @@ void RomListModel::setVerification(
     const std::vector<std::pair<std::string, VerifyCells>>& results) {
     std::unordered_map<std::string, std::size_t> rowOf;
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        rowOf.emplace(rows_[i].name, i);
+        rowOf.emplace(rows_[i].item.winName, i);
     for (const auto& [name, cells] : results) {
         if (const auto found = rowOf.find(name); found != rowOf.end())
             rows_[found->second].verify = cells;

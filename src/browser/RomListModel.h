@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/RomItem.h"
 #include "browser/RomListRow.h"
 
 #include <QAbstractTableModel>
@@ -19,13 +20,13 @@ class RomListModel final : public QAbstractTableModel {
 public:
     static constexpr int kColumnCount = RomListColumn::Count; // the list's own columns
     static constexpr int kAllColumnCount = VerifyColumn::End; // and the verification's
-    static constexpr int NameRole = Qt::UserRole + 1; // the file name's bytes, as a QByteArray
+    static constexpr int NameRole = Qt::UserRole + 1; // the "Win Name" bytes, as a QByteArray
 
     // Checksum state, CRC32 and DAT game, as UTF-8 text.
     using VerifyCells = std::array<std::string, kVerifyCellCount>;
 
     struct Row {
-        std::string name; // as the folder lists it
+        RomItem item; // its "Win Name" is the row's text
         RomListCells cells;
         std::string secondOpinion = {}; // shown as a warning mark and tooltip when not empty
         std::optional<VerifyCells> verify = {};

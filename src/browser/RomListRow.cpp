@@ -1,10 +1,10 @@
 #include "browser/RomListRow.h"
 
+#include "browser/RomItemReading.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
-#include "header/RomFile.h"
 #include "verify/SecondOpinion.h"
 
 namespace cartolux {
@@ -26,16 +26,18 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
-std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error) {
-    RomFile rom(path);
-    const CartHeader header = ReadCartHeader(rom, HeaderView::RomList);
-    if (rom.error() != 0) {
-        error = rom.error();
+std::optional<RomListReading> ReadRomListRow(const std::string& romFolder, const RomItem& item,
+                                             int& error) {
+    std::string secondOpinion;
+    const std::optional<RomItemReading> read = ReadRomItem(
+        romFolder, item, HeaderView::RomList, error, [&](ByteSource& rom, std::uint64_t length) {
+            secondOpinion = SecondOpinionOf(rom, length);
+        });
+    if (!read)
         return std::nullopt;
-    }
     // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file
     // was read fine, so the load goes on.
-    return RomListReading{RomListCellsOf(header), rom.length(), SecondOpinionOf(rom, rom.length())};
+    return RomListReading{RomListCellsOf(read->header), read->length, std::move(secondOpinion)};
 }
 
 } // namespace cartolux

@@ -25,8 +25,11 @@ struct RomListReading {
     std::string secondOpinion; // what the scored reading says where it disagrees, else empty
 };
 
-// Opens, reads and closes one listed file; nothing when the load must stop at it, with the
+struct RomItem;
+
+// Opens, reads and closes one listed item; nothing when the load must stop at it, with the
 // errno in `error`.
-[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& path, int& error);
+[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& romFolder,
+                                                           const RomItem& item, int& error);
 
 } // namespace cartolux

@@ -161,4 +161,11 @@ std::string RomListView::selectedName() const {
     return selected.first().data(RomListModel::NameRole).toByteArray().toStdString();
 }
 
+std::optional<RomItem> RomListView::selectedItem() const {
+    const QModelIndexList selected = details_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return rows_->row(shown_->mapToSource(selected.first()).row()).item;
+}
+
 } // namespace cartolux

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "browser/RomItem.h"
 #include "browser/RomListColumn.h"
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -46,6 +48,8 @@ public:
 
     // The selected row's file name as the folder lists it; empty without a selection.
     std::string selectedName() const;
+    // The selected row's item; nothing without a selection.
+    std::optional<RomItem> selectedItem() const;
 
 signals:
     // The clicked column's position, counted from 1.

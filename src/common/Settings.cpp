@@ -39,4 +39,12 @@ int WriteExecuterSettings(const std::string& file, const ExecuterSettings& execu
     return pathError != 0 ? pathError : commandError;
 }
 
+bool ReadArchivesSetting(const std::string& file) {
+    return ReadSetting(file, kSettingsSection, kArchivesKey) != "0";
+}
+
+int WriteArchivesSetting(const std::string& file, bool lookInside) {
+    return WriteSetting(kSettingsSection, kArchivesKey, lookInside ? "1" : "0", file);
+}
+
 } // namespace cartolux

@@ -9,6 +9,7 @@ inline constexpr const char* kSettingsSection = "General";
 inline constexpr const char* kExecuterPathKey = "Path";
 inline constexpr const char* kExecuterCommandKey = "Command";
 inline constexpr const char* kRomFolderKey = "Rom";
+inline constexpr const char* kArchivesKey = "Archives";
 
 inline constexpr const char* kDefaultExecuterPath = "Zsnes.exe";
 inline constexpr const char* kDefaultExecuterCommand = "-a -e";
@@ -43,5 +44,11 @@ RestoreOrWriteDefaults(const std::string& file, const Settings& defaults, std::s
 // Options' "OK": "Path" first, then "Command", each whatever became of the other. 0 on
 // success, else the errno of the first write that failed.
 [[nodiscard]] int WriteExecuterSettings(const std::string& file, const ExecuterSettings& executer);
+
+// "Archives": whether the ROMs inside zip and 7z files are listed. On unless the file says "0",
+// so a settings file from before the key keeps the default.
+[[nodiscard]] bool ReadArchivesSetting(const std::string& file);
+// Writes "1" or "0"; 0 on success, else the errno.
+[[nodiscard]] int WriteArchivesSetting(const std::string& file, bool lookInside);
 
 } // namespace cartolux

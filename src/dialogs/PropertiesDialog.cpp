@@ -1,5 +1,6 @@
 #include "dialogs/PropertiesDialog.h"
 
+#include "browser/RomItem.h"
 #include "dialogs/PropertiesFacts.h"
 #include "verify/VerifyTexts.h"
 #include "widgets/FaceColour.h"
@@ -102,6 +103,7 @@ PropertiesDialog::PropertiesDialog(QWidget* parent)
     buildGeneralTab();
     buildRomTab();
     buildDetailsTab();
+    buildArchiveTab();
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -182,6 +184,18 @@ void PropertiesDialog::buildRomTab() {
     HeaderCheck->hide();
 }
 
+// Shown for a ROM inside an archive only, whose General tab tells of the archive's file.
+void PropertiesDialog::buildArchiveTab() {
+    QWidget* page = AddTabPage(SSTab1, QStringLiteral("Archive"));
+    const auto row = [&](const QString& caption, const QString& name, int top) {
+        return Row(SSTab1, page, caption, name,
+                   {240, top, kGeneralCaptionWidth, kGeneralValueLeft, kGeneralValueWidth});
+    };
+    EntryName = row(QStringLiteral("Entry:"), QStringLiteral("EntryName"), 600);
+    EntrySize = row(QStringLiteral("Entry size:"), QStringLiteral("EntrySize"), 960);
+    SSTab1->setTabVisible(kArchiveTab, false);
+}
+
 void PropertiesDialog::buildDetailsTab() {
     QWidget* page = AddTabPage(SSTab1, QStringLiteral("Details"));
     DetailsView = new QScrollArea(page);
@@ -192,17 +206,17 @@ void PropertiesDialog::buildDetailsTab() {
     DetailsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool PropertiesDialog::fill(const std::string& folder, const std::string& name,
-                            const DatIndex* dats) {
+bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder + name, ignoredError);
+    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, ignoredError);
     if (!facts)
         return false;
-    const std::optional<VerifyLines> lines = ReadVerifyLines(folder + name, dats);
+    const std::optional<VerifyLines> lines =
+        ReadVerifyLines({ItemFilePath(folder, item), item.entry}, dats);
     if (!lines)
         return false;
-    showFacts(PathText(folder), PathText(name), *facts);
+    showFacts(PathText(folder), PathText(item.winName), *facts);
     showVerifyLines(*lines);
     return true;
 }
@@ -240,6 +254,9 @@ void PropertiesDialog::showFacts(const QString& folder, const QString& name,
     HeaderCheck->setVisible(!facts.headerCheck.empty());
     HeaderCheckCaption->setVisible(!facts.headerCheck.empty());
     showDetails(facts.details);
+    EntryName->setText(PathText(facts.entryName.value_or(std::string())));
+    EntrySize->setText(Utf8Text(facts.entrySize));
+    SSTab1->setTabVisible(kArchiveTab, facts.entryName.has_value());
     SSTab1->setCurrentIndex(0);
 }
 

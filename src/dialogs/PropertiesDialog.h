@@ -15,6 +15,7 @@ namespace cartolux {
 class DatIndex;
 struct DetailLine;
 struct PropertiesFacts;
+struct RomItem;
 struct VerifyLines;
 
 // Form4: what the file system and the cartridge header say of one file. Made when first
@@ -25,10 +26,12 @@ class PropertiesDialog final : public QDialog {
 public:
     explicit PropertiesDialog(QWidget* parent);
 
-    // Fills every field for the file `name` in `folder`; false, with nothing changed, when the
-    // file cannot be read.
-    // With `dats`, the game of the DATs the file is, or that it is in none.
-    bool fill(const std::string& folder, const std::string& name, const DatIndex* dats = nullptr);
+    // Fills every field for the item in `folder`; false, with nothing changed, when it cannot
+    // be read. With `dats`, the game of the DATs the ROM is, or that it is in none.
+    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
+
+    // The tabs after "General", "ROM" and "Details".
+    static constexpr int kArchiveTab = 3;
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -57,12 +60,15 @@ public:
     // The full header view, on the "Details" tab: a caption and a value per field, the value
     // named "Detail_" and the field's key.
     QScrollArea* DetailsView;
+    QLabel* EntryName; // on the "Archive" tab, for a ROM inside an archive
+    QLabel* EntrySize;
     QPushButton* Command1;
 
 private:
     void buildGeneralTab();
     void buildRomTab();
     void buildDetailsTab();
+    void buildArchiveTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
     void showVerifyLines(const VerifyLines& lines);
     void showDetails(const std::vector<DetailLine>& lines);

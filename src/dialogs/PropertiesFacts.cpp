@@ -1,20 +1,22 @@
 #include "dialogs/PropertiesFacts.h"
 
+#include "browser/RomItem.h"
+#include "browser/RomItemSource.h"
 #include "common/FileStatus.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
-#include "header/RomFile.h"
 #include "verify/KatakanaTitle.h"
 
 namespace cartolux {
 
-std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path, int& error) {
-    const std::optional<FileStatus> status = QueryFileStatus(path, error);
+std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
+                                                   const RomItem& item, int& error) {
+    const std::optional<FileStatus> status = QueryFileStatus(ItemFilePath(romFolder, item), error);
     if (!status)
         return std::nullopt;
-    RomFile rom(path);
+    RomItemSource rom(romFolder, item);
     const CartHeader header = ReadCartHeader(rom, HeaderView::Properties);
     const HeaderDetails details = ReadHeaderDetails(rom, rom.length());
     if (rom.error() != 0) {
@@ -34,6 +36,10 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path, int&
     facts.version = VersionText(header.versionCode);
     facts.licensee = LicenseeText(header.licenseeCode, FieldWording::Properties);
     facts.video = VideoText(header.countryCode);
+    if (item.entry) {
+        facts.entryName = item.entry->name;
+        facts.entrySize = ByteCountText(item.entry->size);
+    }
     facts.katakanaTitle = KatakanaTitle(header.title, header.countryCode);
     facts.headerCheck = details.secondOpinion;
     facts.details = DetailLinesOf(details);

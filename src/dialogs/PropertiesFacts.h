@@ -9,6 +9,8 @@
 
 namespace cartolux {
 
+struct RomItem;
+
 // Everything the Properties dialog shows of one file, as UTF-8 text, but for the date, which
 // the dialog writes in the user's locale.
 struct PropertiesFacts {
@@ -23,6 +25,10 @@ struct PropertiesFacts {
     std::string country;
     std::string licensee;
     std::string version;
+    // For a ROM inside an archive, whose file facts above are the archive's: the entry's name
+    // as bytes and its uncompressed size.
+    std::optional<std::string> entryName;
+    std::string entrySize;
     // Beyond the header as the list reads it: the title decoded as katakana where it is one,
     // the second opinion where the scored reading disagrees, and the full header view.
     std::optional<std::string> katakanaTitle;
@@ -30,10 +36,10 @@ struct PropertiesFacts {
     std::vector<DetailLine> details;
 };
 
-// Reads the file's status and header in the Properties wording; nothing when the file is gone
-// or cannot be opened or read, with the errno in `error`.
-[[nodiscard]] std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& path,
-                                                                 int& error);
+// Reads the item's file status and header in the Properties wording; nothing when the file is
+// gone or cannot be opened or read, with the errno in `error`.
+[[nodiscard]] std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
+                                                                 const RomItem& item, int& error);
 
 // "1 048 576 bytes": digits grouped in threes by single spaces.
 std::string ByteCountText(std::uint64_t length);

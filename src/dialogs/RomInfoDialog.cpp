@@ -1,5 +1,7 @@
 #include "dialogs/RomInfoDialog.h"
 
+#include "browser/RomItem.h"
+#include "dialogs/ArchivedRomRefusal.h"
 #include "dialogs/ChecksumFixer.h"
 #include "dialogs/CopierHeaderCleaner.h"
 #include "dialogs/DumpBox.h"
@@ -225,21 +227,23 @@ void RomInfoDialog::fillLicenseeChoices() {
         Combo1->addItem(Utf8Text(choice.text));
 }
 
-bool RomInfoDialog::fill(const std::string& folder, const std::string& name, const DatIndex* dats) {
-    const std::string path = folder + name;
+bool RomInfoDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
+    const std::string path = ItemFilePath(folder, item);
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<RomInfoFields> fields = ReadRomInfoFields(path, ignoredError);
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(folder, item, ignoredError);
     if (!fields)
         return false;
-    const std::optional<VerifyLines> lines = ReadVerifyLines(path, dats);
+    const std::optional<VerifyLines> lines = ReadVerifyLines({path, item.entry}, dats);
     if (!lines)
         return false;
     path_ = path;
+    entry_ = item.entry;
+    archived_ = ArchivedRomRefusal(folder, item);
     identity_ = fields->identity;
     dats_ = dats;
     showVerifyLines(*lines);
-    showFields(PathText(name), *fields);
+    showFields(PathText(item.winName), *fields);
     changedLists_.clear();
     return true;
 }
@@ -274,6 +278,8 @@ void RomInfoDialog::Command2_Click() {
                               .country = changedIndex(newVideo),
                               .licensee = changedIndex(Combo1),
                               .version = Text2->text().toStdString()};
+    if (archived_)
+        return report(*archived_);
     if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
         return report(*problem);
     // The sum covers the header too: a write leaves it stale, and Fix checksum is offered.
@@ -287,6 +293,8 @@ std::optional<int> RomInfoDialog::changedIndex(const QComboBox* list) const {
 }
 
 void RomInfoDialog::Command3_Click() {
+    if (archived_)
+        return report(*archived_);
     if (const ChangeOutcome refusal = CleaningRefusal(path_, identity_))
         return report(*refusal);
     const MessageAnswer answer =
@@ -300,13 +308,16 @@ void RomInfoDialog::Command3_Click() {
 
 // The same checks as Write: the file the dialog read, at a certain header place.
 void RomInfoDialog::FixChecksum_Click() {
+    if (archived_)
+        return report(*archived_);
     if (const ChangeOutcome problem = cartolux::FixChecksum(path_, identity_))
         return report(*problem);
     refreshVerifyLines();
 }
 
 void RomInfoDialog::refreshVerifyLines() {
-    if (const std::optional<VerifyLines> lines = ReadVerifyLines(path_, dats_, CacheUse::Reread))
+    if (const std::optional<VerifyLines> lines =
+            ReadVerifyLines({path_, entry_}, dats_, CacheUse::Reread))
         showVerifyLines(*lines);
 }
 

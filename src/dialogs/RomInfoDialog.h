@@ -1,6 +1,8 @@
 #pragma once
 
+#include "archive/ArchiveEntry.h"
 #include "common/FileIdentity.h"
+#include "dialogs/FileChange.h"
 
 #include <QDialog>
 #include <QSet>
@@ -21,6 +23,7 @@ class DumpBox;
 class Prompter;
 struct ChangeProblem;
 struct RomInfoFields;
+struct RomItem;
 struct VerifyLines;
 
 // Form5, the header editor. It is made at start-up, when its licensee list is filled, and only
@@ -36,10 +39,10 @@ public:
     // Appends the licensee choices in position order, so a list index is an entry's position.
     void fillLicenseeChoices();
 
-    // Fills every control from the file `name` in `folder`; false, with nothing changed, when
-    // the file cannot be read or its maker code is no hexadecimal number.
-    // With `dats`, the game of the DATs the file is, or that it is in none.
-    bool fill(const std::string& folder, const std::string& name, const DatIndex* dats = nullptr);
+    // Fills every control from the item in `folder`; false, with nothing changed, when it
+    // cannot be read or its maker code is no hexadecimal number. With `dats`, the game of the
+    // DATs the ROM is, or that it is in none.
+    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
 
     QTabWidget* SSTab1;
     QLabel* Image1;
@@ -81,7 +84,10 @@ private:
     std::optional<int> changedIndex(const QComboBox* list) const;
 
     Prompter& prompter_;
-    std::string path_; // the file the controls were filled from
+    std::string path_;                  // the file the controls were filled from
+    std::optional<ArchiveEntry> entry_; // the ROM inside that file when it is an archive
+    // Set for a ROM inside an archive: what every write refuses with, naming it.
+    ChangeOutcome archived_;
     std::optional<FileIdentity> identity_;
     const DatIndex* dats_ = nullptr;
     // The lists whose entry changed since they were filled; the others write back the byte the

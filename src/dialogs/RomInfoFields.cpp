@@ -1,9 +1,10 @@
 #include "dialogs/RomInfoFields.h"
 
+#include "browser/RomItem.h"
+#include "browser/RomItemSource.h"
 #include "dialogs/LicenseeChoiceList.h"
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
-#include "header/RomFile.h"
 #include "verify/SecondOpinion.h"
 
 #include <array>
@@ -81,11 +82,13 @@ RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,
     return fields;
 }
 
-std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path, int& error) {
-    const std::optional<FileIdentity> identity = IdentityOfPath(path, error);
+std::optional<RomInfoFields> ReadRomInfoFields(const std::string& romFolder, const RomItem& item,
+                                               int& error) {
+    const std::optional<FileIdentity> identity =
+        IdentityOfPath(ItemFilePath(romFolder, item), error);
     if (!identity)
         return std::nullopt;
-    RomFile rom(path);
+    RomItemSource rom(romFolder, item);
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomInfo);
     std::array<std::uint8_t, kDumpLength> firstBytes{};
     rom.read(0, firstBytes);
@@ -94,7 +97,8 @@ std::optional<RomInfoFields> ReadRomInfoFields(const std::string& path, int& err
         error = rom.error() != 0 ? rom.error() : EINVAL;
         return std::nullopt;
     }
-    RomInfoFields fields = RomInfoFieldsOf(header, path, firstBytes);
+    // An entry's extension is its own name's, not the archive's.
+    RomInfoFields fields = RomInfoFieldsOf(header, ItemPath(romFolder, item), firstBytes);
     fields.identity = *identity;
     fields.headerCheck = std::move(headerCheck);
     return fields;

@@ -34,10 +34,10 @@ void VerifyFolderDialog::reject() {
     Cancel->setEnabled(false);
 }
 
-std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<std::string>& paths) {
+std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarget>& targets) {
     cancel_ = false;
     Cancel->setEnabled(true);
-    Progress->setRange(0, static_cast<int>(paths.size()));
+    Progress->setRange(0, static_cast<int>(targets.size()));
     Progress->setValue(0);
 
     std::vector<VerifyOutcome> outcomes;
@@ -49,10 +49,10 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<std::string
                 this, [this, done] { Progress->setValue(static_cast<int>(done)); },
                 Qt::QueuedConnection);
         };
-        outcomes = VerifyFiles(paths, {.threads = DefaultVerifyThreads(),
-                                       .cache = &cache,
-                                       .progress = progress,
-                                       .cancel = &cancel_});
+        outcomes = VerifyFiles(targets, {.threads = DefaultVerifyThreads(),
+                                         .cache = &cache,
+                                         .progress = progress,
+                                         .cancel = &cancel_});
         QMetaObject::invokeMethod(
             this, [this] { accept(); }, Qt::QueuedConnection);
     });

@@ -21,8 +21,8 @@ class VerifyFolderDialog final : public QDialog {
 public:
     explicit VerifyFolderDialog(QWidget* parent);
 
-    // The outcomes in the order of `paths`; a file Cancel left unread has ECANCELED.
-    std::vector<VerifyOutcome> run(const std::vector<std::string>& paths);
+    // The outcomes in the order of `targets`; a file Cancel left unread has ECANCELED.
+    std::vector<VerifyOutcome> run(const std::vector<VerifyTarget>& targets);
 
     // Escape and the window's close cancel; the dialog closes once the threads are done.
     void reject() override;

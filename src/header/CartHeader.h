@@ -43,6 +43,8 @@ struct CartHeader {
     std::string makerCode; // 2 bytes as stored, read only for licenseeByte 0x33
     int licenseeCode = 0;
     bool licenseeConverted = true;
+
+    friend bool operator==(const CartHeader&, const CartHeader&) = default;
 };
 
 // The views that read a header; each reads it by the same steps but for the rules below.

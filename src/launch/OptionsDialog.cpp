@@ -13,6 +13,7 @@
 #include "widgets/TabPages.h"
 #include "widgets/Twips.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -91,6 +92,11 @@ void OptionsDialog::buildGeneralTab() {
     ChooseDat->setObjectName(QStringLiteral("ChooseDat"));
     ChooseDat->setGeometry(TabPlace(SSTab1, 4380, 3480, 255, 375));
     connect(ChooseDat, &QPushButton::clicked, this, &OptionsDialog::ChooseDat_Click);
+
+    Check1 = new QCheckBox(QStringLiteral("Look inside zip and 7z archives"), general);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(TabPlace(SSTab1, 240, 3960, 4455, 255));
+    Check1->setChecked(true);
 }
 
 // "..." beside the DAT files adds one more.
@@ -157,6 +163,7 @@ void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
 void OptionsDialog::Command1_Click() {
     setExecuterSettings(ReadExecuterSettings(SettingsFile()));
     setDatFiles(ReadDatSetting(SettingsFile()));
+    Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     HideToOwner(this);
 }
 
@@ -176,6 +183,7 @@ void OptionsDialog::Command2_Click() {
     (void)WriteExecuterSettings(SettingsFile(), executerSettings());
     (void)WriteDatSetting(SettingsFile(), datFiles());
     emit datFilesChanged();
+    (void)WriteArchivesSetting(SettingsFile(), Check1->isChecked());
     HideToOwner(this);
 }
 

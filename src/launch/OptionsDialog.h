@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -33,6 +34,7 @@ public:
     QPushButton* Command4;  // "&Font..."
     QLineEdit* DatFiles;    // the DAT files, joined as the "Dat" setting joins them
     QPushButton* ChooseDat; // "..." beside them
+    QCheckBox* Check1;      // "Look inside zip and 7z archives", the setting for the whole run
     QPushButton* Command2;  // "OK"
     QPushButton* Command1;  // "Cancel"
 

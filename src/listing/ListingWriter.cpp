@@ -1,12 +1,12 @@
 #include "listing/ListingWriter.h"
 
 #include "browser/FolderReader.h"
+#include "browser/RomItemReading.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
-#include "header/RomFile.h"
 #include "listing/ListingData.h"
 
 #include <array>
@@ -97,10 +97,11 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
-ListingRowReading ReadListingRow(const std::string& path) {
-    RomFile rom(path);
-    ListingRowReading reading{.error = 0, .header = ReadCartHeader(rom, HeaderView::Listing)};
-    reading.error = rom.error();
+ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item) {
+    ListingRowReading reading;
+    if (const std::optional<RomItemReading> read =
+            ReadRomItem(romFolder, item, HeaderView::Listing, reading.error))
+        reading.header = read->header;
     return reading;
 }
 
@@ -136,22 +137,22 @@ bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
         failure = {folder.listError, folder.dirPath};
         return false;
     }
-    const std::size_t count = folder.names.size();
+    const std::size_t count = folder.items.size();
     FolderReader<ListingRowReading> reader(
         count, [romFolder = folder.romFolder,
-                names = std::vector<std::string>(folder.names.begin(), folder.names.end())](
-                   std::size_t index) { return ReadListingRow(romFolder + names[index]); });
+                items = std::vector<RomItem>(folder.items.begin(), folder.items.end())](
+                   std::size_t index) { return ReadListingRow(romFolder, items[index]); });
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
         const std::optional<ListingRowReading> reading = reader.next();
-        const std::string& name = folder.names[i];
-        const std::string path = folder.romFolder + name;
+        const RomItem& item = folder.items[i];
+        const std::string path = ItemPath(folder.romFolder, item);
         if (reading->error != 0) {
             failure = {reading->error, path};
             return false;
         }
-        row(name, path, reading->header);
+        row(item.winName, path, reading->header);
     }
     return true;
 }
@@ -172,7 +173,7 @@ std::optional<std::string> ListingText(const ListingChoices& choices, const List
         });
     if (!complete)
         return std::nullopt;
-    AppendFooter(text, folder.names.size(), folder.dirPath);
+    AppendFooter(text, folder.items.size(), folder.dirPath);
     return text;
 }
 

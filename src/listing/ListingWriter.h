@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/RomItem.h"
 #include "header/CartHeader.h"
 
 #include <array>
@@ -27,9 +28,9 @@ struct ListingChoices {
 
 // The folder being listed, as the main window has it.
 struct ListingFolder {
-    std::string romFolder;              // ends in "/"; each name is opened below it
-    std::span<const std::string> names; // in the hidden file list's order
-    std::string dirPath;                // the folder tree's path, for the footer
+    std::string romFolder;          // ends in "/"; each item is opened below it
+    std::span<const RomItem> items; // in the hidden file list's order
+    std::string dirPath;            // the folder tree's path, for the footer
     // The errno of a folder whose entries could not be told apart (RomFileList::error), whose
     // names are then no list of its files; 0 when they are.
     int listError = 0;
@@ -46,8 +47,8 @@ struct ListingRowReading {
     CartHeader header;
 };
 
-// Opens, reads and closes one listed file.
-ListingRowReading ReadListingRow(const std::string& path);
+// Opens, reads and closes one listed item.
+ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item);
 
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;
@@ -63,8 +64,9 @@ using ListingFields = std::array<std::string, kListingFieldCount>;
 inline constexpr std::size_t kNameField = 0;
 inline constexpr std::size_t kTitleField = 1;
 
-// Reads each named ROM file in turn and hands its name, path and header on; false, with the
-// file in `failure`, at the first one that cannot be read.
+// Reads each listed ROM in turn and hands its "Win Name", path (for an entry, the archive's
+// path, "/" and the entry's name) and header on; false, with the ROM in `failure`, at the first
+// one that cannot be read.
 using ListedRom =
     std::function<void(const std::string& name, const std::string& path, const CartHeader& header)>;
 [[nodiscard]] bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "archive/ArchiveExtraction.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
@@ -8,6 +9,7 @@
 #include "common/ErrorText.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "dialogs/ArchivedRomRefusal.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
@@ -33,6 +35,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -204,12 +207,12 @@ QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
 }
 
 void MainWindow::buildMenus() {
-    const QList<QAction*> fileItems =
+    mnuFileItems_ =
         addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
                 {QStringLiteral("&Properties..."), QStringLiteral("-"),
                  QStringLiteral("Save without copier header..."),
-                 QStringLiteral("Save with copier header..."), QStringLiteral("-"),
-                 QStringLiteral("&Close")},
+                 QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
+                 QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
     mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
                             {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
@@ -228,7 +231,7 @@ void MainWindow::buildMenus() {
         mnuViewItems_[mode]->setCheckable(true);
     checkViewItem(RomListView::Details);
     // The desktop's shortcut for leaving a program.
-    fileItems[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuFileItems_[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
     mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -295,6 +298,8 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
+    Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
+    setArchives(Form3->Check1->isChecked());
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     fileList_.setPath(Dir1->path());
     Form5->fillLicenseeChoices();
@@ -404,7 +409,7 @@ void MainWindow::LoadRomList() {
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;
     }
-    loader_->load(romFolder_, fileList_.names());
+    loader_->load(romFolder_, fileList_.items());
 }
 
 bool MainWindow::LoadingRomList() const {
@@ -446,15 +451,15 @@ void MainWindow::ShowProperties() {
     if (!Form4)
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
-    const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form4->fill(romFolder_, name, dats_.get()))
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
-    const std::string name = ListView1->selectedName();
-    if (name.empty() || !Form5->fill(romFolder_, name, dats_.get()))
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
         return;
     CentreOnScreen(Form5);
     Form5->SSTab1->setCurrentIndex(tab);
@@ -464,7 +469,7 @@ void MainWindow::ShowRomInfo(int tab) {
 void MainWindow::ShowListingDialog() {
     if (!Form7)
         Form7 = new ListingDialog({[this] {
-                                       return ListingFolder{romFolder_, fileList_.names(),
+                                       return ListingFolder{romFolder_, fileList_.items(),
                                                             Dir1->path(), fileList_.error()};
                                    },
                                    this, Label1, ProgressBar1},
@@ -487,18 +492,19 @@ void MainWindow::LoadDats() {
 void MainWindow::VerifyFolder() {
     if (!VerifyForm)
         VerifyForm = new VerifyFolderDialog(this);
-    std::vector<std::string> paths;
-    for (const std::string& name : fileList_.names())
-        paths.push_back(romFolder_ + name);
+    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : fileList_.items())
+        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
     CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(paths);
+    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
     if (shutDown_)
         return;
 
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const VerifyOutcome& outcome = outcomes[i];
-        const std::string& name = fileList_.names()[i];
+        const std::string& name = fileList_.items()[i].winName;
         if (outcome.check)
             results.push_back(
                 {name,
@@ -518,16 +524,44 @@ void MainWindow::VerifyFolder() {
 void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);
     Form3->exec();
+    // Looking into archives or not changes which rows there are.
+    if (Form3->Check1->isChecked() != fileList_.archives()) {
+        setArchives(Form3->Check1->isChecked());
+        Refresh();
+    }
+}
+
+void MainWindow::setArchives(bool lookInside) {
+    fileList_.setArchives(lookInside);
+    mnuFileItems_[FileMenu::Extract]->setVisible(lookInside);
+}
+
+// Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
+void MainWindow::ExtractSelectedRom() {
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !item->entry)
+        return;
+    const std::optional<QString> chosen =
+        prompter_.saveFile(PathText(romFolder_ + ExtractedFileName(item->entry->name)),
+                           QStringLiteral("All Files|*.*"));
+    if (!chosen)
+        return;
+    const std::string target = PathBytes(*chosen);
+    if (const int error =
+            ExtractArchiveEntry(ItemFilePath(romFolder_, *item), *item->entry, target))
+        prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
+                          MessageStyle::Critical);
 }
 
 // A run that cannot start says why; the current directory stays where the run left it.
 void MainWindow::RunSelectedRom() {
     romFolder_ = RomFolderOf(Dir1->path());
     const ExecuterSettings executer = Form3->executerSettings();
-    const std::string name = ListView1->selectedName();
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    // A ROM inside an archive runs from the archive, which emulators open themselves.
     const std::optional<RunFailure> failure =
         RunRom({executer.path, executer.command,
-                name.empty() ? std::nullopt : std::optional(romFolder_ + name),
+                item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
@@ -541,14 +575,22 @@ void MainWindow::mnuFileItem(int index) {
         SaveCopierHeaderChange(CopierHeaderChange::Strip);
     else if (index == FileMenu::SaveWithCopierHeader)
         SaveCopierHeaderChange(CopierHeaderChange::Add);
+    else if (index == FileMenu::Extract)
+        ExtractSelectedRom();
     else if (index == FileMenu::Close)
         close();
 }
 
 void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
-    const std::string name = ListView1->selectedName();
-    if (!name.empty())
-        SaveWithCopierHeaderChange(prompter_, romFolder_, name, change);
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item)
+        return;
+    if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
+        prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
+                          MessageStyle::Information);
+        return;
+    }
+    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
 }
 
 void MainWindow::mnuViewItem(int index) {

@@ -59,6 +59,8 @@ public:
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
     void RunSelectedRom();
+    // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
+    void ExtractSelectedRom();
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -117,6 +119,7 @@ private:
     void setViewMode(int mode);
     void checkViewItem(int mode);
     void Refresh();
+    void setArchives(bool lookInside);
     void ShowAbout();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
@@ -125,6 +128,7 @@ private:
     RomFileList fileList_;
     RomListLoader* loader_ = nullptr;
     std::string romFolder_;
+    QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
     QList<QAction*> mnuToolsItems_;
     QActionGroup* viewButtons_ = nullptr;

@@ -8,7 +8,8 @@ enum Item : int {
     Properties = 0,
     SaveWithoutCopierHeader = 2,
     SaveWithCopierHeader = 3,
-    Close = 5
+    Extract = 4,
+    Close = 6
 };
 }
 

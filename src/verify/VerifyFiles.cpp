@@ -1,5 +1,6 @@
 #include "verify/VerifyFiles.h"
 
+#include "verify/ArchivedDumpCheck.h"
 #include "verify/VerifyCache.h"
 
 #include <algorithm>
@@ -17,9 +18,10 @@ constexpr unsigned kMostThreads = 8;
 // Shares out the files not found in the cache and counts what is done.
 class Batch final {
 public:
-    Batch(std::vector<VerifyOutcome>& outcomes, std::vector<std::size_t> unread,
-          const VerifyRun& run)
-        : outcomes_(outcomes)
+    Batch(const std::vector<VerifyTarget>& targets, std::vector<VerifyOutcome>& outcomes,
+          std::vector<std::size_t> unread, const VerifyRun& run)
+        : targets_(targets)
+        , outcomes_(outcomes)
         , unread_(std::move(unread))
         , run_(run)
         , done_(outcomes.size() - unread_.size()) {}
@@ -29,12 +31,15 @@ public:
             const std::size_t next = next_.fetch_add(1);
             if (next >= unread_.size())
                 return;
+            const VerifyTarget& target = targets_[unread_[next]];
             VerifyOutcome& outcome = outcomes_[unread_[next]];
             if (run_.cancel && run_.cancel->load()) {
                 outcome.error = ECANCELED;
                 continue;
             }
-            outcome.check = CheckDumpFile(outcome.path, &outcome.error);
+            outcome.check = target.entry
+                                ? CheckArchivedDump(target.path, *target.entry, &outcome.error)
+                                : CheckDumpFile(target.path, &outcome.error);
             report();
         }
     }
@@ -47,6 +52,11 @@ private:
             run_.progress(done_, outcomes_.size());
     }
 
+<<<<<<< HEAD
+=======
+private:
+    const std::vector<VerifyTarget>& targets_;
+>>>>>>> w17
     std::vector<VerifyOutcome>& outcomes_;
     const std::vector<std::size_t> unread_;
     const VerifyRun& run_;
@@ -61,6 +71,10 @@ unsigned DefaultVerifyThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 }
 
+std::string TargetPath(const VerifyTarget& target) {
+    return target.entry ? target.path + "/" + target.entry->name : target.path;
+}
+
 std::string CachePath(const std::string& path) {
     std::error_code noCurrentFolder;
     const std::filesystem::path absolute = std::filesystem::absolute(path, noCurrentFolder);
@@ -69,20 +83,31 @@ std::string CachePath(const std::string& path) {
 
 std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
                                        const VerifyRun& run) {
-    std::vector<VerifyOutcome> outcomes(paths.size());
+    std::vector<VerifyTarget> targets;
+    for (const std::string& path : paths)
+        targets.push_back({path, std::nullopt});
+    return VerifyFiles(targets, run);
+}
+
+std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
+                                       const VerifyRun& run) {
+    const std::size_t count = targets.size();
+    std::vector<VerifyOutcome> outcomes(count);
     std::vector<std::size_t> unread;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        outcomes[i].path = paths[i];
-        const std::optional<FileKey> key = run.cache ? QueryFileKey(paths[i]) : std::nullopt;
+    for (std::size_t i = 0; i < count; ++i) {
+        const VerifyTarget& target = targets[i];
+        outcomes[i].path = TargetPath(target);
+        const std::optional<FileKey> key = run.cache ? QueryFileKey(target.path) : std::nullopt;
         if (key)
-            outcomes[i].check = run.cache->find(CachePath(paths[i]), *key);
+            outcomes[i].check = run.cache->find(
+                CachePath(outcomes[i].path), target.entry ? EntryKey(*key, *target.entry) : *key);
         if (!outcomes[i].check)
             unread.push_back(i);
     }
 
-    Batch batch(outcomes, unread, run);
-    if (run.progress && unread.size() < paths.size())
-        run.progress(paths.size() - unread.size(), paths.size());
+    Batch batch(targets, outcomes, unread, run);
+    if (run.progress && unread.size() < count)
+        run.progress(count - unread.size(), count);
     const unsigned threads =
         std::min<unsigned>(std::max(run.threads, 1u), static_cast<unsigned>(unread.size()));
     std::vector<std::jthread> workers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveEntry.h"
 #include "verify/DumpCheck.h"
 
 #include <atomic>
@@ -12,8 +13,17 @@ namespace cartolux {
 
 class VerifyCache;
 
-struct VerifyOutcome {
+// One dump to check: the file at `path`, or, with an entry, that entry of the archive there.
+struct VerifyTarget {
     std::string path;
+    std::optional<ArchiveEntry> entry;
+};
+
+// The path an outcome reports: the file's, or the archive's, "/" and the entry's name.
+std::string TargetPath(const VerifyTarget& target);
+
+struct VerifyOutcome {
+    std::string path;               // for an entry, the archive's path, "/" and the entry's name
     std::optional<DumpCheck> check; // nothing when the file could not be read
     int error = 0;                  // why not; ECANCELED for a file a cancel left unread
 };
@@ -31,8 +41,16 @@ struct VerifyRun {
 
 // Checks every file, those the cache knows without reading them, the others on `threads`
 // threads, and gives the outcomes in the order of `paths`. What was read is kept in the cache.
+<<<<<<< HEAD
 [[nodiscard]] std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
                                                      const VerifyRun& run);
+=======
+std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths, const VerifyRun& run);
+// The same over files and archive entries; an entry is read by streaming it, and the cache
+// knows it by its archive's key.
+std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
+                                       const VerifyRun& run);
+>>>>>>> w17
 
 // The key a cache keeps a file under: its absolute path.
 [[nodiscard]] std::string CachePath(const std::string& path);

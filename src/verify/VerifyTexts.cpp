@@ -42,11 +42,16 @@ VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {
 
 std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
                                            CacheUse use) {
+    return ReadVerifyLines(VerifyTarget{path, std::nullopt}, dats, use);
+}
+
+std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats,
+                                           CacheUse use) {
     VerifyCache cache;
     if (use == CacheUse::Reread)
-        cache.forget(CachePath(path));
-    const std::vector<VerifyOutcome> outcomes =
-        VerifyFiles({path}, {.threads = 1, .cache = &cache, .progress = {}});
+        cache.forget(CachePath(TargetPath(target)));
+    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
+        std::vector<VerifyTarget>{target}, {.threads = 1, .cache = &cache, .progress = {}});
     if (!outcomes.front().check)
         return std::nullopt;
     return VerifyLinesOf(*outcomes.front().check, dats);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "verify/DumpCheck.h"
+#include "verify/VerifyFiles.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +37,15 @@ struct VerifyLines {
 // Checks the file through the cache, or afresh after a write of our own; nothing when it
 // cannot be read.
 enum class CacheUse { Trust, Reread };
+<<<<<<< HEAD
 [[nodiscard]] std::optional<VerifyLines>
 ReadVerifyLines(const std::string& path, const DatIndex* dats, CacheUse use = CacheUse::Trust);
+=======
+std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
+                                           CacheUse use = CacheUse::Trust);
+// The same for a file or an entry of an archive.
+std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats,
+                                           CacheUse use = CacheUse::Trust);
+>>>>>>> w17
 
 } // namespace cartolux

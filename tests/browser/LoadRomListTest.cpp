@@ -76,13 +76,13 @@ public:
     explicit Gate(QStringList held)
         : held_(std::move(held)) {}
 
-    std::optional<RomListReading> read(const std::string& path, int& error) {
-        const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    std::optional<RomListReading> read(const std::string& folder, const RomItem& item, int& error) {
+        const QString name = QString::fromStdString(item.winName);
         std::unique_lock locked(lock_);
         if (held_.removeOne(name))
             opened_.wait(locked, [&] { return open_; });
         locked.unlock();
-        return ReadRomListRow(path, error);
+        return ReadRomListRow(folder, item, error);
     }
     void open() {
         const std::lock_guard locked(lock_);
@@ -104,7 +104,9 @@ struct HeldReading {
     HeldReading(MainWindow& window, const QStringList& held)
         : gate(std::make_shared<Gate>(held)) {
         window.romListLoader().setRowReading(
-            [gate = gate](const std::string& path, int& error) { return gate->read(path, error); });
+            [gate = gate](const std::string& folder, const RomItem& item, int& error) {
+                return gate->read(folder, item, error);
+            });
     }
     ~HeldReading() { gate->open(); }
 };
@@ -428,11 +430,12 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
 
     Window window;
     window.main.romListLoader().setRowReading(
-        [failing](const std::string& path, int& error) -> std::optional<RomListReading> {
-            const std::size_t seed = std::hash<std::string>{}(path);
+        [failing](const std::string& folder, const RomItem& item,
+                  int& error) -> std::optional<RomListReading> {
+            const std::size_t seed = std::hash<std::string>{}(item.winName);
             std::this_thread::sleep_for(std::chrono::microseconds(seed % 8000));
-            if (!path.ends_with("/" + failing))
-                return ReadRomListRow(path, error);
+            if (item.winName != failing)
+                return ReadRomListRow(folder, item, error);
             error = EIO;
             return std::nullopt;
         });

@@ -13,8 +13,8 @@ namespace {
 
 QStringList Names(const cartolux::RomFileList& list) {
     QStringList names;
-    for (const std::string& name : list.names())
-        names << QString::fromStdString(name);
+    for (const cartolux::RomItem& item : list.items())
+        names << QString::fromStdString(item.winName);
     return names;
 }
 
@@ -133,9 +133,9 @@ private slots:
         QVERIFY(Touch(QDir(folder.path()), "file.smc"));
         cartolux::RomFileList list;
         list.setPath(cartolux::test::NativePath(folder.path()));
-        QCOMPARE(list.names().size(), std::size_t{1});
+        QCOMPARE(list.items().size(), std::size_t{1});
         list.setPath(cartolux::test::NativePath(folder.filePath(name)));
-        QVERIFY(list.names().empty());
+        QVERIFY(list.items().empty());
     }
 
     // Mode 644 on a folder: its names can be read, but not what they are. The list says so
@@ -154,7 +154,7 @@ private slots:
             [&] {
                 cartolux::RomFileList list;
                 list.setPath(cartolux::test::NativePath(folder));
-                return list.error() == EACCES && list.names().empty();
+                return list.error() == EACCES && list.items().empty();
             },
             why);
         QVERIFY(
@@ -174,10 +174,10 @@ private slots:
         QVERIFY(Touch(QDir(folder->path()), "game.smc"));
         cartolux::RomFileList list;
         list.setPath(cartolux::test::NativePath(folder->path()));
-        QCOMPARE(list.names().size(), std::size_t{1});
+        QCOMPARE(list.items().size(), std::size_t{1});
         folder.reset();
         list.refresh();
-        QVERIFY(list.names().empty());
+        QVERIFY(list.items().empty());
     }
 };
 

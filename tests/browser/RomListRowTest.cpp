@@ -1,5 +1,6 @@
 #include "browser/RomListRow.h"
 
+#include "browser/RomItem.h"
 #include "common/ErrorText.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -144,8 +145,9 @@ private slots:
         cartolux::test::WriteBytes(folder_.path(), "game.smc", image);
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(
-            cartolux::test::NativePath(folder_.filePath("game.smc")), error);
+        const auto reading =
+            cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
+                                     cartolux::LooseRomItem("game.smc"), error);
         QVERIFY(reading);
         QCOMPARE(Cells(reading->cells), cells);
         QCOMPARE(reading->length, image.size());
@@ -178,8 +180,9 @@ private slots:
                                    std::vector<std::uint8_t>(content.begin(), content.end()));
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(
-            cartolux::test::NativePath(folder_.filePath("short.smc")), error);
+        const auto reading =
+            cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
+                                     cartolux::LooseRomItem("short.smc"), error);
         QVERIFY(reading);
         QCOMPARE(Cells(reading->cells), cells);
         QCOMPARE(reading->length, static_cast<std::uint64_t>(content.size()));
@@ -206,7 +209,9 @@ private slots:
         dir.mkdir("folder.smc");
 
         int actual = 0;
-        QVERIFY(!cartolux::ReadRomListRow(cartolux::test::NativePath(dir.filePath(name)), actual));
+        QVERIFY(!cartolux::ReadRomListRow(cartolux::test::NativePath(dir.path() + "/"),
+                                          cartolux::LooseRomItem(cartolux::test::NativePath(name)),
+                                          actual));
         QCOMPARE(actual, error);
     }
 
@@ -224,8 +229,9 @@ private slots:
         cartolux::test::WriteRom(folder_.path(), "BAD.SMC", recipe);
 
         int error = 0;
-        const auto reading = cartolux::ReadRomListRow(
-            cartolux::test::NativePath(folder_.filePath("BAD.SMC")), error);
+        const auto reading =
+            cartolux::ReadRomListRow(cartolux::test::NativePath(folder_.path() + "/"),
+                                     cartolux::LooseRomItem("BAD.SMC"), error);
         QVERIFY(reading);
         QCOMPARE(error, 0);
         QCOMPARE(QString::fromStdString(reading->cells[5]), QStringLiteral("No License"));

@@ -2,6 +2,7 @@
 // locator found before the write; every refusal leaves the file byte for byte as it was.
 #include "dialogs/HeaderWriter.h"
 
+#include "browser/RomItem.h"
 #include "dialogs/RomInfoFields.h"
 #include "header/CartHeader.h"
 #include "header/RomFile.h"
@@ -362,7 +363,9 @@ void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
     const std::string path = test::NativePath(copy);
     const QByteArray before = test::ReadAll(copy);
     int error = 0;
-    const std::optional<RomInfoFields> shown = ReadRomInfoFields(path, error);
+    const std::optional<RomInfoFields> shown = ReadRomInfoFields(
+        QFile::encodeName(QFileInfo(copy).path() + '/').toStdString(),
+        LooseRomItem(QFile::encodeName(QFileInfo(copy).fileName()).toStdString()), error);
     QVERIFY(shown);
     const HeaderFields fields = edited ? kEdits : ListsAsFilled(shown->title, shown->version);
 

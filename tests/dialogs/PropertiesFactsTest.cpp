@@ -2,6 +2,7 @@
 // behind them, and the decoded header in the Properties wording.
 #include "dialogs/PropertiesFacts.h"
 
+#include "browser/RomItem.h"
 #include "common/FileStatus.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -175,8 +176,8 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, QStringLiteral("game.smc"), recipe);
     int error = 0;
-    const std::optional<PropertiesFacts> facts =
-        ReadPropertiesFacts(test::NativePath(folder + QStringLiteral("/game.smc")), error);
+    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(
+        test::NativePath(folder + QLatin1Char('/')), LooseRomItem("game.smc"), error);
     QVERIFY(facts);
     const QStringList actual = {
         QString::fromStdString(facts->title),    QString::fromStdString(facts->romSize),
@@ -189,7 +190,7 @@ void PropertiesFactsTest::headerInThePropertiesWording() {
 
 void PropertiesFactsTest::factsOfAGoneFile() {
     int error = 0;
-    QVERIFY(!ReadPropertiesFacts("/nonexistent/cartolux/game.smc", error));
+    QVERIFY(!ReadPropertiesFacts("/nonexistent/cartolux/", LooseRomItem("game.smc"), error));
     QCOMPARE(error, ENOENT);
 }
 

@@ -2,6 +2,7 @@
 // the extension and the dump of the first 512 bytes.
 #include "dialogs/RomInfoFields.h"
 
+#include "browser/RomItem.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
@@ -18,7 +19,8 @@ std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& na
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteRom(folder, name, recipe);
-    return ReadRomInfoFields(test::NativePath(folder + QLatin1Char('/') + name), error);
+    return ReadRomInfoFields(test::NativePath(folder + QLatin1Char('/')),
+                             LooseRomItem(test::NativePath(name)), error);
 }
 
 std::optional<RomInfoFields> FieldsOf(const RomRecipe& recipe, const QString& name) {
@@ -128,7 +130,7 @@ void RomInfoFieldsTest::unconvertedMakerCodeFails() {
 
 void RomInfoFieldsTest::goneFileFails() {
     int error = 0;
-    QVERIFY(!ReadRomInfoFields("/nonexistent/cartolux/game.smc", error));
+    QVERIFY(!ReadRomInfoFields("/nonexistent/cartolux/", LooseRomItem("game.smc"), error));
     QCOMPARE(error, ENOENT);
 }
 
@@ -173,8 +175,8 @@ void RomInfoFieldsTest::dumpOfAShortFileEndsInDots() {
     const QString folder = sandbox.folder(QStringLiteral("roms"));
     test::WriteBytes(folder, QStringLiteral("short.smc"), {'S', 0, 'N', 'E', 'S'});
     int error = 0;
-    const std::optional<RomInfoFields> fields =
-        ReadRomInfoFields(test::NativePath(folder + QStringLiteral("/short.smc")), error);
+    const std::optional<RomInfoFields> fields = ReadRomInfoFields(
+        test::NativePath(folder + QLatin1Char('/')), LooseRomItem("short.smc"), error);
     QVERIFY(fields);
     QCOMPARE(QString::fromStdString(fields->dump),
              QStringLiteral("S.NES") + QString(kDumpLength - 5, QLatin1Char('.')));

@@ -99,7 +99,7 @@ private slots:
 void VerifyInWindowTest::propertiesShowTheLines() {
     Folder folder;
     PropertiesDialog dialog(nullptr);
-    QVERIFY(dialog.fill(folder.folder(), "a bad.sfc"));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
     const std::optional<DumpCheck> check =
         CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString());
     QCOMPARE(Text(&dialog, "Checksum"), QString::asprintf("bad (stored %04X, computed %04X)",
@@ -112,11 +112,11 @@ void VerifyInWindowTest::propertiesShowTheLines() {
     QCOMPARE(Text(&dialog, "Size"), QStringLiteral("1 572 864 bytes"));
 
     const std::unique_ptr<DatIndex> dats = DatOf(folder);
-    QVERIFY(dialog.fill(folder.folder(), "b good.smc", dats.get()));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc"), dats.get()));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
     QCOMPARE(Text(&dialog, "DatGame"), QStringLiteral("Good (World)"));
     QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("DatGame"))->isHidden());
-    QVERIFY(dialog.fill(folder.folder(), "a bad.sfc", dats.get()));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc"), dats.get()));
     QCOMPARE(Text(&dialog, "DatGame"), QStringLiteral("not in the DAT"));
 }
 
@@ -125,7 +125,7 @@ void VerifyInWindowTest::romInfoFixesTheChecksum() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), "a bad.sfc"));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
     QVERIFY(dialog.FixChecksum->isEnabled());
 
@@ -145,7 +145,7 @@ void VerifyInWindowTest::romInfoOffersTheFixAfterWrite() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), "b good.smc"));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc")));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
     QVERIFY(!dialog.FixChecksum->isEnabled());
 
@@ -164,7 +164,7 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), "c exhirom.sfc"));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c exhirom.sfc")));
     dialog.FixChecksum->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
@@ -200,7 +200,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     const auto cell = [&](int row, int column) {
         return rows->index(row, column).data().toString();
     };
-    QCOMPARE(rows->row(0).name, std::string("a bad.sfc"));
+    QCOMPARE(rows->row(0).item.winName, std::string("a bad.sfc"));
     QVERIFY(cell(0, VerifyColumn::Checksum).startsWith(QLatin1String("bad (stored ")));
     QCOMPARE(cell(1, VerifyColumn::Checksum), QStringLiteral("good"));
     QCOMPARE(
@@ -229,11 +229,11 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
 void VerifyInWindowTest::cancelEndsTheRun() {
     test::Sandbox sandbox;
     const QString path = sandbox.folder(QStringLiteral("many"));
-    std::vector<std::string> paths;
+    std::vector<VerifyTarget> paths;
     for (int i = 0; i < 64; ++i) {
         const QString name = QStringLiteral("%1.sfc").arg(i, 3, 10, QLatin1Char('0'));
         test::WriteBytes(path, name, test::DumpImage({.imageSize = 2 * kMiB}));
-        paths.push_back(QFile::encodeName(path + QLatin1Char('/') + name).toStdString());
+        paths.push_back({QFile::encodeName(path + QLatin1Char('/') + name).toStdString(), {}});
     }
     VerifyFolderDialog dialog(nullptr);
     bool cancelled = false;
@@ -246,7 +246,7 @@ void VerifyInWindowTest::cancelEndsTheRun() {
     QVERIFY(!dialog.isVisible());
     QCOMPARE(outcomes.size(), paths.size());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        QCOMPARE(outcomes[i].path, paths[i]);
+        QCOMPARE(outcomes[i].path, paths[i].path);
         QVERIFY(outcomes[i].check || outcomes[i].error == ECANCELED);
     }
 }

@@ -30,7 +30,7 @@ std::optional<std::string> ListFolder(const QString& folder, ListingFormat forma
     ListingFailure failure;
     return ListingText(
         {.form = form, .comment = std::nullopt, .format = format},
-        {RomFolderOf(test::NativePath(folder)), file1.names(), test::NativePath(folder)}, failure);
+        {RomFolderOf(test::NativePath(folder)), file1.items(), test::NativePath(folder)}, failure);
 }
 
 // Two files whose titles need quoting and escaping: a quote and a comma, and a NUL.
@@ -145,7 +145,7 @@ void ListingDataTest::unreadableFileGivesNothing() {
     QFETCH(ListingFormat, format);
     QTemporaryDir dir;
     test::WriteRom(dir.path(), "a.sfc", {});
-    const std::vector<std::string> names = {"a.sfc", "gone.sfc"};
+    const std::vector<RomItem> names = {LooseRomItem("a.sfc"), LooseRomItem("gone.sfc")};
     ListingFailure failure;
     const auto text = ListingText(
         {.format = format},

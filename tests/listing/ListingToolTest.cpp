@@ -82,7 +82,7 @@ QByteArray DialogListing(const QString& folder, const ListingChoices& choices) {
     file1.setPath(path);
     ListingFailure failure;
     return QByteArray::fromStdString(
-        ListingText(choices, {RomFolderOf(path), file1.names(), path}, failure).value_or(""));
+        ListingText(choices, {RomFolderOf(path), file1.items(), path}, failure).value_or(""));
 }
 
 } // namespace
@@ -258,7 +258,7 @@ void ListingToolTest::helpShowsTheUsage() {
     const Run run = RunTool({QStringLiteral("--names-only"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(
-        "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--comment FILE]\n"));
+        "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"));
     QCOMPARE(run.err, QByteArray());
 }
 

@@ -46,7 +46,7 @@ std::optional<std::string> ListFolder(const QString& folder, const ListingChoice
     file1.setPath(test::NativePath(folder));
     ListingFailure failure;
     return ListingText(
-        choices, {RomFolderOf(test::NativePath(folder)), file1.names(), test::NativePath(folder)},
+        choices, {RomFolderOf(test::NativePath(folder)), file1.items(), test::NativePath(folder)},
         failure, progress);
 }
 
@@ -207,7 +207,8 @@ void ListingWriterTest::rowsFollowTheFileList() {
     QTemporaryDir folder;
     for (const char* name : {"b.smc", "A.sfc", "c.fig"})
         test::WriteRom(folder.path(), QString::fromLatin1(name), {.title = name});
-    const std::vector<std::string> names = {"c.fig", "A.sfc", "b.smc"};
+    const std::vector<RomItem> names = {LooseRomItem("c.fig"), LooseRomItem("A.sfc"),
+                                        LooseRomItem("b.smc")};
 
     ListingFailure failure;
     const std::optional<std::string> listing =
@@ -261,7 +262,8 @@ void ListingWriterTest::unreadableFileStopsTheListing() {
     QTemporaryDir folder;
     test::WriteRom(folder.path(), QStringLiteral("1 first.smc"), {});
     test::WriteRom(folder.path(), QStringLiteral("3 last.smc"), {});
-    const std::vector<std::string> names = {"1 first.smc", "2 gone.smc", "3 last.smc"};
+    const std::vector<RomItem> names = {LooseRomItem("1 first.smc"), LooseRomItem("2 gone.smc"),
+                                        LooseRomItem("3 last.smc")};
     const std::string romFolder = RomFolderOf(test::NativePath(folder.path()));
     std::size_t lastTold = 0;
 

@@ -197,12 +197,14 @@ void MainWindowTest::menusHoldTheirItems_data() {
     QTest::addColumn<QStringList>("items"); // caption, then "|" and its shortcut if it has one
 
     QTest::newRow("File") << "mnuFile"
-                          << "&File" << QStringList{"&Properties...",
-                                                    "-",
-                                                    "Save without copier header...",
-                                                    "Save with copier header...",
-                                                    "-",
-                                                    "&Close|Ctrl+Q"};
+                          << "&File"
+                          << QStringList{"&Properties...",
+                                         "-",
+                                         "Save without copier header...",
+                                         "Save with copier header...",
+                                         "Extract...",
+                                         "-",
+                                         "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",

@@ -7,6 +7,7 @@
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
@@ -383,7 +384,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     if (trigger == 0)
         window.close();
     else if (trigger == 1)
-        window.mnuFileItem(5);
+        window.mnuFileItem(FileMenu::Close);
     else
         window.Form1_Terminate();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);

@@ -139,7 +139,7 @@ private slots:
             QStringLiteral("a folder whose name is longer than the row it shows in"));
         test::WriteRom(folder, QStringLiteral("game.smc"), {.licenseeByte = 77});
         PropertiesDialog dialog(nullptr);
-        QVERIFY(dialog.fill(test::NativePath(folder + QLatin1Char('/')), "game.smc"));
+        QVERIFY(dialog.fill(test::NativePath(folder + QLatin1Char('/')), LooseRomItem("game.smc")));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 

@@ -27,8 +27,8 @@ constexpr int kUnreadable = 1;
 constexpr int kBadArguments = 2;
 
 constexpr std::string_view kUsage =
-    "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--comment FILE]\n"
-    "                        [-o OUT] FOLDER\n"
+    "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"
+    "                        [--comment FILE] [-o OUT] FOLDER\n"
     "\n"
     "Writes the file listing of the ROM files in FOLDER, byte for byte as Cartolux's\n"
     "Tools > Generate file listing saves it, to standard output or to OUT.\n"
@@ -37,6 +37,7 @@ constexpr std::string_view kUsage =
     "                  each with the file's full name, for spreadsheets and scripts\n"
     "  --names-only    only each file's name and title, without the column header\n"
     "                  (the dialog's \"Only Name\"; by default all ROM information)\n"
+    "  --no-archives   list loose files only, not the ROMs inside zip and 7z files\n"
     "  --comment FILE  the text of FILE, its line breaks included, before the listing\n"
     "                  (text only)\n"
     "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
@@ -50,6 +51,7 @@ constexpr std::string_view kUsage =
 struct Arguments {
     bool help = false;
     bool namesOnly = false;
+    bool noArchives = false;
     ListingFormat format = ListingFormat::Text;
     std::optional<std::string> commentFile;
     std::optional<std::string> output;
@@ -86,6 +88,8 @@ Parsed ParseArguments(int argc, char** argv) {
             optionsEnded = true;
         } else if (option && argument == "--names-only") {
             arguments.namesOnly = true;
+        } else if (option && argument == "--no-archives") {
+            arguments.noArchives = true;
         } else if (option && argument == "--format") {
             const std::optional<ListingFormat> format =
                 i + 1 < argc ? FormatNamed(argv[i + 1]) : std::nullopt;
@@ -163,11 +167,12 @@ int Run(const Arguments& arguments) {
     if (const int error = FolderOpenError(dirPath))
         return FailOn("cannot read", arguments.folder, error);
     RomFileList file1;
+    file1.setArchives(!arguments.noArchives);
     file1.setPath(dirPath);
 
     ListingFailure failure;
     const std::optional<std::string> listing = ListingText(
-        choices, {RomFolderOf(dirPath), file1.names(), dirPath, file1.error()}, failure);
+        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error()}, failure);
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {

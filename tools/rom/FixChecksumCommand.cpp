@@ -2,6 +2,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
+#include "common/RomPatterns.h"
 #include "dialogs/ChecksumFixer.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
@@ -16,7 +17,8 @@ const std::string_view kFixChecksumUsage =
     "fix-checksum FILE...\n"
     "    writes the checksum and complement that each file's data gives into its\n"
     "    header (those four bytes only) where the header's place is certain, and\n"
-    "    names each file it refuses with the reason\n";
+    "    names each file it refuses with the reason; a zip or 7z file is refused,\n"
+    "    as its ROMs are changed only once extracted\n";
 
 int RunFixChecksum(Arguments arguments) {
     std::string complaint;
@@ -26,6 +28,9 @@ int RunFixChecksum(Arguments arguments) {
         return BadArguments(complaint, kFixChecksumUsage);
     VerifyCache cache;
     return ForEachFile(*files, [&cache](const std::string& file) -> std::optional<std::string> {
+        // Four bytes written into an archive would damage it, whatever they are meant for.
+        if (IsArchiveName(file))
+            return "File '" + file + "' is an archive; extract its ROMs first";
         if (const ChangeOutcome problem = FixChecksum(file))
             return problem->message;
         cache.forget(CachePath(file));

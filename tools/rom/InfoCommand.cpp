@@ -2,7 +2,10 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
+#include "archive/ArchiveListing.h"
+#include "browser/RomItem.h"
 #include "common/DataText.h"
+#include "common/RomPatterns.h"
 #include "dialogs/PropertiesFacts.h"
 
 #include <algorithm>
@@ -14,10 +17,11 @@
 namespace cartolux::rom {
 
 const std::string_view kInfoUsage =
-    "info [--format text|json] FILE...\n"
+    "info [--format text|json] [--no-archives] FILE...\n"
     "    prints what each file's header holds: where the list's rules find it and\n"
     "    what they read there, where its bytes say it is and every field there;\n"
-    "    --format json gives one object per line\n";
+    "    --format json gives one object per line. A zip or 7z FILE gives each ROM\n"
+    "    inside it, unless --no-archives\n";
 
 namespace {
 
@@ -27,6 +31,7 @@ constexpr std::size_t kCaptionWidth = 20;
 
 struct InfoArguments {
     InfoFormat format = InfoFormat::Text;
+    bool archives = true;
     std::vector<std::string> files;
 };
 
@@ -40,8 +45,19 @@ std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) 
         parsed.format = value == "json" ? InfoFormat::Json : InfoFormat::Text;
         return std::optional<std::string>();
     };
+    // "--no-archives" stands alone, so it is taken out before the valued options are read.
+    std::vector<char*> rest;
+    bool optionsEnded = false;
+    for (char* argument : arguments) {
+        if (!optionsEnded && std::string_view(argument) == "--no-archives") {
+            parsed.archives = false;
+            continue;
+        }
+        optionsEnded = optionsEnded || std::string_view(argument) == "--";
+        rest.push_back(argument);
+    }
     std::optional<std::vector<std::string>> files =
-        ReadOperands(arguments, kOptions, take, "FILE", complaint);
+        ReadOperands(rest, kOptions, take, "FILE", complaint);
     if (!files)
         return std::nullopt;
     parsed.files = std::move(*files);
@@ -104,18 +120,39 @@ int RunInfo(Arguments arguments) {
         return BadArguments(complaint, kInfoUsage);
 
     bool first = true;
-    return ForEachFile(parsed->files, [&](const std::string& file) -> std::optional<std::string> {
+    const auto show = [&](const std::string& folder,
+                          const RomItem& item) -> std::optional<std::string> {
         int error = 0;
-        const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(file, error);
+        const std::string path = ItemPath(folder, item);
+        const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, error);
         if (!facts)
-            return "cannot read " + file + ": " + std::strerror(error);
-        const std::vector<DetailLine> lines = InfoLines(file, *facts);
+            return "cannot read " + path + ": " + std::strerror(error);
+        const std::vector<DetailLine> lines = InfoLines(path, *facts);
         if (parsed->format == InfoFormat::Json)
             Print(JsonOf(lines));
         else
             Print((first ? "" : "\n") + TextOf(lines));
         first = false;
         return std::nullopt;
+    };
+    return ForEachFile(parsed->files, [&](const std::string& file) -> std::optional<std::string> {
+        const std::size_t nameStart = file.rfind('/') + 1; // 0 for a bare name
+        const std::string folder = file.substr(0, nameStart);
+        const std::string name = file.substr(nameStart);
+        if (!parsed->archives || !IsArchiveName(name))
+            return show(folder, LooseRomItem(name));
+        int error = 0;
+        const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(file, error);
+        if (!entries)
+            return "cannot read " + file + ": " + std::strerror(error);
+        std::optional<std::string> firstProblem;
+        for (const ArchiveEntry& entry : *entries) {
+            std::optional<std::string> problem =
+                show(folder, ArchivedRomItem(name, entry, entries->size()));
+            if (problem && !firstProblem)
+                firstProblem = std::move(problem);
+        }
+        return firstProblem;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Output.h"
 #include "VerifyReport.h"
+#include "archive/ArchiveListing.h"
 #include "browser/RomFileList.h"
 #include "verify/DatIndex.h"
 #include "verify/VerifyCache.h"
@@ -19,17 +20,19 @@
 namespace cartolux::rom {
 
 const std::string_view kVerifyUsage =
-    "verify [--dat FILE]... [--format text|csv|json] PATH...\n"
+    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] PATH...\n"
     "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
     "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
     "    the data without the copier header, and with --dat the game of the DAT\n"
-    "    files whose SHA-1 it has; --format json gives one object per line\n";
+    "    files whose SHA-1 it has; --format json gives one object per line. The\n"
+    "    ROMs inside zip and 7z files are checked too, unless --no-archives\n";
 
 namespace {
 
 struct VerifyArguments {
     std::vector<std::string> dats;
     ReportFormat format = ReportFormat::Text;
+    bool archives = true;
     std::vector<std::string> paths;
 };
 
@@ -59,8 +62,19 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
         }
         return std::nullopt;
     };
+    // "--no-archives" stands alone, so it is taken out before the valued options are read.
+    std::vector<char*> rest;
+    bool optionsEnded = false;
+    for (char* argument : arguments) {
+        if (!optionsEnded && std::string_view(argument) == "--no-archives") {
+            parsed.archives = false;
+            continue;
+        }
+        optionsEnded = optionsEnded || std::string_view(argument) == "--";
+        rest.push_back(argument);
+    }
     std::optional<std::vector<std::string>> paths =
-        ReadOperands(arguments, kOptions, take, "PATH", complaint);
+        ReadOperands(rest, kOptions, take, "PATH", complaint);
     if (!paths)
         return std::nullopt;
     parsed.paths = std::move(*paths);
@@ -81,13 +95,36 @@ int FolderOpenError(const std::string& folder) {
     return 0;
 }
 
+<<<<<<< HEAD
 // Every file to check, a folder giving its ROM files in the list's order; false when a
 // folder could not be read, or not whole.
 bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>& files) {
+=======
+// The ROMs inside an archive named on the command line; false, said, when it cannot be read.
+bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) {
+    int error = 0;
+    const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(path, error);
+    if (!entries) {
+        Complain("cannot read " + path + ": " + std::strerror(error));
+        return false;
+    }
+    for (const ArchiveEntry& entry : *entries)
+        targets.push_back({path, entry});
+    return true;
+}
+
+// Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
+// it; false when a folder or an archive could not be read.
+bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
+                 std::vector<VerifyTarget>& targets) {
+>>>>>>> w17
     bool allRead = true;
     for (const std::string& path : paths) {
         if (!IsFolder(path)) {
-            files.push_back(path);
+            if (archives && IsArchiveName(path))
+                allRead = ExpandArchive(path, targets) && allRead;
+            else
+                targets.push_back({path, std::nullopt});
             continue;
         }
         if (const int error = FolderOpenError(path)) {
@@ -96,6 +133,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
             continue;
         }
         RomFileList list;
+        list.setArchives(archives);
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
         if (const int error = list.error()) {
@@ -103,10 +141,23 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
             allRead = false;
         }
         const std::string folder = path.back() == '/' ? path : path + '/';
-        for (const std::string& name : list.names())
-            files.push_back(folder + name);
+        for (const RomItem& item : list.items()) {
+            if (item.archiveError != 0) {
+                Complain("cannot read " + folder + item.fileName + ": " +
+                         std::strerror(item.archiveError));
+                allRead = false;
+                continue;
+            }
+            targets.push_back({folder + item.fileName, item.entry});
+        }
     }
     return allRead;
+}
+
+// An archive whose data does not fit its CRC32 or its sizes says so in plain words.
+std::string VerifyErrorText(int error) {
+    const std::string text = std::strerror(error);
+    return error == EBADMSG ? "damaged archive (" + text + ")" : text;
 }
 
 } // namespace
@@ -124,16 +175,16 @@ int RunVerify(Arguments arguments) {
             return BadArguments("cannot use the DAT " + dat + ": " + why, kVerifyUsage);
     }
 
-    std::vector<std::string> files;
-    bool allRead = ExpandPaths(parsed->paths, files);
+    std::vector<VerifyTarget> targets;
+    bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
     VerifyCache cache;
     const std::vector<VerifyOutcome> outcomes =
-        VerifyFiles(files, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
+        VerifyFiles(targets, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
 
     Print(ReportHead(parsed->format));
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
-            Complain("cannot read " + outcome.path + ": " + std::strerror(outcome.error));
+            Complain("cannot read " + outcome.path + ": " + VerifyErrorText(outcome.error));
             allRead = false;
             continue;
         }

@@ -1,0 +1,249 @@
+// ROMs inside archives through the real window: the rows, Properties, ROM info with its refused
+// writes, File > "Extract..." and the Options check box.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "common/ProfileFile.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/RomInfoDialog.h"
+#include "launch/OptionsDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
+#include "support/ArchiveFixtures.h"
+#include "support/Fixtures.h"
+#include "support/ModalDialog.h"
+#include "support/RomListLoad.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <memory>
+
+using namespace cartolux;
+using test::ArchiveFormat;
+
+namespace {
+
+const RomRecipe kInside{.title = "INSIDE", .sramSizeCode = 3};
+
+struct Window {
+    test::Sandbox sandbox;
+    QString folder = sandbox.folder(QStringLiteral("roms"));
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> main;
+    QByteArray zipBefore;
+
+    // A loose ROM, a one-ROM zip and a 7z of two ROMs.
+    explicit Window(const QByteArray& settings = {}) {
+        test::WriteRom(folder, "loose.smc", {.title = "LOOSE"});
+        test::WriteArchive(folder + "/one.zip", ArchiveFormat::ZipDeflated,
+                           {{"dir/inside.sfc", BuildRomImage(kInside)}});
+        test::WriteArchive(folder + "/two.7z", ArchiveFormat::SevenZip,
+                           {{"a.smc", BuildRomImage({.title = "SEVEN A"})},
+                            {"b.smc", BuildRomImage({.title = "SEVEN B"})}});
+        zipBefore = test::ReadAll(folder + "/one.zip");
+        if (!settings.isEmpty()) {
+            QFile file(sandbox.settingsFile());
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly));
+            file.write(settings + "Rom=" + QFile::encodeName(folder) + "\n");
+        }
+        sandbox.enter(folder);
+        main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        main->show();
+        QVERIFY(test::WaitForRomList(*main));
+    }
+
+    QStringList column(int column) const {
+        QStringList texts;
+        const RomListModel* rows = main->ListView1->rows();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            texts << rows->index(row, column).data().toString().trimmed();
+        return texts;
+    }
+
+    void select(const QString& name) {
+        auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+        for (int row = 0; row < details->model()->rowCount(); ++row) {
+            const QModelIndex index = details->model()->index(row, 0);
+            if (index.data().toString() == name)
+                return details->setCurrentIndex(index);
+        }
+        QFAIL("no such row");
+    }
+
+    QAction* fileItem(int index) const {
+        return main->findChild<QAction*>(QStringLiteral("mnuFileItem") + QString::number(index));
+    }
+};
+
+QString TextOf(QDialog* dialog, const char* name) {
+    if (auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name)))
+        return label->text();
+    if (auto* box = dialog->findChild<QLineEdit*>(QString::fromLatin1(name)))
+        return box->text();
+    return QStringLiteral("<no control>");
+}
+
+} // namespace
+
+class ArchiveWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsAndStatusCountTheRomsInside() {
+        Window w;
+        QCOMPARE(w.column(0),
+                 (QStringList{"loose.smc", "one.zip", "two.7z/a.smc", "two.7z/b.smc"}));
+        QCOMPARE(w.column(1), (QStringList{"LOOSE", "INSIDE", "SEVEN A", "SEVEN B"}));
+        QCOMPARE(w.main->StatusPanel1->text(), QStringLiteral("4 File(s)"));
+        QVERIFY(w.prompter.shown.isEmpty());
+    }
+
+    // As an unreadable file does: the rows before it stay and the message names it.
+    void damagedArchiveStopsTheLoad() {
+        Window w;
+        test::WriteBytes(w.folder, "one.zip", {'P', 'K', 5, 6});
+        w.main->mnuViewItem(ViewMenu::Refresh);
+        QVERIFY(test::WaitForRomList(*w.main));
+        QCOMPARE(w.column(0), (QStringList{"loose.smc", "one.zip"}));
+        QCOMPARE(w.prompter.shown.size(), 1);
+        QCOMPARE(w.prompter.shown.first().text,
+                 "Error when reading " + w.folder + "/one.zip Error code = 74(Bad message)");
+    }
+
+    void propertiesShowTheArchiveAndTheEntry() {
+        Window w;
+        w.select("one.zip");
+        QString name, size, entry, entrySize, title;
+        bool entryShown = false;
+        QVERIFY(test::WhileModal(
+            w.main.get(), "Form4", [&] { w.main->ShowProperties(); },
+            [&](QDialog* dialog) {
+                name = TextOf(dialog, "FNametxt");
+                size = TextOf(dialog, "Size");
+                entry = TextOf(dialog, "EntryName");
+                entrySize = TextOf(dialog, "EntrySize");
+                title = TextOf(dialog, "ROMText");
+                entryShown = dialog->findChild<QTabWidget*>("SSTab1")->isTabVisible(
+                    PropertiesDialog::kArchiveTab);
+            }));
+        QCOMPARE(name, QStringLiteral("one.zip"));
+        QCOMPARE(size.remove(' '),
+                 QString::number(QFileInfo(w.folder + "/one.zip").size()) + "bytes");
+        QCOMPARE(entry, QStringLiteral("dir/inside.sfc"));
+        QCOMPARE(entrySize, QStringLiteral("32 768 bytes"));
+        QCOMPARE(title.trimmed(), QStringLiteral("INSIDE"));
+        QVERIFY(entryShown);
+
+        w.select("loose.smc");
+        QVERIFY(test::WhileModal(
+            w.main.get(), "Form4", [&] { w.main->ShowProperties(); },
+            [&](QDialog*) {
+                entryShown = w.main->Form4->SSTab1->isTabVisible(PropertiesDialog::kArchiveTab);
+            }));
+        QVERIFY(!entryShown);
+    }
+
+    void romInfoShowsTheEntryAndRefusesToWrite() {
+        Window w;
+        w.select("two.7z/b.smc");
+        QString caption, extension;
+        bool fixOffered = false;
+        QVERIFY(test::WhileModal(
+            w.main.get(), "Form5", [&] { w.main->ShowRomInfo(0); },
+            [&](QDialog* dialog) {
+                caption = dialog->windowTitle();
+                extension = TextOf(dialog, "Label10");
+                w.main->Form5->Text1->setText("CHANGED");
+                w.main->Form5->Command2->click();
+                w.main->Form5->Command3->click();
+                fixOffered = w.main->Form5->FixChecksum->isEnabled();
+                w.main->Form5->FixChecksum->click();
+            }));
+        QCOMPARE(caption, QStringLiteral("ROM info [two.7z/b.smc]"));
+        QCOMPARE(extension, QStringLiteral("SMC"));
+        const QString refusal =
+            "File '" + w.folder + "/two.7z/b.smc' is inside an archive; extract it first";
+        QVERIFY(fixOffered); // the made-up image's checksum is wrong
+        QCOMPARE(w.prompter.shown.size(), 3);
+        for (const test::ScriptedPrompter::Shown& shown : w.prompter.shown) {
+            QCOMPARE(shown.text, refusal);
+            QCOMPARE(shown.title, QStringLiteral("Warning"));
+        }
+    }
+
+    void extractWritesTheEntryToANewFileOnly() {
+        Window w;
+        w.select("one.zip");
+        const QString target = w.sandbox.folder("out") + "/chosen.sfc";
+        w.prompter.fileAnswers = {target, target};
+        w.fileItem(FileMenu::Extract)->trigger();
+        QCOMPARE(w.prompter.saveAsked.size(), 1);
+        QCOMPARE(w.prompter.saveAsked.first().start, w.folder + "/inside.sfc");
+        QCOMPARE(test::FileBytes(target), BuildRomImage(kInside));
+        QVERIFY(w.prompter.shown.isEmpty());
+
+        // The same name again: refused, the file kept.
+        w.fileItem(FileMenu::Extract)->trigger();
+        QCOMPARE(w.prompter.shown.size(), 1);
+        QCOMPARE(w.prompter.shown.first().text,
+                 "Error when writing " + target + " Error code = 17(File exists)");
+        QCOMPARE(test::FileBytes(target), BuildRomImage(kInside));
+        QCOMPARE(test::ReadAll(w.folder + "/one.zip"), w.zipBefore);
+
+        // A loose ROM has nothing to extract.
+        w.select("loose.smc");
+        w.fileItem(FileMenu::Extract)->trigger();
+        QCOMPARE(w.prompter.saveAsked.size(), 2);
+        QCOMPARE(w.prompter.shown.size(), 1);
+    }
+
+    void optionsCheckBoxTurnsArchivesOffAndOn() {
+        Window w("[General]\nPath=/bin/sh\nCommand=\n");
+        OptionsDialog* options = w.main->Form3;
+        QVERIFY(options->Check1->isChecked());
+        QCOMPARE(options->Check1->text(), QStringLiteral("Look inside zip and 7z archives"));
+        QVERIFY(w.fileItem(FileMenu::Extract)->isVisible());
+
+        QTimer::singleShot(0, options, [&] {
+            options->Check1->setChecked(false);
+            options->Command2->click();
+        });
+        w.main->ShowOptions();
+        QVERIFY(test::WaitForRomList(*w.main));
+        QCOMPARE(ReadSetting(w.sandbox.settingsFile().toStdString(), "General", "Archives"),
+                 std::string("0"));
+        QCOMPARE(w.column(0), QStringList{"loose.smc"});
+        QVERIFY(!w.fileItem(FileMenu::Extract)->isVisible());
+
+        // Cancel puts back what the file says.
+        QTimer::singleShot(0, options, [&] {
+            options->Check1->setChecked(true);
+            options->Command1->click();
+        });
+        w.main->ShowOptions();
+        QVERIFY(test::WaitForRomList(*w.main));
+        QVERIFY(!options->Check1->isChecked());
+        QCOMPARE(w.column(0), QStringList{"loose.smc"});
+    }
+
+    void storedOffStartsWithLooseFilesOnly() {
+        Window w("[General]\nPath=/bin/sh\nCommand=\nArchives=0\n");
+        QVERIFY(!w.main->Form3->Check1->isChecked());
+        QCOMPARE(w.column(0), QStringList{"loose.smc"});
+        QCOMPARE(w.main->StatusPanel1->text(), QStringLiteral("1 File(s)"));
+    }
+};
+
+QTEST_MAIN(ArchiveWindowTest)
+#include "ArchiveWindowTest.moc"

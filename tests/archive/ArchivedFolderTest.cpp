@@ -1,0 +1,312 @@
+// Archives as the hidden file list, the list rows, the listing and cartolux-listing see them.
+#include "browser/RomFileList.h"
+#include "browser/RomListRow.h"
+#include "common/ErrorText.h"
+#include "listing/ListingWriter.h"
+#include "support/ArchiveFixtures.h"
+#include "support/Fixtures.h"
+#include "verify/VerifyFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <memory>
+
+using namespace cartolux;
+using test::ArchiveFormat;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string FolderOf(const QString& path) {
+    return RomFolderOf(Native(path));
+}
+
+QStringList WinNames(const RomFileList& list) {
+    QStringList names;
+    for (const RomItem& item : list.items())
+        names << QString::fromStdString(item.winName);
+    return names;
+}
+
+RomFileList ListOf(const QString& folder, bool archives = true) {
+    RomFileList list;
+    list.setArchives(archives);
+    list.setPath(Native(folder));
+    return list;
+}
+
+QStringList Cells(const RomListCells& cells) {
+    QStringList texts;
+    for (const std::string& cell : cells)
+        texts << QString::fromStdString(cell);
+    return texts;
+}
+
+std::optional<RomListReading> RowOf(const QString& folder, const RomItem& item, int& error) {
+    return ReadRomListRow(FolderOf(folder), item, error);
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun RunRomTool(const QStringList& arguments, const QString& cache) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", cache);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(CARTOLUX_ROM_TOOL), arguments);
+    if (!tool.waitForFinished(30000))
+        return {};
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+QByteArray RunListingTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(CARTOLUX_LISTING_TOOL), arguments);
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return "failed: " + tool.readAllStandardError();
+    return tool.readAllStandardOutput();
+}
+
+} // namespace
+
+class ArchivedFolderTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    // A loose ROM, a one-ROM 7z, a zip of two ROMs with a text, a zip without ROMs and a
+    // copier-headed ROM in a stored zip.
+    void fillMixedFolder() {
+        const QString f = folder_->path();
+        test::WriteRom(f, "m loose.smc", {.title = "LOOSE"});
+        test::WriteArchive(f + "/one.7z", ArchiveFormat::SevenZip,
+                           {{"inner name.sfc", BuildRomImage({.title = "SEVEN"})}});
+        test::WriteArchive(
+            f + "/Set.zip", ArchiveFormat::ZipDeflated,
+            {{"b.smc", BuildRomImage({.title = "SET B"})},
+             {"notes.txt", {'n'}},
+             {"a.sfc", BuildRomImage({.mapping = Mapping::HiROM, .title = "Set A"})}});
+        test::WriteArchive(f + "/docs.zip", ArchiveFormat::ZipDeflated, {{"readme.txt", {'r'}}});
+        test::WriteArchive(f + "/copier.zip", ArchiveFormat::ZipStored,
+                           {{"c.swc", BuildRomImage({.copierHeader = true, .title = "COPIER"})}});
+    }
+
+private slots:
+    void init() { folder_ = std::make_unique<QTemporaryDir>(); }
+
+    void archivesAreRowsAmongTheLooseFiles() {
+        fillMixedFolder();
+        const RomFileList list = ListOf(folder_->path());
+        QCOMPARE(WinNames(list), (QStringList{"copier.zip", "m loose.smc", "one.7z",
+                                              "Set.zip/a.sfc", "Set.zip/b.smc"}));
+        QStringList titles;
+        std::uint64_t total = 0;
+        for (const RomItem& item : list.items()) {
+            int error = 0;
+            const std::optional<RomListReading> row = RowOf(folder_->path(), item, error);
+            QVERIFY2(row, qPrintable(QString::number(error)));
+            titles << QString::fromStdString(row->cells[0]).trimmed();
+            total += row->length;
+        }
+        QCOMPARE(titles, (QStringList{"COPIER", "LOOSE", "SEVEN", "Set A", "SET B"}));
+        std::uint64_t expected = 0;
+        for (const RomRecipe& recipe : {RomRecipe{.copierHeader = true}, RomRecipe{}, RomRecipe{},
+                                        RomRecipe{.mapping = Mapping::HiROM}, RomRecipe{}})
+            expected += BuildRomImage(recipe).size();
+        QCOMPARE(total, expected);
+    }
+
+    void copierHeadedEntryReadsLikeTheLooseFile() {
+        const RomRecipe recipe{.copierHeader = true,
+                               .mapping = Mapping::HiROM,
+                               .title = "Copier Hi",
+                               .sramSizeCode = 3,
+                               .countryCode = 2};
+        test::WriteRom(folder_->path(), "c.smc", recipe);
+        test::WriteArchive(folder_->filePath("c.zip"), ArchiveFormat::ZipDeflated,
+                           {{"c.smc", test::FileBytes(folder_->filePath("c.smc"))}});
+        int error = 0;
+        const auto loose = RowOf(folder_->path(), LooseRomItem("c.smc"), error);
+        const RomFileList list = ListOf(folder_->path());
+        QCOMPARE(list.items().size(), std::size_t{2});
+        const auto archived = RowOf(folder_->path(), list.items().at(0), error);
+        QVERIFY(loose && archived);
+        QCOMPARE(Cells(archived->cells), Cells(loose->cells));
+        QCOMPARE(Cells(archived->cells).at(2), QStringLiteral("HiROM/ROM"));
+    }
+
+    void withoutArchivesOnlyLooseFilesAreListed() {
+        fillMixedFolder();
+        QCOMPARE(WinNames(ListOf(folder_->path(), false)), QStringList{"m loose.smc"});
+    }
+
+    void unreadableArchiveStopsTheLoadLikeAnUnreadableFile() {
+        test::WriteRom(folder_->path(), "a.smc", {});
+        test::WriteBytes(folder_->path(), "b broken.zip", {'P', 'K', 3, 4, 0, 0});
+        test::WriteArchive(folder_->filePath("c locked.zip"), ArchiveFormat::ZipDeflated,
+                           {{"c.smc", BuildRomImage({})}}, "secret");
+        const RomFileList list = ListOf(folder_->path());
+        QCOMPARE(WinNames(list), (QStringList{"a.smc", "b broken.zip", "c locked.zip"}));
+        int error = 0;
+        QVERIFY(!RowOf(folder_->path(), list.items().at(1), error));
+        QCOMPARE(error, EBADMSG);
+        QVERIFY(!RowOf(folder_->path(), list.items().at(2), error));
+        QCOMPARE(error, EACCES);
+
+        ListingFailure failure;
+        QVERIFY(!ListingText({}, {FolderOf(folder_->path()), list.items(), "/r"}, failure));
+        QCOMPARE(failure.error, EBADMSG);
+        QCOMPARE(QString::fromStdString(ReadErrorMessage(failure.path, failure.error)),
+                 "Error when reading " + folder_->filePath("b broken.zip") +
+                     " Error code = 74(Bad message)");
+    }
+
+    // The real ROMs, each in a zip of its own (stored, deflated or 7z by turns): the listing is
+    // the loose folder's but for the names.
+    void oneRomZipsListLikeTheLooseFiles() {
+        CARTOLUX_REQUIRE_REAL_ROMS(real);
+        const RomFileList loose = ListOf(real);
+        QVERIFY(loose.items().size() >= 40);
+        const ArchiveFormat formats[] = {ArchiveFormat::ZipStored, ArchiveFormat::ZipDeflated,
+                                         ArchiveFormat::SevenZip};
+        std::vector<RomItem> renamed;
+        for (std::size_t i = 0; i < loose.items().size(); ++i) {
+            RomItem item = loose.items()[i];
+            const QString name = QString::fromStdString(item.fileName);
+            const ArchiveFormat format = formats[i % std::size(formats)];
+            const QString archive = name + (format == ArchiveFormat::SevenZip ? ".7z" : ".zip");
+            test::WriteArchive(folder_->filePath(archive), format,
+                               {{item.fileName, test::FileBytes(real + "/" + name)}});
+            item.winName = archive.toStdString();
+            renamed.push_back(item);
+        }
+        const RomFileList zipped = ListOf(folder_->path());
+        QCOMPARE(WinNames(zipped).size(), qsizetype(renamed.size()));
+
+        for (const ListingForm form : {ListingForm::AllRomInformation, ListingForm::OnlyName}) {
+            ListingFailure failure;
+            const auto expected =
+                ListingText({.form = form}, {FolderOf(real), renamed, "/roms"}, failure);
+            const auto actual = ListingText(
+                {.form = form}, {FolderOf(folder_->path()), zipped.items(), "/roms"}, failure);
+            QVERIFY(expected && actual);
+            QCOMPARE(QByteArray::fromStdString(*actual), QByteArray::fromStdString(*expected));
+        }
+        for (std::size_t i = 0; i < renamed.size(); ++i) {
+            int error = 0;
+            const auto fromZip = RowOf(folder_->path(), zipped.items()[i], error);
+            const auto fromFile = RowOf(real, loose.items()[i], error);
+            QVERIFY(fromZip && fromFile);
+            QCOMPARE(Cells(fromZip->cells), Cells(fromFile->cells));
+            QCOMPARE(fromZip->length, fromFile->length);
+        }
+    }
+
+    // Streamed from the archive, an entry hashes as the loose file does; an entry whose data
+    // does not fit the zip's CRC32 is a damaged archive.
+    void verificationStreamsTheEntries() {
+        Bytes image =
+            BuildRomImage({.mapping = Mapping::HiROM, .title = "Verify me", .imageSize = 300000});
+        for (std::size_t i = 0x10000; i < image.size(); ++i)
+            image[i] = static_cast<std::uint8_t>(i * 13 + (i >> 11));
+        test::WriteBytes(folder_->path(), "v.sfc", image);
+        test::WriteArchive(folder_->filePath("v deflated.zip"), ArchiveFormat::ZipDeflated,
+                           {{"v.sfc", image}});
+        test::WriteArchive(folder_->filePath("v.7z"), ArchiveFormat::SevenZip, {{"v.sfc", image}});
+        test::WriteArchive(folder_->filePath("w damaged.zip"), ArchiveFormat::ZipStored,
+                           {{"v.sfc", image}});
+        QByteArray damaged = test::ReadAll(folder_->filePath("w damaged.zip"));
+        const qsizetype at =
+            damaged.indexOf(QByteArray(reinterpret_cast<const char*>(image.data()) + 0x20000, 32));
+        QVERIFY(at > 0);
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        test::WriteBytes(folder_->path(), "w damaged.zip", {damaged.begin(), damaged.end()});
+
+        const RomFileList list = ListOf(folder_->path());
+        std::vector<VerifyTarget> targets;
+        for (const RomItem& item : list.items())
+            targets.push_back({ItemFilePath(FolderOf(folder_->path()), item), item.entry});
+        const std::vector<VerifyOutcome> outcomes = VerifyFiles(targets, {});
+        QCOMPARE(outcomes.size(), std::size_t{4});
+        const VerifyOutcome& loose = outcomes[2];
+        QCOMPARE(QString::fromStdString(loose.path), folder_->filePath("v.sfc"));
+        QVERIFY(loose.check);
+        for (const std::size_t i : {0, 1}) {
+            QVERIFY2(outcomes[i].check, outcomes[i].path.c_str());
+            QCOMPARE(outcomes[i].check->digest.sha1, loose.check->digest.sha1);
+            QCOMPARE(outcomes[i].check->digest.crc32, loose.check->digest.crc32);
+            QCOMPARE(outcomes[i].check->headerOffset, loose.check->headerOffset);
+            QCOMPARE(outcomes[i].check->checksumOk(), loose.check->checksumOk());
+        }
+        QCOMPARE(QString::fromStdString(outcomes[3].path),
+                 folder_->filePath("w damaged.zip/v.sfc"));
+        QVERIFY(!outcomes[3].check);
+        QCOMPARE(outcomes[3].error, EBADMSG);
+    }
+
+    void romToolVerifiesInsideUnlessTold() {
+        test::WriteRom(folder_->path(), "loose.smc", {.title = "LOOSE"});
+        test::WriteArchive(folder_->filePath("good.zip"), ArchiveFormat::ZipDeflated,
+                           {{"inside.sfc", BuildRomImage({.title = "INSIDE"})}});
+        const Bytes image = BuildRomImage({.imageSize = 0x20000});
+        Bytes noisy = image;
+        for (std::size_t i = 0x10000; i < noisy.size(); ++i)
+            noisy[i] = static_cast<std::uint8_t>(i * 5 + 1);
+        test::WriteArchive(folder_->filePath("worn.zip"), ArchiveFormat::ZipStored,
+                           {{"worn.sfc", noisy}});
+        QByteArray worn = test::ReadAll(folder_->filePath("worn.zip"));
+        const qsizetype at =
+            worn.indexOf(QByteArray(reinterpret_cast<const char*>(noisy.data()) + 0x18000, 16));
+        QVERIFY(at > 0);
+        worn[at] = static_cast<char>(worn[at] ^ 1);
+        test::WriteBytes(folder_->path(), "worn.zip", {worn.begin(), worn.end()});
+        const QString cache = folder_->filePath("cache");
+
+        const ToolRun all = RunRomTool({"verify", "--format", "json", folder_->path()}, cache);
+        QCOMPARE(all.exitCode, 1);
+        QVERIFY2(all.out.contains(QFile::encodeName(folder_->filePath("good.zip/inside.sfc"))),
+                 all.out.constData());
+        QVERIFY(all.out.contains(QFile::encodeName(folder_->filePath("loose.smc"))));
+        QVERIFY2(all.err.contains("worn.zip/worn.sfc: damaged archive"), all.err.constData());
+
+        const ToolRun loose =
+            RunRomTool({"verify", "--no-archives", "--format", "json", folder_->path()}, cache);
+        QCOMPARE(loose.exitCode, 0);
+        QVERIFY(!loose.out.contains(".zip"));
+        QCOMPARE(loose.out.count('\n'), 1);
+        const QString good = folder_->filePath("good.zip");
+        const ToolRun info = RunRomTool({"info", good}, cache);
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY2(
+            info.out.contains("File:               " + QFile::encodeName(good) + "/inside.sfc\n"),
+            info.out.constData());
+        const QByteArray before = test::ReadAll(good);
+        const ToolRun fix = RunRomTool({"fix-checksum", good}, cache);
+        QCOMPARE(fix.exitCode, 1);
+        QVERIFY2(fix.err.contains("is an archive; extract its ROMs first"), fix.err.constData());
+        QCOMPARE(test::ReadAll(good), before);
+    }
+
+    void listingToolLooksInsideUnlessTold() {
+        fillMixedFolder();
+        const QByteArray all = RunListingTool({"--names-only", folder_->path()});
+        const QByteArray loose = RunListingTool({"--names-only", "--no-archives", folder_->path()});
+        QVERIFY2(all.contains("Set.zip/a.sfc  Set A") && all.contains("ROMs: 5"), all.constData());
+        QVERIFY2(!loose.contains(".zip") && loose.contains("ROMs: 1"), loose.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(ArchivedFolderTest)
+#include "ArchivedFolderTest.moc"
