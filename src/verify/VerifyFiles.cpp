@@ -52,11 +52,7 @@ private:
             run_.progress(done_, outcomes_.size());
     }
 
-<<<<<<< HEAD
-=======
-private:
     const std::vector<VerifyTarget>& targets_;
->>>>>>> w17
     std::vector<VerifyOutcome>& outcomes_;
     const std::vector<std::size_t> unread_;
     const VerifyRun& run_;

@@ -41,16 +41,12 @@ struct VerifyRun {
 
 // Checks every file, those the cache knows without reading them, the others on `threads`
 // threads, and gives the outcomes in the order of `paths`. What was read is kept in the cache.
-<<<<<<< HEAD
 [[nodiscard]] std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
                                                      const VerifyRun& run);
-=======
-std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths, const VerifyRun& run);
 // The same over files and archive entries; an entry is read by streaming it, and the cache
 // knows it by its archive's key.
-std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
-                                       const VerifyRun& run);
->>>>>>> w17
+[[nodiscard]] std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
+                                                     const VerifyRun& run);
 
 // The key a cache keeps a file under: its absolute path.
 [[nodiscard]] std::string CachePath(const std::string& path);

@@ -37,15 +37,10 @@ struct VerifyLines {
 // Checks the file through the cache, or afresh after a write of our own; nothing when it
 // cannot be read.
 enum class CacheUse { Trust, Reread };
-<<<<<<< HEAD
 [[nodiscard]] std::optional<VerifyLines>
 ReadVerifyLines(const std::string& path, const DatIndex* dats, CacheUse use = CacheUse::Trust);
-=======
-std::optional<VerifyLines> ReadVerifyLines(const std::string& path, const DatIndex* dats,
-                                           CacheUse use = CacheUse::Trust);
 // The same for a file or an entry of an archive.
-std::optional<VerifyLines> ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats,
-                                           CacheUse use = CacheUse::Trust);
->>>>>>> w17
+[[nodiscard]] std::optional<VerifyLines>
+ReadVerifyLines(const VerifyTarget& target, const DatIndex* dats, CacheUse use = CacheUse::Trust);
 
 } // namespace cartolux

@@ -95,11 +95,6 @@ int FolderOpenError(const std::string& folder) {
     return 0;
 }
 
-<<<<<<< HEAD
-// Every file to check, a folder giving its ROM files in the list's order; false when a
-// folder could not be read, or not whole.
-bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>& files) {
-=======
 // The ROMs inside an archive named on the command line; false, said, when it cannot be read.
 bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) {
     int error = 0;
@@ -114,10 +109,9 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
 }
 
 // Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
-// it; false when a folder or an archive could not be read.
+// it; false when a folder or an archive could not be read, or not whole.
 bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                  std::vector<VerifyTarget>& targets) {
->>>>>>> w17
     bool allRead = true;
     for (const std::string& path : paths) {
         if (!IsFolder(path)) {
