@@ -5,10 +5,10 @@
 #include "header/CartHeader.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
+#include "support/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 
@@ -111,7 +111,7 @@ void ClaimSize(const QString& path, std::uint32_t claimed) {
 class ArchiveReadingTest final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;
+    test::TemporaryFolder folder_;
 
     QString pathOf(const QString& name) const { return folder_.filePath(name); }
 
@@ -253,7 +253,7 @@ private slots:
         Streamed(pathOf("crc.zip"), FirstRom(pathOf("crc.zip")), error, largestChunk);
         QCOMPARE(error, EBADMSG);
 
-        QTemporaryDir target;
+        test::TemporaryFolder target;
         QCOMPARE(ExtractArchiveEntry(Native(pathOf("crc.zip")), FirstRom(pathOf("crc.zip")),
                                      Native(target.filePath("crc.smc"))),
                  EBADMSG);
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(Streamed(pathOf("bomb.zip"), FirstRom(pathOf("bomb.zip")), error, largestChunk)
                     .empty());
         QCOMPARE(error, EFBIG);
-        QTemporaryDir target;
+        test::TemporaryFolder target;
         QCOMPARE(ExtractArchiveEntry(Native(pathOf("bomb.zip")), FirstRom(pathOf("bomb.zip")),
                                      Native(target.filePath("bomb.smc"))),
                  EFBIG);
@@ -303,7 +303,7 @@ private slots:
     void namesAreNeverPaths() {
         QFETCH(QByteArray, name);
         QFETCH(QString, suggested);
-        QTemporaryDir work;
+        test::TemporaryFolder work;
         QDir(work.path()).mkdir("inside");
         const QString archive = work.filePath("inside/names.zip");
         const Bytes image = BuildRomImage({.title = "NAMED"});
@@ -350,7 +350,7 @@ private slots:
         const Bytes image = BuildRomImage({});
         test::WriteArchive(pathOf("keep.7z"), ArchiveFormat::SevenZip, {{"keep.smc", image}});
         const ArchiveEntry keep = FirstRom(pathOf("keep.7z"));
-        QTemporaryDir target;
+        test::TemporaryFolder target;
         test::WriteBytes(target.path(), "keep.smc", {'o', 'l', 'd'});
         QFile::link(target.filePath("nowhere"), target.filePath("dangling.smc"));
         QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
@@ -379,7 +379,7 @@ private slots:
         std::array<std::uint8_t, 1> byte{};
         entry.read(0x7FC0, byte);
         QCOMPARE(entry.error(), ENOENT);
-        QTemporaryDir target;
+        test::TemporaryFolder target;
         QCOMPARE(ExtractArchiveEntry(Native(pathOf("swap.zip")), listed,
                                      Native(target.filePath("first.smc"))),
                  ENOENT);

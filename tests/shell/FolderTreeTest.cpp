@@ -2,10 +2,10 @@
 // model over them.
 #include "shell/FolderTreeModel.h"
 #include "shell/Subfolders.h"
+#include "support/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -36,7 +36,7 @@ class FolderTreeTest final : public QObject {
 
 private slots:
     void subfoldersAreTheFoldersAlone() {
-        QTemporaryDir folder;
+        test::TemporaryFolder folder;
         const QDir dir(folder.path());
         for (const char* name : {"b roms", "A games", "a games", ".hidden", "Zelda"})
             QVERIFY(dir.mkdir(name));
@@ -55,7 +55,7 @@ private slots:
     void namesThatAreNotUtf8();
 
     void modelFindsAPathAndGivesItBack() {
-        QTemporaryDir folder;
+        test::TemporaryFolder folder;
         const QDir dir(folder.path());
         QVERIFY(dir.mkpath("roms/snes/.hidden/deep"));
         QVERIFY(dir.mkpath("roms/other"));
@@ -89,7 +89,7 @@ private slots:
 // A folder whose name is not UTF-8 beside its UTF-8 twin: shown readably, found and given back
 // by its own bytes, never taken for the twin.
 void FolderTreeTest::namesThatAreNotUtf8() {
-    QTemporaryDir temporary;
+    test::TemporaryFolder temporary;
     const std::string root = Native(temporary.path());
     for (const char* name : {"Caf\xE9", "Caf\xC3\xA9", "b"})
         QCOMPARE(::mkdir((root + "/" + name).c_str(), 0755), 0);
