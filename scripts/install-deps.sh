@@ -13,6 +13,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins 
           libarchive-tools          # bsdtar: the tests make archives with it
           libfuse3-dev fuse3 rhash  # the slow-storage benchmark and the hashing baseline
           desktop-file-utils appstream # checks of the desktop entry and the metainfo
+          dpkg-dev                  # dpkg-shlibdeps: the Debian package's library dependencies
           clang-14 libclang-rt-14-dev) # clang with its libFuzzer and sanitizer runtimes
 
 missing=()

@@ -4,6 +4,7 @@
 #include "widgets/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QSortFilterProxyModel>
@@ -79,14 +80,29 @@ RomListView::RomListView(QWidget* parent)
     icons_->setUniformItemSizes(true);
     icons_->setLayoutMode(QListView::Batched);
 
+    // Not the views' "activated", which a desktop set to open with one click sends for the
+    // click that only selects a row.
     for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)})
-        connect(view, &QAbstractItemView::activated, this, &RomListView::rowActivated);
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+        connect(view, &QAbstractItemView::doubleClicked, this, &RomListView::rowActivated);
+        view->installEventFilter(this);
+    }
 
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
     setMode(Details);
+}
+
+bool RomListView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !selectedName().empty()) {
+            emit rowActivated();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A designed width narrower than its header's caption, sort mark included, grows to hold it.

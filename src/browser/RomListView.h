@@ -57,6 +57,9 @@ signals:
     // Enter or a double-click on a row, in any view mode.
     void rowActivated();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setColumnWidths();
     void buildColumnMenu();

@@ -38,6 +38,10 @@ FolderTree::FolderTree(QWidget* parent)
     setAccessibleName(QStringLiteral("Folders"));
     setModel(model_);
     header()->hide();
+    // Folder names show whole: the column is as wide as the widest one shown, and the tree
+    // scrolls sideways when that is wider than the tree.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setUniformRowHeights(true);
     connect(this, &QTreeView::clicked, this, &FolderTree::userChoseIndex);
     connect(this, &QTreeView::activated, this, &FolderTree::userChoseIndex);

@@ -241,13 +241,12 @@ void MainWindow::buildMenus() {
 void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
     // The panels keep their design widths and are clipped by a narrow window, as the design
-    // has it, instead of forcing the window wider.
-    // They fill the bar, which is as tall as designed, outside its layout: the room that
-    // keeps above its widgets would leave the text no room.
+    // has it, instead of forcing the window wider. They fill the bar outside its layout, as
+    // the room that keeps above its widgets would leave a bar of this height no room for text.
     statusPanels_ = new QWidget(bar);
     QWidget* panels = statusPanels_;
-    bar->setFixedHeight(TwipsRect(this, 0, 0, 0, kStatusHeight).height());
     panels->setFixedHeight(bar->height());
     bar->installEventFilter(this);
 

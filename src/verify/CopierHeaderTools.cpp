@@ -7,7 +7,6 @@
 #include "verify/ScoredHeader.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace cartolux {
 
@@ -45,31 +44,23 @@ CopierToolResult Failed(const std::string& output, const std::string& message) {
     return {CopierToolResult::Kind::Failed, output, message};
 }
 
-// The input's bytes, or in `problem` why there are none: reading a FIFO or a folder would
-// hang or fail.
+// The input's bytes, or in `problem` why there are none. Read whole, so a file far past any
+// cartridge (and past what a copier header can count) is refused rather than loaded; a FIFO
+// or a folder is refused rather than waited on.
 std::optional<std::string> ReadInput(const std::string& input, const std::string& output,
                                      CopierToolResult& problem) {
-    struct stat status {};
-    if (::stat(input.c_str(), &status) != 0) {
-        const int error = errno;
-        problem = Failed(output, ReadErrorMessage(input, error));
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        problem = Refused(output, "File " + Quoted(input) + " is not a regular file");
-        return std::nullopt;
-    }
-    // Read whole, so a file far past any cartridge (and past what a copier header can count)
-    // is refused rather than loaded.
-    if (static_cast<std::uint64_t>(status.st_size) > kLargestImage + kCopierHeaderSize) {
-        problem = Refused(output, "File " + Quoted(input) + " is too large for a ROM image");
-        return std::nullopt;
-    }
     int error = 0;
-    std::optional<std::string> bytes = ReadWholeFile(input, error);
-    if (!bytes)
+    std::optional<std::string> bytes =
+        ReadRegularFile(input, kLargestImage + kCopierHeaderSize, error);
+    if (bytes)
+        return bytes;
+    if (error == EISDIR || error == EINVAL)
+        problem = Refused(output, "File " + Quoted(input) + " is not a regular file");
+    else if (error == EFBIG)
+        problem = Refused(output, "File " + Quoted(input) + " is too large for a ROM image");
+    else
         problem = Failed(output, ReadErrorMessage(input, error));
-    return bytes;
+    return std::nullopt;
 }
 
 CopierToolResult Create(const std::string& output, std::string_view bytes) {

@@ -20,7 +20,7 @@ struct VerifyTarget {
 };
 
 // The path an outcome reports: the file's, or the archive's, "/" and the entry's name.
-std::string TargetPath(const VerifyTarget& target);
+[[nodiscard]] std::string TargetPath(const VerifyTarget& target);
 
 struct VerifyOutcome {
     std::string path;               // for an entry, the archive's path, "/" and the entry's name

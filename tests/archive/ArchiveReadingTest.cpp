@@ -4,11 +4,12 @@
 #include "archive/ArchiveListing.h"
 #include "header/CartHeader.h"
 #include "support/ArchiveFixtures.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 
@@ -21,10 +22,6 @@ Q_DECLARE_METATYPE(ArchiveFormat)
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 void AddFormatRows() {
     QTest::addColumn<ArchiveFormat>("format");
@@ -43,7 +40,7 @@ Bytes PatternedImage(std::size_t size) {
 
 std::vector<ArchiveEntry> Listed(const QString& path) {
     int error = 0;
-    const auto entries = ListRomEntries(Native(path), error);
+    const auto entries = ListRomEntries(test::NativePath(path), error);
     if (!entries)
         qWarning("listing failed: %d", error);
     return entries.value_or(std::vector<ArchiveEntry>{});
@@ -59,11 +56,12 @@ Bytes Streamed(const QString& path, const ArchiveEntry& entry, int& error,
                std::size_t& largestChunk) {
     Bytes data;
     largestChunk = 0;
-    error = StreamArchiveEntry(Native(path), entry, [&](std::span<const std::uint8_t> chunk) {
-        largestChunk = std::max(largestChunk, chunk.size());
-        data.insert(data.end(), chunk.begin(), chunk.end());
-        return true;
-    });
+    error =
+        StreamArchiveEntry(test::NativePath(path), entry, [&](std::span<const std::uint8_t> chunk) {
+            largestChunk = std::max(largestChunk, chunk.size());
+            data.insert(data.end(), chunk.begin(), chunk.end());
+            return true;
+        });
     return data;
 }
 
@@ -111,7 +109,7 @@ void ClaimSize(const QString& path, std::uint32_t claimed) {
 class ArchiveReadingTest final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;
+    test::TemporaryFolder folder_;
 
     QString pathOf(const QString& name) const { return folder_.filePath(name); }
 
@@ -136,7 +134,7 @@ private slots:
         QCOMPARE(entries[1].name, std::string("sub/second.SFC"));
         QCOMPARE(entries[1].size, std::uint64_t{second.size()});
         // The index leads back to the entry, whatever order the format stores them in.
-        ArchiveEntrySource back(Native(pathOf("set.zip")), entries[1]);
+        ArchiveEntrySource back(test::NativePath(pathOf("set.zip")), entries[1]);
         QCOMPARE(ReadCartHeader(back, HeaderView::RomInfo).title,
                  std::string("SECOND") + std::string(15, ' '));
     }
@@ -164,7 +162,8 @@ private slots:
         const Bytes image = test::NoisyRomImage(recipe);
         test::WriteArchive(pathOf("one.zip"), format, {{"one.smc", image}});
         for (const HeaderView view : {HeaderView::RomList, HeaderView::Properties}) {
-            ArchiveEntrySource entry(Native(pathOf("one.zip")), FirstRom(pathOf("one.zip")));
+            ArchiveEntrySource entry(test::NativePath(pathOf("one.zip")),
+                                     FirstRom(pathOf("one.zip")));
             SpanByteSource loose(image);
             QCOMPARE(ReadCartHeader(entry, view), ReadCartHeader(loose, view));
             std::array<std::uint8_t, 512> fromEntry{}, fromImage{};
@@ -187,8 +186,9 @@ private slots:
                  image);
         QCOMPARE(error, 0);
         QVERIFY(largestChunk <= 64 * 1024);
-        const int stopped = StreamArchiveEntry(
-            Native(pathOf("big.zip")), FirstRom(pathOf("big.zip")), [](auto) { return false; });
+        const int stopped =
+            StreamArchiveEntry(test::NativePath(pathOf("big.zip")), FirstRom(pathOf("big.zip")),
+                               [](auto) { return false; });
         QCOMPARE(stopped, ECANCELED);
     }
 
@@ -213,9 +213,9 @@ private slots:
         file.write(content);
         file.close();
         int error = 0;
-        QVERIFY(!ListRomEntries(Native(pathOf("bad.zip")), error));
+        QVERIFY(!ListRomEntries(test::NativePath(pathOf("bad.zip")), error));
         QCOMPARE(error, EBADMSG);
-        ArchiveEntrySource entry(Native(pathOf("bad.zip")), ArchiveEntry{"a.smc", 0, 0});
+        ArchiveEntrySource entry(test::NativePath(pathOf("bad.zip")), ArchiveEntry{"a.smc", 0, 0});
         std::array<std::uint8_t, 4> bytes{1, 1, 1, 1};
         entry.read(0x7FC0, bytes);
         QCOMPARE(entry.error(), EBADMSG);
@@ -224,7 +224,7 @@ private slots:
 
     void missingArchiveGivesTheSystemsError() {
         int error = 0;
-        QVERIFY(!ListRomEntries(Native(pathOf("gone.zip")), error));
+        QVERIFY(!ListRomEntries(test::NativePath(pathOf("gone.zip")), error));
         QCOMPARE(error, ENOENT);
     }
 
@@ -233,7 +233,8 @@ private slots:
         test::WriteArchive(pathOf("locked.zip"), ArchiveFormat::ZipDeflated,
                            {{"locked.smc", image}}, "secret");
         QCOMPARE(Listed(pathOf("locked.zip")).size(), std::size_t{1});
-        ArchiveEntrySource entry(Native(pathOf("locked.zip")), FirstRom(pathOf("locked.zip")));
+        ArchiveEntrySource entry(test::NativePath(pathOf("locked.zip")),
+                                 FirstRom(pathOf("locked.zip")));
         std::array<std::uint8_t, 1> byte{};
         entry.read(299, byte);
         QCOMPARE(entry.error(), EACCES);
@@ -253,9 +254,10 @@ private slots:
         Streamed(pathOf("crc.zip"), FirstRom(pathOf("crc.zip")), error, largestChunk);
         QCOMPARE(error, EBADMSG);
 
-        QTemporaryDir target;
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("crc.zip")), FirstRom(pathOf("crc.zip")),
-                                     Native(target.filePath("crc.smc"))),
+        test::TemporaryFolder target;
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(pathOf("crc.zip")),
+                                     FirstRom(pathOf("crc.zip")),
+                                     test::NativePath(target.filePath("crc.smc"))),
                  EBADMSG);
         QCOMPARE(FolderContents(target.path()), QStringList());
     }
@@ -266,7 +268,8 @@ private slots:
         test::WriteArchive(pathOf("bomb.zip"), ArchiveFormat::ZipDeflated, {{"bomb.smc", image}});
         ClaimSize(pathOf("bomb.zip"), 0xFFFFFFF0u);
         QCOMPARE(Listed(pathOf("bomb.zip")).front().size, std::uint64_t{0xFFFFFFF0u});
-        ArchiveEntrySource entry(Native(pathOf("bomb.zip")), FirstRom(pathOf("bomb.zip")));
+        ArchiveEntrySource entry(test::NativePath(pathOf("bomb.zip")),
+                                 FirstRom(pathOf("bomb.zip")));
         SpanByteSource loose(image);
         QCOMPARE(ReadCartHeader(entry, HeaderView::RomList),
                  ReadCartHeader(loose, HeaderView::RomList));
@@ -277,9 +280,10 @@ private slots:
         QVERIFY(Streamed(pathOf("bomb.zip"), FirstRom(pathOf("bomb.zip")), error, largestChunk)
                     .empty());
         QCOMPARE(error, EFBIG);
-        QTemporaryDir target;
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("bomb.zip")), FirstRom(pathOf("bomb.zip")),
-                                     Native(target.filePath("bomb.smc"))),
+        test::TemporaryFolder target;
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(pathOf("bomb.zip")),
+                                     FirstRom(pathOf("bomb.zip")),
+                                     test::NativePath(target.filePath("bomb.smc"))),
                  EFBIG);
         QCOMPARE(FolderContents(target.path()), QStringList());
     }
@@ -303,7 +307,7 @@ private slots:
     void namesAreNeverPaths() {
         QFETCH(QByteArray, name);
         QFETCH(QString, suggested);
-        QTemporaryDir work;
+        test::TemporaryFolder work;
         QDir(work.path()).mkdir("inside");
         const QString archive = work.filePath("inside/names.zip");
         const Bytes image = BuildRomImage({.title = "NAMED"});
@@ -314,7 +318,9 @@ private slots:
         QCOMPARE(QString::fromStdString(ExtractedFileName(entries.front().name)), suggested);
 
         const QString target = work.filePath("inside/chosen.smc");
-        QCOMPARE(ExtractArchiveEntry(Native(archive), entries.front(), Native(target)), 0);
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(archive), entries.front(),
+                                     test::NativePath(target)),
+                 0);
         QCOMPARE(test::FileBytes(target), image);
         QCOMPARE(FolderContents(work.path()), QStringList{"inside"});
         QCOMPARE(FolderContents(work.filePath("inside")), (QStringList{"chosen.smc", "names.zip"}));
@@ -350,19 +356,19 @@ private slots:
         const Bytes image = BuildRomImage({});
         test::WriteArchive(pathOf("keep.7z"), ArchiveFormat::SevenZip, {{"keep.smc", image}});
         const ArchiveEntry keep = FirstRom(pathOf("keep.7z"));
-        QTemporaryDir target;
+        test::TemporaryFolder target;
         test::WriteBytes(target.path(), "keep.smc", {'o', 'l', 'd'});
         QFile::link(target.filePath("nowhere"), target.filePath("dangling.smc"));
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
-                                     Native(target.filePath("keep.smc"))),
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(pathOf("keep.7z")), keep,
+                                     test::NativePath(target.filePath("keep.smc"))),
                  EEXIST);
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
-                                     Native(target.filePath("dangling.smc"))),
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(pathOf("keep.7z")), keep,
+                                     test::NativePath(target.filePath("dangling.smc"))),
                  EEXIST);
         QCOMPARE(test::FileBytes(target.filePath("keep.smc")), (Bytes{'o', 'l', 'd'}));
         QCOMPARE(FolderContents(target.path()), (QStringList{"dangling.smc", "keep.smc"}));
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("keep.7z")), keep,
-                                     Native(target.filePath("new.smc"))),
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(pathOf("keep.7z")), keep,
+                                     test::NativePath(target.filePath("new.smc"))),
                  0);
         QCOMPARE(test::FileBytes(target.filePath("new.smc")), image);
     }
@@ -375,13 +381,13 @@ private slots:
         const ArchiveEntry listed = FirstRom(pathOf("swap.zip"));
         test::WriteArchive(pathOf("swap.zip"), ArchiveFormat::ZipDeflated,
                            {{"other.smc", BuildRomImage({.title = "OTHER"})}});
-        ArchiveEntrySource entry(Native(pathOf("swap.zip")), listed);
+        ArchiveEntrySource entry(test::NativePath(pathOf("swap.zip")), listed);
         std::array<std::uint8_t, 1> byte{};
         entry.read(0x7FC0, byte);
         QCOMPARE(entry.error(), ENOENT);
-        QTemporaryDir target;
-        QCOMPARE(ExtractArchiveEntry(Native(pathOf("swap.zip")), listed,
-                                     Native(target.filePath("first.smc"))),
+        test::TemporaryFolder target;
+        QCOMPARE(ExtractArchiveEntry(test::NativePath(pathOf("swap.zip")), listed,
+                                     test::NativePath(target.filePath("first.smc"))),
                  ENOENT);
         QCOMPARE(FolderContents(target.path()), QStringList());
     }

@@ -4,6 +4,7 @@
 #include "common/ErrorText.h"
 #include "listing/ListingWriter.h"
 #include "support/ArchiveFixtures.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "verify/VerifyFiles.h"
 
@@ -21,12 +22,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 std::string FolderOf(const QString& path) {
-    return RomFolderOf(Native(path));
+    return RomFolderOf(test::NativePath(path));
 }
 
 QStringList WinNames(const RomFileList& list) {
@@ -39,7 +36,7 @@ QStringList WinNames(const RomFileList& list) {
 RomFileList ListOf(const QString& folder, bool archives = true) {
     RomFileList list;
     list.setArchives(archives);
-    list.setPath(Native(folder));
+    list.setPath(test::NativePath(folder));
     return list;
 }
 

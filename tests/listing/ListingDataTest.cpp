@@ -5,13 +5,13 @@
 #include "listing/ListingWriter.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <unistd.h>
@@ -60,7 +60,7 @@ private slots:
 };
 
 void ListingDataTest::csvRows() {
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
     WriteFolder(dir.path());
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray nulTitle = QByteArray("NUL\0END", 7) + QByteArray(14, ' ');
@@ -77,7 +77,7 @@ void ListingDataTest::csvRows() {
 }
 
 void ListingDataTest::jsonRows() {
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
     WriteFolder(dir.path());
     const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
     QJsonParseError error;
@@ -117,13 +117,13 @@ void ListingDataTest::emptyFolder_data() {
 void ListingDataTest::emptyFolder() {
     QFETCH(ListingFormat, format);
     QFETCH(QByteArray, text);
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
     QCOMPARE(QByteArray::fromStdString(*ListFolder(dir.path(), format)), text);
 }
 
 // JSON text is UTF-8: a name's stray byte becomes U+FFFD there, while CSV keeps the bytes.
 void ListingDataTest::nameThatIsNoUtf8() {
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
     const std::string name = "caf\xE9.sfc";
     QVERIFY(WriteFileBytes(test::NativePath(dir.path()) + "/" + name, BuildRomImage({})));
     const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
@@ -143,7 +143,7 @@ void ListingDataTest::unreadableFileGivesNothing_data() {
 
 void ListingDataTest::unreadableFileGivesNothing() {
     QFETCH(ListingFormat, format);
-    QTemporaryDir dir;
+    test::TemporaryFolder dir;
     test::WriteRom(dir.path(), "a.sfc", {});
     const std::vector<RomItem> names = {LooseRomItem("a.sfc"), LooseRomItem("gone.sfc")};
     ListingFailure failure;

@@ -2,20 +2,17 @@
 // model over them.
 #include "shell/FolderTreeModel.h"
 #include "shell/Subfolders.h"
+#include "support/Files.h"
+#include "support/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 
 using namespace cartolux;
 
 namespace {
-
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 QStringList Texts(const std::vector<std::string>& names) {
     QStringList texts;
@@ -36,7 +33,7 @@ class FolderTreeTest final : public QObject {
 
 private slots:
     void subfoldersAreTheFoldersAlone() {
-        QTemporaryDir folder;
+        test::TemporaryFolder folder;
         const QDir dir(folder.path());
         for (const char* name : {"b roms", "A games", "a games", ".hidden", "Zelda"})
             QVERIFY(dir.mkdir(name));
@@ -46,16 +43,16 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("game.smc"), dir.filePath("link to a file")));
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
 
-        QCOMPARE(Texts(Subfolders(Native(folder.path()))),
+        QCOMPARE(Texts(Subfolders(test::NativePath(folder.path()))),
                  (QStringList{"A games", "a games", "b roms", "link to roms", "Zelda"}));
-        QVERIFY(Subfolders(Native(dir.filePath("missing"))).empty());
-        QVERIFY(Subfolders(Native(dir.filePath("game.smc"))).empty());
+        QVERIFY(Subfolders(test::NativePath(dir.filePath("missing"))).empty());
+        QVERIFY(Subfolders(test::NativePath(dir.filePath("game.smc"))).empty());
     }
 
     void namesThatAreNotUtf8();
 
     void modelFindsAPathAndGivesItBack() {
-        QTemporaryDir folder;
+        test::TemporaryFolder folder;
         const QDir dir(folder.path());
         QVERIFY(dir.mkpath("roms/snes/.hidden/deep"));
         QVERIFY(dir.mkpath("roms/other"));
@@ -63,34 +60,34 @@ private slots:
 
         FolderTreeModel model(nullptr);
         const QString snes = dir.filePath("roms/snes");
-        const QModelIndex index = model.indexOf(Native(snes));
+        const QModelIndex index = model.indexOf(test::NativePath(snes));
         QVERIFY(index.isValid());
-        QCOMPARE(model.filePath(index), Native(snes));
+        QCOMPARE(model.filePath(index), test::NativePath(snes));
         QCOMPARE(index.data().toString(), QStringLiteral("snes"));
-        QCOMPARE(model.filePath(index.parent()), Native(dir.filePath("roms")));
+        QCOMPARE(model.filePath(index.parent()), test::NativePath(dir.filePath("roms")));
         QCOMPARE(model.rowCount(index.parent()), 2);
-        QCOMPARE(model.filePath(model.index(0, 0)), Native(QStringLiteral("/")));
+        QCOMPARE(model.filePath(model.index(0, 0)), test::NativePath(QStringLiteral("/")));
 
         // Opened, the folder shows no file; a hidden folder shows once a path names it.
         QVERIFY(model.canFetchMore(index));
         model.fetchMore(index);
         QCOMPARE(model.rowCount(index), 0);
         QVERIFY(!model.hasChildren(index));
-        const QModelIndex deep = model.indexOf(Native(snes + "/.hidden/deep"));
+        const QModelIndex deep = model.indexOf(test::NativePath(snes + "/.hidden/deep"));
         QVERIFY(deep.isValid());
-        QCOMPARE(model.filePath(deep), Native(snes + "/.hidden/deep"));
+        QCOMPARE(model.filePath(deep), test::NativePath(snes + "/.hidden/deep"));
         QCOMPARE(model.rowCount(index), 1);
 
-        QVERIFY(!model.indexOf(Native(dir.filePath("roms/missing"))).isValid());
-        QVERIFY(!model.indexOf(Native(snes + "/game.smc")).isValid());
+        QVERIFY(!model.indexOf(test::NativePath(dir.filePath("roms/missing"))).isValid());
+        QVERIFY(!model.indexOf(test::NativePath(snes + "/game.smc")).isValid());
     }
 };
 
 // A folder whose name is not UTF-8 beside its UTF-8 twin: shown readably, found and given back
 // by its own bytes, never taken for the twin.
 void FolderTreeTest::namesThatAreNotUtf8() {
-    QTemporaryDir temporary;
-    const std::string root = Native(temporary.path());
+    test::TemporaryFolder temporary;
+    const std::string root = test::NativePath(temporary.path());
     for (const char* name : {"Caf\xE9", "Caf\xC3\xA9", "b"})
         QCOMPARE(::mkdir((root + "/" + name).c_str(), 0755), 0);
 

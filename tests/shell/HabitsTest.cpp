@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProxyStyle>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -97,6 +99,30 @@ private slots:
 
         QTRY_COMPARE(test::Contents(emulator + QStringLiteral(".ran")),
                      QByteArray("-f\n") + QFile::encodeName(w.roms) + "/game.smc\n");
+    }
+
+    // A desktop set to open things with one click still only selects a row with one.
+    void singleClickOnlySelects() {
+        class OneClickStyle final : public QProxyStyle {
+        public:
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* answer) const override {
+                if (hint == SH_ItemView_ActivateItemOnSingleClick)
+                    return 1;
+                return QProxyStyle::styleHint(hint, option, widget, answer);
+            }
+        };
+        Window w;
+        QTreeView* details = w.details();
+        auto* style = new OneClickStyle;
+        style->setParent(details);
+        details->setStyle(style);
+        QSignalSpy runs(w.main->ListView1, &RomListView::rowActivated);
+        const QModelIndex row = details->model()->index(0, 0);
+        QTest::mouseClick(details->viewport(), Qt::LeftButton, {},
+                          details->visualRect(row).center());
+        QCOMPARE(w.main->ListView1->selectedName(), std::string("game.smc"));
+        QCOMPARE(runs.count(), 0);
     }
 
     void ctrlQCloses() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/TemporaryFolder.h"
+
 #include <QString>
-#include <QTemporaryDir>
 
 namespace cartolux::test {
 
@@ -22,7 +23,7 @@ public:
     void enter(const QString& folder) const;
 
 private:
-    QTemporaryDir root_;
+    TemporaryFolder root_;
     QString previousDirectory_;
 };
 

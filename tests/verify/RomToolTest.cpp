@@ -41,6 +41,7 @@ private slots:
     void datMatchBySha1();
     void badArguments_data();
     void badArguments();
+    void aFlagCanBeAnOptionsValue();
     void fixChecksum();
     void whatIsNoRomFile();
     void unsearchableFolderFails();
@@ -191,6 +192,15 @@ void RomToolTest::badArguments() {
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.isEmpty());
     QVERIFY(result.err.contains("Usage: cartolux-rom"));
+}
+
+// The argument after --dat is the DAT's name, whatever it looks like.
+void RomToolTest::aFlagCanBeAnOptionsValue() {
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--dat"),
+                            QStringLiteral("--no-archives"), roms()});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith("cartolux-rom: cannot use the DAT --no-archives: "),
+             result.err.constData());
 }
 
 void RomToolTest::fixChecksum() {

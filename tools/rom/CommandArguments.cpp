@@ -7,7 +7,7 @@
 namespace cartolux::rom {
 
 std::optional<std::vector<std::string>>
-ReadOperands(Arguments arguments, std::span<const ValuedOption> valued, const TakeValue& take,
+ReadOperands(Arguments arguments, std::span<const CommandOption> options, const TakeOption& take,
              std::string_view operand, std::string& complaint) {
     std::vector<std::string> operands;
     bool optionsEnded = false;
@@ -21,16 +21,17 @@ ReadOperands(Arguments arguments, std::span<const ValuedOption> valued, const Ta
             optionsEnded = true;
             continue;
         }
-        const auto option = std::ranges::find(valued, argument, &ValuedOption::name);
-        if (option == valued.end()) {
+        const auto option = std::ranges::find(options, argument, &CommandOption::name);
+        if (option == options.end()) {
             complaint = "unknown option " + std::string(argument);
             return std::nullopt;
         }
-        if (i + 1 == arguments.size()) {
+        if (option->takesValue && i + 1 == arguments.size()) {
             complaint = option->missingValue;
             return std::nullopt;
         }
-        if (std::optional<std::string> problem = take(option->name, arguments[++i])) {
+        const std::string_view value = option->takesValue ? arguments[++i] : "";
+        if (std::optional<std::string> problem = take(option->name, value)) {
             complaint = std::move(*problem);
             return std::nullopt;
         }

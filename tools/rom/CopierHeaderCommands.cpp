@@ -28,7 +28,7 @@ int Run(Arguments arguments, std::string_view usage,
         CopierToolResult (*change)(const std::string&, const std::string&),
         const std::string& extension) {
     std::optional<std::string> folder;
-    static constexpr ValuedOption kOptions[] = {{"-o", "-o needs a folder"}};
+    static constexpr CommandOption kOptions[] = {Valued("-o", "-o needs a folder")};
     const auto take = [&folder](std::string_view, std::string_view value) {
         folder = value;
         return std::optional<std::string>();

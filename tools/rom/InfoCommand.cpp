@@ -38,26 +38,19 @@ struct InfoArguments {
 std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) {
     InfoArguments parsed;
     static constexpr std::string_view kBadFormat = "--format takes text or json";
-    static constexpr ValuedOption kOptions[] = {{"--format", kBadFormat}};
-    const auto take = [&parsed](std::string_view, std::string_view value) {
-        if (value != "text" && value != "json")
+    static constexpr CommandOption kOptions[] = {Valued("--format", kBadFormat),
+                                                 Flag("--no-archives")};
+    const auto take = [&parsed](std::string_view option, std::string_view value) {
+        if (option == "--no-archives")
+            parsed.archives = false;
+        else if (value != "text" && value != "json")
             return std::optional<std::string>(kBadFormat);
-        parsed.format = value == "json" ? InfoFormat::Json : InfoFormat::Text;
+        else
+            parsed.format = value == "json" ? InfoFormat::Json : InfoFormat::Text;
         return std::optional<std::string>();
     };
-    // "--no-archives" stands alone, so it is taken out before the valued options are read.
-    std::vector<char*> rest;
-    bool optionsEnded = false;
-    for (char* argument : arguments) {
-        if (!optionsEnded && std::string_view(argument) == "--no-archives") {
-            parsed.archives = false;
-            continue;
-        }
-        optionsEnded = optionsEnded || std::string_view(argument) == "--";
-        rest.push_back(argument);
-    }
     std::optional<std::vector<std::string>> files =
-        ReadOperands(rest, kOptions, take, "FILE", complaint);
+        ReadOperands(arguments, kOptions, take, "FILE", complaint);
     if (!files)
         return std::nullopt;
     parsed.files = std::move(*files);

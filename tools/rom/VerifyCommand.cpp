@@ -49,12 +49,15 @@ std::optional<ReportFormat> FormatNamed(std::string_view name) {
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
-    static constexpr ValuedOption kOptions[] = {{"--dat", "--dat needs a value"},
-                                                {"--format", "--format needs a value"}};
+    static constexpr CommandOption kOptions[] = {Valued("--dat", "--dat needs a value"),
+                                                 Valued("--format", "--format needs a value"),
+                                                 Flag("--no-archives")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat") {
             parsed.dats.emplace_back(value);
+        } else if (option == "--no-archives") {
+            parsed.archives = false;
         } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
             parsed.format = *format;
         } else {
@@ -62,19 +65,8 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
         }
         return std::nullopt;
     };
-    // "--no-archives" stands alone, so it is taken out before the valued options are read.
-    std::vector<char*> rest;
-    bool optionsEnded = false;
-    for (char* argument : arguments) {
-        if (!optionsEnded && std::string_view(argument) == "--no-archives") {
-            parsed.archives = false;
-            continue;
-        }
-        optionsEnded = optionsEnded || std::string_view(argument) == "--";
-        rest.push_back(argument);
-    }
     std::optional<std::vector<std::string>> paths =
-        ReadOperands(rest, kOptions, take, "PATH", complaint);
+        ReadOperands(arguments, kOptions, take, "PATH", complaint);
     if (!paths)
         return std::nullopt;
     parsed.paths = std::move(*paths);
@@ -109,7 +101,7 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
 }
 
 // Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
-// it; false when a folder or an archive could not be read.
+// it; false when a folder or an archive could not be read, or not whole.
 bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                  std::vector<VerifyTarget>& targets) {
     bool allRead = true;
