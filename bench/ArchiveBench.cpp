@@ -159,7 +159,7 @@ int main(int argc, char* argv[]) {
     row("listing, loose files", looseTimes);
     row("listing, one-ROM zips, header cache cold", coldTimes);
     row("listing, one-ROM zips, header cache warm", warmTimes);
-    row("  of which the file list (every zip opened)", namesTimes);
+    row("  of which the file list, cache warm", namesTimes);
     std::printf("  %-44s%10.2f\n", "zips cold / loose", coldRatio);
     std::printf("  %-44s%10.2f   target <= %.2f   %s\n", "zips warm / loose", warmRatio, kTarget,
                 warmRatio <= kTarget ? "met" : "MISSED");

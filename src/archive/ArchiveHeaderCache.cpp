@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,21 +15,30 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-// Enough entries that a folder of one-ROM archives is written in a few transactions.
-constexpr std::size_t kWriteEvery = 512;
+// Enough that a large folder of archives is written in one transaction once it is read.
+constexpr std::size_t kWriteEvery = 4096;
 
 constexpr const char* kSchema = "DROP TABLE IF EXISTS entries;"
                                 "CREATE TABLE entries ("
                                 " path BLOB, entry_index INTEGER, size INTEGER,"
                                 " mtime_ns INTEGER, inode INTEGER, name BLOB, length INTEGER,"
-                                " windows BLOB, PRIMARY KEY (path, entry_index));";
+                                " windows BLOB, PRIMARY KEY (path, entry_index));"
+                                "DROP TABLE IF EXISTS listings;"
+                                "CREATE TABLE listings ("
+                                " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
+                                " inode INTEGER, entries BLOB);";
 
 // Every entry of the archives of one folder (and of its subfolders, which the path's order
 // puts between the two bounds).
 constexpr const char* kFindFolder = "SELECT path, entry_index, size, mtime_ns, inode, name,"
                                     " length, windows FROM entries WHERE path > ?1 AND path < ?2";
+
+constexpr const char* kFindListings = "SELECT path, size, mtime_ns, inode, entries FROM"
+                                      " listings WHERE path > ?1 AND path < ?2";
+
+constexpr const char* kStoreListing = "INSERT OR REPLACE INTO listings VALUES (?1, ?2, ?3, ?4, ?5)";
 
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
@@ -94,6 +104,39 @@ std::string BlobText(sqlite3_stmt* s, int column) {
                 : std::string();
 }
 
+// An entry is kept as its index and size (8 bytes each) and its name's length (4 bytes), low
+// byte first, then its name.
+std::vector<std::uint8_t> PackedEntries(const std::vector<ArchiveEntry>& entries) {
+    std::vector<std::uint8_t> out;
+    for (const ArchiveEntry& entry : entries) {
+        AppendNumber(out, entry.index, kOffsetBytes);
+        AppendNumber(out, entry.size, kOffsetBytes);
+        AppendNumber(out, entry.name.size(), kLengthBytes);
+        out.insert(out.end(), entry.name.begin(), entry.name.end());
+    }
+    return out;
+}
+
+std::optional<std::vector<ArchiveEntry>> UnpackedEntries(std::span<const std::uint8_t> in) {
+    std::vector<ArchiveEntry> entries;
+    constexpr std::size_t kFixed = 2 * kOffsetBytes + kLengthBytes;
+    while (!in.empty()) {
+        if (in.size() < kFixed)
+            return std::nullopt;
+        ArchiveEntry entry;
+        entry.index = static_cast<std::size_t>(NumberAt(in, kOffsetBytes));
+        entry.size = NumberAt(in.subspan(kOffsetBytes), kOffsetBytes);
+        const std::uint64_t length = NumberAt(in.subspan(2 * kOffsetBytes), kLengthBytes);
+        in = in.subspan(kFixed);
+        if (length > in.size())
+            return std::nullopt;
+        entry.name.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
+        in = in.subspan(static_cast<std::size_t>(length));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 void BindKey(sqlite3_stmt* s, const ArchiveEntryKey& key) {
     sqlite3_bind_blob64(s, 1, key.archivePath.data(), key.archivePath.size(), SQLITE_TRANSIENT);
     sqlite3_bind_int64(s, 2, SignedBits(key.index));
@@ -129,6 +172,19 @@ void CachedEntryBytes::add(std::uint64_t offset, std::span<const std::uint8_t> b
         windows.push_back({offset, {bytes.begin(), bytes.end()}});
 }
 
+std::optional<ArchiveFile> QueryArchiveFile(const std::string& path) {
+    const std::optional<FileKey> key = QueryFileKey(path);
+    if (!key)
+        return std::nullopt;
+    if (!path.empty() && path.front() == '/')
+        return ArchiveFile{path, *key};
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    if (failure)
+        return std::nullopt;
+    return ArchiveFile{absolute.string(), *key};
+}
+
 std::string ArchiveHeaderCacheFile() {
     return CacheFile("archive-headers.sqlite");
 }
@@ -148,6 +204,7 @@ bool ArchiveHeaderCache::enabled() const {
 
 void ArchiveHeaderCache::close() {
     known_.clear();
+    knownEntries_.clear();
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;
@@ -161,14 +218,64 @@ void ArchiveHeaderCache::failed(int code) {
 
 std::optional<CachedEntryBytes> ArchiveHeaderCache::find(const ArchiveEntryKey& key) {
     const std::lock_guard lock(mutex_);
-    const std::string folder = FolderOf(key.archivePath);
-    if (!folder.empty() && loadedFolders_.insert(folder).second)
-        loadFolder(folder);
+    knowFolderOf(key.archivePath);
     const auto found = known_.find({key.archivePath, key.index});
     if (found == known_.end() || !(found->second.first == key.archive) ||
         found->second.second.name != key.name)
         return std::nullopt;
     return found->second.second.bytes;
+}
+
+std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const ArchiveFile& file) {
+    const std::lock_guard lock(mutex_);
+    knowFolderOf(file.absolutePath);
+    const auto found = knownEntries_.find(file.absolutePath);
+    if (found == knownEntries_.end() || !(found->second.first == file.key))
+        return std::nullopt;
+    return found->second.second;
+}
+
+void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries) {
+    const std::lock_guard lock(mutex_);
+    if (!db_)
+        return;
+    knownEntries_[file.absolutePath] = {file.key, entries};
+    pendingEntries_.emplace_back(file, std::move(entries));
+    if (pendingEntries_.size() >= kWriteEvery)
+        writePending();
+}
+
+void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (folder.empty() || !loadedFolders_.insert(folder).second)
+        return;
+    loadFolder(folder);
+    loadEntries(folder);
+}
+
+void ArchiveHeaderCache::loadEntries(const std::string& folder) {
+    if (!db_)
+        return;
+    const CacheStatement statement = PrepareCacheStatement(db_, kFindListings);
+    if (!statement) {
+        failed(sqlite3_errcode(db_));
+        return;
+    }
+    sqlite3_stmt* s = statement.get();
+    const std::string past = PastFolder(folder);
+    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        std::optional<std::vector<ArchiveEntry>> entries = UnpackedEntries(BlobColumn(s, 4));
+        if (!entries)
+            continue;
+        const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
+                              UnsignedBits(sqlite3_column_int64(s, 3))};
+        knownEntries_[BlobText(s, 0)] = {archive, std::move(*entries)};
+    }
+    if (step != SQLITE_DONE)
+        failed(step);
 }
 
 // One query for the whole folder: the list asks for its archives one after another, from
@@ -218,7 +325,9 @@ void ArchiveHeaderCache::flush() {
 void ArchiveHeaderCache::writePending() {
     std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending;
     pending.swap(pending_);
-    if (!db_ || pending.empty())
+    std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries;
+    pendingEntries.swap(pendingEntries_);
+    if (!db_ || (pending.empty() && pendingEntries.empty()))
         return;
     if (const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {
         failed(code);
@@ -235,6 +344,24 @@ void ArchiveHeaderCache::writePending() {
         sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
         const std::vector<std::uint8_t> packed = Packed(bytes.windows);
         sqlite3_bind_blob64(s, 8, packed.data(), packed.size(), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(s);
+        code = step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    const CacheStatement listing = PrepareCacheStatement(db_, kStoreListing);
+    if (code == SQLITE_OK && !listing)
+        code = sqlite3_errcode(db_);
+    for (const auto& [file, entries] : pendingEntries) {
+        if (code != SQLITE_OK)
+            break;
+        sqlite3_stmt* s = listing.get();
+        sqlite3_reset(s);
+        sqlite3_bind_blob64(s, 1, file.absolutePath.data(), file.absolutePath.size(),
+                            SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
+        sqlite3_bind_int64(s, 3, file.key.modifiedNs);
+        sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
+        const std::vector<std::uint8_t> packed = PackedEntries(entries);
+        sqlite3_bind_blob64(s, 5, packed.data(), packed.size(), SQLITE_TRANSIENT);
         const int step = sqlite3_step(s);
         code = step == SQLITE_DONE ? SQLITE_OK : step;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveEntry.h"
 #include "common/FileKey.h"
 
 #include <cstddef>
@@ -33,6 +34,15 @@ struct CachedEntryBytes {
     void add(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 };
 
+// An archive file as the cache knows it.
+struct ArchiveFile {
+    std::string absolutePath;
+    FileKey key;
+};
+
+// Nothing when the file cannot be asked or is no regular file.
+[[nodiscard]] std::optional<ArchiveFile> QueryArchiveFile(const std::string& path);
+
 // An entry as the cache knows it: any change to its archive file means it is read afresh.
 struct ArchiveEntryKey {
     std::string archivePath; // absolute
@@ -44,10 +54,11 @@ struct ArchiveEntryKey {
 // $XDG_CACHE_HOME/cartolux/archive-headers.sqlite, beside the verification cache.
 [[nodiscard]] std::string ArchiveHeaderCacheFile();
 
-// What was read of archived entries' headers, so listing an unchanged folder of archives
-// decompresses nothing. New entries wait in memory and are written in one transaction by
-// flush(), or once many wait. Like the verification cache it only ever saves work: a broken
-// file is made afresh, a locked or unusable one is passed by. Safe to share between threads.
+// What was read of archived entries' headers, and which ROM entries each archive holds, so
+// listing an unchanged folder of archives opens none of them. New entries wait in memory and are
+// written in one transaction by flush(), or once many wait. Like the verification cache it only
+// ever saves work: a broken file is made afresh, a locked or unusable one is passed by. Safe to
+// share between threads.
 class ArchiveHeaderCache final {
 public:
     explicit ArchiveHeaderCache(const std::string& file = ArchiveHeaderCacheFile());
@@ -59,10 +70,15 @@ public:
 
     [[nodiscard]] std::optional<CachedEntryBytes> find(const ArchiveEntryKey& key);
     void keep(ArchiveEntryKey key, CachedEntryBytes bytes);
+    // The archive's ROM entries, as ListRomEntries gave them.
+    [[nodiscard]] std::optional<std::vector<ArchiveEntry>> findEntries(const ArchiveFile& file);
+    void keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries);
     void flush();
 
 private:
+    void knowFolderOf(const std::string& path);
     void loadFolder(const std::string& folder);
+    void loadEntries(const std::string& folder);
     void writePending();
     void close();
     void failed(int code);
@@ -75,8 +91,10 @@ private:
         CachedEntryBytes bytes;
     };
     std::map<std::pair<std::string, std::size_t>, std::pair<FileKey, Known>> known_;
+    std::map<std::string, std::pair<FileKey, std::vector<ArchiveEntry>>> knownEntries_;
     std::set<std::string> loadedFolders_;
     std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending_;
+    std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries_;
 };
 
 // The cache of the current ArchiveHeaderCacheFile(), open for the rest of the process; what

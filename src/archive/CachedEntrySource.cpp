@@ -1,19 +1,15 @@
 #include "archive/CachedEntrySource.h"
 
-#include <filesystem>
-
 namespace cartolux {
 
 namespace {
 
 std::optional<ArchiveEntryKey> KeyOfEntry(const std::string& archivePath,
                                           const ArchiveEntry& entry) {
-    const std::optional<FileKey> file = QueryFileKey(archivePath);
-    std::error_code failure;
-    const std::filesystem::path absolute = std::filesystem::absolute(archivePath, failure);
-    if (!file || failure)
+    std::optional<ArchiveFile> file = QueryArchiveFile(archivePath);
+    if (!file)
         return std::nullopt;
-    return ArchiveEntryKey{absolute.string(), *file, entry.index, entry.name};
+    return ArchiveEntryKey{std::move(file->absolutePath), file->key, entry.index, entry.name};
 }
 
 } // namespace

@@ -212,6 +212,39 @@ private slots:
         QVERIFY(ArchiveHeaderCache(cacheFile_).enabled());
     }
 
+    // An archive's ROM entries come from the cache while its key is the same, even when bytes
+    // were changed behind it, which only a listing would see; a new time lists it afresh.
+    void anUnchangedArchiveIsListedFromTheCache() {
+        const QString path = QString::fromStdString(archive_);
+        const std::vector<std::uint8_t> image = BuildRomImage({.title = "LISTED"});
+        test::WriteArchive(path, ArchiveFormat::ZipStored, {{"a.sfc", image}});
+        const QString other = folder_->filePath("other.zip");
+        test::WriteArchive(other, ArchiveFormat::ZipStored, {{"b.sfc", image}});
+        ArchiveHeaderCache cache(cacheFile_);
+        int error = 0;
+        const auto first = ListRomEntries(archive_, error, cache);
+        QVERIFY(first && first->size() == 1);
+        QCOMPARE(first->front().name, std::string("a.sfc"));
+
+        struct stat before {};
+        QCOMPARE(::stat(archive_.c_str(), &before), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(test::ReadAll(other)), qint64(before.st_size));
+        file.close();
+        timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, archive_.c_str(), times, 0), 0);
+        cache.flush();
+        ArchiveHeaderCache reopened(cacheFile_);
+        QCOMPARE(ListRomEntries(archive_, error, reopened), first);
+
+        times[1].tv_nsec = (times[1].tv_nsec + 1) % 1'000'000'000;
+        QCOMPARE(::utimensat(AT_FDCWD, archive_.c_str(), times, 0), 0);
+        const auto afresh = ListRomEntries(archive_, error, reopened);
+        QVERIFY(afresh && afresh->size() == 1);
+        QCOMPARE(afresh->front().name, std::string("b.sfc"));
+    }
+
     // The one reading function keeps what it read under $XDG_CACHE_HOME, one row an entry, and
     // a folder's rows are written when its reading is done.
     void theListReadingFillsTheCache() {
