@@ -109,4 +109,11 @@ void RomFileList::refresh() {
     error_ = found.error;
 }
 
+RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives) {
+    RomFileList list;
+    list.setArchives(lookInsideArchives);
+    list.setPath(folder);
+    return list;
+}
+
 } // namespace cartolux

@@ -33,4 +33,7 @@ private:
     int error_ = 0;
 };
 
+// The hidden file list of `folder`, read once; what a load reads off the window's thread.
+[[nodiscard]] RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives);
+
 } // namespace cartolux

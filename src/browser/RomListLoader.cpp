@@ -21,6 +21,9 @@ namespace {
 constexpr int kPollMs = 33;
 // Rows a frame holds at the least on a warm local disk, so the window wakes once a frame.
 constexpr std::size_t kRowsPerWake = 64;
+// A folder that has not answered after this long is slow or hung storage: the caption tells
+// the user the window waits on it, and that Escape ends the wait.
+constexpr qint64 kQuietFolderMs = 250;
 
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
@@ -33,6 +36,7 @@ RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
     : QObject(parent)
     , t_(targets)
     , rowReading_(ReadRomListRow)
+    , listReading_(ReadRomFileList)
     , progress_(targets.window, targets.caption, targets.bar, QStringLiteral("Loading ROMs..."))
     , poll_(new QTimer(this)) {
     // The reader tells of rows a frame's worth at a time; the rest, and the progress while
@@ -44,14 +48,40 @@ RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
 // The reader's threads never call back once it is gone.
 RomListLoader::~RomListLoader() = default;
 
-void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem>& items) {
+void RomListLoader::load(const std::string& romFolder, const RomFileList& list) {
+    start(romFolder);
+    readItems(list);
+}
+
+void RomListLoader::readAndLoad(const std::string& romFolder, const std::string& folder,
+                                bool archives) {
+    start(romFolder);
+    // Called on the reader's thread: the list is taken on the window's.
+    auto ready = [this] {
+        QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
+    };
+    listing_ = std::make_unique<FolderReader<RomFileList>>(
+        1, [folder, archives, read = listReading_](std::size_t) { return read(folder, archives); },
+        ready);
+    sinceStart_.start();
+    poll_->start();
+}
+
+void RomListLoader::start(const std::string& romFolder) {
     cancel();
     ++generation_;
     romFolder_ = romFolder;
-    items_ = items;
+    items_.clear();
     totalBytes_ = 0;
     pending_.clear();
     t_.rows->clear();
+}
+
+void RomListLoader::readItems(const RomFileList& list) {
+    // A folder whose entries cannot be told apart would pass for one without ROMs.
+    if (const int error = list.error())
+        return stopAtFolder(list.path(), error);
+    items_ = list.items();
     if (items_.empty())
         return complete();
     progress_.showNow(0, static_cast<int>(items_.size()));
@@ -71,14 +101,30 @@ void RomListLoader::load(const std::string& romFolder, const std::vector<RomItem
 }
 
 void RomListLoader::cancel() {
-    if (!reader_)
+    if (!loading())
         return;
+    listing_.reset();
     reader_.reset();
     showPending();
     end();
 }
 
+// The caption has no count to show while the folder is read: the bar shows it is busy.
+void RomListLoader::takeList() {
+    std::vector<RomFileList> read = listing_->takeReady();
+    if (read.empty()) {
+        if (sinceStart_.elapsed() >= kQuietFolderMs)
+            progress_.show(0, 0);
+        return;
+    }
+    listing_.reset();
+    emit listRead(read.front());
+    readItems(read.front());
+}
+
 void RomListLoader::takeRows() {
+    if (listing_)
+        return takeList();
     if (!reader_)
         return;
     const std::size_t first = reader_->taken();
@@ -121,6 +167,16 @@ void RomListLoader::stopAt(std::size_t index, int error) {
     // A load started while the message was up owns the progress now.
     if (generation == generation_)
         end();
+}
+
+void RomListLoader::stopAtFolder(const std::string& folder, int error) {
+    const std::uint64_t generation = generation_;
+    poll_->stop();
+    progress_.hide();
+    t_.prompter->message(ReadableText(ReadErrorMessage(folder, error)), QStringLiteral("Error"),
+                         MessageStyle::Critical);
+    if (generation == generation_)
+        emit finished();
 }
 
 void RomListLoader::complete() {

@@ -2,10 +2,12 @@
 
 #include "browser/FolderProgress.h"
 #include "browser/FolderReader.h"
+#include "browser/RomFileList.h"
 #include "browser/RomItem.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -25,8 +27,8 @@ class Prompter;
 
 // Fills the ROM list from the names of the hidden file list, with the progress caption and bar
 // of the main window while it runs and the file count and size in the status bar after it.
-// The files are read off the window's thread, so the window keeps answering; rows still appear
-// in the list's order.
+// The folder and its files are read off the window's thread, so the window keeps answering
+// whatever the storage does; rows still appear in the list's order.
 class RomListLoader final : public QObject {
     Q_OBJECT
 
@@ -43,22 +45,32 @@ public:
     // Reads one listed item, as ReadRomListRow does; runs on the reader's threads.
     using RowReading = std::function<std::optional<RomListReading>(
         const std::string& romFolder, const RomItem& item, int& error)>;
+    // Reads the hidden file list of a folder, as ReadRomFileList does; runs on a reader thread.
+    using ListReading = std::function<RomFileList(const std::string& folder, bool archives)>;
 
     RomListLoader(const Targets& targets, QObject* parent);
     ~RomListLoader() override;
 
     // Ends a running load and starts this one. It stops at the first item that cannot be
     // read, after saying so; the rows before it stay.
-    void load(const std::string& romFolder, const std::vector<RomItem>& items);
+    // A folder whose entries could not be told apart is said to be unreadable, with no rows.
+    void load(const std::string& romFolder, const RomFileList& list);
+    // The same, reading the file list of `folder` first: listRead() hands it over before any of
+    // its rows shows, and a load ended before then hands over nothing.
+    void readAndLoad(const std::string& romFolder, const std::string& folder, bool archives);
     // Ends a running load where it is: its rows stay, the status texts keep the last complete
     // load's, and the progress is hidden.
     void cancel();
-    bool loading() const { return reader_ != nullptr; }
+    bool loading() const { return listing_ != nullptr || reader_ != nullptr; }
 
     // How each file is read; ReadRomListRow unless a test slows it down.
     void setRowReading(RowReading reading) { rowReading_ = std::move(reading); }
+    // How the folder is read; ReadRomFileList unless a test holds it.
+    void setListReading(ListReading reading) { listReading_ = std::move(reading); }
 
 signals:
+    // The file list the running load read, whole, on the window's thread.
+    void listRead(const cartolux::RomFileList& list);
     // A load ended: complete, stopped by a file, cancelled or replaced by the next one.
     void finished();
 
@@ -68,18 +80,25 @@ private:
         int error = 0;
     };
 
+    void start(const std::string& romFolder);
+    void readItems(const RomFileList& list);
+    void takeList();
     void takeRows();
     void showPending();
     void stopAt(std::size_t index, int error);
+    void stopAtFolder(const std::string& folder, int error);
     void complete();
     void end();
     int fileBeingRead() const;
 
     Targets t_;
     RowReading rowReading_;
+    ListReading listReading_;
     FolderProgress progress_;
     QTimer* poll_;
-    std::unique_ptr<FolderReader<FileReading>> reader_;
+    std::unique_ptr<FolderReader<RomFileList>> listing_; // while the folder is read
+    QElapsedTimer sinceStart_;
+    std::unique_ptr<FolderReader<FileReading>> reader_; // while its files are read
     std::string romFolder_;
     std::vector<RomItem> items_;
     std::vector<RomListModel::Row> pending_; // read, in order, and not yet in the list

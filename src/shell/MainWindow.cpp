@@ -92,7 +92,13 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
         this);
     connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
-    // Escape ends a load that storage keeps waiting, with the rows read so far.
+    // The folder's list and the folder its rows are read from change together, once read whole.
+    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
+        fileList_ = list;
+        romFolder_ = RomFolderOf(list.path());
+    });
+    // Escape ends a load that storage keeps waiting, with the rows read so far, or the folder's
+    // reading with none.
     auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelLoad->setObjectName(QStringLiteral("CancelLoad"));
     connect(cancelLoad, &QShortcut::activated, loader_, &RomListLoader::cancel);
@@ -299,10 +305,9 @@ void MainWindow::Form1_Load() {
         return;
     Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     setArchives(Form3->Check1->isChecked());
-    // The folder is read and loaded once, wherever the drive list and the tree moved above.
-    fileList_.setPath(Dir1->path());
     Form5->fillLicenseeChoices();
-    LoadRomList();
+    // The folder is read and loaded once, wherever the drive list and the tree moved above.
+    ReadAndLoadRomList();
 }
 
 void MainWindow::Shutdown() {
@@ -391,8 +396,7 @@ void MainWindow::Dir1_Change() {
     // Start-up reads and loads its folder once, after the drive list and the tree have moved.
     if (restoring_)
         return;
-    fileList_.setPath(Dir1->path());
-    LoadRomList();
+    ReadAndLoadRomList();
 }
 
 void MainWindow::LoadRomList() {
@@ -400,15 +404,15 @@ void MainWindow::LoadRomList() {
     if (shutDown_)
         return;
     romFolder_ = RomFolderOf(Dir1->path());
-    // A folder whose entries cannot be told apart would pass for one without ROMs.
-    if (const int error = fileList_.error()) {
-        loader_->cancel();
-        ListView1->rows()->clear();
-        prompter_.message(ReadableText(ReadErrorMessage(Dir1->path(), error)),
-                          QStringLiteral("Error"), MessageStyle::Critical);
+    loader_->load(romFolder_, fileList_);
+}
+
+// The folder is read with the files, off the window's thread: a hung mount holds the load,
+// never the window.
+void MainWindow::ReadAndLoadRomList() {
+    if (shutDown_)
         return;
-    }
-    loader_->load(romFolder_, fileList_.items());
+    loader_->readAndLoad(RomFolderOf(Dir1->path()), Dir1->path(), fileList_.archives());
 }
 
 bool MainWindow::LoadingRomList() const {
@@ -435,8 +439,7 @@ void MainWindow::setViewMode(int mode) {
 
 void MainWindow::Refresh() {
     repaint();
-    fileList_.refresh();
-    LoadRomList();
+    ReadAndLoadRomList();
 }
 
 void MainWindow::ShowAbout() {
@@ -468,8 +471,10 @@ void MainWindow::ShowRomInfo(int tab) {
 void MainWindow::ShowListingDialog() {
     if (!Form7)
         Form7 = new ListingDialog({[this] {
+                                       // The folder File1 was read from, not one chosen
+                                       // since whose reading has not ended.
                                        return ListingFolder{romFolder_, fileList_.items(),
-                                                            Dir1->path(), fileList_.error()};
+                                                            fileList_.path(), fileList_.error()};
                                    },
                                    this, Label1, ProgressBar1},
                                   prompter_);

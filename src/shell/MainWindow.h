@@ -45,7 +45,8 @@ public:
     // A shutdown has run: the folder is stored and every event loop has been told to end.
     bool hasShutDown() const { return shutDown_; }
 
-    // Starts loading the ROM list, ending a load that runs; loadFinished() tells its end.
+    // Starts loading the ROM list from File1 as it is, ending a load that runs; loadFinished()
+    // tells its end.
     void LoadRomList();
     bool LoadingRomList() const;
     void ShowProperties();
@@ -113,6 +114,8 @@ private:
     void Form1_Resize();
     void Drive1_Change();
     void Dir1_Change();
+    // Reads File1 afresh as part of the load; File1 changes only once it is read whole.
+    void ReadAndLoadRomList();
     void ShowPlatformError(int error);
     void Shutdown();
 

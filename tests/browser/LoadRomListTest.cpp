@@ -69,20 +69,17 @@ QStringList NamesOf(const RomListModel* rows) {
     return names;
 }
 
-// Holds the reading of the files whose names it is given until it is opened; the reader's
-// threads share it, and may outlive the test's window.
+// Holds the reading of the files, or of the folders, whose names it is given until it is
+// opened; the reader's threads share it, and may outlive the test's window.
 class Gate {
 public:
     explicit Gate(QStringList held)
         : held_(std::move(held)) {}
 
-    std::optional<RomListReading> read(const std::string& folder, const RomItem& item, int& error) {
-        const QString name = QString::fromStdString(item.winName);
+    void pass(const QString& name) {
         std::unique_lock locked(lock_);
         if (held_.removeOne(name))
             opened_.wait(locked, [&] { return open_; });
-        locked.unlock();
-        return ReadRomListRow(folder, item, error);
     }
     void open() {
         const std::lock_guard locked(lock_);
@@ -97,7 +94,8 @@ private:
     bool open_ = false;
 };
 
-// Opens its gate when the test ends, however it ends, so no thread waits on after it.
+// Opens its gate when the test ends, however it ends, so no thread waits on after it. A held
+// folder stands for a hung mount: its entries never come.
 struct HeldReading {
     std::shared_ptr<Gate> gate;
 
@@ -105,7 +103,13 @@ struct HeldReading {
         : gate(std::make_shared<Gate>(held)) {
         window.romListLoader().setRowReading(
             [gate = gate](const std::string& folder, const RomItem& item, int& error) {
-                return gate->read(folder, item, error);
+                gate->pass(QString::fromStdString(item.winName));
+                return ReadRomListRow(folder, item, error);
+            });
+        window.romListLoader().setListReading(
+            [gate = gate](const std::string& folder, bool archives) {
+                gate->pass(QFileInfo(QString::fromStdString(folder)).fileName());
+                return ReadRomFileList(folder, archives);
             });
     }
     ~HeldReading() { gate->open(); }
@@ -155,6 +159,7 @@ private slots:
     void newLoadEndsTheRunningOne();
     void closingDuringALoadStoresTheFolderOnce_data();
     void closingDuringALoadStoresTheFolderOnce();
+    void escapeEndsAStalledLoad_data();
     void escapeEndsAStalledLoad();
     void dialogOnAShownRowDuringALoad();
 };
@@ -469,12 +474,18 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
 
 void LoadRomListTest::newLoadEndsTheRunningOne_data() {
     QTest::addColumn<bool>("refresh"); // F5, else another folder
-    QTest::newRow("F5") << true;
-    QTest::newRow("another folder") << false;
+    QTest::addColumn<QString>("held"); // a file of the folder, or the folder itself
+    QTest::addColumn<int>("rowsWhileHeld");
+    QTest::newRow("F5 at a file") << true << QStringLiteral("002.smc") << 2;
+    QTest::newRow("another folder at a file") << false << QStringLiteral("002.smc") << 2;
+    QTest::newRow("F5 at the folder") << true << QStringLiteral("held") << 0;
+    QTest::newRow("another folder at the folder") << false << QStringLiteral("held") << 0;
 }
 
 void LoadRomListTest::newLoadEndsTheRunningOne() {
     QFETCH(bool, refresh);
+    QFETCH(QString, held);
+    QFETCH(int, rowsWhileHeld);
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("held"));
     WriteNumberedRoms(folder, 5);
@@ -483,12 +494,12 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
 
     Window window;
     window.main.show();
-    const HeldReading held(window.main, {QStringLiteral("002.smc")});
+    const HeldReading holding(window.main, {held});
     QSignalSpy finished(&window.main, &MainWindow::loadFinished);
     QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
-    QTRY_COMPARE(window.rows()->rowCount(), 2);
+    QTRY_VERIFY(window.main.Label1->isVisible());
+    QCOMPARE(window.rows()->rowCount(), rowsWhileHeld);
     QVERIFY(window.main.LoadingRomList());
-    QVERIFY(window.main.Label1->isVisible());
 
     if (refresh)
         QTest::keyClick(&window.main, Qt::Key_F5);
@@ -498,36 +509,44 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     const QStringList names =
         refresh ? QStringList{"000.smc", "001.smc", "002.smc", "003.smc", "004.smc"}
                 : QStringList{"only.swc"};
+    const std::string read = test::NativePath(refresh ? folder : other);
     QCOMPARE(NamesOf(window.rows()), names);
     QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("%1 File(s)").arg(names.size()));
     QCOMPARE(finished.count(), 2);
+    QCOMPARE(window.main.File1().path(), read);
 
-    // The ended load's file answers at last, and nothing of it shows.
-    held.gate->open();
+    // The ended load's file or folder answers at last, and nothing of it shows or is used.
+    holding.gate->open();
     QTest::qWait(50);
     QCOMPARE(NamesOf(window.rows()), names);
     QCOMPARE(finished.count(), 2);
     QVERIFY(window.prompter.shown.isEmpty());
+    QCOMPARE(window.main.File1().path(), read);
+    QCOMPARE(window.main.File1().items().size(), std::size_t(names.size()));
 }
 
 void LoadRomListTest::closingDuringALoadStoresTheFolderOnce_data() {
     QTest::addColumn<int>("trigger");
-    QTest::newRow("close box") << 0;
-    QTest::newRow("File > Close") << 1;
-    QTest::newRow("ended from outside") << 2;
+    QTest::addColumn<QString>("held"); // a file of the folder, or the folder itself
+    QTest::newRow("close box") << 0 << QStringLiteral("001.smc");
+    QTest::newRow("File > Close") << 1 << QStringLiteral("001.smc");
+    QTest::newRow("ended from outside") << 2 << QStringLiteral("001.smc");
+    QTest::newRow("close box, folder hung") << 0 << QStringLiteral("hung");
+    QTest::newRow("ended from outside, folder hung") << 2 << QStringLiteral("hung");
 }
 
-// A file that never answers holds neither the close nor the folder's storing.
+// A file or a folder that never answers holds neither the close nor the folder's storing.
 void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     QFETCH(int, trigger);
+    QFETCH(QString, held);
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("hung"));
     WriteNumberedRoms(folder, 4);
     Window window;
     window.main.show();
-    const HeldReading held(window.main, {QStringLiteral("001.smc")});
+    const HeldReading holding(window.main, {held});
     QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
-    QTRY_COMPARE(window.rows()->rowCount(), 1);
+    QTRY_VERIFY(window.main.Label1->isVisible());
 
     QElapsedTimer closing;
     closing.start();
@@ -548,9 +567,23 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     QCOMPARE(ReadSetting(settings, kSettingsSection, kRomFolderKey), std::string("changed since"));
 }
 
-// A load that storage keeps waiting shows its progress, leaves the window working, and ends
-// on Escape with the rows read so far and the status of the last complete load.
+void LoadRomListTest::escapeEndsAStalledLoad_data() {
+    QTest::addColumn<QString>("held"); // a file of the folder, or the folder itself
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("listed"); // the folder File1 holds after the Escape
+    QTest::newRow("at a file") << QStringLiteral("001.smc") << QStringList{"000.smc"}
+                               << QStringLiteral("stalled");
+    QTest::newRow("at the folder")
+        << QStringLiteral("stalled") << QStringList{} << QStringLiteral("before");
+}
+
+// A load that storage keeps waiting, at a file or at the folder's own entries, shows its
+// progress, leaves the window working, and ends on Escape with the rows read so far and the
+// status of the last complete load. A folder never read whole never becomes File1.
 void LoadRomListTest::escapeEndsAStalledLoad() {
+    QFETCH(QString, held);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, listed);
     test::Sandbox sandbox;
     const QString before = sandbox.folder(QStringLiteral("before"));
     test::WriteRom(before, QStringLiteral("earlier.smc"), {});
@@ -558,15 +591,18 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     WriteNumberedRoms(folder, 3);
     Window window;
     window.open(before);
-    const HeldReading held(window.main, {QStringLiteral("001.smc")});
+    const HeldReading holding(window.main, {held});
+    QElapsedTimer choosing;
+    choosing.start();
     QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
-    QTRY_COMPARE(window.rows()->rowCount(), 1);
+    QVERIFY(choosing.elapsed() < 1000);
+    QTRY_VERIFY(window.main.Label1->isVisible());
     QTest::qWait(200);
     QVERIFY(window.main.LoadingRomList());
+    QCOMPARE(NamesOf(window.rows()), shown);
     QCOMPARE(window.main.Label1->text(), QStringLiteral("Loading ROMs..."));
-    QVERIFY(window.main.Label1->isVisible());
     QVERIFY(window.main.ProgressBar1->isVisible());
-    QCOMPARE(window.main.ProgressBar1->value(), 1);
+    QCOMPARE(window.main.ProgressBar1->value(), shown.size());
     // The window still lays itself out.
     const int listWidth = window.main.ListView1->width();
     window.main.resize(window.main.width() + 100, window.main.height());
@@ -574,11 +610,18 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
 
     QTest::keyClick(&window.main, Qt::Key_Escape);
     QVERIFY(!window.main.LoadingRomList());
-    QCOMPARE(NamesOf(window.rows()), QStringList{"000.smc"});
+    QCOMPARE(NamesOf(window.rows()), shown);
     QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("1 File(s)"));
     QVERIFY(window.main.Label1->isHidden());
     QVERIFY(window.main.ProgressBar1->isHidden());
     QVERIFY(window.prompter.shown.isEmpty());
+    const std::string listedPath = test::NativePath(sandbox.folder(listed));
+    QCOMPARE(window.main.File1().path(), listedPath);
+
+    holding.gate->open();
+    QTest::qWait(50);
+    QCOMPARE(window.main.File1().path(), listedPath);
+    QCOMPARE(NamesOf(window.rows()), shown);
 }
 
 void LoadRomListTest::dialogOnAShownRowDuringALoad() {
@@ -587,7 +630,7 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
     WriteNumberedRoms(folder, 3);
     Window window;
     window.main.show();
-    const HeldReading held(window.main, {QStringLiteral("002.smc")});
+    const HeldReading holding(window.main, {QStringLiteral("002.smc")});
     QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
     auto* details =
@@ -599,7 +642,7 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
         &window.main, QStringLiteral("Form4"), [&] { window.main.mnuFileItem(0); },
         [&](QDialog* dialog) {
             caption = dialog->windowTitle();
-            held.gate->open();
+            holding.gate->open();
             // The load goes on while the dialog is up.
             QTRY_VERIFY(!window.main.LoadingRomList());
         }));
