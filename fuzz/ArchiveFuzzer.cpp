@@ -6,12 +6,16 @@
 #include "archive/ArchiveEntryStream.h"
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveListing.h"
+#include "archive/CachedBlobs.h"
+#include "archive/CachedBlobs.h"
 #include "browser/RomItem.h"
 #include "browser/RomListRow.h"
 #include "header/CartHeader.h"
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,14 @@ void CheckEntry(const std::string& path, const ArchiveEntry& entry, std::size_t 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The same bytes as a blob of the archive header cache: any that read back pack to the same.
+    const std::span<const std::uint8_t> bytes(data, size);
+    const std::vector<std::uint8_t> asGiven(bytes.begin(), bytes.end());
+    if (const std::optional<std::vector<ByteWindow>> windows = UnpackWindows(bytes))
+        FUZZ_CHECK(PackWindows(*windows) == asGiven);
+    if (const std::optional<std::vector<ArchiveEntry>> listed = UnpackEntries(bytes))
+        FUZZ_CHECK(PackEntries(*listed) == asGiven);
+
     static fuzz::MemoryFile archiveFile;
     archiveFile.replaceWith({reinterpret_cast<const char*>(data), size});
     const std::string& path = archiveFile.path();

@@ -33,6 +33,7 @@ set(CARTOLUX_CORE_SOURCES
     archive/ArchiveHandle.cpp
     archive/ArchiveHeaderCache.cpp
     archive/ArchiveListing.cpp
+    archive/CachedBlobs.cpp
     archive/CachedEntrySource.cpp
     browser/ReadSchedule.cpp
     browser/RomFileList.cpp

@@ -1,8 +1,8 @@
 #include "archive/ArchiveHeaderCache.h"
 
+#include "archive/CachedBlobs.h"
 #include "common/CacheDatabase.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -43,51 +43,6 @@ constexpr const char* kStoreListing = "INSERT OR REPLACE INTO listings VALUES (?
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
-// A window is kept as its offset (8 bytes) and length (4 bytes), low byte first, then its bytes.
-constexpr std::size_t kOffsetBytes = 8;
-constexpr std::size_t kLengthBytes = 4;
-constexpr int kBitsPerByte = 8;
-
-void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (i * kBitsPerByte)));
-}
-
-std::uint64_t NumberAt(std::span<const std::uint8_t> in, std::size_t bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= static_cast<std::uint64_t>(in[i]) << (i * kBitsPerByte);
-    return value;
-}
-
-std::vector<std::uint8_t> Packed(const std::vector<ByteWindow>& windows) {
-    std::vector<std::uint8_t> out;
-    for (const ByteWindow& window : windows) {
-        AppendNumber(out, window.offset, kOffsetBytes);
-        AppendNumber(out, window.bytes.size(), kLengthBytes);
-        out.insert(out.end(), window.bytes.begin(), window.bytes.end());
-    }
-    return out;
-}
-
-// Nothing when the blob is not one Packed() wrote.
-std::optional<std::vector<ByteWindow>> Unpacked(std::span<const std::uint8_t> in) {
-    std::vector<ByteWindow> windows;
-    while (!in.empty()) {
-        if (in.size() < kOffsetBytes + kLengthBytes)
-            return std::nullopt;
-        ByteWindow window{NumberAt(in, kOffsetBytes), {}};
-        const std::uint64_t length = NumberAt(in.subspan(kOffsetBytes), kLengthBytes);
-        in = in.subspan(kOffsetBytes + kLengthBytes);
-        if (length > in.size())
-            return std::nullopt;
-        window.bytes.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
-        in = in.subspan(static_cast<std::size_t>(length));
-        windows.push_back(std::move(window));
-    }
-    return windows;
-}
-
 std::string FolderOf(const std::string& path) {
     return path.substr(0, path.rfind('/') + 1);
 }
@@ -102,39 +57,6 @@ std::string BlobText(sqlite3_stmt* s, int column) {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(s, column));
     return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
                 : std::string();
-}
-
-// An entry is kept as its index and size (8 bytes each) and its name's length (4 bytes), low
-// byte first, then its name.
-std::vector<std::uint8_t> PackedEntries(const std::vector<ArchiveEntry>& entries) {
-    std::vector<std::uint8_t> out;
-    for (const ArchiveEntry& entry : entries) {
-        AppendNumber(out, entry.index, kOffsetBytes);
-        AppendNumber(out, entry.size, kOffsetBytes);
-        AppendNumber(out, entry.name.size(), kLengthBytes);
-        out.insert(out.end(), entry.name.begin(), entry.name.end());
-    }
-    return out;
-}
-
-std::optional<std::vector<ArchiveEntry>> UnpackedEntries(std::span<const std::uint8_t> in) {
-    std::vector<ArchiveEntry> entries;
-    constexpr std::size_t kFixed = 2 * kOffsetBytes + kLengthBytes;
-    while (!in.empty()) {
-        if (in.size() < kFixed)
-            return std::nullopt;
-        ArchiveEntry entry;
-        entry.index = static_cast<std::size_t>(NumberAt(in, kOffsetBytes));
-        entry.size = NumberAt(in.subspan(kOffsetBytes), kOffsetBytes);
-        const std::uint64_t length = NumberAt(in.subspan(2 * kOffsetBytes), kLengthBytes);
-        in = in.subspan(kFixed);
-        if (length > in.size())
-            return std::nullopt;
-        entry.name.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
-        in = in.subspan(static_cast<std::size_t>(length));
-        entries.push_back(std::move(entry));
-    }
-    return entries;
 }
 
 void BindKey(sqlite3_stmt* s, const ArchiveEntryKey& key) {
@@ -153,24 +75,6 @@ std::span<const std::uint8_t> BlobColumn(sqlite3_stmt* s, int column) {
 }
 
 } // namespace
-
-bool CachedEntryBytes::read(std::uint64_t offset, std::span<std::uint8_t> out) const {
-    for (const ByteWindow& window : windows) {
-        if (offset < window.offset || offset - window.offset > window.bytes.size() ||
-            window.bytes.size() - (offset - window.offset) < out.size())
-            continue;
-        std::copy_n(window.bytes.begin() + static_cast<std::ptrdiff_t>(offset - window.offset),
-                    out.size(), out.begin());
-        return true;
-    }
-    return false;
-}
-
-void CachedEntryBytes::add(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> held(bytes.size());
-    if (!read(offset, held))
-        windows.push_back({offset, {bytes.begin(), bytes.end()}});
-}
 
 std::optional<ArchiveFile> QueryArchiveFile(const std::string& path) {
     const std::optional<FileKey> key = QueryFileKey(path);
@@ -267,7 +171,7 @@ void ArchiveHeaderCache::loadEntries(const std::string& folder) {
     sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(s)) == SQLITE_ROW) {
-        std::optional<std::vector<ArchiveEntry>> entries = UnpackedEntries(BlobColumn(s, 4));
+        std::optional<std::vector<ArchiveEntry>> entries = UnpackEntries(BlobColumn(s, 4));
         if (!entries)
             continue;
         const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
@@ -294,7 +198,7 @@ void ArchiveHeaderCache::loadFolder(const std::string& folder) {
     sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(s)) == SQLITE_ROW) {
-        std::optional<std::vector<ByteWindow>> windows = Unpacked(BlobColumn(s, 7));
+        std::optional<std::vector<ByteWindow>> windows = UnpackWindows(BlobColumn(s, 7));
         if (!windows)
             continue;
         const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 2)), sqlite3_column_int64(s, 3),
@@ -342,7 +246,7 @@ void ArchiveHeaderCache::writePending() {
         sqlite3_reset(s);
         BindKey(s, key);
         sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
-        const std::vector<std::uint8_t> packed = Packed(bytes.windows);
+        const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
         sqlite3_bind_blob64(s, 8, packed.data(), packed.size(), SQLITE_TRANSIENT);
         const int step = sqlite3_step(s);
         code = step == SQLITE_DONE ? SQLITE_OK : step;
@@ -360,7 +264,7 @@ void ArchiveHeaderCache::writePending() {
         sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
         sqlite3_bind_int64(s, 3, file.key.modifiedNs);
         sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
-        const std::vector<std::uint8_t> packed = PackedEntries(entries);
+        const std::vector<std::uint8_t> packed = PackEntries(entries);
         sqlite3_bind_blob64(s, 5, packed.data(), packed.size(), SQLITE_TRANSIENT);
         const int step = sqlite3_step(s);
         code = step == SQLITE_DONE ? SQLITE_OK : step;

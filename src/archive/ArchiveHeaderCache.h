@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ArchiveEntry.h"
+#include "archive/CachedBlobs.h"
 #include "common/FileKey.h"
 
 #include <cstddef>
@@ -17,22 +18,6 @@
 struct sqlite3;
 
 namespace cartolux {
-
-// Bytes of an entry at one offset, as they were read.
-struct ByteWindow {
-    std::uint64_t offset = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
-// The bytes the header rules read of an archive entry, and its length.
-struct CachedEntryBytes {
-    std::uint64_t length = 0;
-    std::vector<ByteWindow> windows;
-
-    // Copies the bytes when one window holds all of them; false, leaving `out`, when none does.
-    [[nodiscard]] bool read(std::uint64_t offset, std::span<std::uint8_t> out) const;
-    void add(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-};
 
 // An archive file as the cache knows it.
 struct ArchiveFile {
