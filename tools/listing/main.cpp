@@ -136,19 +136,6 @@ int FolderOpenError(const std::string& folder) {
     return 0;
 }
 
-// Straight to the descriptor, so the errno of the call that failed is the one reported.
-int WriteToStandardOutput(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return count < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return 0;
-}
-
 int Run(const Arguments& arguments) {
     ListingChoices choices;
     choices.format = arguments.format;
@@ -180,7 +167,7 @@ int Run(const Arguments& arguments) {
         if (const int error =
                 WriteListingFile(*arguments.output, *listing, OtherTarget::WriteThrough))
             return FailOn("cannot write", *arguments.output, error);
-    } else if (const int error = WriteToStandardOutput(*listing)) {
+    } else if (const int error = WriteAll(STDOUT_FILENO, *listing)) {
         return FailOn("cannot write", "standard output", error);
     }
     return kDone;
