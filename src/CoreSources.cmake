@@ -7,6 +7,7 @@ set(CARTOLUX_CORE_SOURCES
     common/FileExists.cpp
     common/FileIdentity.cpp
     common/FileStatus.cpp
+    common/FolderOpenError.cpp
     common/ProfileFile.cpp
     common/ReplacementTarget.cpp
     common/RomPatterns.cpp

@@ -2,15 +2,14 @@
 // it, for scripts and machines without a display.
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
+#include "common/FolderOpenError.h"
 #include "common/WholeFile.h"
 #include "listing/FolderTreePath.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -124,16 +123,6 @@ int Fail(const std::string& message) {
 
 int FailOn(std::string_view action, const std::string& path, int error) {
     return Fail(std::string(action) + " " + path + ": " + std::strerror(error));
-}
-
-// The folder list reads an unreadable folder as empty; here that must not pass for an empty
-// listing.
-int FolderOpenError(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return errno;
-    ::closedir(dir);
-    return 0;
 }
 
 int Run(const Arguments& arguments) {
