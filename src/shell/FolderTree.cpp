@@ -1,27 +1,17 @@
 #include "shell/FolderTree.h"
 
+#include "common/FolderOpenError.h"
 #include "listing/FolderTreePath.h"
 #include "shell/FolderTreeModel.h"
 
 #include <QHeaderView>
 #include <QTimer>
-#include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <unistd.h>
 
 namespace cartolux {
 
 namespace {
-
-// Opening the folder is the test a drive that is not ready fails, with the reason in errno.
-int FolderOpenError(const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
-        return errno;
-    ::closedir(dir);
-    return 0;
-}
 
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
