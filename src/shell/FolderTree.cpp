@@ -1,18 +1,25 @@
 #include "shell/FolderTree.h"
 
+#include "common/AnswerWithin.h"
 #include "listing/FolderTreePath.h"
 #include "shell/FolderTreeModel.h"
 
 #include <QHeaderView>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <dirent.h>
+#include <optional>
 #include <unistd.h>
 
 namespace cartolux {
 
 namespace {
+
+// Long enough for a share that answers at all; short enough that a hung one is not felt as a
+// frozen window.
+constexpr std::chrono::milliseconds kOpenCheckWait(200);
 
 // Opening the folder is the test a drive that is not ready fails, with the reason in errno.
 int FolderOpenError(const std::string& path) {
@@ -33,7 +40,8 @@ std::string CurrentDirectory() {
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
     , model_(new FolderTreeModel(this))
-    , path_(FolderTreePath(".", CurrentDirectory())) {
+    , path_(FolderTreePath(".", CurrentDirectory()))
+    , openCheck_(FolderOpenError) {
     setObjectName(QStringLiteral("Dir1"));
     setAccessibleName(QStringLiteral("Folders"));
     setModel(model_);
@@ -50,8 +58,10 @@ FolderTree::FolderTree(QWidget* parent)
 
 int FolderTree::setPath(const std::string& path) {
     const std::string clean = FolderTreePath(path, CurrentDirectory());
-    if (const int error = FolderOpenError(clean))
-        return error;
+    const std::optional<int> error =
+        AnswerWithin(kOpenCheckWait, [check = openCheck_, clean] { return check(clean); });
+    if (error.value_or(0) != 0)
+        return *error;
     if (clean == path_)
         return 0;
     path_ = clean;
