@@ -1,5 +1,6 @@
 // What looking inside archives costs: the listing of a folder of 1,000 one-ROM zips against the
-// same ROMs as loose files, measured in the same run.
+// same ROMs as loose files, measured in the same run, with the archive header cache empty and
+// filled.
 #include "Measure.h"
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
@@ -97,6 +98,12 @@ std::size_t ListFolder(const std::string& folder, std::string& text) {
     return listing ? list.items().size() : 0;
 }
 
+std::size_t ListNames(const std::string& folder) {
+    cartolux::RomFileList list;
+    list.setPath(folder);
+    return list.items().size();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -118,29 +125,47 @@ int main(int argc, char* argv[]) {
         zipBytes += made ? std::filesystem::file_size(zipped + "/" + name + ".zip") : 0;
     }
 
-    Samples looseTimes, zipTimes;
-    std::string looseText, zipText;
-    std::size_t looseCount = 0, zipCount = 0;
-    // A first pass of each brings the files into the page cache.
+    // The header cache lives in the bench's folder: a cold listing gets a cache folder of its
+    // own, the warm ones share one the first listing filled.
+    const auto useCache = [&](const std::string& name) {
+        ::setenv("XDG_CACHE_HOME", (base / name).c_str(), 1);
+    };
+    Samples looseTimes, coldTimes, warmTimes, namesTimes;
+    std::string looseText, coldText, warmText;
+    std::size_t looseCount = 0, coldCount = 0, warmCount = 0;
+    // A first pass of each brings the files into the page cache and fills the warm cache.
     ListFolder(loose, looseText);
-    ListFolder(zipped, zipText);
+    useCache("warm-cache");
+    ListFolder(zipped, warmText);
     for (int run = 0; run < runs; ++run) {
         looseTimes.time([&] { looseCount = ListFolder(loose, looseText); });
-        zipTimes.time([&] { zipCount = ListFolder(zipped, zipText); });
+        useCache("cold-cache-" + std::to_string(run));
+        coldTimes.time([&] { coldCount = ListFolder(zipped, coldText); });
+        useCache("warm-cache");
+        warmTimes.time([&] { warmCount = ListFolder(zipped, warmText); });
+        namesTimes.time([&] { ListNames(zipped); });
     }
     std::filesystem::remove_all(base);
 
-    const double ratio = zipTimes.median() / looseTimes.median();
+    const auto row = [](const char* what, const Samples& times) {
+        std::printf("  %-44s%10.1f ms%9.1f us per ROM\n", what, times.median(),
+                    times.median() * 1000 / kRoms);
+    };
+    const double coldRatio = coldTimes.median() / looseTimes.median();
+    const double warmRatio = warmTimes.median() / looseTimes.median();
     std::printf("%u CPUs; median of %d runs, page cache warm; %d ROMs of 2 to 32 Mbit, %.1f MB "
                 "of zips\n\n",
                 std::thread::hardware_concurrency(), runs, kRoms, zipBytes / 1048576.0);
-    std::printf("  %-40s%10.1f ms%9.1f us per ROM\n", "listing, loose files", looseTimes.median(),
-                looseTimes.median() * 1000 / kRoms);
-    std::printf("  %-40s%10.1f ms%9.1f us per ROM\n", "listing, one-ROM zips", zipTimes.median(),
-                zipTimes.median() * 1000 / kRoms);
-    std::printf("  %-40s%10.2f   target <= %.2f   %s\n", "zips / loose", ratio, kTarget,
-                ratio <= kTarget ? "met" : "MISSED");
-    if (!made || looseCount != kRoms || zipCount != kRoms)
+    row("listing, loose files", looseTimes);
+    row("listing, one-ROM zips, header cache cold", coldTimes);
+    row("listing, one-ROM zips, header cache warm", warmTimes);
+    row("  of which the file list, cache warm", namesTimes);
+    std::printf("  %-44s%10.2f\n", "zips cold / loose", coldRatio);
+    std::printf("  %-44s%10.2f   target <= %.2f   %s\n", "zips warm / loose", warmRatio, kTarget,
+                warmRatio <= kTarget ? "met" : "MISSED");
+    if (!made || looseCount != kRoms || coldCount != kRoms || warmCount != kRoms)
         std::printf("\nNOTE: some ROMs were not written or listed; the figures are off\n");
+    else if (warmText != coldText)
+        std::printf("\nNOTE: the warm listing differs from the cold one; the cache is wrong\n");
     return 0;
 }

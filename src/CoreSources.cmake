@@ -2,11 +2,13 @@
 # them from here, so a file added to the core is fuzzed with it.
 set(CARTOLUX_CORE_SOURCES
     common/AnswerWithin.cpp
+    common/CacheDatabase.cpp
     common/ConfigDirectory.cpp
     common/DataText.cpp
     common/ErrorText.cpp
     common/FileExists.cpp
     common/FileIdentity.cpp
+    common/FileKey.cpp
     common/FileStatus.cpp
     common/ProfileFile.cpp
     common/ReplacementTarget.cpp
@@ -30,7 +32,9 @@ set(CARTOLUX_CORE_SOURCES
     archive/ArchiveEntryStream.cpp
     archive/ArchiveExtraction.cpp
     archive/ArchiveHandle.cpp
+    archive/ArchiveHeaderCache.cpp
     archive/ArchiveListing.cpp
+    archive/CachedEntrySource.cpp
     browser/ReadSchedule.cpp
     browser/RomFileList.cpp
     browser/RomItem.cpp

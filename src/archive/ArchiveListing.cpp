@@ -1,6 +1,7 @@
 #include "archive/ArchiveListing.h"
 
 #include "archive/ArchiveHandle.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "common/RomPatterns.h"
 
 #include <archive_entry.h>
@@ -22,6 +23,18 @@ std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path,
         error = archive.error();
         return std::nullopt;
     }
+    return entries;
+}
+
+std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error,
+                                                        ArchiveHeaderCache& cache) {
+    const std::optional<ArchiveFile> file = QueryArchiveFile(path);
+    if (file)
+        if (std::optional<std::vector<ArchiveEntry>> known = cache.findEntries(*file))
+            return known;
+    std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(path, error);
+    if (file && entries)
+        cache.keepEntries(*file, *entries);
     return entries;
 }
 

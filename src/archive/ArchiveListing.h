@@ -13,4 +13,11 @@ namespace cartolux {
 // Nothing, with `error` set, when the archive cannot be read.
 std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error);
 
+class ArchiveHeaderCache;
+
+// ListRomEntries served from the cache while the archive is unchanged; a new listing is handed
+// to the cache.
+std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error,
+                                                        ArchiveHeaderCache& cache);
+
 } // namespace cartolux

@@ -1,5 +1,6 @@
 #include "browser/RomFileList.h"
 
+#include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "browser/FolderReader.h"
 #include "common/TextHelpers.h"
@@ -48,7 +49,8 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
                      std::vector<RomItem>& items) {
     FolderReader<ArchiveListing> reader(archives.size(), [folder, archives](std::size_t index) {
         ArchiveListing listing;
-        listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error);
+        listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error,
+                                         SharedArchiveHeaderCache());
         return listing;
     });
     for (const std::string& name : archives) {

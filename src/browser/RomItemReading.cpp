@@ -1,5 +1,6 @@
 #include "browser/RomItemReading.h"
 
+#include "archive/ArchiveHeaderCache.h"
 #include "browser/RomItemSource.h"
 
 namespace cartolux {
@@ -15,7 +16,12 @@ std::optional<RomItemReading> ReadRomItem(const std::string& romFolder, const Ro
         error = rom.error();
         return std::nullopt;
     }
+    rom.keepInCache();
     return RomItemReading{header, rom.length()};
+}
+
+void FlushArchiveHeaders() {
+    SharedArchiveHeaderCache().flush();
 }
 
 } // namespace cartolux

@@ -11,7 +11,7 @@ RomItemSource::RomItemSource(const std::string& romFolder, const RomItem& item)
     if (archiveError_ != 0)
         return;
     if (item.entry)
-        entry_.emplace(ItemFilePath(romFolder, item), *item.entry);
+        entry_.emplace(ItemFilePath(romFolder, item), *item.entry, SharedArchiveHeaderCache());
     else
         file_.emplace(ItemFilePath(romFolder, item));
 }
@@ -31,6 +31,11 @@ std::uint64_t RomItemSource::length() const {
 
 int RomItemSource::error() const {
     return file_ ? file_->error() : entry_ ? entry_->error() : archiveError_;
+}
+
+void RomItemSource::keepInCache() {
+    if (entry_)
+        entry_->keep();
 }
 
 } // namespace cartolux

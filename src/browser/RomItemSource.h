@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/ArchiveEntrySource.h"
+#include "archive/CachedEntrySource.h"
 #include "header/ByteSource.h"
 #include "header/RomFile.h"
 
@@ -12,8 +12,8 @@ namespace cartolux {
 
 struct RomItem;
 
-// The bytes of a listed item, from its file or from its entry inside an archive, with the
-// failures kept the way RomFile keeps them.
+// The bytes of a listed item, from its file or from its entry inside an archive (through the
+// archive header cache), with the failures kept the way RomFile keeps them.
 class RomItemSource final : public ByteSource {
 public:
     RomItemSource(const std::string& romFolder, const RomItem& item);
@@ -25,10 +25,12 @@ public:
     // The file's length, or the entry's uncompressed size; 0 after a failure.
     std::uint64_t length() const;
     int error() const;
+    // Keeps the entry's bytes read so far in the archive header cache; nothing for a file.
+    void keepInCache();
 
 private:
     std::optional<RomFile> file_;
-    std::optional<ArchiveEntrySource> entry_;
+    std::optional<CachedEntrySource> entry_;
     int archiveError_ = 0;
 };
 

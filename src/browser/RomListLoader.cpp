@@ -1,5 +1,6 @@
 #include "browser/RomListLoader.h"
 
+#include "browser/RomItemReading.h"
 #include "browser/RomListModel.h"
 #include "browser/StatusTexts.h"
 #include "common/ErrorText.h"
@@ -189,6 +190,8 @@ void RomListLoader::complete() {
 void RomListLoader::end() {
     poll_->stop();
     progress_.hide();
+    // After the rows are shown, so the cache's write never holds them up.
+    FlushArchiveHeaders();
     emit finished();
 }
 

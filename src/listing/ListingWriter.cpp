@@ -154,6 +154,7 @@ bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
         }
         row(item.winName, path, reading->header);
     }
+    FlushArchiveHeaders();
     return true;
 }
 

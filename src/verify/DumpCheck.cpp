@@ -12,8 +12,6 @@ namespace cartolux {
 
 namespace {
 
-constexpr int kNanosecondsPerSecond = 1'000'000'000;
-
 // Random access over a descriptor that a stream reads later from its start.
 class DescriptorBytes final : public ByteSource {
 public:
@@ -28,13 +26,6 @@ public:
 private:
     int fd_;
 };
-
-FileKey KeyOf(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_size),
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
-                status.st_mtim.tv_nsec,
-            static_cast<std::uint64_t>(status.st_ino)};
-}
 
 std::optional<DumpCheck> Failed(int* error, int code) {
     if (error)
@@ -92,13 +83,6 @@ std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, cons
         return std::nullopt;
     check.digest = std::move(*digest);
     return check;
-}
-
-std::optional<FileKey> QueryFileKey(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return KeyOf(status);
 }
 
 } // namespace cartolux

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileKey.h"
 #include "verify/ChecksumPair.h"
 #include "verify/DumpDigest.h"
 #include "verify/ScoredHeader.h"
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace cartolux {
-
-// The file as the cache knows it: a change to any of these means it must be read again.
-struct FileKey {
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::uint64_t inode = 0;
-
-    friend bool operator==(const FileKey&, const FileKey&) = default;
-};
 
 // Everything one read of a dump file says about it, before any DAT is asked.
 struct DumpCheck {
@@ -45,8 +37,5 @@ struct DumpCheck {
 // Reads the file once from start to end. Nothing when it cannot be read, is no regular file
 // or changes while it is read, with the errno in `error`.
 [[nodiscard]] std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error = nullptr);
-
-// The key of the file at `path` without reading it; nothing when it cannot be asked.
-[[nodiscard]] std::optional<FileKey> QueryFileKey(const std::string& path);
 
 } // namespace cartolux

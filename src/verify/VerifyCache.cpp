@@ -1,12 +1,10 @@
 #include "verify/VerifyCache.h"
 
-#include "common/ConfigDirectory.h"
+#include "common/CacheDatabase.h"
 
 #include <cerrno>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cartolux {
 
@@ -14,9 +12,6 @@ namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
 constexpr int kSchemaVersion = 1;
-
-// A cache held by another process is passed by rather than waited for.
-constexpr int kBusyTimeoutMs = 200;
 
 constexpr const char* kSchema = "DROP TABLE IF EXISTS checks;"
                                 "CREATE TABLE checks ("
@@ -32,27 +27,8 @@ constexpr const char* kFind =
 constexpr const char* kStore = "INSERT OR REPLACE INTO checks VALUES"
                                " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
 
-using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        statement = nullptr;
-    return {statement, &sqlite3_finalize};
-}
-
-bool IsBroken(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-// SQLite keeps 64-bit integers signed; the bits go in and come out unchanged.
-sqlite3_int64 Signed(std::uint64_t value) {
-    return static_cast<sqlite3_int64>(value);
-}
-
 std::uint64_t Unsigned(sqlite3_stmt* statement, int column) {
-    return static_cast<std::uint64_t>(sqlite3_column_int64(statement, column));
+    return UnsignedBits(sqlite3_column_int64(statement, column));
 }
 
 std::string Text(sqlite3_stmt* statement, int column) {
@@ -60,72 +36,17 @@ std::string Text(sqlite3_stmt* statement, int column) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-int UserVersion(sqlite3* db, int* version) {
-    const Statement statement = Prepare(db, "PRAGMA user_version");
-    if (!statement)
-        return sqlite3_errcode(db);
-    const int step = sqlite3_step(statement.get());
-    if (step != SQLITE_ROW)
-        return step;
-    *version = sqlite3_column_int(statement.get(), 0);
-    return SQLITE_OK;
-}
-
-void RemoveDatabase(const std::string& file) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        ::unlink((file + suffix).c_str());
-}
-
-void MakeFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string folder = file.substr(0, slash);
-    MakeFolderOf(folder);
-    ::mkdir(folder.c_str(), 0700);
-}
-
 } // namespace
 
 std::string VerifyCacheFile() {
-    const std::string folder = CacheDirectory();
-    return folder.empty() ? "" : folder + "verify.sqlite";
+    return CacheFile("verify.sqlite");
 }
 
-VerifyCache::VerifyCache(const std::string& file) {
-    if (file.empty())
-        return;
-    MakeFolderOf(file);
-    if (open(file) == Opening::Broken) {
-        RemoveDatabase(file);
-        open(file);
-    }
-}
+VerifyCache::VerifyCache(const std::string& file)
+    : db_(OpenCacheDatabase(file, kSchema, kSchemaVersion)) {}
 
 VerifyCache::~VerifyCache() {
     close();
-}
-
-VerifyCache::Opening VerifyCache::open(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        close();
-        return Opening::Unusable;
-    }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    int version = 0;
-    int code = UserVersion(db_, &version);
-    if (code == SQLITE_OK && version != kSchemaVersion) {
-        const std::string schema =
-            kSchema + std::string("PRAGMA user_version = ") + std::to_string(kSchemaVersion);
-        code = sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr);
-    }
-    if (code == SQLITE_OK)
-        return Opening::Opened;
-    close();
-    // A busy cache is someone else's and no reason to throw it away.
-    return IsBroken(code) ? Opening::Broken : Opening::Unusable;
 }
 
 void VerifyCache::close() {
@@ -138,7 +59,7 @@ void VerifyCache::close() {
 
 void VerifyCache::failed(int code) {
     // Busy is passed by; anything worse turns the cache off for this run.
-    if ((code & 0xFF) != SQLITE_BUSY && (code & 0xFF) != SQLITE_LOCKED)
+    if (!IsPassingCacheFailure(code))
         close();
 }
 
@@ -160,9 +81,9 @@ std::optional<DumpCheck> VerifyCache::find(const std::string& path, const FileKe
     sqlite3_stmt* s = find_;
     sqlite3_reset(s);
     sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 2, Signed(key.size));
+    sqlite3_bind_int64(s, 2, SignedBits(key.size));
     sqlite3_bind_int64(s, 3, key.modifiedNs);
-    sqlite3_bind_int64(s, 4, Signed(key.inode));
+    sqlite3_bind_int64(s, 4, SignedBits(key.inode));
     const int step = sqlite3_step(s);
     if (step != SQLITE_ROW) {
         if (step != SQLITE_DONE)
@@ -190,7 +111,8 @@ void VerifyCache::forget(const std::string& path) {
     const std::lock_guard lock(mutex_);
     if (!db_)
         return;
-    const Statement statement = Prepare(db_, "DELETE FROM checks WHERE path = ?1");
+    const CacheStatement statement =
+        PrepareCacheStatement(db_, "DELETE FROM checks WHERE path = ?1");
     if (!statement) {
         failed(sqlite3_errcode(db_));
         return;
@@ -208,7 +130,7 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
         failed(code);
         return;
     }
-    const Statement statement = Prepare(db_, kStore);
+    const CacheStatement statement = PrepareCacheStatement(db_, kStore);
     int code = statement ? SQLITE_OK : sqlite3_errcode(db_);
     for (const auto& [path, check] : checks) {
         if (code != SQLITE_OK)
@@ -216,12 +138,12 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
         sqlite3_stmt* s = statement.get();
         sqlite3_reset(s);
         sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, Signed(check.key.size));
+        sqlite3_bind_int64(s, 2, SignedBits(check.key.size));
         sqlite3_bind_int64(s, 3, check.key.modifiedNs);
-        sqlite3_bind_int64(s, 4, Signed(check.key.inode));
+        sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
         sqlite3_bind_int(s, 5, check.copierHeader ? 1 : 0);
         sqlite3_bind_int(s, 6, static_cast<int>(check.mapping));
-        sqlite3_bind_int64(s, 7, Signed(check.headerOffset));
+        sqlite3_bind_int64(s, 7, SignedBits(check.headerOffset));
         sqlite3_bind_int(s, 8, check.checksum);
         sqlite3_bind_int(s, 9, check.complement);
         sqlite3_bind_int(s, 10, check.digest.computed);

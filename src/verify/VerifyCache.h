@@ -40,8 +40,6 @@ public:
     void store(std::span<const std::pair<std::string, DumpCheck>> checks);
 
 private:
-    enum class Opening { Opened, Broken, Unusable };
-    Opening open(const std::string& file);
     void close();
     void failed(int code);
 

@@ -1,0 +1,403 @@
+#include "archive/ArchiveHeaderCache.h"
+
+#include "common/CacheDatabase.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sqlite3.h>
+
+namespace cartolux {
+
+namespace {
+
+// Raised whenever the table changes, so an older cache is made afresh.
+constexpr int kSchemaVersion = 2;
+
+// Enough that a large folder of archives is written in one transaction once it is read.
+constexpr std::size_t kWriteEvery = 4096;
+
+constexpr const char* kSchema = "DROP TABLE IF EXISTS entries;"
+                                "CREATE TABLE entries ("
+                                " path BLOB, entry_index INTEGER, size INTEGER,"
+                                " mtime_ns INTEGER, inode INTEGER, name BLOB, length INTEGER,"
+                                " windows BLOB, PRIMARY KEY (path, entry_index));"
+                                "DROP TABLE IF EXISTS listings;"
+                                "CREATE TABLE listings ("
+                                " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
+                                " inode INTEGER, entries BLOB);";
+
+// Every entry of the archives of one folder (and of its subfolders, which the path's order
+// puts between the two bounds).
+constexpr const char* kFindFolder = "SELECT path, entry_index, size, mtime_ns, inode, name,"
+                                    " length, windows FROM entries WHERE path > ?1 AND path < ?2";
+
+constexpr const char* kFindListings = "SELECT path, size, mtime_ns, inode, entries FROM"
+                                      " listings WHERE path > ?1 AND path < ?2";
+
+constexpr const char* kStoreListing = "INSERT OR REPLACE INTO listings VALUES (?1, ?2, ?3, ?4, ?5)";
+
+constexpr const char* kStore =
+    "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+
+// A window is kept as its offset (8 bytes) and length (4 bytes), low byte first, then its bytes.
+constexpr std::size_t kOffsetBytes = 8;
+constexpr std::size_t kLengthBytes = 4;
+constexpr int kBitsPerByte = 8;
+
+void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (i * kBitsPerByte)));
+}
+
+std::uint64_t NumberAt(std::span<const std::uint8_t> in, std::size_t bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        value |= static_cast<std::uint64_t>(in[i]) << (i * kBitsPerByte);
+    return value;
+}
+
+std::vector<std::uint8_t> Packed(const std::vector<ByteWindow>& windows) {
+    std::vector<std::uint8_t> out;
+    for (const ByteWindow& window : windows) {
+        AppendNumber(out, window.offset, kOffsetBytes);
+        AppendNumber(out, window.bytes.size(), kLengthBytes);
+        out.insert(out.end(), window.bytes.begin(), window.bytes.end());
+    }
+    return out;
+}
+
+// Nothing when the blob is not one Packed() wrote.
+std::optional<std::vector<ByteWindow>> Unpacked(std::span<const std::uint8_t> in) {
+    std::vector<ByteWindow> windows;
+    while (!in.empty()) {
+        if (in.size() < kOffsetBytes + kLengthBytes)
+            return std::nullopt;
+        ByteWindow window{NumberAt(in, kOffsetBytes), {}};
+        const std::uint64_t length = NumberAt(in.subspan(kOffsetBytes), kLengthBytes);
+        in = in.subspan(kOffsetBytes + kLengthBytes);
+        if (length > in.size())
+            return std::nullopt;
+        window.bytes.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
+        in = in.subspan(static_cast<std::size_t>(length));
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// The first path after all those below the folder: its trailing "/" raised by one.
+std::string PastFolder(std::string folder) {
+    folder.back() = static_cast<char>('/' + 1);
+    return folder;
+}
+
+std::string BlobText(sqlite3_stmt* s, int column) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(s, column));
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                : std::string();
+}
+
+// An entry is kept as its index and size (8 bytes each) and its name's length (4 bytes), low
+// byte first, then its name.
+std::vector<std::uint8_t> PackedEntries(const std::vector<ArchiveEntry>& entries) {
+    std::vector<std::uint8_t> out;
+    for (const ArchiveEntry& entry : entries) {
+        AppendNumber(out, entry.index, kOffsetBytes);
+        AppendNumber(out, entry.size, kOffsetBytes);
+        AppendNumber(out, entry.name.size(), kLengthBytes);
+        out.insert(out.end(), entry.name.begin(), entry.name.end());
+    }
+    return out;
+}
+
+std::optional<std::vector<ArchiveEntry>> UnpackedEntries(std::span<const std::uint8_t> in) {
+    std::vector<ArchiveEntry> entries;
+    constexpr std::size_t kFixed = 2 * kOffsetBytes + kLengthBytes;
+    while (!in.empty()) {
+        if (in.size() < kFixed)
+            return std::nullopt;
+        ArchiveEntry entry;
+        entry.index = static_cast<std::size_t>(NumberAt(in, kOffsetBytes));
+        entry.size = NumberAt(in.subspan(kOffsetBytes), kOffsetBytes);
+        const std::uint64_t length = NumberAt(in.subspan(2 * kOffsetBytes), kLengthBytes);
+        in = in.subspan(kFixed);
+        if (length > in.size())
+            return std::nullopt;
+        entry.name.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length));
+        in = in.subspan(static_cast<std::size_t>(length));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void BindKey(sqlite3_stmt* s, const ArchiveEntryKey& key) {
+    sqlite3_bind_blob64(s, 1, key.archivePath.data(), key.archivePath.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, SignedBits(key.index));
+    sqlite3_bind_int64(s, 3, SignedBits(key.archive.size));
+    sqlite3_bind_int64(s, 4, key.archive.modifiedNs);
+    sqlite3_bind_int64(s, 5, SignedBits(key.archive.inode));
+    sqlite3_bind_blob64(s, 6, key.name.data(), key.name.size(), SQLITE_TRANSIENT);
+}
+
+std::span<const std::uint8_t> BlobColumn(sqlite3_stmt* s, int column) {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, column));
+    const int size = sqlite3_column_bytes(s, column);
+    return data ? std::span(data, static_cast<std::size_t>(size)) : std::span<const std::uint8_t>();
+}
+
+} // namespace
+
+bool CachedEntryBytes::read(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    for (const ByteWindow& window : windows) {
+        if (offset < window.offset || offset - window.offset > window.bytes.size() ||
+            window.bytes.size() - (offset - window.offset) < out.size())
+            continue;
+        std::copy_n(window.bytes.begin() + static_cast<std::ptrdiff_t>(offset - window.offset),
+                    out.size(), out.begin());
+        return true;
+    }
+    return false;
+}
+
+void CachedEntryBytes::add(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> held(bytes.size());
+    if (!read(offset, held))
+        windows.push_back({offset, {bytes.begin(), bytes.end()}});
+}
+
+std::optional<ArchiveFile> QueryArchiveFile(const std::string& path) {
+    const std::optional<FileKey> key = QueryFileKey(path);
+    if (!key)
+        return std::nullopt;
+    if (!path.empty() && path.front() == '/')
+        return ArchiveFile{path, *key};
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    if (failure)
+        return std::nullopt;
+    return ArchiveFile{absolute.string(), *key};
+}
+
+std::string ArchiveHeaderCacheFile() {
+    return CacheFile("archive-headers.sqlite");
+}
+
+ArchiveHeaderCache::ArchiveHeaderCache(const std::string& file)
+    : db_(OpenCacheDatabase(file, kSchema, kSchemaVersion)) {}
+
+ArchiveHeaderCache::~ArchiveHeaderCache() {
+    flush();
+    close();
+}
+
+bool ArchiveHeaderCache::enabled() const {
+    const std::lock_guard lock(mutex_);
+    return db_ != nullptr;
+}
+
+void ArchiveHeaderCache::close() {
+    known_.clear();
+    knownEntries_.clear();
+    if (db_)
+        sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void ArchiveHeaderCache::failed(int code) {
+    // Busy is passed by; anything worse turns the cache off for this run.
+    if (!IsPassingCacheFailure(code))
+        close();
+}
+
+std::optional<CachedEntryBytes> ArchiveHeaderCache::find(const ArchiveEntryKey& key) {
+    const std::lock_guard lock(mutex_);
+    knowFolderOf(key.archivePath);
+    const auto found = known_.find({key.archivePath, key.index});
+    if (found == known_.end() || !(found->second.first == key.archive) ||
+        found->second.second.name != key.name)
+        return std::nullopt;
+    return found->second.second.bytes;
+}
+
+std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const ArchiveFile& file) {
+    const std::lock_guard lock(mutex_);
+    knowFolderOf(file.absolutePath);
+    const auto found = knownEntries_.find(file.absolutePath);
+    if (found == knownEntries_.end() || !(found->second.first == file.key))
+        return std::nullopt;
+    return found->second.second;
+}
+
+void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries) {
+    const std::lock_guard lock(mutex_);
+    if (!db_)
+        return;
+    knownEntries_[file.absolutePath] = {file.key, entries};
+    pendingEntries_.emplace_back(file, std::move(entries));
+    if (pendingEntries_.size() >= kWriteEvery)
+        writePending();
+}
+
+void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (folder.empty() || !loadedFolders_.insert(folder).second)
+        return;
+    loadFolder(folder);
+    loadEntries(folder);
+}
+
+void ArchiveHeaderCache::loadEntries(const std::string& folder) {
+    if (!db_)
+        return;
+    const CacheStatement statement = PrepareCacheStatement(db_, kFindListings);
+    if (!statement) {
+        failed(sqlite3_errcode(db_));
+        return;
+    }
+    sqlite3_stmt* s = statement.get();
+    const std::string past = PastFolder(folder);
+    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        std::optional<std::vector<ArchiveEntry>> entries = UnpackedEntries(BlobColumn(s, 4));
+        if (!entries)
+            continue;
+        const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
+                              UnsignedBits(sqlite3_column_int64(s, 3))};
+        knownEntries_[BlobText(s, 0)] = {archive, std::move(*entries)};
+    }
+    if (step != SQLITE_DONE)
+        failed(step);
+}
+
+// One query for the whole folder: the list asks for its archives one after another, from
+// many threads, and one lookup each would hold them up in turn.
+void ArchiveHeaderCache::loadFolder(const std::string& folder) {
+    if (!db_)
+        return;
+    const CacheStatement statement = PrepareCacheStatement(db_, kFindFolder);
+    if (!statement) {
+        failed(sqlite3_errcode(db_));
+        return;
+    }
+    sqlite3_stmt* s = statement.get();
+    const std::string past = PastFolder(folder);
+    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        std::optional<std::vector<ByteWindow>> windows = Unpacked(BlobColumn(s, 7));
+        if (!windows)
+            continue;
+        const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 2)), sqlite3_column_int64(s, 3),
+                              UnsignedBits(sqlite3_column_int64(s, 4))};
+        known_[{BlobText(s, 0), static_cast<std::size_t>(sqlite3_column_int64(s, 1))}] = {
+            archive,
+            {BlobText(s, 5), {UnsignedBits(sqlite3_column_int64(s, 6)), std::move(*windows)}}};
+    }
+    if (step != SQLITE_DONE)
+        failed(step);
+}
+
+void ArchiveHeaderCache::keep(ArchiveEntryKey key, CachedEntryBytes bytes) {
+    const std::lock_guard lock(mutex_);
+    if (!db_)
+        return;
+    known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
+    pending_.emplace_back(std::move(key), std::move(bytes));
+    if (pending_.size() >= kWriteEvery)
+        writePending();
+}
+
+void ArchiveHeaderCache::flush() {
+    const std::lock_guard lock(mutex_);
+    writePending();
+}
+
+void ArchiveHeaderCache::writePending() {
+    std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending;
+    pending.swap(pending_);
+    std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries;
+    pendingEntries.swap(pendingEntries_);
+    if (!db_ || (pending.empty() && pendingEntries.empty()))
+        return;
+    if (const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {
+        failed(code);
+        return;
+    }
+    const CacheStatement statement = PrepareCacheStatement(db_, kStore);
+    int code = statement ? SQLITE_OK : sqlite3_errcode(db_);
+    for (const auto& [key, bytes] : pending) {
+        if (code != SQLITE_OK)
+            break;
+        sqlite3_stmt* s = statement.get();
+        sqlite3_reset(s);
+        BindKey(s, key);
+        sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
+        const std::vector<std::uint8_t> packed = Packed(bytes.windows);
+        sqlite3_bind_blob64(s, 8, packed.data(), packed.size(), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(s);
+        code = step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    const CacheStatement listing = PrepareCacheStatement(db_, kStoreListing);
+    if (code == SQLITE_OK && !listing)
+        code = sqlite3_errcode(db_);
+    for (const auto& [file, entries] : pendingEntries) {
+        if (code != SQLITE_OK)
+            break;
+        sqlite3_stmt* s = listing.get();
+        sqlite3_reset(s);
+        sqlite3_bind_blob64(s, 1, file.absolutePath.data(), file.absolutePath.size(),
+                            SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
+        sqlite3_bind_int64(s, 3, file.key.modifiedNs);
+        sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
+        const std::vector<std::uint8_t> packed = PackedEntries(entries);
+        sqlite3_bind_blob64(s, 5, packed.data(), packed.size(), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(s);
+        code = step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        failed(code);
+    }
+}
+
+namespace {
+
+std::mutex gSharedMutex;
+// Never destroyed: reading threads may still use one while the process exits.
+std::map<std::string, ArchiveHeaderCache*>* gShared = nullptr;
+
+void FlushShared() {
+    const std::lock_guard lock(gSharedMutex);
+    for (const auto& [file, cache] : *gShared)
+        cache->flush();
+}
+
+} // namespace
+
+ArchiveHeaderCache& SharedArchiveHeaderCache() {
+    const std::string file = ArchiveHeaderCacheFile();
+    const std::lock_guard lock(gSharedMutex);
+    if (!gShared) {
+        gShared = new std::map<std::string, ArchiveHeaderCache*>;
+        std::atexit(FlushShared);
+    }
+    ArchiveHeaderCache*& cache = (*gShared)[file];
+    if (!cache)
+        cache = new ArchiveHeaderCache(file);
+    return *cache;
+}
+
+} // namespace cartolux

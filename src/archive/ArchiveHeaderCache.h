@@ -1,0 +1,104 @@
+#pragma once
+
+#include "archive/ArchiveEntry.h"
+#include "common/FileKey.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace cartolux {
+
+// Bytes of an entry at one offset, as they were read.
+struct ByteWindow {
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The bytes the header rules read of an archive entry, and its length.
+struct CachedEntryBytes {
+    std::uint64_t length = 0;
+    std::vector<ByteWindow> windows;
+
+    // Copies the bytes when one window holds all of them; false, leaving `out`, when none does.
+    [[nodiscard]] bool read(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    void add(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+};
+
+// An archive file as the cache knows it.
+struct ArchiveFile {
+    std::string absolutePath;
+    FileKey key;
+};
+
+// Nothing when the file cannot be asked or is no regular file.
+[[nodiscard]] std::optional<ArchiveFile> QueryArchiveFile(const std::string& path);
+
+// An entry as the cache knows it: any change to its archive file means it is read afresh.
+struct ArchiveEntryKey {
+    std::string archivePath; // absolute
+    FileKey archive;
+    std::size_t index = 0;
+    std::string name;
+};
+
+// $XDG_CACHE_HOME/cartolux/archive-headers.sqlite, beside the verification cache.
+[[nodiscard]] std::string ArchiveHeaderCacheFile();
+
+// What was read of archived entries' headers, and which ROM entries each archive holds, so
+// listing an unchanged folder of archives opens none of them. New entries wait in memory and are
+// written in one transaction by flush(), or once many wait. Like the verification cache it only
+// ever saves work: a broken file is made afresh, a locked or unusable one is passed by. Safe to
+// share between threads.
+class ArchiveHeaderCache final {
+public:
+    explicit ArchiveHeaderCache(const std::string& file = ArchiveHeaderCacheFile());
+    ~ArchiveHeaderCache();
+    ArchiveHeaderCache(const ArchiveHeaderCache&) = delete;
+    ArchiveHeaderCache& operator=(const ArchiveHeaderCache&) = delete;
+
+    [[nodiscard]] bool enabled() const;
+
+    [[nodiscard]] std::optional<CachedEntryBytes> find(const ArchiveEntryKey& key);
+    void keep(ArchiveEntryKey key, CachedEntryBytes bytes);
+    // The archive's ROM entries, as ListRomEntries gave them.
+    [[nodiscard]] std::optional<std::vector<ArchiveEntry>> findEntries(const ArchiveFile& file);
+    void keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries);
+    void flush();
+
+private:
+    void knowFolderOf(const std::string& path);
+    void loadFolder(const std::string& folder);
+    void loadEntries(const std::string& folder);
+    void writePending();
+    void close();
+    void failed(int code);
+
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    // What the file holds of the folders asked for, and what was kept since.
+    struct Known {
+        std::string name;
+        CachedEntryBytes bytes;
+    };
+    std::map<std::pair<std::string, std::size_t>, std::pair<FileKey, Known>> known_;
+    std::map<std::string, std::pair<FileKey, std::vector<ArchiveEntry>>> knownEntries_;
+    std::set<std::string> loadedFolders_;
+    std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending_;
+    std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries_;
+};
+
+// The cache of the current ArchiveHeaderCacheFile(), open for the rest of the process; what
+// waits in it is written at the latest when the process exits.
+[[nodiscard]] ArchiveHeaderCache& SharedArchiveHeaderCache();
+
+} // namespace cartolux

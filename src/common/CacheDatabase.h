@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cartolux {
+
+// The folder of the program's cache files, with the file's name: "" when there is no home.
+[[nodiscard]] std::string CacheFile(const std::string& name);
+
+// Opens one SQLite file of the cache with its tables at `version`, making its folder. A file of
+// another version gets `schema` run anew (which drops what it replaces) and a broken one is
+// removed and made afresh; nothing (nullptr) when it cannot be used, as when another process
+// holds it locked: a cache only ever saves work.
+[[nodiscard]] sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema,
+                                         int version);
+
+using CacheStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// Empty when the statement cannot be made.
+[[nodiscard]] CacheStatement PrepareCacheStatement(sqlite3* db, const char* sql);
+
+// A failure after which the cache is still good: another process holds it for the moment.
+[[nodiscard]] bool IsPassingCacheFailure(int code);
+
+// SQLite keeps 64-bit integers signed; the bits go in and come out unchanged.
+[[nodiscard]] inline std::int64_t SignedBits(std::uint64_t value) {
+    return static_cast<std::int64_t>(value);
+}
+[[nodiscard]] inline std::uint64_t UnsignedBits(std::int64_t value) {
+    return static_cast<std::uint64_t>(value);
+}
+
+} // namespace cartolux
