@@ -65,10 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SpanByteSource header(file);
     PatternSource chunks(file, pattern);
-    const std::optional<DumpCheck> check = CheckDump(header, chunks, key);
+    int error = 0;
+    const std::optional<DumpCheck> check = CheckDump(header, chunks, key, error);
     SpanByteSource sameHeader(file);
     PatternSource whole(file, {});
-    const std::optional<DumpCheck> once = CheckDump(sameHeader, whole, key);
+    const std::optional<DumpCheck> once = CheckDump(sameHeader, whole, key, error);
     FUZZ_CHECK(check && once);
     FUZZ_CHECK(check->digest.crc32 == once->digest.crc32);
     FUZZ_CHECK(check->digest.md5 == once->digest.md5 && check->digest.sha1 == once->digest.sha1);

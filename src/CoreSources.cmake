@@ -10,6 +10,7 @@ set(CARTOLUX_CORE_SOURCES
     common/FileIdentity.cpp
     common/FileKey.cpp
     common/FileStatus.cpp
+    common/FolderOpenError.cpp
     common/ProfileFile.cpp
     common/ReplacementTarget.cpp
     common/RomPatterns.cpp

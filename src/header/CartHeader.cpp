@@ -68,13 +68,13 @@ std::optional<int> HexPairValue(std::string_view pair) {
     return low ? *high * 16 + *low : *high;
 }
 
-std::optional<int> MakerCodeValue(const std::string& makerCode, const ViewRules& rules) {
-    if (!rules.makerCodeAsRead && !IsDecimalDigit(makerCode[1]))
+} // namespace
+
+std::optional<int> MakerCodeValue(std::string_view makerCode, HeaderView view) {
+    if (!RulesOf(view).makerCodeAsRead && !IsDecimalDigit(makerCode[1]))
         return 0; // the pair counts as "00"
     return HexPairValue(makerCode);
 }
-
-} // namespace
 
 ViewRules RulesOf(HeaderView view) {
     switch (view) {
@@ -120,7 +120,7 @@ CartHeader ReadCartHeader(ByteSource& rom, HeaderView view) {
         return header;
     }
     header.makerCode = block.text(kMakerCodeOffset, 2);
-    const auto code = MakerCodeValue(header.makerCode, RulesOf(view));
+    const auto code = MakerCodeValue(header.makerCode, view);
     header.licenseeConverted = code.has_value();
     header.licenseeCode = code.value_or(0);
     return header;

@@ -3,7 +3,9 @@
 #include "header/ByteSource.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace cartolux {
 
@@ -57,6 +59,9 @@ struct ViewRules {
 };
 
 ViewRules RulesOf(HeaderView view);
+
+// The licensee code the two maker code bytes give in the view; nothing when they do not convert.
+[[nodiscard]] std::optional<int> MakerCodeValue(std::string_view makerCode, HeaderView view);
 
 HeaderLayout LocateHeader(ByteSource& rom);
 CartHeader ReadCartHeader(ByteSource& rom, HeaderView view);

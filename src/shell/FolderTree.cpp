@@ -1,15 +1,14 @@
 #include "shell/FolderTree.h"
 
 #include "common/AnswerWithin.h"
+#include "common/FolderOpenError.h"
 #include "listing/FolderTreePath.h"
 #include "shell/FolderTreeModel.h"
 
 #include <QHeaderView>
 #include <QTimer>
-#include <cerrno>
 #include <chrono>
 #include <climits>
-#include <dirent.h>
 #include <optional>
 #include <unistd.h>
 
@@ -20,15 +19,6 @@ namespace {
 // Long enough for a share that answers at all; short enough that a hung one is not felt as a
 // frozen window.
 constexpr std::chrono::milliseconds kOpenCheckWait(200);
-
-// Opening the folder is the test a drive that is not ready fails, with the reason in errno.
-int FolderOpenError(const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
-        return errno;
-    ::closedir(dir);
-    return 0;
-}
 
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];

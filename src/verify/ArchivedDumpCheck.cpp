@@ -32,9 +32,8 @@ private:
     ArchiveHandle archive_;
 };
 
-std::optional<DumpCheck> Failed(int* error, int code) {
-    if (error)
-        *error = code;
+std::optional<DumpCheck> Failed(int& error, int code) {
+    error = code;
     return std::nullopt;
 }
 
@@ -45,7 +44,7 @@ FileKey EntryKey(const FileKey& archive, const ArchiveEntry& entry) {
 }
 
 std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
-                                           const ArchiveEntry& entry, int* error) {
+                                           const ArchiveEntry& entry, int& error) {
     const std::optional<FileKey> archiveKey = QueryFileKey(archivePath);
     if (!archiveKey)
         return Failed(error, ENOENT);
@@ -55,7 +54,7 @@ std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
     EntryChunks stream(archivePath, entry);
     int streamError = 0;
     std::optional<DumpCheck> check =
-        CheckDump(header, stream, EntryKey(*archiveKey, entry), &streamError);
+        CheckDump(header, stream, EntryKey(*archiveKey, entry), streamError);
     if (header.error() != 0)
         return Failed(error, header.error());
     // An entry longer or shorter than it claims (EIO from the digest) is as damaged as one

@@ -16,7 +16,7 @@ namespace cartolux {
 // streamed pass for the hashes and the checksum. A stream that does not give the size the entry
 // claims, or a zip entry whose stored CRC32 does not fit its data, fails with EBADMSG: the
 // archive is damaged. An entry claiming more than any cartridge holds fails with EFBIG.
-[[nodiscard]] std::optional<DumpCheck>
-CheckArchivedDump(const std::string& archivePath, const ArchiveEntry& entry, int* error = nullptr);
+[[nodiscard]] std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
+                                                         const ArchiveEntry& entry, int& error);
 
 } // namespace cartolux

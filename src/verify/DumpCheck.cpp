@@ -27,9 +27,8 @@ private:
     int fd_;
 };
 
-std::optional<DumpCheck> Failed(int* error, int code) {
-    if (error)
-        *error = code;
+std::optional<DumpCheck> Failed(int& error, int code) {
+    error = code;
     return std::nullopt;
 }
 
@@ -43,7 +42,7 @@ bool DumpCheck::checksumOk() const {
     return ChecksumGood(checksum, complement, digest.computed);
 }
 
-std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error) {
+std::optional<DumpCheck> CheckDumpFile(const std::string& path, int& error) {
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -66,7 +65,7 @@ std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error) {
 }
 
 std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, const FileKey& key,
-                                   int* error) {
+                                   int& error) {
     DumpCheck check;
     check.key = key;
     const ScoredReading reading = ReadScoredHeader(header, key.size);
@@ -83,6 +82,11 @@ std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, cons
         return std::nullopt;
     check.digest = std::move(*digest);
     return check;
+}
+
+std::optional<DumpCheck> CheckDumpFile(const std::string& path) {
+    int ignored = 0;
+    return CheckDumpFile(path, ignored);
 }
 
 } // namespace cartolux

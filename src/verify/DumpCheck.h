@@ -32,10 +32,12 @@ struct DumpCheck {
 // the scored reading looks at), everything else from `stream`, read once to its end. `key`
 // says how long the dump is. An archive entry comes this way as well as a file.
 [[nodiscard]] std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream,
-                                                 const FileKey& key, int* error = nullptr);
+                                                 const FileKey& key, int& error);
 
 // Reads the file once from start to end. Nothing when it cannot be read, is no regular file
 // or changes while it is read, with the errno in `error`.
-[[nodiscard]] std::optional<DumpCheck> CheckDumpFile(const std::string& path, int* error = nullptr);
+[[nodiscard]] std::optional<DumpCheck> CheckDumpFile(const std::string& path, int& error);
+// The same for a caller that only wants what was read.
+[[nodiscard]] std::optional<DumpCheck> CheckDumpFile(const std::string& path);
 
 } // namespace cartolux

@@ -43,16 +43,15 @@ std::optional<std::string> Finish(EVP_MD_CTX* context) {
     return HexOf(digest, length);
 }
 
-std::optional<DumpDigest> Failed(int* error, int code) {
-    if (error)
-        *error = code;
+std::optional<DumpDigest> Failed(int& error, int code) {
+    error = code;
     return std::nullopt;
 }
 
 } // namespace
 
 std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
-                                     int copierOffset, int* error) {
+                                     int copierOffset, int& error) {
     const std::uint64_t skip = std::min<std::uint64_t>(copierOffset, streamSize);
     ChecksumAccumulator checksum(streamSize - skip);
     uLong crc = crc32_z(0, Z_NULL, 0);

@@ -22,6 +22,6 @@ struct DumpDigest {
 // the first `copierOffset` bytes are skipped. A source that ends early or runs on gives
 // nothing, as does a failed read, with the errno in `error`.
 [[nodiscard]] std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
-                                                   int copierOffset, int* error = nullptr);
+                                                   int copierOffset, int& error);
 
 } // namespace cartolux

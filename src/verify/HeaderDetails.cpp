@@ -9,7 +9,6 @@
 #include "verify/SecondOpinion.h"
 
 #include <array>
-#include <charconv>
 
 namespace cartolux {
 
@@ -44,15 +43,11 @@ std::string ScoredText(const ScoredReading& scored) {
     return scored.decided ? place : place + " (no place stands out)";
 }
 
-// The maker code is two hexadecimal digits, read as the Properties dialog reads it; one that
-// is none gives code 0.
+// The maker code read as the Properties dialog reads it; one that does not convert gives code 0.
 int LicenseeCodeOf(const HeaderDetails& details) {
     if (!details.extended)
         return details.licenseeByte;
-    const std::string& maker = details.extended->makerCode;
-    int code = 0;
-    const auto [end, error] = std::from_chars(maker.data(), maker.data() + maker.size(), code, 16);
-    return error == std::errc() && end == maker.data() + maker.size() ? code : 0;
+    return MakerCodeValue(details.extended->makerCode, HeaderView::Properties).value_or(0);
 }
 
 } // namespace

@@ -38,8 +38,8 @@ public:
                 continue;
             }
             outcome.check = target.entry
-                                ? CheckArchivedDump(target.path, *target.entry, &outcome.error)
-                                : CheckDumpFile(target.path, &outcome.error);
+                                ? CheckArchivedDump(target.path, *target.entry, outcome.error)
+                                : CheckDumpFile(target.path, outcome.error);
             report();
         }
     }

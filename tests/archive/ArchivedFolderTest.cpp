@@ -6,6 +6,7 @@
 #include "support/ArchiveFixtures.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "verify/RomToolRun.h"
 #include "verify/VerifyFiles.h"
 
 #include <QDir>
@@ -51,21 +52,12 @@ std::optional<RomListReading> RowOf(const QString& folder, const RomItem& item, 
     return ReadRomListRow(FolderOf(folder), item, error);
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = test::RomToolRun;
 
 ToolRun RunRomTool(const QStringList& arguments, const QString& cache) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CACHE_HOME", cache);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(CARTOLUX_ROM_TOOL), arguments);
-    if (!tool.waitForFinished(30000))
-        return {};
-    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+    test::RomToolCall call;
+    call.environment.insert("XDG_CACHE_HOME", cache);
+    return test::RunRomTool(arguments, call);
 }
 
 QByteArray RunListingTool(const QStringList& arguments) {

@@ -73,7 +73,8 @@ void ChecksumFixerTest::fixesThePairAlone() {
     QFETCH(DumpRecipe, recipe);
     const std::vector<std::uint8_t> before = test::DumpImage(recipe);
     const std::string path = write(before);
-    const std::optional<DumpCheck> bad = CheckDumpFile(path);
+    int error = 0;
+    const std::optional<DumpCheck> bad = CheckDumpFile(path, error);
     QVERIFY(bad && !bad->checksumOk());
 
     const ChangeOutcome problem = FixChecksum(path);
@@ -84,7 +85,7 @@ void ChecksumFixerTest::fixesThePairAlone() {
     for (const std::size_t offset : Changed(before, after))
         QVERIFY2(offset >= pair && offset < pair + 4, qPrintable(QString::number(offset, 16)));
 
-    const std::optional<DumpCheck> fixed = CheckDumpFile(path);
+    const std::optional<DumpCheck> fixed = CheckDumpFile(path, error);
     QVERIFY(fixed && fixed->checksumOk());
     const std::size_t copier = recipe.copierHeader ? 512 : 0;
     QCOMPARE(fixed->checksum, test::ExpandedSum(std::span(after).subspan(copier)));

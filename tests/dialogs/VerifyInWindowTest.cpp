@@ -62,7 +62,8 @@ struct Folder {
     std::string folder() const { return QFile::encodeName(path).toStdString() + "/"; }
     QString file(const char* name) const { return path + QLatin1Char('/') + QLatin1String(name); }
     std::string sha1(const char* name) const {
-        return CheckDumpFile(QFile::encodeName(file(name)).toStdString())->digest.sha1;
+        int error = 0;
+        return CheckDumpFile(QFile::encodeName(file(name)).toStdString(), error)->digest.sha1;
     }
 };
 
@@ -100,8 +101,9 @@ void VerifyInWindowTest::propertiesShowTheLines() {
     Folder folder;
     PropertiesDialog dialog(nullptr);
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
+    int error = 0;
     const std::optional<DumpCheck> check =
-        CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString());
+        CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString(), error);
     QCOMPARE(Text(&dialog, "Checksum"), QString::asprintf("bad (stored %04X, computed %04X)",
                                                           check->checksum, check->digest.computed));
     QCOMPARE(Text(&dialog, "Crc32"),
@@ -203,11 +205,11 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     QCOMPARE(rows->row(0).item.winName, std::string("a bad.sfc"));
     QVERIFY(cell(0, VerifyColumn::Checksum).startsWith(QLatin1String("bad (stored ")));
     QCOMPARE(cell(1, VerifyColumn::Checksum), QStringLiteral("good"));
-    QCOMPARE(
-        cell(1, VerifyColumn::Crc32),
-        QStringLiteral("%1").arg(
-            CheckDumpFile(QFile::encodeName(folder.file("b good.smc")).toStdString())->digest.crc32,
-            8, 16, QLatin1Char('0')));
+    int error = 0;
+    const std::optional<DumpCheck> good =
+        CheckDumpFile(QFile::encodeName(folder.file("b good.smc")).toStdString(), error);
+    QCOMPARE(cell(1, VerifyColumn::Crc32),
+             QStringLiteral("%1").arg(good->digest.crc32, 8, 16, QLatin1Char('0')));
     QCOMPARE(rows->headerData(VerifyColumn::DatName, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("DAT name"));
 

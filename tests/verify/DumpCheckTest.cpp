@@ -100,7 +100,7 @@ void DumpCheckTest::madeUpDumps() {
     QVERIFY(WriteFileBytes(path.toStdString(), bytes));
 
     int error = 0;
-    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString(), &error);
+    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString(), error);
     QVERIFY2(check, std::strerror(error));
     QCOMPARE(check->key.size, bytes.size());
     QCOMPARE(check->copierHeader, recipe.copierHeader);
@@ -117,7 +117,8 @@ void DumpCheckTest::madeUpDumps() {
 void DumpCheckTest::emptyFile() {
     const QString path = folder_.filePath(QStringLiteral("empty.smc"));
     QVERIFY(WriteFileBytes(path.toStdString(), {}));
-    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString());
+    int error = 0;
+    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString(), error);
     QVERIFY(check);
     QCOMPARE(check->digest.crc32, 0u);
     QCOMPARE(check->digest.sha1, std::string("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
@@ -127,25 +128,25 @@ void DumpCheckTest::emptyFile() {
 void DumpCheckTest::whatCannotBeRead() {
     QDir(folder_.path()).mkdir(QStringLiteral("folder.smc"));
     int error = 0;
-    QVERIFY(!CheckDumpFile(folder_.filePath(QStringLiteral("folder.smc")).toStdString(), &error));
+    QVERIFY(!CheckDumpFile(folder_.filePath(QStringLiteral("folder.smc")).toStdString(), error));
     QCOMPARE(error, EISDIR);
-    QVERIFY(!CheckDumpFile(folder_.filePath(QStringLiteral("gone.smc")).toStdString(), &error));
+    QVERIFY(!CheckDumpFile(folder_.filePath(QStringLiteral("gone.smc")).toStdString(), error));
     QCOMPARE(error, ENOENT);
 }
 
 void DumpCheckTest::aStreamThatFailsOrEndsEarly() {
     int error = 0;
     ScriptedSource failing(10, EIO);
-    QVERIFY(!DigestDump(failing, 10, 0, &error));
+    QVERIFY(!DigestDump(failing, 10, 0, error));
     QCOMPARE(error, EIO);
     ScriptedSource shorter(10, 0);
     error = 0;
-    QVERIFY(!DigestDump(shorter, 12, 0, &error));
+    QVERIFY(!DigestDump(shorter, 12, 0, error));
     QCOMPARE(error, EIO);
     ScriptedSource longer(10, 0);
-    QVERIFY(!DigestDump(longer, 8, 0, &error));
+    QVERIFY(!DigestDump(longer, 8, 0, error));
     ScriptedSource exact(10, 0);
-    const std::optional<DumpDigest> digest = DigestDump(exact, 10, 4, &error);
+    const std::optional<DumpDigest> digest = DigestDump(exact, 10, 4, error);
     QVERIFY(digest);
     QCOMPARE(digest->computed, std::uint16_t(6 * 7 + 2 * 7)); // 6 bytes mirrored up to 8
 }
@@ -154,11 +155,12 @@ void DumpCheckTest::realRoms() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     int good = 0;
     int placeholder = 0;
+    int error = 0;
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.sfc"), QStringLiteral("*.smc")}, QDir::Files);
     for (const QString& name : names) {
         const QString path = QDir(folder).filePath(name);
-        const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString());
+        const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString(), error);
         QVERIFY2(check, qPrintable(name));
         const QByteArray bytes = test::ReadAll(path);
         const auto image = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
@@ -176,7 +178,7 @@ void DumpCheckTest::realRoms() {
     QCOMPARE(placeholder, 37);
 
     const auto check = [&](const char* name) {
-        return *CheckDumpFile(QDir(folder).filePath(QLatin1String(name)).toStdString());
+        return *CheckDumpFile(QDir(folder).filePath(QLatin1String(name)).toStdString(), error);
     };
     const DumpCheck sfc = check("bsnesdemo_v1.sfc");
     const DumpCheck smc = check("bsnesdemo_v1.smc");

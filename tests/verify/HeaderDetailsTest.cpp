@@ -43,6 +43,8 @@ private slots:
     void mappingAndSpeed_data();
     void mappingAndSpeed();
     void extendedHeader();
+    void licenseeOfMakerCode_data();
+    void licenseeOfMakerCode();
     void noExtendedHeaderWithoutItsLicenseeByte();
     void checksumPair();
     void readAtTheScoredPlace();
@@ -182,6 +184,29 @@ void HeaderDetailsTest::extendedHeader() {
     QCOMPARE(Line(details, "makerCode"), QStringLiteral("08"));
     QCOMPARE(Line(details, "expansionRam"), QStringLiteral("256 Kbit (0x05)"));
     QCOMPARE(Line(details, "licensee"), QStringLiteral("Capcom"));
+}
+
+void HeaderDetailsTest::licenseeOfMakerCode_data() {
+    QTest::addColumn<QString>("makerCode");
+    QTest::addColumn<QString>("licensee");
+    // As the Properties dialog reads the pair: a second byte that is no hex digit ends the
+    // number, a first one that is none gives code 0.
+    QTest::newRow("1G") << "1G"
+                        << "Nintendo";
+    QTest::newRow("-1") << "-1"
+                        << "No License";
+    QTest::newRow("0A") << "0A"
+                        << "Jaleco";
+    QTest::newRow("A4") << "A4"
+                        << "Konami";
+}
+
+void HeaderDetailsTest::licenseeOfMakerCode() {
+    QFETCH(QString, makerCode);
+    QFETCH(QString, licensee);
+    const HeaderDetails details =
+        Read(Image({.licenseeByte = kExtendedLicensee, .makerCode = makerCode.toStdString()}));
+    QCOMPARE(Line(details, "licensee"), licensee);
 }
 
 void HeaderDetailsTest::noExtendedHeaderWithoutItsLicenseeByte() {

@@ -90,7 +90,8 @@ void RomToolTest::jsonHasExactlyTheKeys() {
     expected.sort();
     QCOMPARE(keys, expected);
 
-    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString());
+    int readError = 0;
+    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString(), readError);
     QVERIFY(check);
     QCOMPARE(object[QStringLiteral("path")].toString(), path);
     QCOMPARE(object[QStringLiteral("size")].toInteger(), qint64(hiRom_.size()));
@@ -144,12 +145,13 @@ void RomToolTest::csvAndText() {
 }
 
 void RomToolTest::datMatchBySha1() {
+    int error = 0;
     const std::optional<DumpCheck> check =
-        CheckDumpFile((roms() + QStringLiteral("/A lorom.sfc")).toStdString());
+        CheckDumpFile((roms() + QStringLiteral("/A lorom.sfc")).toStdString(), error);
     QVERIFY(check);
     // The decoy shares the CRC32 and size of the HiROM file, the game the LoROM file's SHA-1.
     const std::optional<DumpCheck> hiRom =
-        CheckDumpFile((roms() + QStringLiteral("/b hirom.smc")).toStdString());
+        CheckDumpFile((roms() + QStringLiteral("/b hirom.smc")).toStdString(), error);
     const QString dat = root_->filePath(QStringLiteral("games.dat"));
     QFile file(dat);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -214,7 +216,8 @@ void RomToolTest::fixChecksum() {
     QVERIFY(result.out.contains(bad.toUtf8()));
     QVERIFY2(result.err.contains(blank.toUtf8()), result.err.constData());
     QCOMPARE(test::ReadAll(blank), blankBefore);
-    QVERIFY(CheckDumpFile(bad.toStdString())->checksumOk());
+    int error = 0;
+    QVERIFY(CheckDumpFile(bad.toStdString(), error)->checksumOk());
 
     QCOMPARE(run({QStringLiteral("fix-checksum"), bad}).exitCode, 0);
 }

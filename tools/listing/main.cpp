@@ -2,15 +2,14 @@
 // it, for scripts and machines without a display.
 #include "browser/RomFileList.h"
 #include "browser/RomListRow.h"
+#include "common/FolderOpenError.h"
 #include "common/WholeFile.h"
 #include "listing/FolderTreePath.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -126,29 +125,6 @@ int FailOn(std::string_view action, const std::string& path, int error) {
     return Fail(std::string(action) + " " + path + ": " + std::strerror(error));
 }
 
-// The folder list reads an unreadable folder as empty; here that must not pass for an empty
-// listing.
-int FolderOpenError(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return errno;
-    ::closedir(dir);
-    return 0;
-}
-
-// Straight to the descriptor, so the errno of the call that failed is the one reported.
-int WriteToStandardOutput(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return count < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return 0;
-}
-
 int Run(const Arguments& arguments) {
     ListingChoices choices;
     choices.format = arguments.format;
@@ -180,7 +156,7 @@ int Run(const Arguments& arguments) {
         if (const int error =
                 WriteListingFile(*arguments.output, *listing, OtherTarget::WriteThrough))
             return FailOn("cannot write", *arguments.output, error);
-    } else if (const int error = WriteToStandardOutput(*listing)) {
+    } else if (const int error = WriteAll(STDOUT_FILENO, *listing)) {
         return FailOn("cannot write", "standard output", error);
     }
     return kDone;

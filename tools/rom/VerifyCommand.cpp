@@ -5,13 +5,13 @@
 #include "VerifyReport.h"
 #include "archive/ArchiveListing.h"
 #include "browser/RomFileList.h"
+#include "common/FolderOpenError.h"
 #include "verify/DatIndex.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -76,15 +76,6 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
 bool IsFolder(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The folder list reads an unreadable folder as empty; here that must not pass unsaid.
-int FolderOpenError(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return errno;
-    ::closedir(dir);
-    return 0;
 }
 
 // The ROMs inside an archive named on the command line; false, said, when it cannot be read.
