@@ -52,8 +52,8 @@ public:
     ~RomListLoader() override;
 
     // Ends a running load and starts this one. It stops at the first item that cannot be
-    // read, after saying so; the rows before it stay.
-    // A folder whose entries could not be told apart is said to be unreadable, with no rows.
+    // read, after saying so; the rows before it stay. A folder whose entries could not be told
+    // apart is said to be unreadable, with no rows.
     void load(const std::string& romFolder, const RomFileList& list);
     // The same, reading the file list of `folder` first: listRead() hands it over before any of
     // its rows shows, and a load ended before then hands over nothing.

@@ -1,17 +1,24 @@
 #include "shell/FolderTree.h"
 
+#include "common/AnswerWithin.h"
 #include "common/FolderOpenError.h"
 #include "listing/FolderTreePath.h"
 #include "shell/FolderTreeModel.h"
 
 #include <QHeaderView>
 #include <QTimer>
+#include <chrono>
 #include <climits>
+#include <optional>
 #include <unistd.h>
 
 namespace cartolux {
 
 namespace {
+
+// Long enough for a share that answers at all; short enough that a hung one is not felt as a
+// frozen window.
+constexpr std::chrono::milliseconds kOpenCheckWait(200);
 
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
@@ -23,7 +30,8 @@ std::string CurrentDirectory() {
 FolderTree::FolderTree(QWidget* parent)
     : QTreeView(parent)
     , model_(new FolderTreeModel(this))
-    , path_(FolderTreePath(".", CurrentDirectory())) {
+    , path_(FolderTreePath(".", CurrentDirectory()))
+    , openCheck_(FolderOpenError) {
     setObjectName(QStringLiteral("Dir1"));
     setAccessibleName(QStringLiteral("Folders"));
     setModel(model_);
@@ -40,8 +48,10 @@ FolderTree::FolderTree(QWidget* parent)
 
 int FolderTree::setPath(const std::string& path) {
     const std::string clean = FolderTreePath(path, CurrentDirectory());
-    if (const int error = FolderOpenError(clean))
-        return error;
+    const std::optional<int> error =
+        AnswerWithin(kOpenCheckWait, [check = openCheck_, clean] { return check(clean); });
+    if (error.value_or(0) != 0)
+        return *error;
     if (clean == path_)
         return 0;
     path_ = clean;

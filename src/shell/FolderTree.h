@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTreeView>
+#include <functional>
 #include <string>
 
 namespace cartolux {
@@ -19,8 +20,14 @@ public:
 
     // Points the tree at a folder (a relative path is taken from the current directory); 0 on
     // success, else the errno of opening it, and nothing changes. A changed path emits
-    // changed().
+    // changed(). A folder that does not answer in a short while (a hung mount) is gone to all
+    // the same: its load shows that it waits, and can be ended.
     int setPath(const std::string& path);
+
+    // Opens a folder to learn whether it can be gone to: 0 or its errno. Runs on a thread of its
+    // own; a test puts a hung one in.
+    using OpenCheck = std::function<int(const std::string& path)>;
+    void setOpenCheck(OpenCheck check) { openCheck_ = std::move(check); }
 
     // The tree's row of a folder; invalid when it is no folder the tree can show.
     QModelIndex indexOf(const std::string& path) const;
@@ -39,6 +46,7 @@ private:
 
     FolderTreeModel* model_;
     std::string path_;
+    OpenCheck openCheck_;
 };
 
 } // namespace cartolux

@@ -161,6 +161,7 @@ private slots:
     void closingDuringALoadStoresTheFolderOnce();
     void escapeEndsAStalledLoad_data();
     void escapeEndsAStalledLoad();
+    void hungFolderIsGoneToAndLoads();
     void dialogOnAShownRowDuringALoad();
 };
 
@@ -498,7 +499,7 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     QSignalSpy finished(&window.main, &MainWindow::loadFinished);
     QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QTRY_VERIFY(window.main.Label1->isVisible());
-    QCOMPARE(window.rows()->rowCount(), rowsWhileHeld);
+    QTRY_COMPARE(window.rows()->rowCount(), rowsWhileHeld);
     QVERIFY(window.main.LoadingRomList());
 
     if (refresh)
@@ -597,6 +598,7 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
     QVERIFY(choosing.elapsed() < 1000);
     QTRY_VERIFY(window.main.Label1->isVisible());
+    QTRY_COMPARE(NamesOf(window.rows()), shown);
     QTest::qWait(200);
     QVERIFY(window.main.LoadingRomList());
     QCOMPARE(NamesOf(window.rows()), shown);
@@ -622,6 +624,38 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     QTest::qWait(50);
     QCOMPARE(window.main.File1().path(), listedPath);
     QCOMPARE(NamesOf(window.rows()), shown);
+}
+
+// A folder whose opening never answers, as on a hung mount, is gone to after a short wait: the
+// tree shows it, its load waits with the caption up, and Escape ends it.
+void LoadRomListTest::hungFolderIsGoneToAndLoads() {
+    test::Sandbox sandbox;
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString hung = sandbox.folder(QStringLiteral("hung"));
+    WriteNumberedRoms(hung, 2);
+    Window window;
+    window.open(before);
+    // Held twice: once where the tree opens it, once where the load reads it.
+    const HeldReading holding(window.main, {QStringLiteral("hung"), QStringLiteral("hung")});
+    window.main.Dir1->setOpenCheck([gate = holding.gate](const std::string& path) {
+        gate->pass(QFileInfo(QString::fromStdString(path)).fileName());
+        return 0;
+    });
+    QElapsedTimer choosing;
+    choosing.start();
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(hung)), 0);
+    QVERIFY(choosing.elapsed() < 1000);
+    QCOMPARE(window.main.Dir1->path(), test::NativePath(hung));
+    QTRY_VERIFY(window.main.Label1->isVisible());
+    QVERIFY(window.main.LoadingRomList());
+
+    QTest::keyClick(&window.main, Qt::Key_Escape);
+    QVERIFY(!window.main.LoadingRomList());
+    QVERIFY(window.main.Label1->isHidden());
+    QCOMPARE(window.rows()->rowCount(), 0);
+    QCOMPARE(window.main.File1().path(), test::NativePath(before));
+    QVERIFY(window.prompter.shown.isEmpty());
 }
 
 void LoadRomListTest::dialogOnAShownRowDuringALoad() {
