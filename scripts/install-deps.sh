@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need, and only those missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
           qt6-translations-l10n     # the standard dialogs in the user's language
           zlib1g-dev                # CRC32
           libssl-dev                # MD5 and SHA-1 (libcrypto's EVP)
