@@ -1,7 +1,6 @@
 # The Qt-free core's sources, relative to src/. The main build and the fuzz build both take
 # them from here, so a file added to the core is fuzzed with it.
 set(CARTOLUX_CORE_SOURCES
-    common/AnswerWithin.cpp
     common/CacheDatabase.cpp
     common/ConfigDirectory.cpp
     common/DataText.cpp

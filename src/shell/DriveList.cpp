@@ -1,8 +1,11 @@
 #include "shell/DriveList.h"
 
+#include "common/AnswerWithin.h"
+
 #include <QDir>
 #include <QStorageInfo>
 #include <algorithm>
+#include <utility>
 
 namespace cartolux {
 
@@ -28,9 +31,16 @@ DriveList::DriveList(QWidget* parent)
     setDrives(AvailableDrives());
 }
 
-std::vector<DriveList::Drive> DriveList::AvailableDrives() {
+std::vector<DriveList::Drive> DriveList::AvailableDrives(VolumeQuery volumes,
+                                                         std::chrono::milliseconds limit) {
     std::vector<Drive> drives{{QDir::cleanPath(QDir::homePath()), tr("Home")}};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    const std::optional<QList<QStorageInfo>> mounted =
+        AnswerWithin<QList<QStorageInfo>>(limit, std::move(volumes));
+    if (!mounted) {
+        drives.push_back({QStringLiteral("/"), QString()});
+        return drives;
+    }
+    for (const QStorageInfo& volume : *mounted) {
         const QString root = QDir::cleanPath(volume.rootPath());
         const bool known = std::any_of(drives.begin(), drives.end(),
                                        [&](const Drive& d) { return d.root == root; });

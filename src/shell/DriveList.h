@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QComboBox>
+#include <QList>
+#include <QStorageInfo>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 namespace cartolux {
@@ -19,8 +23,14 @@ public:
 
     explicit DriveList(QWidget* parent);
 
-    // The home folder first, then every mounted volume once.
-    static std::vector<Drive> AvailableDrives();
+    using VolumeQuery = std::function<QList<QStorageInfo>()>;
+
+    // The home folder first, then every mounted volume once. The system is asked for the
+    // volumes' sizes too, which a hung network mount never answers: past `limit` the list holds
+    // the home folder and the root alone.
+    static std::vector<Drive> AvailableDrives(VolumeQuery volumes = QStorageInfo::mountedVolumes,
+                                              std::chrono::milliseconds limit = kVolumeWait);
+    static constexpr std::chrono::milliseconds kVolumeWait{1000};
     void setDrives(const std::vector<Drive>& drives);
 
     QString drive() const;

@@ -49,7 +49,7 @@ FolderTree::FolderTree(QWidget* parent)
 int FolderTree::setPath(const std::string& path) {
     const std::string clean = FolderTreePath(path, CurrentDirectory());
     const std::optional<int> error =
-        AnswerWithin(kOpenCheckWait, [check = openCheck_, clean] { return check(clean); });
+        AnswerWithin<int>(kOpenCheckWait, [check = openCheck_, clean] { return check(clean); });
     if (error.value_or(0) != 0)
         return *error;
     if (clean == path_)

@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <future>
+#include <memory>
 
 using namespace cartolux;
 
@@ -135,6 +137,7 @@ private slots:
     void refreshListsAnAddedFile();
     void folderChangeLoadsTheFolder();
     void failingDriveChangeChangesNothing();
+    void hungVolumeListLeavesHomeAndRoot();
     void folderThatCannotBeOpenedIsRefused();
     void aboutBoxShowsAndHides();
 };
@@ -380,6 +383,27 @@ void MainWindowTest::failingDriveChangeChangesNothing() {
     w.Drive1->setCurrentIndex(0);
     QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
     QCOMPARE(f.prompter.shown.size(), 1);
+}
+
+// A hung network mount never answers the question for its size; the drive list must not wait
+// for it, or the window never appears.
+void MainWindowTest::hungVolumeListLeavesHomeAndRoot() {
+    test::Sandbox sandbox;
+    const auto never = std::make_shared<std::promise<void>>();
+    const std::vector<DriveList::Drive> drives = DriveList::AvailableDrives(
+        [never] {
+            never->get_future().wait(); // the answer that never comes
+            return QList<QStorageInfo>{};
+        },
+        std::chrono::milliseconds(50));
+    QCOMPARE(drives.size(), std::size_t{2});
+    QCOMPARE(drives[0].root, QDir::cleanPath(sandbox.home()));
+    QCOMPARE(drives[1].root, QStringLiteral("/"));
+
+    const std::vector<DriveList::Drive> answered = DriveList::AvailableDrives(
+        [] { return QList<QStorageInfo>{QStorageInfo(QStringLiteral("/"))}; });
+    QCOMPARE(answered.size(), std::size_t{2});
+    QCOMPARE(answered[1].root, QStringLiteral("/"));
 }
 
 void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
