@@ -1,5 +1,6 @@
 #include "shell/FolderTreeModel.h"
 
+#include "common/AnswerWithin.h"
 #include "common/TextHelpers.h"
 #include "shell/Subfolders.h"
 #include "widgets/QtText.h"
@@ -10,6 +11,12 @@
 #include <sys/stat.h>
 
 namespace cartolux {
+
+namespace {
+
+constexpr std::chrono::milliseconds kSubfolderWait{500};
+
+} // namespace
 
 struct FolderTreeModel::Node {
     Node(std::string folderName, Node* parentNode)
@@ -110,7 +117,12 @@ void FolderTreeModel::read(Node* node) {
     if (node->read)
         return;
     node->read = true;
-    const std::vector<std::string> names = Subfolders(node->path());
+    // A folder on a hung mount never answers; it then shows no subfolders rather than freezing
+    // the window.
+    const std::vector<std::string> names =
+        AnswerWithin<std::vector<std::string>>(kSubfolderWait, [path = node->path()] {
+            return Subfolders(path);
+        }).value_or(std::vector<std::string>{});
     if (names.empty())
         return;
     beginInsertRows(indexOf(node), 0, static_cast<int>(names.size()) - 1);
