@@ -158,9 +158,14 @@ FolderTreeModel::Node* FolderTreeModel::childNamed(Node* node, const std::string
         [](const std::unique_ptr<Node>& child) -> const std::string& { return child->name; });
     if (at != children.end() && (*at)->name == name)
         return at->get();
-    struct stat status {};
     const std::string path = (node->path() == "/" ? "/" : node->path() + '/') + name;
-    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    // One that does not answer (a hung mount) is taken for a folder, so its path still shows and
+    // its load waits with the caption up, to be cancelled.
+    const bool folder = AnswerWithin<bool>(kSubfolderWait, [path] {
+                            struct stat status {};
+                            return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+                        }).value_or(true);
+    if (!folder)
         return nullptr;
     const int row = static_cast<int>(at - children.begin());
     beginInsertRows(indexOf(node), row, row);

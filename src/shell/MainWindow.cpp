@@ -5,6 +5,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
 #include "browser/RomListView.h"
+#include "common/AnswerWithin.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
 #include "common/ProfileFile.h"
@@ -60,6 +61,7 @@ namespace {
 constexpr int kDesignWidth = 9390;
 constexpr int kDesignHeight = 6315;
 constexpr int kStatusHeight = 270;
+constexpr std::chrono::milliseconds kStartFolderWait{1000};
 
 // The keys of the view buttons, in the order of the view modes.
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
@@ -287,7 +289,13 @@ void MainWindow::Form1_Load() {
     std::string notice;
     if (const std::optional<Settings> stored =
             RestoreOrWriteDefaults(SettingsFile(), shown, notice)) {
-        const std::string folder = StartFolderFor(stored->romFolder, PathBytes(QDir::homePath()));
+        // A stored folder on a hung mount never answers: it is then opened as stored, and its
+        // load waits with its caption up, to be cancelled.
+        const std::string folder =
+            AnswerWithin<std::string>(kStartFolderWait, [stored = stored->romFolder,
+                                                         home = PathBytes(QDir::homePath())] {
+                return StartFolderFor(stored, home);
+            }).value_or(stored->romFolder);
         // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
         // the folder being restored.
         restoring_ = folder;
