@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,6 +73,23 @@ std::span<const std::uint8_t> BlobColumn(sqlite3_stmt* s, int column) {
     const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, column));
     const int size = sqlite3_column_bytes(s, column);
     return data ? std::span(data, static_cast<std::size_t>(size)) : std::span<const std::uint8_t>();
+}
+
+// Hands each row `sql` finds between `folder` and the path past it to `take`: the SQLite code
+// it failed with, SQLITE_OK once every row was read.
+int ForEachRowBelow(sqlite3* db, const char* sql, const std::string& folder,
+                    const std::function<void(sqlite3_stmt*)>& take) {
+    const CacheStatement statement = PrepareCacheStatement(db, sql);
+    if (!statement)
+        return sqlite3_errcode(db);
+    sqlite3_stmt* s = statement.get();
+    const std::string past = PastFolder(folder);
+    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW)
+        take(s);
+    return step == SQLITE_DONE ? SQLITE_OK : step;
 }
 
 } // namespace
@@ -160,26 +178,16 @@ void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
 void ArchiveHeaderCache::loadEntries(const std::string& folder) {
     if (!db_)
         return;
-    const CacheStatement statement = PrepareCacheStatement(db_, kFindListings);
-    if (!statement) {
-        failed(sqlite3_errcode(db_));
-        return;
-    }
-    sqlite3_stmt* s = statement.get();
-    const std::string past = PastFolder(folder);
-    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+    const int code = ForEachRowBelow(db_, kFindListings, folder, [this](sqlite3_stmt* s) {
         std::optional<std::vector<ArchiveEntry>> entries = UnpackEntries(BlobColumn(s, 4));
         if (!entries)
-            continue;
+            return;
         const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
                               UnsignedBits(sqlite3_column_int64(s, 3))};
         knownEntries_[BlobText(s, 0)] = {archive, std::move(*entries)};
-    }
-    if (step != SQLITE_DONE)
-        failed(step);
+    });
+    if (code != SQLITE_OK)
+        failed(code);
 }
 
 // One query for the whole folder: the list asks for its archives one after another, from
@@ -187,28 +195,18 @@ void ArchiveHeaderCache::loadEntries(const std::string& folder) {
 void ArchiveHeaderCache::loadFolder(const std::string& folder) {
     if (!db_)
         return;
-    const CacheStatement statement = PrepareCacheStatement(db_, kFindFolder);
-    if (!statement) {
-        failed(sqlite3_errcode(db_));
-        return;
-    }
-    sqlite3_stmt* s = statement.get();
-    const std::string past = PastFolder(folder);
-    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_blob64(s, 2, past.data(), past.size(), SQLITE_TRANSIENT);
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+    const int code = ForEachRowBelow(db_, kFindFolder, folder, [this](sqlite3_stmt* s) {
         std::optional<std::vector<ByteWindow>> windows = UnpackWindows(BlobColumn(s, 7));
         if (!windows)
-            continue;
+            return;
         const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 2)), sqlite3_column_int64(s, 3),
                               UnsignedBits(sqlite3_column_int64(s, 4))};
         known_[{BlobText(s, 0), static_cast<std::size_t>(sqlite3_column_int64(s, 1))}] = {
             archive,
             {BlobText(s, 5), {UnsignedBits(sqlite3_column_int64(s, 6)), std::move(*windows)}}};
-    }
-    if (step != SQLITE_DONE)
-        failed(step);
+    });
+    if (code != SQLITE_OK)
+        failed(code);
 }
 
 void ArchiveHeaderCache::keep(ArchiveEntryKey key, CachedEntryBytes bytes) {
