@@ -231,48 +231,31 @@ void ArchiveHeaderCache::writePending() {
     pendingEntries.swap(pendingEntries_);
     if (!db_ || (pending.empty() && pendingEntries.empty()))
         return;
-    if (const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {
+    const int code = InCacheTransaction(db_, [&] {
+        const int stored =
+            StoreCacheRows(db_, kStore, pending.size(), [&](sqlite3_stmt* s, std::size_t row) {
+                const auto& [key, bytes] = pending[row];
+                BindKey(s, key);
+                sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
+                const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
+                sqlite3_bind_blob64(s, 8, packed.data(), packed.size(), SQLITE_TRANSIENT);
+            });
+        if (stored != SQLITE_OK)
+            return stored;
+        return StoreCacheRows(
+            db_, kStoreListing, pendingEntries.size(), [&](sqlite3_stmt* s, std::size_t row) {
+                const auto& [file, entries] = pendingEntries[row];
+                sqlite3_bind_blob64(s, 1, file.absolutePath.data(), file.absolutePath.size(),
+                                    SQLITE_TRANSIENT);
+                sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
+                sqlite3_bind_int64(s, 3, file.key.modifiedNs);
+                sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
+                const std::vector<std::uint8_t> packed = PackEntries(entries);
+                sqlite3_bind_blob64(s, 5, packed.data(), packed.size(), SQLITE_TRANSIENT);
+            });
+    });
+    if (code != SQLITE_OK)
         failed(code);
-        return;
-    }
-    const CacheStatement statement = PrepareCacheStatement(db_, kStore);
-    int code = statement ? SQLITE_OK : sqlite3_errcode(db_);
-    for (const auto& [key, bytes] : pending) {
-        if (code != SQLITE_OK)
-            break;
-        sqlite3_stmt* s = statement.get();
-        sqlite3_reset(s);
-        BindKey(s, key);
-        sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
-        const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
-        sqlite3_bind_blob64(s, 8, packed.data(), packed.size(), SQLITE_TRANSIENT);
-        const int step = sqlite3_step(s);
-        code = step == SQLITE_DONE ? SQLITE_OK : step;
-    }
-    const CacheStatement listing = PrepareCacheStatement(db_, kStoreListing);
-    if (code == SQLITE_OK && !listing)
-        code = sqlite3_errcode(db_);
-    for (const auto& [file, entries] : pendingEntries) {
-        if (code != SQLITE_OK)
-            break;
-        sqlite3_stmt* s = listing.get();
-        sqlite3_reset(s);
-        sqlite3_bind_blob64(s, 1, file.absolutePath.data(), file.absolutePath.size(),
-                            SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
-        sqlite3_bind_int64(s, 3, file.key.modifiedNs);
-        sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
-        const std::vector<std::uint8_t> packed = PackEntries(entries);
-        sqlite3_bind_blob64(s, 5, packed.data(), packed.size(), SQLITE_TRANSIENT);
-        const int step = sqlite3_step(s);
-        code = step == SQLITE_DONE ? SQLITE_OK : step;
-    }
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        failed(code);
-    }
 }
 
 namespace {

@@ -95,6 +95,32 @@ CacheStatement PrepareCacheStatement(sqlite3* db, const char* sql) {
     return {statement, &sqlite3_finalize};
 }
 
+int InCacheTransaction(sqlite3* db, const std::function<int()>& work) {
+    if (const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))
+        return code;
+    int code = work();
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+}
+
+int StoreCacheRows(sqlite3* db, const char* sql, std::size_t count,
+                   const std::function<void(sqlite3_stmt*, std::size_t)>& bind) {
+    const CacheStatement statement = PrepareCacheStatement(db, sql);
+    if (!statement)
+        return sqlite3_errcode(db);
+    sqlite3_stmt* s = statement.get();
+    for (std::size_t row = 0; row < count; ++row) {
+        sqlite3_reset(s);
+        bind(s, row);
+        if (const int step = sqlite3_step(s); step != SQLITE_DONE)
+            return step;
+    }
+    return SQLITE_OK;
+}
+
 bool IsPassingCacheFailure(int code) {
     return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,15 @@ using CacheStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // Empty when the statement cannot be made.
 [[nodiscard]] CacheStatement PrepareCacheStatement(sqlite3* db, const char* sql);
+
+// Runs `work` in one write transaction, committed when it gives SQLITE_OK and rolled back when
+// it or the commit fails: the SQLite code of the failure, SQLITE_OK once committed.
+[[nodiscard]] int InCacheTransaction(sqlite3* db, const std::function<int()>& work);
+
+// Prepares `sql` and steps it once for each of `count` rows, `bind` binding row i: stops at the
+// first failure and gives its SQLite code, SQLITE_OK once every row is stored.
+[[nodiscard]] int StoreCacheRows(sqlite3* db, const char* sql, std::size_t count,
+                                 const std::function<void(sqlite3_stmt*, std::size_t)>& bind);
 
 // A failure after which the cache is still good: another process holds it for the moment.
 [[nodiscard]] bool IsPassingCacheFailure(int code);

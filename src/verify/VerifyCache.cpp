@@ -126,39 +126,26 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
     const std::lock_guard lock(mutex_);
     if (!db_ || checks.empty())
         return;
-    if (const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {
+    const int code = InCacheTransaction(db_, [&] {
+        return StoreCacheRows(db_, kStore, checks.size(), [&](sqlite3_stmt* s, std::size_t row) {
+            const auto& [path, check] = checks[row];
+            sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 2, SignedBits(check.key.size));
+            sqlite3_bind_int64(s, 3, check.key.modifiedNs);
+            sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
+            sqlite3_bind_int(s, 5, check.copierHeader ? 1 : 0);
+            sqlite3_bind_int(s, 6, static_cast<int>(check.mapping));
+            sqlite3_bind_int64(s, 7, SignedBits(check.headerOffset));
+            sqlite3_bind_int(s, 8, check.checksum);
+            sqlite3_bind_int(s, 9, check.complement);
+            sqlite3_bind_int(s, 10, check.digest.computed);
+            sqlite3_bind_int64(s, 11, check.digest.crc32);
+            sqlite3_bind_text(s, 12, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 13, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
+        });
+    });
+    if (code != SQLITE_OK)
         failed(code);
-        return;
-    }
-    const CacheStatement statement = PrepareCacheStatement(db_, kStore);
-    int code = statement ? SQLITE_OK : sqlite3_errcode(db_);
-    for (const auto& [path, check] : checks) {
-        if (code != SQLITE_OK)
-            break;
-        sqlite3_stmt* s = statement.get();
-        sqlite3_reset(s);
-        sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, SignedBits(check.key.size));
-        sqlite3_bind_int64(s, 3, check.key.modifiedNs);
-        sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
-        sqlite3_bind_int(s, 5, check.copierHeader ? 1 : 0);
-        sqlite3_bind_int(s, 6, static_cast<int>(check.mapping));
-        sqlite3_bind_int64(s, 7, SignedBits(check.headerOffset));
-        sqlite3_bind_int(s, 8, check.checksum);
-        sqlite3_bind_int(s, 9, check.complement);
-        sqlite3_bind_int(s, 10, check.digest.computed);
-        sqlite3_bind_int64(s, 11, check.digest.crc32);
-        sqlite3_bind_text(s, 12, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 13, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
-        const int step = sqlite3_step(s);
-        code = step == SQLITE_DONE ? SQLITE_OK : step;
-    }
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        failed(code);
-    }
 }
 
 } // namespace cartolux
