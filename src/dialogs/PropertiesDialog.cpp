@@ -2,6 +2,7 @@
 
 #include "browser/RomItem.h"
 #include "dialogs/PropertiesFacts.h"
+#include "dialogs/VerifyLabels.h"
 #include "verify/VerifyTexts.h"
 #include "widgets/FaceColour.h"
 #include "widgets/FitCaption.h"
@@ -217,18 +218,8 @@ bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, cons
     if (!lines)
         return false;
     showFacts(PathText(folder), PathText(item.winName), *facts);
-    showVerifyLines(*lines);
+    ShowVerifyLines({Checksum, Crc32, Sha1, DatGame, DatCaption}, *lines);
     return true;
-}
-
-void PropertiesDialog::showVerifyLines(const VerifyLines& lines) {
-    Checksum->setText(Utf8Text(lines.checksum));
-    Crc32->setText(Utf8Text(lines.crc32));
-    Sha1->setText(Utf8Text(TwoLineHex(lines.sha1)));
-    Sha1->setToolTip(Utf8Text(lines.sha1));
-    DatGame->setText(Utf8Text(lines.dat.value_or("")));
-    DatGame->setVisible(lines.dat.has_value());
-    DatCaption->setVisible(lines.dat.has_value());
 }
 
 void PropertiesDialog::showFacts(const QString& folder, const QString& name,

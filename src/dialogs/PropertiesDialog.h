@@ -16,7 +16,6 @@ class DatIndex;
 struct DetailLine;
 struct PropertiesFacts;
 struct RomItem;
-struct VerifyLines;
 
 // Form4: what the file system and the cartridge header say of one file. Made when first
 // shown, then only hidden.
@@ -70,7 +69,6 @@ private:
     void buildDetailsTab();
     void buildArchiveTab();
     void showFacts(const QString& folder, const QString& name, const PropertiesFacts& facts);
-    void showVerifyLines(const VerifyLines& lines);
     void showDetails(const std::vector<DetailLine>& lines);
 
     void Command1_Click();

@@ -8,6 +8,7 @@
 #include "dialogs/HeaderWriter.h"
 #include "dialogs/LicenseeChoiceList.h"
 #include "dialogs/RomInfoFields.h"
+#include "dialogs/VerifyLabels.h"
 #include "header/AnsiCodePage.h"
 #include "verify/VerifyTexts.h"
 #include "widgets/FitCaption.h"
@@ -322,13 +323,7 @@ void RomInfoDialog::refreshVerifyLines() {
 }
 
 void RomInfoDialog::showVerifyLines(const VerifyLines& lines) {
-    Checksum->setText(Utf8Text(lines.checksum));
-    Crc32->setText(Utf8Text(lines.crc32));
-    Sha1->setText(Utf8Text(TwoLineHex(lines.sha1)));
-    Sha1->setToolTip(Utf8Text(lines.sha1));
-    DatGame->setText(Utf8Text(lines.dat.value_or("")));
-    DatGame->setVisible(lines.dat.has_value());
-    DatCaption->setVisible(lines.dat.has_value());
+    ShowVerifyLines({Checksum, Crc32, Sha1, DatGame, DatCaption}, lines);
     FixChecksum->setEnabled(!lines.checksumOk);
 }
 
