@@ -124,12 +124,7 @@ void CopierHeaderCleanerTest::readOnlyFileIsRefused() {
 }
 
 void CopierHeaderCleanerTest::realRoms_data() {
-    QTest::addColumn<QString>("name");
-    const QStringList names = test::RealRomNames();
-    if (names.isEmpty())
-        QTest::newRow("no real ROMs") << QString();
-    for (const QString& name : names)
-        QTest::newRow(qPrintable(name)) << name;
+    test::AddRealRomRows();
 }
 
 // Every real ROM, copied: only a file whose copier header is certain loses its first 512 bytes.
@@ -137,9 +132,8 @@ void CopierHeaderCleanerTest::realRoms() {
     CARTOLUX_REQUIRE_REAL_ROMS(realFolder);
     QFETCH(QString, name);
     test::Sandbox sandbox;
-    const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
-    QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
-    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    const QString copy = test::WritableCopyOfRealRom(name, sandbox.folder(QStringLiteral("roms")));
+    QVERIFY(!copy.isEmpty());
     const std::string path = test::NativePath(copy);
     const QByteArray before = test::ReadAll(copy);
 

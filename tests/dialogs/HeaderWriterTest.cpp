@@ -357,9 +357,8 @@ void HeaderWriterTest::realRomsChangeOnlyTheirHeader() {
     QFETCH(QString, name);
     QFETCH(bool, edited);
     test::Sandbox sandbox;
-    const QString copy = sandbox.folder(QStringLiteral("roms")) + QLatin1Char('/') + name;
-    QVERIFY(QFile::copy(realFolder + QLatin1Char('/') + name, copy));
-    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    const QString copy = test::WritableCopyOfRealRom(name, sandbox.folder(QStringLiteral("roms")));
+    QVERIFY(!copy.isEmpty());
     const std::string path = test::NativePath(copy);
     const QByteArray before = test::ReadAll(copy);
     int error = 0;

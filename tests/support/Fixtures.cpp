@@ -19,6 +19,23 @@ QStringList RealRomNames() {
     return QDir(folder).entryList({QStringLiteral("*.sfc"), QStringLiteral("*.smc")}, QDir::Files);
 }
 
+void AddRealRomRows() {
+    QTest::addColumn<QString>("name");
+    const QStringList names = RealRomNames();
+    if (names.isEmpty())
+        QTest::newRow("no real ROMs") << QString();
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+QString WritableCopyOfRealRom(const QString& name, const QString& folder) {
+    const QString copy = folder + QLatin1Char('/') + name;
+    if (!QFile::copy(RealRomFolder() + QLatin1Char('/') + name, copy) ||
+        !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner))
+        return QString();
+    return copy;
+}
+
 QStringList UncertainRealRoms() {
     return {QStringLiteral("AUDIO.sfc"),
             QStringLiteral("BANKHIROM.sfc"),

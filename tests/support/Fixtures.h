@@ -14,6 +14,13 @@ QString RealRomFolder();
 // The names of the real ROM images, or none when the folder is absent.
 QStringList RealRomNames();
 
+// One row, with a column "name", for each real ROM image; one empty row when there are none,
+// so the test runs and says it skipped.
+void AddRealRomRows();
+
+// A copy of the real ROM in `folder` that its owner may write, or "" when it cannot be made.
+QString WritableCopyOfRealRom(const QString& name, const QString& folder);
+
 // The real ROMs whose header place the locator only guesses, so no write may go there: five
 // with byte 299 = 0 and no copier header, two LoROM images with a letter at 0xFFC0.
 QStringList UncertainRealRoms();

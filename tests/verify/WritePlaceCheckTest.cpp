@@ -93,12 +93,7 @@ void WritePlaceCheckTest::madeUpImages() {
 }
 
 void WritePlaceCheckTest::realRoms_data() {
-    QTest::addColumn<QString>("name");
-    const QStringList names = test::RealRomNames();
-    if (names.isEmpty())
-        QTest::newRow("no real ROMs") << QString();
-    for (const QString& name : names)
-        QTest::newRow(qPrintable(name)) << name;
+    test::AddRealRomRows();
 }
 
 void WritePlaceCheckTest::realRoms() {
