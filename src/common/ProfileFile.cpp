@@ -206,22 +206,8 @@ bool HoldsLineBreakOrNul(std::string_view text) {
     return text.find_first_of(kLineBreakOrNul) != std::string_view::npos;
 }
 
-} // namespace
-
-std::optional<std::string> ProfileLookup(std::string_view text, std::string_view section,
-                                         std::string_view key) {
-    text.remove_prefix(ByteOrderMarkOf(text).size());
-    const KeyPlace place = FindKey(text, SplitLines(text), section, key);
-    if (!place.entryLine)
-        return std::nullopt;
-    return std::string(place.value);
-}
-
-std::string ProfileAssign(std::string_view text, std::string_view section, std::string_view key,
-                          std::string_view value) {
-    const std::string_view mark = ByteOrderMarkOf(text);
-    if (!mark.empty())
-        return std::string(mark) + ProfileAssign(text.substr(mark.size()), section, key, value);
+std::string AssignedAfterMark(std::string_view text, std::string_view section, std::string_view key,
+                              std::string_view value) {
     const std::vector<Line> lines = SplitLines(text);
     const KeyPlace place = FindKey(text, lines, section, key);
     const std::string_view lineEnd = LineEndOf(text);
@@ -247,6 +233,24 @@ std::string ProfileAssign(std::string_view text, std::string_view section, std::
     result += entry;
     result += lineEnd;
     return result;
+}
+
+} // namespace
+
+std::optional<std::string> ProfileLookup(std::string_view text, std::string_view section,
+                                         std::string_view key) {
+    text.remove_prefix(ByteOrderMarkOf(text).size());
+    const KeyPlace place = FindKey(text, SplitLines(text), section, key);
+    if (!place.entryLine)
+        return std::nullopt;
+    return std::string(place.value);
+}
+
+// Only a first mark is one: a second is text to the lookup, and stays so.
+std::string ProfileAssign(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+    const std::string_view mark = ByteOrderMarkOf(text);
+    return std::string(mark) + AssignedAfterMark(text.substr(mark.size()), section, key, value);
 }
 
 std::optional<std::string> ReadSettingsText(const std::string& file, int& error) {
