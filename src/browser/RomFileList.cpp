@@ -68,8 +68,12 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside) {
     FolderItems found;
     std::vector<std::string> archives;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-    if (!folder)
+    // Callers refuse a folder that cannot be opened before they list it; one that fails here
+    // went away or broke since, and would pass for a folder without ROMs.
+    if (!folder) {
+        found.error = errno;
         return found;
+    }
     // The names of a folder that can be read but not searched are no list of its files.
     if (::faccessat(::dirfd(folder.get()), ".", X_OK, AT_EACCESS) != 0) {
         found.error = errno;

@@ -21,9 +21,9 @@ public:
 
     const std::string& path() const { return path_; }
     const std::vector<RomItem>& items() const { return items_; }
-    // The errno of the first ROM-named entry whose own status could not be read, as in a folder
-    // that can be read but not searched; 0 when every entry was told apart. Such a folder's
-    // names are no complete list.
+    // The errno of opening the folder, or of the first ROM-named entry whose own status could
+    // not be read, as in a folder that can be read but not searched; 0 when every entry was
+    // told apart. Such a folder's names are no complete list.
     int error() const { return error_; }
 
 private:

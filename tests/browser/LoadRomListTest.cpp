@@ -162,6 +162,7 @@ private slots:
     void escapeEndsAStalledLoad_data();
     void escapeEndsAStalledLoad();
     void hungFolderIsGoneToAndLoads();
+    void hungFolderGoneWhenItAnswersSaysSo();
     void dialogOnAShownRowDuringALoad();
 };
 
@@ -656,6 +657,31 @@ void LoadRomListTest::hungFolderIsGoneToAndLoads() {
     QCOMPARE(window.rows()->rowCount(), 0);
     QCOMPARE(window.main.File1().path(), test::NativePath(before));
     QVERIFY(window.prompter.shown.isEmpty());
+}
+
+// A folder gone to while its mount hung, and removed before it answered, is no folder without
+// ROMs: the load says so for the folder, as for one that cannot be read.
+void LoadRomListTest::hungFolderGoneWhenItAnswersSaysSo() {
+    test::Sandbox sandbox;
+    const QString before = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString hung = sandbox.folder(QStringLiteral("hung"));
+    Window window;
+    window.open(before);
+    const HeldReading holding(window.main, {QStringLiteral("hung")});
+    window.main.Dir1->setOpenCheck([](const std::string&) { return 0; });
+    QCOMPARE(window.main.Dir1->setPath(test::NativePath(hung)), 0);
+    QTRY_VERIFY(window.main.Label1->isVisible());
+
+    QVERIFY(QDir(hung).removeRecursively());
+    holding.gate->open();
+    QVERIFY(test::WaitForRomList(window.main));
+    QCOMPARE(window.prompter.shown.size(), 1);
+    QCOMPARE(window.prompter.shown.first().text,
+             QStringLiteral("Error when reading ") + hung +
+                 QStringLiteral(" Error code = 2(No such file or directory)"));
+    QCOMPARE(window.rows()->rowCount(), 0);
+    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("1 File(s)"));
 }
 
 void LoadRomListTest::dialogOnAShownRowDuringALoad() {
