@@ -29,6 +29,9 @@ public:
     using OpenCheck = std::function<int(const std::string& path)>;
     void setOpenCheck(OpenCheck check) { openCheck_ = std::move(check); }
 
+    // The folders it shows, for tests that change how they are read.
+    FolderTreeModel& folders() { return *model_; }
+
     // The tree's row of a folder; invalid when it is no folder the tree can show.
     QModelIndex indexOf(const std::string& path) const;
 

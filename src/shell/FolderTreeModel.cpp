@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::chrono::milliseconds kSubfolderWait{500};
 
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 } // namespace
 
 struct FolderTreeModel::Node {
@@ -47,7 +52,9 @@ struct FolderTreeModel::Node {
 FolderTreeModel::FolderTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
     , root_(std::make_unique<Node>(std::string(), nullptr))
-    , folderIcon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)) {
+    , folderIcon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon))
+    , subfolders_(Subfolders)
+    , isFolder_(IsFolder) {
     root_->children.push_back(std::make_unique<Node>("/", root_.get()));
     root_->read = true;
 }
@@ -120,8 +127,9 @@ void FolderTreeModel::read(Node* node) {
     // A folder on a hung mount never answers; it then shows no subfolders rather than freezing
     // the window.
     const std::vector<std::string> names =
-        AnswerWithin<std::vector<std::string>>(kSubfolderWait, [path = node->path()] {
-            return Subfolders(path);
+        AnswerWithin<std::vector<std::string>>(kSubfolderWait, [read = subfolders_,
+                                                                path = node->path()] {
+            return read(path);
         }).value_or(std::vector<std::string>{});
     if (names.empty())
         return;
@@ -161,9 +169,8 @@ FolderTreeModel::Node* FolderTreeModel::childNamed(Node* node, const std::string
     const std::string path = (node->path() == "/" ? "/" : node->path() + '/') + name;
     // One that does not answer (a hung mount) is taken for a folder, so its path still shows and
     // its load waits with the caption up, to be cancelled.
-    const bool folder = AnswerWithin<bool>(kSubfolderWait, [path] {
-                            struct stat status {};
-                            return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const bool folder = AnswerWithin<bool>(kSubfolderWait, [test = isFolder_, path] {
+                            return test(path);
                         }).value_or(true);
     if (!folder)
         return nullptr;

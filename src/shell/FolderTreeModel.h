@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ public:
     QModelIndex indexOf(const std::string& path);
     std::string filePath(const QModelIndex& index) const;
 
+    // How a folder's subfolders are read and whether a named path is a folder: the file
+    // system's own, unless a test holds them as a hung mount would.
+    using SubfolderReading = std::function<std::vector<std::string>(const std::string& path)>;
+    using FolderTest = std::function<bool(const std::string& path)>;
+    void setSubfolderReading(SubfolderReading reading) { subfolders_ = std::move(reading); }
+    void setFolderTest(FolderTest test) { isFolder_ = std::move(test); }
+
 private:
     struct Node;
 
@@ -45,6 +53,8 @@ private:
 
     std::unique_ptr<Node> root_; // holds "/" as its one child
     QIcon folderIcon_;
+    SubfolderReading subfolders_;
+    FolderTest isFolder_;
 };
 
 } // namespace cartolux

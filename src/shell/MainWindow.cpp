@@ -81,7 +81,8 @@ struct ToolbarButton {
 
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
-    , prompter_(prompter) {
+    , prompter_(prompter)
+    , startFolderFinding_(StartFolderFor) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
@@ -292,9 +293,10 @@ void MainWindow::Form1_Load() {
         // A stored folder on a hung mount never answers: it is then opened as stored, and its
         // load waits with its caption up, to be cancelled.
         const std::string folder =
-            AnswerWithin<std::string>(kStartFolderWait, [stored = stored->romFolder,
+            AnswerWithin<std::string>(kStartFolderWait, [find = startFolderFinding_,
+                                                         stored = stored->romFolder,
                                                          home = PathBytes(QDir::homePath())] {
-                return StartFolderFor(stored, home);
+                return find(stored, home);
             }).value_or(stored->romFolder);
         // While the drive list and the tree move, nothing loads; a shutdown meanwhile stores
         // the folder being restored.

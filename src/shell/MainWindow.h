@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,13 @@ public:
 
     // The ROM list's loader, for tests that change how it reads a file.
     RomListLoader& romListLoader() { return *loader_; }
+    // Where start-up opens a stored folder, as StartFolderFor finds it; runs on a thread of its
+    // own, and a test puts a hung one in.
+    using StartFolderFinding =
+        std::function<std::string(const std::string& stored, const std::string& home)>;
+    void setStartFolderFinding(StartFolderFinding finding) {
+        startFolderFinding_ = std::move(finding);
+    }
 
     QToolBar* Toolbar1;
     DriveList* Drive1;
@@ -142,6 +150,7 @@ private:
     QWidget* statusPanels_ = nullptr;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<std::string> restoring_;
+    StartFolderFinding startFolderFinding_;
 };
 
 } // namespace cartolux

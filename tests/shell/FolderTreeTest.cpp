@@ -3,9 +3,11 @@
 #include "shell/FolderTreeModel.h"
 #include "shell/Subfolders.h"
 #include "support/Files.h"
+#include "support/HungMount.h"
 #include "support/TemporaryFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <sys/stat.h>
@@ -80,6 +82,38 @@ private slots:
 
         QVERIFY(!model.indexOf(test::NativePath(dir.filePath("roms/missing"))).isValid());
         QVERIFY(!model.indexOf(test::NativePath(snes + "/game.smc")).isValid());
+    }
+
+    // A folder on a hung mount shows without subfolders, and a path through it is still found,
+    // taken for a folder, so its load can wait and be cancelled; the tree never waits for the
+    // mount to answer.
+    void hungMountNeverHoldsTheTree() {
+        test::TemporaryFolder folder;
+        const QDir dir(folder.path());
+        QVERIFY(dir.mkpath("mount/roms"));
+        const std::string mount = test::NativePath(dir.filePath("mount"));
+        const test::HungMount hung(mount);
+        FolderTreeModel model(nullptr);
+        model.setSubfolderReading([wait = hung.waiter()](const std::string& path) {
+            wait(path);
+            return Subfolders(path);
+        });
+        model.setFolderTest([wait = hung.waiter()](const std::string& path) {
+            wait(path);
+            return false;
+        });
+
+        QElapsedTimer looking;
+        looking.start();
+        const QModelIndex mountRow = model.indexOf(mount);
+        QVERIFY(mountRow.isValid());
+        model.fetchMore(mountRow);
+        QCOMPARE(model.rowCount(mountRow), 0);
+        const QModelIndex inside = model.indexOf(mount + "/never listed");
+        QVERIFY(inside.isValid());
+        QCOMPARE(model.filePath(inside), mount + "/never listed");
+        QCOMPARE(model.rowCount(mountRow), 1);
+        QVERIFY(looking.elapsed() < 5000);
     }
 };
 

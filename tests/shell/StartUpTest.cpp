@@ -1,21 +1,30 @@
 // Start-up and shutdown of the real main window: the settings file, the folder it opens, and
 // the one write of the folder on every way out.
+#include "browser/RomFileList.h"
+#include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/FolderOpenError.h"
 #include "common/ProfileFile.h"
 #include "dialogs/RomInfoDialog.h"
 #include "launch/OptionsDialog.h"
 #include "shell/FolderTree.h"
+#include "shell/FolderTreeModel.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
+#include "shell/StartFolder.h"
+#include "shell/Subfolders.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/HungMount.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -89,6 +98,7 @@ private slots:
     void byteOrderMarkedSettingsRestore();
     void folderNamesKeepTheirBytes_data();
     void folderNamesKeepTheirBytes();
+    void storedFolderOnAHungMountStillStarts();
     void shutdownStoresTheFolderOnce_data();
     void shutdownStoresTheFolderOnce();
 };
@@ -176,6 +186,56 @@ void StartUpTest::restoringTheFolderLoadsItOnce() {
     QCOMPARE(loads.count(), 1);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(window.ListView1->rows()->rowCount(), 1);
+}
+
+// A stored folder on a hung mount: the window comes up at it all the same with its load
+// waiting, Escape ends the wait, and closing stores the folder as it was.
+void StartUpTest::storedFolderOnAHungMountStillStarts() {
+    test::Sandbox sandbox;
+    const QString mount = sandbox.folder(QStringLiteral("mount"));
+    const QString stored = sandbox.folder(QStringLiteral("mount/roms"));
+    PutRoms(stored, {QStringLiteral("game.smc")});
+    test::WriteFile(sandbox.settingsFile(),
+                    "[General]\nPath=p\nCommand=c\nRom=" + stored.toUtf8() + "\n");
+    const test::HungMount hung(test::NativePath(mount));
+    const auto wait = hung.waiter();
+
+    test::ScriptedPrompter prompter;
+    MainWindow window(prompter);
+    window.setStartFolderFinding([wait](const std::string& folder, const std::string& home) {
+        wait(folder);
+        return StartFolderFor(folder, home);
+    });
+    window.Dir1->setOpenCheck([wait](const std::string& path) {
+        wait(path);
+        return FolderOpenError(path);
+    });
+    window.Dir1->folders().setSubfolderReading([wait](const std::string& path) {
+        wait(path);
+        return Subfolders(path);
+    });
+    window.Dir1->folders().setFolderTest([wait](const std::string& path) {
+        wait(path);
+        return true;
+    });
+    window.romListLoader().setListReading([wait](const std::string& folder, bool archives) {
+        wait(folder);
+        return ReadRomFileList(folder, archives);
+    });
+    window.show();
+    QElapsedTimer starting;
+    starting.start();
+    window.Form1_Load();
+    QVERIFY(starting.elapsed() < 10000);
+    QCOMPARE(window.Dir1->path(), test::NativePath(stored));
+    QTRY_VERIFY(window.Label1->isVisible());
+    QVERIFY(window.LoadingRomList());
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.LoadingRomList());
+    window.close();
+    QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), stored);
+    QVERIFY(prompter.shown.isEmpty());
 }
 
 void StartUpTest::missingKeyEmptiesItsField() {
