@@ -1,8 +1,6 @@
 #include "listing/ListingDialog.h"
 
-#include "browser/FolderProgress.h"
-#include "common/ErrorText.h"
-#include "listing/ListingFile.h"
+#include "listing/ListingSaveRun.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -163,20 +161,9 @@ void ListingDialog::SaveListing() {
     saveName_ = *chosen;
     HideToOwner(this);
 
-    FolderProgress progress(source_.window, source_.caption, source_.bar,
-                            QStringLiteral("      Saving File..."));
-    ListingFailure failure;
-    const std::optional<std::string> listing = ListingText(
-        choices(), source_.folder(), failure, [&](std::size_t index, std::size_t count) {
-            progress.show(static_cast<int>(index), static_cast<int>(count));
-        });
-    progress.hide();
-    if (!listing)
-        return showError(ReadErrorMessage(failure.path, failure.error));
-    const std::string path = PathBytes(*chosen);
-    // A FIFO or device picked in the file dialog is no document to save.
-    if (const int error = WriteListingFile(path, *listing, OtherTarget::Refuse))
-        showError(WriteErrorMessage(path, error));
+    if (const std::optional<std::string> message =
+            RunListingSave(choices(), source_, PathBytes(*chosen)))
+        showError(*message);
 }
 
 void ListingDialog::showError(const std::string& message) {
