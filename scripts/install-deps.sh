@@ -14,6 +14,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           libfuse3-dev fuse3 rhash  # the slow-storage benchmark and the hashing baseline
           desktop-file-utils appstream # checks of the desktop entry and the metainfo
           dpkg-dev                  # dpkg-shlibdeps: the Debian package's library dependencies
+          debootstrap               # a fresh Debian 12 to install the package into
           clang-14 libclang-rt-14-dev) # clang with its libFuzzer and sanitizer runtimes
 
 missing=()
