@@ -120,7 +120,7 @@ ArchiveHeaderCache::~ArchiveHeaderCache() {
 }
 
 bool ArchiveHeaderCache::enabled() const {
-    const std::lock_guard lock(mutex_);
+    const std::shared_lock lock(mutex_);
     return db_ != nullptr;
 }
 
@@ -138,23 +138,35 @@ void ArchiveHeaderCache::failed(int code) {
         close();
 }
 
-std::optional<CachedEntryBytes> ArchiveHeaderCache::find(const ArchiveEntryKey& key) {
+template <typename Look>
+auto ArchiveHeaderCache::lookInFolderOf(const std::string& path, const Look& look) {
+    {
+        const std::shared_lock lock(mutex_);
+        if (loadedFolders_.contains(FolderOf(path)))
+            return look();
+    }
     const std::lock_guard lock(mutex_);
-    knowFolderOf(key.archivePath);
-    const auto found = known_.find({key.archivePath, key.index});
-    if (found == known_.end() || !(found->second.first == key.archive) ||
-        found->second.second.name != key.name)
-        return std::nullopt;
-    return found->second.second.bytes;
+    knowFolderOf(path);
+    return look();
+}
+
+std::optional<CachedEntryBytes> ArchiveHeaderCache::find(const ArchiveEntryKey& key) {
+    return lookInFolderOf(key.archivePath, [&]() -> std::optional<CachedEntryBytes> {
+        const auto found = known_.find({key.archivePath, key.index});
+        if (found == known_.end() || !(found->second.first == key.archive) ||
+            found->second.second.name != key.name)
+            return std::nullopt;
+        return found->second.second.bytes;
+    });
 }
 
 std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const ArchiveFile& file) {
-    const std::lock_guard lock(mutex_);
-    knowFolderOf(file.absolutePath);
-    const auto found = knownEntries_.find(file.absolutePath);
-    if (found == knownEntries_.end() || !(found->second.first == file.key))
-        return std::nullopt;
-    return found->second.second;
+    return lookInFolderOf(file.absolutePath, [&]() -> std::optional<std::vector<ArchiveEntry>> {
+        const auto found = knownEntries_.find(file.absolutePath);
+        if (found == knownEntries_.end() || !(found->second.first == file.key))
+            return std::nullopt;
+        return found->second.second;
+    });
 }
 
 void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries) {
@@ -260,20 +272,31 @@ void ArchiveHeaderCache::writePending() {
 
 namespace {
 
-std::mutex gSharedMutex;
+std::shared_mutex gSharedMutex;
 // Never destroyed: reading threads may still use one while the process exits.
 std::map<std::string, ArchiveHeaderCache*>* gShared = nullptr;
 
 void FlushShared() {
-    const std::lock_guard lock(gSharedMutex);
+    const std::shared_lock lock(gSharedMutex);
     for (const auto& [file, cache] : *gShared)
         cache->flush();
+}
+
+// Every archived file of a list asks for the cache, from many threads at once.
+ArchiveHeaderCache* KnownSharedCache(const std::string& file) {
+    const std::shared_lock lock(gSharedMutex);
+    if (!gShared)
+        return nullptr;
+    const auto found = gShared->find(file);
+    return found == gShared->end() ? nullptr : found->second;
 }
 
 } // namespace
 
 ArchiveHeaderCache& SharedArchiveHeaderCache() {
     const std::string file = ArchiveHeaderCacheFile();
+    if (ArchiveHeaderCache* known = KnownSharedCache(file))
+        return *known;
     const std::lock_guard lock(gSharedMutex);
     if (!gShared) {
         gShared = new std::map<std::string, ArchiveHeaderCache*>;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -61,6 +62,9 @@ public:
     void flush();
 
 private:
+    // Runs `look` with the folder of `path` known, under a shared lock where it already is:
+    // the list's threads look up their archives all at once.
+    template <typename Look> auto lookInFolderOf(const std::string& path, const Look& look);
     void knowFolderOf(const std::string& path);
     void loadFolder(const std::string& folder);
     void loadEntries(const std::string& folder);
@@ -68,7 +72,7 @@ private:
     void close();
     void failed(int code);
 
-    mutable std::mutex mutex_;
+    mutable std::shared_mutex mutex_;
     sqlite3* db_ = nullptr;
     // What the file holds of the folders asked for, and what was kept since.
     struct Known {

@@ -47,12 +47,13 @@ struct ArchiveListing {
 // without ROMs gives no item, like a file that matches no pattern.
 void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
                      std::vector<RomItem>& items) {
-    FolderReader<ArchiveListing> reader(archives.size(), [folder, archives](std::size_t index) {
-        ArchiveListing listing;
-        listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error,
-                                         SharedArchiveHeaderCache());
-        return listing;
-    });
+    ArchiveHeaderCache* cache = &SharedArchiveHeaderCache();
+    FolderReader<ArchiveListing> reader(
+        archives.size(), [folder, archives, cache](std::size_t index) {
+            ArchiveListing listing;
+            listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error, *cache);
+            return listing;
+        });
     for (const std::string& name : archives) {
         const std::optional<ArchiveListing> listing = reader.next();
         if (!listing->entries) {
