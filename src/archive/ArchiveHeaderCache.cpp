@@ -169,14 +169,17 @@ std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const A
     });
 }
 
+// Kept entries wait beside the lookups' lock: taking it for each of them would hold up the
+// lookups of every other thread.
 void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries) {
-    const std::lock_guard lock(mutex_);
-    if (!db_)
-        return;
-    knownEntries_[file.absolutePath] = {file.key, entries};
-    pendingEntries_.emplace_back(file, std::move(entries));
-    if (pendingEntries_.size() >= kWriteEvery)
-        writePending();
+    bool full = false;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        pendingEntries_.emplace_back(file, std::move(entries));
+        full = pendingEntries_.size() >= kWriteEvery;
+    }
+    if (full)
+        flush();
 }
 
 void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
@@ -222,31 +225,38 @@ void ArchiveHeaderCache::loadFolder(const std::string& folder) {
 }
 
 void ArchiveHeaderCache::keep(ArchiveEntryKey key, CachedEntryBytes bytes) {
-    const std::lock_guard lock(mutex_);
-    if (!db_)
-        return;
-    known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
-    pending_.emplace_back(std::move(key), std::move(bytes));
-    if (pending_.size() >= kWriteEvery)
-        writePending();
+    bool full = false;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        pending_.emplace_back(std::move(key), std::move(bytes));
+        full = pending_.size() >= kWriteEvery;
+    }
+    if (full)
+        flush();
 }
 
 void ArchiveHeaderCache::flush() {
     const std::lock_guard lock(mutex_);
-    writePending();
+    Pending pending;
+    {
+        const std::lock_guard waiting(pendingMutex_);
+        pending.entries.swap(pending_);
+        pending.listings.swap(pendingEntries_);
+    }
+    if (!db_ || (pending.entries.empty() && pending.listings.empty()))
+        return;
+    for (const auto& [key, bytes] : pending.entries)
+        known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
+    for (const auto& [file, entries] : pending.listings)
+        knownEntries_[file.absolutePath] = {file.key, entries};
+    write(pending);
 }
 
-void ArchiveHeaderCache::writePending() {
-    std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending;
-    pending.swap(pending_);
-    std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries;
-    pendingEntries.swap(pendingEntries_);
-    if (!db_ || (pending.empty() && pendingEntries.empty()))
-        return;
+void ArchiveHeaderCache::write(const Pending& pending) {
     const int code = InCacheTransaction(db_, [&] {
-        const int stored =
-            StoreCacheRows(db_, kStore, pending.size(), [&](sqlite3_stmt* s, std::size_t row) {
-                const auto& [key, bytes] = pending[row];
+        const int stored = StoreCacheRows(
+            db_, kStore, pending.entries.size(), [&](sqlite3_stmt* s, std::size_t row) {
+                const auto& [key, bytes] = pending.entries[row];
                 BindKey(s, key);
                 sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
                 const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
@@ -255,8 +265,8 @@ void ArchiveHeaderCache::writePending() {
         if (stored != SQLITE_OK)
             return stored;
         return StoreCacheRows(
-            db_, kStoreListing, pendingEntries.size(), [&](sqlite3_stmt* s, std::size_t row) {
-                const auto& [file, entries] = pendingEntries[row];
+            db_, kStoreListing, pending.listings.size(), [&](sqlite3_stmt* s, std::size_t row) {
+                const auto& [file, entries] = pending.listings[row];
                 sqlite3_bind_blob64(s, 1, file.absolutePath.data(), file.absolutePath.size(),
                                     SQLITE_TRANSIENT);
                 sqlite3_bind_int64(s, 2, SignedBits(file.key.size));

@@ -42,9 +42,9 @@ struct ArchiveEntryKey {
 
 // What was read of archived entries' headers, and which ROM entries each archive holds, so
 // listing an unchanged folder of archives opens none of them. New entries wait in memory and are
-// written in one transaction by flush(), or once many wait. Like the verification cache it only
-// ever saves work: a broken file is made afresh, a locked or unusable one is passed by. Safe to
-// share between threads.
+// written in one transaction by flush(), or once many wait, and are found from then on. Like the
+// verification cache it only ever saves work: a broken file is made afresh, a locked or unusable
+// one is passed by. Safe to share between threads.
 class ArchiveHeaderCache final {
 public:
     explicit ArchiveHeaderCache(const std::string& file = ArchiveHeaderCacheFile());
@@ -68,7 +68,11 @@ private:
     void knowFolderOf(const std::string& path);
     void loadFolder(const std::string& folder);
     void loadEntries(const std::string& folder);
-    void writePending();
+    struct Pending {
+        std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> entries;
+        std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> listings;
+    };
+    void write(const Pending& pending);
     void close();
     void failed(int code);
 
@@ -82,6 +86,8 @@ private:
     std::map<std::pair<std::string, std::size_t>, std::pair<FileKey, Known>> known_;
     std::map<std::string, std::pair<FileKey, std::vector<ArchiveEntry>>> knownEntries_;
     std::set<std::string> loadedFolders_;
+    // Kept since the last flush: found only from then on, as each is read once in a list.
+    std::mutex pendingMutex_;
     std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending_;
     std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries_;
 };
