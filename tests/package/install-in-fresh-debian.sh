@@ -29,10 +29,16 @@ cp "$deb" "$root/tmp/"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home "$@"; }
-in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-               DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-                   /tmp/'"$(basename "$deb")" >"$work/install.log" 2>&1 ||
-    { tail -n 20 "$work/install.log" >&2; fail "apt-get install of the package"; }
+in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get update -qq' >"$work/update.log" 2>&1 ||
+    { tail -n 5 "$work/update.log"; skip "the fresh system cannot reach the Debian archive"; }
+if ! in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends /tmp/'"$(basename "$deb")" >"$work/install.log" 2>&1; then
+    tail -n 20 "$work/install.log" >&2
+    # A download that failed says nothing of the package; a dependency that cannot be met does.
+    grep -qE "Failed to fetch|Could not resolve|Temporary failure" "$work/install.log" &&
+        skip "a download from the Debian archive failed"
+    fail "apt-get install of the package"
+fi
 echo "installed $(basename "$deb") into a fresh Debian 12"
 
 for path in "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
