@@ -11,6 +11,7 @@ set(CARTOLUX_CORE_SOURCES
     common/FileStatus.cpp
     common/FolderOpenError.cpp
     common/ProfileFile.cpp
+    common/ReadSchedule.cpp
     common/ReplacementTarget.cpp
     common/RomPatterns.cpp
     common/Settings.cpp
@@ -36,7 +37,6 @@ set(CARTOLUX_CORE_SOURCES
     archive/ArchiveListing.cpp
     archive/CachedBlobs.cpp
     archive/CachedEntrySource.cpp
-    browser/ReadSchedule.cpp
     browser/RomFileList.cpp
     browser/RomItem.cpp
     browser/RomItemReading.cpp

@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
-#include "browser/FolderReader.h"
+#include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "browser/FolderProgress.h"
-#include "browser/FolderReader.h"
 #include "browser/RomFileList.h"
 #include "browser/RomItem.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListRow.h"
+#include "common/FolderReader.h"
 
 #include <QElapsedTimer>
 #include <QObject>

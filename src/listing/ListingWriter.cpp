@@ -1,7 +1,7 @@
 #include "listing/ListingWriter.h"
 
-#include "browser/FolderReader.h"
 #include "browser/RomItemReading.h"
+#include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"

@@ -70,6 +70,24 @@ bool VerifyCache::enabled() const {
 
 std::optional<DumpCheck> VerifyCache::find(const std::string& path, const FileKey& key) {
     const std::lock_guard lock(mutex_);
+    return findHeld(path, key);
+}
+
+std::vector<std::optional<DumpCheck>>
+VerifyCache::findAll(std::span<const std::pair<std::string, FileKey>> files) {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::optional<DumpCheck>> found;
+    found.reserve(files.size());
+    // One read transaction; should it not begin, each lookup is its own as in find().
+    const bool together = db_ && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [path, key] : files)
+        found.push_back(findHeld(path, key));
+    if (together && db_)
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    return found;
+}
+
+std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const FileKey& key) {
     if (!db_)
         return std::nullopt;
     // Prepared once: a folder asks for every file in turn.

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,6 +32,10 @@ public:
     [[nodiscard]] bool enabled() const;
 
     [[nodiscard]] std::optional<DumpCheck> find(const std::string& path, const FileKey& key);
+    // The same for many files in one read of the database, as a folder asks for all of its
+    // files: a lookup each would lock and unlock the file each time.
+    [[nodiscard]] std::vector<std::optional<DumpCheck>>
+    findAll(std::span<const std::pair<std::string, FileKey>> files);
 
     // Drops what is known of the file: after a write of our own, which a file system with
     // coarse modification times (FAT) may not tell from no change.
@@ -40,6 +45,7 @@ public:
     void store(std::span<const std::pair<std::string, DumpCheck>> checks);
 
 private:
+    std::optional<DumpCheck> findHeld(const std::string& path, const FileKey& key);
     void close();
     void failed(int code);
 

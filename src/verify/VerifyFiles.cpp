@@ -1,12 +1,13 @@
 #include "verify/VerifyFiles.h"
 
+#include "common/FolderReader.h"
 #include "verify/ArchivedDumpCheck.h"
 #include "verify/VerifyCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 namespace cartolux {
@@ -15,51 +16,22 @@ namespace {
 
 constexpr unsigned kMostThreads = 8;
 
-// Shares out the files not found in the cache and counts what is done.
-class Batch final {
-public:
-    Batch(const std::vector<VerifyTarget>& targets, std::vector<VerifyOutcome>& outcomes,
-          std::vector<std::size_t> unread, const VerifyRun& run)
-        : targets_(targets)
-        , outcomes_(outcomes)
-        , unread_(std::move(unread))
-        , run_(run)
-        , done_(outcomes.size() - unread_.size()) {}
-
-    void work() {
-        for (;;) {
-            const std::size_t next = next_.fetch_add(1);
-            if (next >= unread_.size())
-                return;
-            const VerifyTarget& target = targets_[unread_[next]];
-            VerifyOutcome& outcome = outcomes_[unread_[next]];
-            if (run_.cancel && run_.cancel->load()) {
-                outcome.error = ECANCELED;
-                continue;
-            }
-            outcome.check = target.entry
-                                ? CheckArchivedDump(target.path, *target.entry, outcome.error)
-                                : CheckDumpFile(target.path, outcome.error);
-            report();
-        }
-    }
-
-private:
-    void report() {
-        const std::lock_guard lock(progressMutex_);
-        ++done_;
-        if (run_.progress)
-            run_.progress(done_, outcomes_.size());
-    }
-
-    const std::vector<VerifyTarget>& targets_;
-    std::vector<VerifyOutcome>& outcomes_;
-    const std::vector<std::size_t> unread_;
-    const VerifyRun& run_;
-    std::atomic<std::size_t> next_ = 0;
-    std::mutex progressMutex_;
-    std::size_t done_;
+// What reading a file the cache does not know gave.
+struct Reading {
+    std::optional<DumpCheck> check;
+    int error = 0;
 };
+
+Reading ReadTarget(const VerifyTarget& target, const std::atomic<bool>* cancel) {
+    Reading reading;
+    if (cancel && cancel->load()) {
+        reading.error = ECANCELED;
+        return reading;
+    }
+    reading.check = target.entry ? CheckArchivedDump(target.path, *target.entry, reading.error)
+                                 : CheckDumpFile(target.path, reading.error);
+    return reading;
+}
 
 } // namespace
 
@@ -89,28 +61,48 @@ std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
                                        const VerifyRun& run) {
     const std::size_t count = targets.size();
     std::vector<VerifyOutcome> outcomes(count);
-    std::vector<std::size_t> unread;
+    std::vector<std::pair<std::string, FileKey>> asked;
+    std::vector<std::size_t> askedFor;
     for (std::size_t i = 0; i < count; ++i) {
         const VerifyTarget& target = targets[i];
         outcomes[i].path = TargetPath(target);
         const std::optional<FileKey> key = run.cache ? QueryFileKey(target.path) : std::nullopt;
-        if (key)
-            outcomes[i].check = run.cache->find(
-                CachePath(outcomes[i].path), target.entry ? EntryKey(*key, *target.entry) : *key);
+        if (!key)
+            continue;
+        asked.emplace_back(CachePath(outcomes[i].path),
+                           target.entry ? EntryKey(*key, *target.entry) : *key);
+        askedFor.push_back(i);
+    }
+    if (run.cache) {
+        std::vector<std::optional<DumpCheck>> known = run.cache->findAll(asked);
+        for (std::size_t j = 0; j < askedFor.size(); ++j)
+            outcomes[askedFor[j]].check = std::move(known[j]);
+    }
+    std::vector<std::size_t> unread;
+    for (std::size_t i = 0; i < count; ++i)
         if (!outcomes[i].check)
             unread.push_back(i);
-    }
 
-    Batch batch(targets, outcomes, unread, run);
-    if (run.progress && unread.size() < count)
-        run.progress(count - unread.size(), count);
-    const unsigned threads =
-        std::min<unsigned>(std::max(run.threads, 1u), static_cast<unsigned>(unread.size()));
-    std::vector<std::jthread> workers;
-    for (unsigned i = 1; i < threads; ++i)
-        workers.emplace_back([&batch] { batch.work(); });
-    batch.work();
-    workers.clear(); // joins
+    std::size_t done = count - unread.size();
+    if (run.progress && done > 0)
+        run.progress(done, count);
+    std::vector<VerifyTarget> toRead;
+    for (const std::size_t i : unread)
+        toRead.push_back(targets[i]);
+    // A whole file keeps its thread busy on the disk from the start, so all of them start at once.
+    const std::size_t threads = std::max(run.threads, 1u);
+    FolderReader<Reading> reader(toRead.size(),
+                                 [toRead, cancel = run.cancel](std::size_t index) {
+                                     return ReadTarget(toRead[index], cancel);
+                                 },
+                                 {}, {.firstThreads = threads, .maxThreads = threads});
+    for (const std::size_t i : unread) {
+        Reading reading = *reader.next();
+        outcomes[i].check = std::move(reading.check);
+        outcomes[i].error = reading.error;
+        if (run.progress && reading.error != ECANCELED)
+            run.progress(++done, count);
+    }
 
     if (run.cache) {
         std::vector<std::pair<std::string, DumpCheck>> fresh;

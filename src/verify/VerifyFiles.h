@@ -31,7 +31,7 @@ struct VerifyOutcome {
 struct VerifyRun {
     unsigned threads = 1;
     VerifyCache* cache = nullptr; // none: every file is read
-    // Called after each file, from one thread at a time but not always the same one.
+    // Called after each file on the thread that called VerifyFiles, in the files' order.
     std::function<void(std::size_t done, std::size_t total)> progress;
     const std::atomic<bool>* cancel = nullptr; // set: files not yet begun stay unread
 };
@@ -40,7 +40,8 @@ struct VerifyRun {
 [[nodiscard]] unsigned DefaultVerifyThreads();
 
 // Checks every file, those the cache knows without reading them, the others on `threads`
-// threads, and gives the outcomes in the order of `paths`. What was read is kept in the cache.
+// threads of the folder reader, and gives the outcomes in the order of `paths`. What was read is
+// kept in the cache.
 [[nodiscard]] std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
                                                      const VerifyRun& run);
 // The same over files and archive entries; an entry is read by streaming it, and the cache

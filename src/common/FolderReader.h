@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/ReadSchedule.h"
+#include "common/ReadSchedule.h"
 
 #include <cstddef>
 #include <functional>

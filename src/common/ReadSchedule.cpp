@@ -1,4 +1,4 @@
-#include "browser/ReadSchedule.h"
+#include "common/ReadSchedule.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The folder reader over items that take random times: results in the list's order, a
 // failure in the middle, how far it reads ahead, and a hung item that never holds the caller.
-#include "browser/FolderReader.h"
+#include "common/FolderReader.h"
 
 #include <QTest>
 #include <algorithm>
