@@ -49,47 +49,40 @@ std::string CachePath(const std::string& path) {
     return noCurrentFolder ? path : absolute.string();
 }
 
-std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
-                                       const VerifyRun& run) {
-    std::vector<VerifyTarget> targets;
-    for (const std::string& path : paths)
-        targets.push_back({path, std::nullopt});
-    return VerifyFiles(targets, run);
-}
+namespace {
 
-std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
-                                       const VerifyRun& run) {
-    const std::size_t count = targets.size();
-    std::vector<VerifyOutcome> outcomes(count);
+// The checks the cache holds for files unchanged since, asked for in one read.
+void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cache,
+                     std::vector<VerifyOutcome>& outcomes) {
     std::vector<std::pair<std::string, FileKey>> asked;
     std::vector<std::size_t> askedFor;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
         const VerifyTarget& target = targets[i];
-        outcomes[i].path = TargetPath(target);
-        const std::optional<FileKey> key = run.cache ? QueryFileKey(target.path) : std::nullopt;
+        const std::optional<FileKey> key = QueryFileKey(target.path);
         if (!key)
             continue;
         asked.emplace_back(CachePath(outcomes[i].path),
                            target.entry ? EntryKey(*key, *target.entry) : *key);
         askedFor.push_back(i);
     }
-    if (run.cache) {
-        std::vector<std::optional<DumpCheck>> known = run.cache->findAll(asked);
-        for (std::size_t j = 0; j < askedFor.size(); ++j)
-            outcomes[askedFor[j]].check = std::move(known[j]);
-    }
-    std::vector<std::size_t> unread;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!outcomes[i].check)
-            unread.push_back(i);
+    std::vector<std::optional<DumpCheck>> known = cache.findAll(asked);
+    for (std::size_t j = 0; j < askedFor.size(); ++j)
+        outcomes[askedFor[j]].check = std::move(known[j]);
+}
 
+// Reads the files at `unread` through the folder reader, telling the progress in their order.
+void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
+                      const std::vector<std::size_t>& unread, const VerifyRun& run,
+                      std::vector<VerifyOutcome>& outcomes) {
+    const std::size_t count = outcomes.size();
     std::size_t done = count - unread.size();
     if (run.progress && done > 0)
         run.progress(done, count);
     std::vector<VerifyTarget> toRead;
     for (const std::size_t i : unread)
         toRead.push_back(targets[i]);
-    // A whole file keeps its thread busy on the disk from the start, so all of them start at once.
+    // A whole file keeps its thread busy on the disk from the start, so all of them start at
+    // once.
     const std::size_t threads = std::max(run.threads, 1u);
     FolderReader<Reading> reader(toRead.size(),
                                  [toRead, cancel = run.cancel](std::size_t index) {
@@ -103,7 +96,30 @@ std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
         if (run.progress && reading.error != ECANCELED)
             run.progress(++done, count);
     }
+}
 
+} // namespace
+
+std::vector<VerifyOutcome> VerifyFiles(const std::vector<std::string>& paths,
+                                       const VerifyRun& run) {
+    std::vector<VerifyTarget> targets;
+    for (const std::string& path : paths)
+        targets.push_back({path, std::nullopt});
+    return VerifyFiles(targets, run);
+}
+
+std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
+                                       const VerifyRun& run) {
+    std::vector<VerifyOutcome> outcomes(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        outcomes[i].path = TargetPath(targets[i]);
+    if (run.cache)
+        TakeKnownChecks(targets, *run.cache, outcomes);
+    std::vector<std::size_t> unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        if (!outcomes[i].check)
+            unread.push_back(i);
+    ReadUnknownFiles(targets, unread, run, outcomes);
     if (run.cache) {
         std::vector<std::pair<std::string, DumpCheck>> fresh;
         for (const std::size_t i : unread) {
