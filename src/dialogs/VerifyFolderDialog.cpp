@@ -6,12 +6,39 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace cartolux {
 
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{30};
+// How long the files being read when Cancel was pressed may take to end.
+constexpr std::chrono::milliseconds kCancelWait{1000};
+
+} // namespace
+
+// What the verifying thread and the dialog share: the thread may outlive a run that gave it up.
+struct VerifyFolderDialog::Job {
+    explicit Job(std::vector<VerifyTarget> files)
+        : targets(std::move(files)) {}
+
+    const std::vector<VerifyTarget> targets;
+    std::atomic<bool> cancel{false};
+    bool givenUp = false; // on the window's thread only
+    std::atomic<std::size_t> progress{0};
+    std::vector<VerifyOutcome> outcomes; // set before `done`
+    std::atomic<bool> done{false};
+};
+
 VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , verifying_([](const std::vector<VerifyTarget>& targets, const VerifyRun& run) {
+        return VerifyFiles(targets, run);
+    }) {
     setObjectName(QStringLiteral("VerifyFolder"));
     setWindowTitle(QStringLiteral("Verify folder"));
     setModal(true);
@@ -30,37 +57,60 @@ VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
 }
 
 void VerifyFolderDialog::reject() {
-    cancel_ = true;
+    if (!job_)
+        return QDialog::reject();
+    job_->cancel = true;
     Cancel->setEnabled(false);
+    QTimer::singleShot(kCancelWait, this, [this, job = job_] {
+        if (job != job_ || job->done)
+            return;
+        job->givenUp = true;
+        QDialog::reject();
+    });
 }
 
 std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarget>& targets) {
-    cancel_ = false;
+    const auto job = std::make_shared<Job>(targets);
+    job_ = job;
     Cancel->setEnabled(true);
     Progress->setRange(0, static_cast<int>(targets.size()));
     Progress->setValue(0);
 
-    std::vector<VerifyOutcome> outcomes;
     // The window's thread only shows the progress; the dialog ends when the work has ended.
-    std::thread worker([&] {
+    std::thread([job, verify = verifying_] {
         VerifyCache cache;
-        const auto progress = [this](std::size_t done, std::size_t) {
-            QMetaObject::invokeMethod(
-                this, [this, done] { Progress->setValue(static_cast<int>(done)); },
-                Qt::QueuedConnection);
-        };
-        outcomes = VerifyFiles(targets, {.threads = DefaultVerifyThreads(),
-                                         .cache = &cache,
-                                         .progress = progress,
-                                         .cancel = &cancel_});
-        QMetaObject::invokeMethod(
-            this, [this] { accept(); }, Qt::QueuedConnection);
+        job->outcomes =
+            verify(job->targets,
+                   {.threads = DefaultVerifyThreads(),
+                    .cache = &cache,
+                    .progress = [job](std::size_t done, std::size_t) { job->progress = done; },
+                    .cancel = &job->cancel});
+        job->done = true;
+    }).detach();
+    QTimer poll;
+    poll.setInterval(kPollInterval);
+    connect(&poll, &QTimer::timeout, this, [this, job] {
+        Progress->setValue(static_cast<int>(job->progress.load()));
+        if (job->done)
+            accept();
     });
+    poll.start();
     exec();
-    // The loop also ends when the program does: the files not begun are then left.
-    cancel_ = true;
-    worker.join();
-    return outcomes;
+    // The loop also ends when the program does, or when the run was given up: the files not
+    // begun are then left, and those being read get a moment to end.
+    job->cancel = true;
+    const auto waitEnd = std::chrono::steady_clock::now() + kCancelWait;
+    while (!job->givenUp && !job->done && std::chrono::steady_clock::now() < waitEnd)
+        std::this_thread::sleep_for(kPollInterval / 10);
+    job_.reset();
+    if (job->done) {
+        Progress->setValue(static_cast<int>(job->progress.load()));
+        return job->outcomes;
+    }
+    std::vector<VerifyOutcome> unread(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        unread[i] = {TargetPath(targets[i]), std::nullopt, ECANCELED};
+    return unread;
 }
 
 } // namespace cartolux

@@ -3,7 +3,8 @@
 #include "verify/VerifyFiles.h"
 
 #include <QDialog>
-#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,25 +15,36 @@ class QPushButton;
 namespace cartolux {
 
 // Tools > Verify folder...: the files are read on other threads while this shows how far they
-// are, until they are done or "Cancel" stops the files not yet begun.
+// are, until they are done or "Cancel" stops the files not yet begun. Files that do not end
+// soon after, as on a hung mount, are given up: the dialog never waits on the storage.
 class VerifyFolderDialog final : public QDialog {
     Q_OBJECT
 
 public:
     explicit VerifyFolderDialog(QWidget* parent);
 
-    // The outcomes in the order of `targets`; a file Cancel left unread has ECANCELED.
+    // The outcomes in the order of `targets`; a file Cancel left unread has ECANCELED, and so
+    // has every file of a run that was given up.
     std::vector<VerifyOutcome> run(const std::vector<VerifyTarget>& targets);
 
-    // Escape and the window's close cancel; the dialog closes once the threads are done.
+    // Escape and the window's close cancel; the dialog closes once the threads are done, or
+    // gives them up a second later.
     void reject() override;
+
+    // How the files are verified: VerifyFiles, unless a test holds them as a hung mount would.
+    using Verifying = std::function<std::vector<VerifyOutcome>(
+        const std::vector<VerifyTarget>& targets, const VerifyRun& run)>;
+    void setVerifying(Verifying verifying) { verifying_ = std::move(verifying); }
 
     QLabel* Caption;
     QProgressBar* Progress;
     QPushButton* Cancel;
 
+    struct Job;
+
 private:
-    std::atomic<bool> cancel_ = false;
+    Verifying verifying_;
+    std::shared_ptr<Job> job_; // while a run is on
 };
 
 } // namespace cartolux

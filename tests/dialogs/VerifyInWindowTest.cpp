@@ -11,6 +11,7 @@
 #include "shell/MenuItems.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
+#include "support/HungMount.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -94,6 +96,7 @@ private slots:
     void romInfoReportsARefusedFix();
     void verifyFolderFillsTheOptionalColumns();
     void cancelEndsTheRun();
+    void cancelGivesUpAHungRun();
     void optionsKeepTheDatFiles();
 };
 
@@ -250,6 +253,37 @@ void VerifyInWindowTest::cancelEndsTheRun() {
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         QCOMPARE(outcomes[i].path, paths[i].path);
         QVERIFY(outcomes[i].check || outcomes[i].error == ECANCELED);
+    }
+}
+
+// Files on a hung mount never end: a second after Cancel the dialog gives them up and ends,
+// every file counted as left unread.
+void VerifyInWindowTest::cancelGivesUpAHungRun() {
+    const test::Sandbox sandbox; // the verification cache's home
+    const std::vector<VerifyTarget> paths = {{"/hung/a.sfc", {}}, {"/hung/b.sfc", {}}};
+    const test::HungMount hung("/hung");
+    VerifyFolderDialog dialog(nullptr);
+    dialog.setVerifying(
+        [wait = hung.waiter()](const std::vector<VerifyTarget>& targets, const VerifyRun&) {
+            wait(targets.front().path);
+            return std::vector<VerifyOutcome>(targets.size());
+        });
+    bool shown = false;
+    QTimer::singleShot(50, &dialog, [&] {
+        shown = dialog.isVisible();
+        dialog.Cancel->click();
+    });
+    QElapsedTimer running;
+    running.start();
+    const std::vector<VerifyOutcome> outcomes = dialog.run(paths);
+    QVERIFY(running.elapsed() < 5000);
+    QVERIFY(shown);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(outcomes.size(), paths.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        QCOMPARE(outcomes[i].path, paths[i].path);
+        QVERIFY(!outcomes[i].check);
+        QCOMPARE(outcomes[i].error, ECANCELED);
     }
 }
 
