@@ -30,7 +30,8 @@ struct SaveJob {
         , choices(std::move(listingChoices))
         , items(listed.items.begin(), listed.items.end())
         , folder{listed.romFolder, items, listed.dirPath, listed.listError}
-        , path(std::move(target)) {}
+        , path(std::move(target))
+        , count(items.size()) {}
 
     void run() {
         message = save(
