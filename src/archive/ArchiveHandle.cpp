@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <vector>
 
 namespace cartolux {
 
@@ -54,6 +55,8 @@ archive_entry* ArchiveHandle::next() {
 bool ArchiveHandle::seek(const ArchiveEntry& wanted) {
     archive_entry* entry = nullptr;
     while (nextIndex_ <= wanted.index) {
+        if (entry && !passData())
+            return false;
         entry = next();
         if (!entry) {
             // An archive changed since it was listed can end early.
@@ -71,6 +74,18 @@ bool ArchiveHandle::seek(const ArchiveEntry& wanted) {
     }
     entrySize_ = EntrySize(entry);
     return true;
+}
+
+// The library's own skip of a 7z entry inside a solid block fails on some good archives
+// ("Truncated 7-Zip file body"); the block must be decompressed to get past it anyway, so its
+// data is read to the end. A zip entry is passed by seeking.
+bool ArchiveHandle::passData() {
+    if (archive_format(archive_.get()) != ARCHIVE_FORMAT_7ZIP)
+        return true;
+    std::vector<std::uint8_t> scratch(kBlockSize);
+    while (read(scratch) > 0) {
+    }
+    return error_ == 0;
 }
 
 std::size_t ArchiveHandle::read(std::span<std::uint8_t> out) {

@@ -34,6 +34,7 @@ public:
     std::uint64_t entrySize() const { return entrySize_; }
 
 private:
+    bool passData();
     void fail(int code);
     void failFromLibrary();
 

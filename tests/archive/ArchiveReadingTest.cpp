@@ -38,6 +38,18 @@ Bytes PatternedImage(std::size_t size) {
     return image;
 }
 
+// Bytes that do not compress, as much of a real ROM's do not, but for the header's own.
+Bytes IncompressibleImage(const RomRecipe& recipe, std::uint32_t seed) {
+    Bytes image = BuildRomImage(recipe);
+    const std::size_t header = recipe.mapping == Mapping::HiROM ? 0xFFC0 : 0x7FC0;
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        seed = seed * 1103515245 + 12345;
+        if (i != 299 && (i + 0x10 < header || i >= header + 0x20))
+            image[i] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    return image;
+}
+
 std::vector<ArchiveEntry> Listed(const QString& path) {
     int error = 0;
     const auto entries = ListRomEntries(test::NativePath(path), error);
@@ -137,6 +149,28 @@ private slots:
         ArchiveEntrySource back(test::NativePath(pathOf("set.zip")), entries[1]);
         QCOMPARE(ReadCartHeader(back, HeaderView::RomInfo).title,
                  std::string("SECOND") + std::string(15, ' '));
+    }
+
+    // A 7z keeps its entries in one compressed block; the library cannot skip a whole entry of
+    // such data to reach the next one, so the entries before it are read through.
+    void laterEntryOfASolid7zIsRead() {
+        constexpr std::size_t kSize = 256 * 1024;
+        const Bytes first = IncompressibleImage({.title = "FIRST", .imageSize = kSize}, 1);
+        const Bytes second = IncompressibleImage(
+            {.mapping = Mapping::HiROM, .title = "SECOND", .imageSize = kSize}, 2);
+        test::WriteArchive(pathOf("pair.7z"), ArchiveFormat::SevenZip,
+                           {{"a.sfc", first}, {"b.sfc", second}});
+        const std::vector<ArchiveEntry> entries = Listed(pathOf("pair.7z"));
+        QCOMPARE(entries.size(), std::size_t{2});
+        ArchiveEntrySource entry(test::NativePath(pathOf("pair.7z")), entries[1]);
+        SpanByteSource loose(second);
+        QCOMPARE(ReadCartHeader(entry, HeaderView::RomList),
+                 ReadCartHeader(loose, HeaderView::RomList));
+        QCOMPARE(entry.error(), 0);
+        int error = -1;
+        std::size_t largestChunk = 0;
+        QCOMPARE(Streamed(pathOf("pair.7z"), entries[1], error, largestChunk), second);
+        QCOMPARE(error, 0);
     }
 
     void headerOfAnEntryIsTheImagesHeader_data() {
