@@ -20,8 +20,11 @@ export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 # The archive library sizes some buffers from what an archive claims: a size too large to make
 # fails as it does without the sanitizer (the archive reads as damaged), and a large one that
 # is never filled costs address space only, so for that target only the resident memory limit
-# counts.
+# counts. The sanitizer's shadow of a buffer of gigabytes is filled, though, so there an
+# allocation over 1 GiB fails as on a machine without that memory (the program's own readers
+# never ask for more than 64 MiB).
 archive_options=(-malloc_limit_mb=1048576)
+archive_asan=allocator_may_return_null=1:max_allocation_size_mb=1024
 export ASAN_OPTIONS=allocator_may_return_null=1
 
 # The targets run at once; each writes the inputs it finds to its own corpus folder.
@@ -29,8 +32,9 @@ pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target" "$build/crashes"
     options=()
-    [ "$target" = archive ] && options=("${archive_options[@]}")
-    "$build/$target-fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    asan=$ASAN_OPTIONS
+    [ "$target" = archive ] && options=("${archive_options[@]}") && asan=$archive_asan
+    ASAN_OPTIONS=$asan "$build/$target-fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
         "${options[@]}" -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" "fuzz/corpus/$target" \
         >"$build/$target.log" 2>&1 &
     pids+=($!)
