@@ -21,4 +21,9 @@ bool FileExists(std::string path) {
     return isFile;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 } // namespace cartolux

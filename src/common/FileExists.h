@@ -8,4 +8,7 @@ namespace cartolux {
 // a trailing "/".
 [[nodiscard]] bool FileExists(std::string path);
 
+// True when the path names a folder, or a link to one.
+[[nodiscard]] bool IsFolder(const std::string& path);
+
 } // namespace cartolux

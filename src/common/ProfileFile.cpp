@@ -1,5 +1,6 @@
 #include "common/ProfileFile.h"
 
+#include "common/FileExists.h"
 #include "common/TextHelpers.h"
 #include "common/WholeFile.h"
 
@@ -178,11 +179,6 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos)
         return "";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // mkdir -p; the settings hold paths of the user's own, so new folders are private. 0 on

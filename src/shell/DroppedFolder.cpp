@@ -1,8 +1,9 @@
 #include "shell/DroppedFolder.h"
 
+#include "common/FileExists.h"
+
 #include <QMimeData>
 #include <QUrl>
-#include <sys/stat.h>
 
 namespace cartolux {
 
@@ -15,8 +16,7 @@ std::optional<std::string> DroppedFolder(const QMimeData* data) {
     // The encoded path keeps a name's bytes that are not UTF-8, which toLocalFile() would lose.
     const std::string path =
         QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (!IsFolder(path))
         return std::nullopt;
     return path;
 }

@@ -1,6 +1,7 @@
 #include "shell/FolderTreeModel.h"
 
 #include "common/AnswerWithin.h"
+#include "common/FileExists.h"
 #include "common/TextHelpers.h"
 #include "shell/Subfolders.h"
 #include "widgets/QtText.h"
@@ -8,18 +9,12 @@
 #include <QApplication>
 #include <QStyle>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace cartolux {
 
 namespace {
 
 constexpr std::chrono::milliseconds kSubfolderWait{500};
-
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 } // namespace
 

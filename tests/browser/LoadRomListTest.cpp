@@ -115,6 +115,14 @@ struct HeldReading {
     ~HeldReading() { gate->open(); }
 };
 
+// The folder a test loads first, so that the status texts of a complete load stand: "before",
+// holding one ROM.
+QString FolderOfOneRom(test::Sandbox& sandbox) {
+    const QString folder = sandbox.folder(QStringLiteral("before"));
+    test::WriteRom(folder, QStringLiteral("earlier.smc"), {});
+    return folder;
+}
+
 void WriteNumberedRoms(const QString& folder, int count) {
     for (int i = 0; i < count; ++i)
         test::WriteRom(folder, QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0')),
@@ -304,8 +312,7 @@ void LoadRomListTest::badFilesListWithoutAMessage() {
 
 void LoadRomListTest::failureStopsTheLoad() {
     test::Sandbox sandbox;
-    const QString before = sandbox.folder(QStringLiteral("before"));
-    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString before = FolderOfOneRom(sandbox);
     const QString folder = sandbox.folder(QStringLiteral("breaks"));
     test::WriteRom(folder, QStringLiteral("1 first.smc"), {.title = "FIRST"});
     const QString middlePath = folder + QStringLiteral("/2 middle.smc");
@@ -379,8 +386,7 @@ void LoadRomListTest::unsearchableFolderSaysSo() {
     }
     test::Sandbox sandbox;
     const QString root = QFileInfo(sandbox.home()).path();
-    const QString before = sandbox.folder(QStringLiteral("before"));
-    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString before = FolderOfOneRom(sandbox);
     const QString folder = sandbox.folder(QStringLiteral("not searchable"));
     test::WriteRom(folder, QStringLiteral("game.smc"), {});
     test::OpenToOthers(root, before);
@@ -587,8 +593,7 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     QFETCH(QStringList, shown);
     QFETCH(QString, listed);
     test::Sandbox sandbox;
-    const QString before = sandbox.folder(QStringLiteral("before"));
-    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString before = FolderOfOneRom(sandbox);
     const QString folder = sandbox.folder(QStringLiteral("stalled"));
     WriteNumberedRoms(folder, 3);
     Window window;
@@ -631,8 +636,7 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
 // tree shows it, its load waits with the caption up, and Escape ends it.
 void LoadRomListTest::hungFolderIsGoneToAndLoads() {
     test::Sandbox sandbox;
-    const QString before = sandbox.folder(QStringLiteral("before"));
-    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString before = FolderOfOneRom(sandbox);
     const QString hung = sandbox.folder(QStringLiteral("hung"));
     WriteNumberedRoms(hung, 2);
     Window window;
@@ -663,8 +667,7 @@ void LoadRomListTest::hungFolderIsGoneToAndLoads() {
 // ROMs: the load says so for the folder, as for one that cannot be read.
 void LoadRomListTest::hungFolderGoneWhenItAnswersSaysSo() {
     test::Sandbox sandbox;
-    const QString before = sandbox.folder(QStringLiteral("before"));
-    test::WriteRom(before, QStringLiteral("earlier.smc"), {});
+    const QString before = FolderOfOneRom(sandbox);
     const QString hung = sandbox.folder(QStringLiteral("hung"));
     Window window;
     window.open(before);
