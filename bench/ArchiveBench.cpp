@@ -2,8 +2,8 @@
 // same ROMs as loose files, measured in the same run, with the archive header cache empty and
 // filled.
 #include "Measure.h"
-#include "browser/RomFileList.h"
-#include "browser/RomListRow.h"
+#include "library/RomFileList.h"
+#include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
 #include "romimage/RomImageBuilder.h"
 

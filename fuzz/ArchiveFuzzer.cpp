@@ -7,10 +7,9 @@
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveListing.h"
 #include "archive/CachedBlobs.h"
-#include "archive/CachedBlobs.h"
-#include "browser/RomItem.h"
-#include "browser/RomListRow.h"
 #include "header/CartHeader.h"
+#include "library/RomItem.h"
+#include "library/RomListRow.h"
 
 #include <cerrno>
 #include <cstdint>

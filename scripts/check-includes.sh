@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
 # Checks the floors of src/: no folder includes a folder that includes it back, however long
-# the way round, and common/ and header/, the lowest, include nothing above them.
-# Usage: check-includes.sh [SRC]; prints each fault and exits 1 when there is one.
+# the way round; common/ and header/, the lowest, include nothing above them; and neither the
+# core's folders nor the command-line tools in TOOLS include a form folder (the folders that
+# CARTOLUX_UI_FOLDERS names in SRC/CoreSources.cmake).
+# Usage: check-includes.sh [SRC [TOOLS]]; prints each fault and exits 1 when there is one.
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
+tools=$(realpath -m "${2:-$src/../tools}")
 cd "$src"
+
+ui_folders=$(sed -nE 's/^set\(CARTOLUX_UI_FOLDERS (.*)\)$/\1/p' CoreSources.cmake)
+[ -n "$ui_folders" ] || { echo "no CARTOLUX_UI_FOLDERS in $src/CoreSources.cmake"; exit 1; }
+ui_pattern=$(printf '%s' "$ui_folders" | tr ' ' '|')
+form_faults=0
+# A core file that includes a form: "core FOLDER/ includes form folder UI/".
+while read -r from to; do
+    [ -n "$from" ] || continue
+    if ! grep -qxE "$ui_pattern" <<<"$from" && grep -qxE "$ui_pattern" <<<"$to"; then
+        echo "core $from/ includes form folder $to/"
+        form_faults=1
+    fi
+done < <(grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' --include='*.h' \
+             --include='*.cpp' . | sed -E 's|^\./([^/]+)/.*"([^/"]+)/$|\1 \2|' | sort -u)
+if [ -d "$tools" ]; then
+    while read -r file folder; do
+        echo "tool ${file#"$tools"/} includes form folder $folder/"
+        form_faults=1
+    done < <(grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' --include='*.h' \
+                 --include='*.cpp' "$tools" | sed -E 's|^([^:]+):.*"([^/"]+)/$|\1 \2|' |
+             grep -E " ($ui_pattern)\$" | sort -u || true)
+fi
 
 # One "from to" line per folder that includes another.
 edges=$(grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' --include='*.h' \
@@ -33,4 +58,5 @@ printf '%s\n' "$edges" | awk '
             }
         }
         exit faults
-    }'
+    }' || exit 1
+exit "$form_faults"

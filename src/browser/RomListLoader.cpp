@@ -1,9 +1,9 @@
 #include "browser/RomListLoader.h"
 
-#include "browser/RomItemReading.h"
 #include "browser/RomListModel.h"
-#include "browser/StatusTexts.h"
 #include "common/ErrorText.h"
+#include "library/RomItemReading.h"
+#include "library/StatusTexts.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 

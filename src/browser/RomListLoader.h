@@ -1,11 +1,11 @@
 #pragma once
 
 #include "browser/FolderProgress.h"
-#include "browser/RomFileList.h"
-#include "browser/RomItem.h"
 #include "browser/RomListModel.h"
-#include "browser/RomListRow.h"
 #include "common/FolderReader.h"
+#include "library/RomFileList.h"
+#include "library/RomItem.h"
+#include "library/RomListRow.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/RomItem.h"
-#include "browser/RomListRow.h"
+#include "library/RomItem.h"
+#include "library/RomListRow.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

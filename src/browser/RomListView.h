@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/RomItem.h"
-#include "browser/RomListColumn.h"
+#include "library/RomItem.h"
+#include "library/RomListColumn.h"
 
 #include <QWidget>
 #include <array>

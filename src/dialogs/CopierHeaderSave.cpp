@@ -1,6 +1,6 @@
 #include "dialogs/CopierHeaderSave.h"
 
-#include "verify/CopierHeaderTools.h"
+#include "edit/CopierHeaderTools.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 

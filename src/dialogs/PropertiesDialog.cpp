@@ -1,9 +1,9 @@
 #include "dialogs/PropertiesDialog.h"
 
-#include "browser/RomItem.h"
-#include "dialogs/PropertiesFacts.h"
 #include "dialogs/VerifyLabels.h"
+#include "library/RomItem.h"
 #include "verify/VerifyTexts.h"
+#include "views/PropertiesFacts.h"
 #include "widgets/FaceColour.h"
 #include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"

@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveEntry.h"
 #include "common/FileIdentity.h"
-#include "dialogs/FileChange.h"
+#include "edit/FileChange.h"
 
 #include <QDialog>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "listing/ListingWriter.h"
 
-#include "browser/RomItemReading.h"
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
+#include "library/RomItemReading.h"
 #include "listing/ListingData.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/RomItem.h"
 #include "header/CartHeader.h"
+#include "library/RomItem.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "common/AnswerWithin.h"
 #include "common/FileExists.h"
+#include "common/Subfolders.h"
 #include "common/TextHelpers.h"
-#include "shell/Subfolders.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

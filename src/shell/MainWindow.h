@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/RomFileList.h"
+#include "library/RomFileList.h"
 
 #include <QList>
 #include <QMainWindow>

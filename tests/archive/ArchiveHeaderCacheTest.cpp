@@ -4,10 +4,10 @@
 
 #include "archive/ArchiveListing.h"
 #include "archive/CachedEntrySource.h"
-#include "browser/RomFileList.h"
-#include "browser/RomItemReading.h"
-#include "browser/RomListRow.h"
 #include "header/CartHeader.h"
+#include "library/RomFileList.h"
+#include "library/RomItemReading.h"
+#include "library/RomListRow.h"
 #include "romimage/RomImageBuilder.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 // Archives as the hidden file list, the list rows, the listing and cartolux-listing see them.
-#include "browser/RomFileList.h"
-#include "browser/RomListRow.h"
 #include "common/ErrorText.h"
+#include "library/RomFileList.h"
+#include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Files.h"

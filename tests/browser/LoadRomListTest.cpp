@@ -2,11 +2,11 @@
 // texts, bad files, and a load that stops part-way.
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
-#include "browser/RomListRow.h"
 #include "browser/RomListView.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "dialogs/PropertiesDialog.h"
+#include "library/RomListRow.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"

@@ -171,8 +171,8 @@ private slots:
             << Bytes("/r") << Bytes("\xEF\xBB\xBF[General]\nPath=p\nRom=/r\n");
         // A second mark is a line's text to the lookup, so the section cannot follow it.
         QTest::newRow("two byte-order marks, section on a line of its own")
-            << Bytes("\xEF\xBB\xBF\xEF\xBB\xBF") << Bytes("General") << Bytes("Path")
-            << Bytes("x") << Bytes("\xEF\xBB\xBF\xEF\xBB\xBF\n[General]\nPath=x\n");
+            << Bytes("\xEF\xBB\xBF\xEF\xBB\xBF") << Bytes("General") << Bytes("Path") << Bytes("x")
+            << Bytes("\xEF\xBB\xBF\xEF\xBB\xBF\n[General]\nPath=x\n");
         QTest::newRow("long line kept")
             << Bytes("[General]\n" + std::string(10000, 'y') + "\nPath=a\n") << Bytes("General")
             << Bytes("Path") << Bytes("b")

@@ -3,10 +3,10 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
-#include "launch/OptionsDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
 #include "support/DumpImages.h"

@@ -9,17 +9,17 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "dialogs/DumpBox.h"
-#include "dialogs/PropertiesFacts.h"
+#include "dialogs/ListingDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "header/CartHeader.h"
 #include "header/RomFile.h"
-#include "listing/ListingDialog.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "views/PropertiesFacts.h"
 
 #include <QAction>
 #include <QDir>

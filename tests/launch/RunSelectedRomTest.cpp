@@ -3,7 +3,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/Settings.h"
-#include "launch/OptionsDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"

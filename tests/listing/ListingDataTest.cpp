@@ -1,7 +1,7 @@
 // The listing's rows as CSV and JSON: the text listing's fields and the full name, quoted and
 // escaped so that any title or name survives, in both forms, and a file that cannot be read.
-#include "browser/RomFileList.h"
-#include "browser/RomListRow.h"
+#include "library/RomFileList.h"
+#include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 // cartolux-listing run as a script runs it: the listing the dialog writes, for every choice,
 // the folder line, and its exit status and messages when arguments or files are wrong.
-#include "browser/RomFileList.h"
-#include "browser/RomListRow.h"
+#include "library/RomFileList.h"
+#include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"

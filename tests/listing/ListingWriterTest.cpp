@@ -3,8 +3,8 @@
 // cannot be read.
 #include "listing/ListingWriter.h"
 
-#include "browser/RomFileList.h"
-#include "browser/RomListRow.h"
+#include "library/RomFileList.h"
+#include "library/RomListRow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 

@@ -2,10 +2,10 @@
 // button, the folder choice and the list, a caption for every field, and of the folder tree
 // only the column it shows.
 #include "browser/RomListView.h"
+#include "dialogs/ListingDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
-#include "launch/OptionsDialog.h"
-#include "listing/ListingDialog.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"

@@ -1,7 +1,7 @@
 // The folder tree's own reading: the folders of a folder from its entries alone, and the tree
 // model over them.
+#include "common/Subfolders.h"
 #include "shell/FolderTreeModel.h"
-#include "shell/Subfolders.h"
 #include "support/Files.h"
 #include "support/HungMount.h"
 #include "support/TemporaryFolder.h"

@@ -3,7 +3,7 @@
 // user's language.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
-#include "launch/OptionsDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"

@@ -2,11 +2,11 @@
 // inside its window, and each window fits a screen of 1280 x 800.
 #include "browser/FolderProgress.h"
 #include "browser/RomListView.h"
+#include "dialogs/ListingDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
-#include "launch/OptionsDialog.h"
-#include "listing/ListingDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"

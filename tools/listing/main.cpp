@@ -1,9 +1,9 @@
 // cartolux-listing: the file listing of one folder, as the Generate file listing dialog saves
 // it, for scripts and machines without a display.
-#include "browser/RomFileList.h"
-#include "browser/RomListRow.h"
 #include "common/FolderOpenError.h"
 #include "common/WholeFile.h"
+#include "library/RomFileList.h"
+#include "library/RomListRow.h"
 #include "listing/FolderTreePath.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"

@@ -3,7 +3,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
-#include "verify/CopierHeaderTools.h"
+#include "edit/CopierHeaderTools.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "Output.h"
 #include "common/RomPatterns.h"
-#include "dialogs/ChecksumFixer.h"
+#include "edit/ChecksumFixer.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 

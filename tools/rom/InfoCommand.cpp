@@ -3,10 +3,10 @@
 #include "Commands.h"
 #include "Output.h"
 #include "archive/ArchiveListing.h"
-#include "browser/RomItem.h"
 #include "common/DataText.h"
 #include "common/RomPatterns.h"
-#include "dialogs/PropertiesFacts.h"
+#include "library/RomItem.h"
+#include "views/PropertiesFacts.h"
 
 #include <algorithm>
 #include <cstring>

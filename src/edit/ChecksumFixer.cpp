@@ -1,0 +1,89 @@
+#include "edit/ChecksumFixer.h"
+
+#include "header/CartHeader.h"
+#include "header/WritableRomFile.h"
+#include "verify/DumpCheck.h"
+#include "verify/InternalChecksum.h"
+#include "verify/ScoredHeader.h"
+#include "verify/WritePlaceCheck.h"
+
+#include <array>
+#include <numeric>
+#include <vector>
+
+namespace cartolux {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1 << 20;
+constexpr std::size_t kPairLength = 4; // complement, then checksum, little-endian
+using PairBytes = std::array<std::uint8_t, kPairLength>;
+
+// Every right pair's four bytes add up to this: a word and its inverse hold 0xFF twice.
+constexpr std::uint64_t kRightPairByteSum = 0x1FE;
+
+// The sum of the image with the pair at `pairOffset` (an image offset) counted as any right
+// pair, so that writing the result there makes it right.
+std::uint16_t SumWithRightPair(WritableRomFile& rom, std::uint64_t copierOffset,
+                               std::uint64_t pairOffset, const PairBytes& pair) {
+    const std::uint64_t imageSize = rom.length() - copierOffset;
+    ChecksumAccumulator accumulator(imageSize);
+    std::vector<std::uint8_t> chunk(kChunkSize);
+    for (std::uint64_t done = 0; done < imageSize && rom.error() == 0;) {
+        const std::size_t take =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), imageSize - done));
+        rom.read(copierOffset + done, {chunk.data(), take});
+        accumulator.add({chunk.data(), take});
+        done += take;
+    }
+    const std::uint64_t stored = std::accumulate(pair.begin(), pair.end(), std::uint64_t{0});
+    const std::uint64_t weight = accumulator.weightAt(pairOffset);
+    return static_cast<std::uint16_t>(accumulator.sum() + weight * (kRightPairByteSum - stored));
+}
+
+PairBytes PairOf(std::uint16_t checksum) {
+    const std::uint16_t complement = checksum ^ 0xFFFF;
+    return {static_cast<std::uint8_t>(complement & 0xFF),
+            static_cast<std::uint8_t>(complement >> 8), static_cast<std::uint8_t>(checksum & 0xFF),
+            static_cast<std::uint8_t>(checksum >> 8)};
+}
+
+} // namespace
+
+ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen) {
+    if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
+        return readOnly;
+    WritableRomFile rom(path, seen);
+    if (ChangeOutcome problem = OpenProblem(path, rom))
+        return problem;
+
+    const HeaderLayout located = LocateHeader(rom);
+    const std::uint64_t pairAt = located.headerOffset + kComplementOffset;
+    if (rom.length() < pairAt + kPairLength)
+        return Refusal(path, "at " + std::to_string(rom.length()) +
+                                 " bytes it is too short to hold its header");
+    if (const std::optional<std::string> problem = WritePlaceProblem(rom, rom.length(), located))
+        return Refusal(path, *problem);
+    // A checksum written where nothing looks like a header would only be two more wrong words.
+    if (!ReadScoredHeader(rom, rom.length()).decided)
+        return Refusal(path, "no place in it looks like a header for certain");
+
+    PairBytes old{};
+    rom.read(pairAt, old);
+    const std::uint64_t copierOffset = static_cast<std::uint64_t>(located.copierOffset);
+    const PairBytes right = PairOf(SumWithRightPair(rom, copierOffset, pairAt - copierOffset, old));
+    if (rom.error() != 0)
+        return WriteFailure(path, rom.error());
+    if (right == old)
+        return std::nullopt;
+    if (!rom.write(pairAt, right)) {
+        const int error = rom.error();
+        WritableRomFile(path, rom.identity()).write(pairAt, old);
+        return WriteFailure(path, error);
+    }
+    if (!rom.close())
+        return WriteFailure(path, rom.error());
+    return std::nullopt;
+}
+
+} // namespace cartolux

@@ -1,0 +1,144 @@
+#include "edit/CopierHeaderTools.h"
+
+#include "common/ErrorText.h"
+#include "common/WholeFile.h"
+#include "header/ByteSource.h"
+#include "header/CartHeader.h"
+#include "verify/ScoredHeader.h"
+
+#include <cerrno>
+
+namespace cartolux {
+
+namespace {
+
+constexpr std::uint64_t kSizeUnit = 8 * 1024;
+constexpr std::uint64_t kLargestUnitCount = 0xFFFF;
+constexpr std::uint64_t kLargestImage = kLargestUnitCount * kSizeUnit; // 512 MiB less 8 KiB
+constexpr int kModeByte = 2;
+constexpr std::uint8_t kHiRomMapBits = 0x30;
+constexpr int kSramBitsShift = 2;
+constexpr std::array<std::uint8_t, 3> kFormatMark = {0xAA, 0xBB, 0x04};
+constexpr int kFormatMarkAt = 8;
+
+// The mode byte's two SRAM bits for a header's SRAM size code.
+std::uint8_t SramBits(std::uint8_t sramSizeCode) {
+    if (sramSizeCode == 0)
+        return 0b11;
+    if (sramSizeCode <= 1) // 16 Kbit
+        return 0b10;
+    if (sramSizeCode <= 3) // up to 64 Kbit
+        return 0b01;
+    return 0b00; // 256 Kbit
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+CopierToolResult Refused(const std::string& output, const std::string& message) {
+    return {CopierToolResult::Kind::Refused, output, message};
+}
+
+CopierToolResult Failed(const std::string& output, const std::string& message) {
+    return {CopierToolResult::Kind::Failed, output, message};
+}
+
+// The input's bytes, or in `problem` why there are none. Read whole, so a file far past any
+// cartridge (and past what a copier header can count) is refused rather than loaded; a FIFO
+// or a folder is refused rather than waited on.
+std::optional<std::string> ReadInput(const std::string& input, const std::string& output,
+                                     CopierToolResult& problem) {
+    int error = 0;
+    std::optional<std::string> bytes =
+        ReadRegularFile(input, kLargestImage + kCopierHeaderSize, error);
+    if (bytes)
+        return bytes;
+    if (error == EISDIR || error == EINVAL)
+        problem = Refused(output, "File " + Quoted(input) + " is not a regular file");
+    else if (error == EFBIG)
+        problem = Refused(output, "File " + Quoted(input) + " is too large for a ROM image");
+    else
+        problem = Failed(output, ReadErrorMessage(input, error));
+    return std::nullopt;
+}
+
+CopierToolResult Create(const std::string& output, std::string_view bytes) {
+    if (const int error = CreateWholeFile(output, bytes)) {
+        if (error == EEXIST)
+            return Refused(output, "File " + Quoted(output) + " already exists");
+        return Failed(output, WriteErrorMessage(output, error));
+    }
+    return {CopierToolResult::Kind::Written, output, {}};
+}
+
+} // namespace
+
+std::array<std::uint8_t, kCopierHeaderSize> CopierHeaderFor(std::span<const std::uint8_t> image) {
+    std::array<std::uint8_t, kCopierHeaderSize> block{};
+    const std::uint64_t units = (image.size() + kSizeUnit - 1) / kSizeUnit;
+    block[0] = static_cast<std::uint8_t>(units & 0xFF);
+    block[1] = static_cast<std::uint8_t>(units >> 8 & 0xFF);
+
+    SpanByteSource source(image);
+    const ScoredReading reading = ReadScoredHeader(source, image.size());
+    std::uint8_t sramCode = 0;
+    source.read(reading.headerOffset() + kSramSizeCodeOffset, {&sramCode, 1});
+    std::uint8_t mode = static_cast<std::uint8_t>(SramBits(sramCode) << kSramBitsShift);
+    if (reading.mapping != ScoredMapping::LoROM)
+        mode |= kHiRomMapBits;
+    block[kModeByte] = mode;
+    std::copy(kFormatMark.begin(), kFormatMark.end(), block.begin() + kFormatMarkAt);
+    return block;
+}
+
+std::string CopierToolOutputPath(const std::string& input, const std::optional<std::string>& folder,
+                                 const std::string& extension) {
+    const std::size_t slash = input.rfind('/');
+    const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    // A leading dot starts a hidden name, not an extension.
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::string place;
+    if (folder)
+        place = folder->empty() || folder->back() == '/' ? *folder : *folder + "/";
+    else if (slash != std::string::npos)
+        place = input.substr(0, slash + 1);
+    return place + stem + "." + extension;
+}
+
+CopierToolResult StripCopierHeader(const std::string& input, const std::string& output) {
+    CopierToolResult problem;
+    const std::optional<std::string> bytes = ReadInput(input, output, problem);
+    if (!bytes)
+        return problem;
+    if (CopierOffsetBySize(bytes->size()) == 0)
+        return Refused(output, "File " + Quoted(input) +
+                                   " has no copier header: its size is not 512 bytes over "
+                                   "whole kilobytes");
+    return Create(output, std::string_view(*bytes).substr(kCopierHeaderSize));
+}
+
+CopierToolResult AddCopierHeader(const std::string& input, const std::string& output) {
+    CopierToolResult problem;
+    const std::optional<std::string> bytes = ReadInput(input, output, problem);
+    if (!bytes)
+        return problem;
+    if (CopierOffsetBySize(bytes->size()) != 0)
+        return Refused(output, "File " + Quoted(input) +
+                                   " already has a copier header: its size is 512 bytes "
+                                   "over whole kilobytes");
+    // With its copier header such a file would not show one by its size, and could not be
+    // stripped again.
+    if (CopierOffsetBySize(bytes->size() + kCopierHeaderSize) == 0)
+        return Refused(output, "File " + Quoted(input) +
+                                   " is no whole number of kilobytes, so a copier header would "
+                                   "not show by its size");
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    const auto block = CopierHeaderFor({data, bytes->size()});
+    std::string withHeader(block.begin(), block.end());
+    withHeader += *bytes;
+    return Create(output, withHeader);
+}
+
+} // namespace cartolux

@@ -1,0 +1,124 @@
+#include "library/RomFileList.h"
+
+#include "archive/ArchiveHeaderCache.h"
+#include "archive/ArchiveListing.h"
+#include "common/FolderReader.h"
+#include "common/TextHelpers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cartolux {
+
+namespace {
+
+struct FolderItems {
+    std::vector<RomItem> items;
+    int error = 0;
+};
+
+// The folder's own entry tells the type on most file systems; a link, or a file system that
+// does not say, costs one status call to learn what the name stands for. A link that leads
+// nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
+// that is not there.
+bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return entry.d_type == DT_REG;
+    struct stat status {};
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0)
+        return S_ISREG(status.st_mode);
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != ENOENT)
+        error = errno;
+    return false;
+}
+
+struct ArchiveListing {
+    std::optional<std::vector<ArchiveEntry>> entries;
+    int error = 0;
+};
+
+// Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
+// without ROMs gives no item, like a file that matches no pattern.
+void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
+                     std::vector<RomItem>& items) {
+    ArchiveHeaderCache* cache = &SharedArchiveHeaderCache();
+    FolderReader<ArchiveListing> reader(
+        archives.size(), [folder, archives, cache](std::size_t index) {
+            ArchiveListing listing;
+            listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error, *cache);
+            return listing;
+        });
+    for (const std::string& name : archives) {
+        const std::optional<ArchiveListing> listing = reader.next();
+        if (!listing->entries) {
+            items.push_back(UnreadableArchiveItem(name, listing->error));
+            continue;
+        }
+        for (const ArchiveEntry& entry : *listing->entries)
+            items.push_back(ArchivedRomItem(name, entry, listing->entries->size()));
+    }
+}
+
+FolderItems RomItemsIn(const std::string& path, bool lookInside) {
+    FolderItems found;
+    std::vector<std::string> archives;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+    // Callers refuse a folder that cannot be opened before they list it; one that fails here
+    // went away or broke since, and would pass for a folder without ROMs.
+    if (!folder) {
+        found.error = errno;
+        return found;
+    }
+    // The names of a folder that can be read but not searched are no list of its files.
+    if (::faccessat(::dirfd(folder.get()), ".", X_OK, AT_EACCESS) != 0) {
+        found.error = errno;
+        return found;
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        // Matching first keeps any status call to the few names that can be ROMs.
+        const bool rom = MatchesRomPattern(entry->d_name);
+        const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
+        int error = 0;
+        const bool regular = (rom || archive) && IsRegularFile(folder.get(), *entry, error);
+        if (found.error == 0)
+            found.error = error;
+        if (!regular)
+            continue;
+        if (rom)
+            found.items.push_back(LooseRomItem(entry->d_name));
+        else
+            archives.emplace_back(entry->d_name);
+    }
+    AddArchiveItems(path, archives, found.items);
+    // Stable, so entries of one name keep the archive's order.
+    std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
+    return found;
+}
+
+} // namespace
+
+void RomFileList::setPath(const std::string& folder) {
+    path_ = folder;
+    refresh();
+}
+
+void RomFileList::refresh() {
+    FolderItems found = RomItemsIn(path_, archives_);
+    items_ = std::move(found.items);
+    error_ = found.error;
+}
+
+RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives) {
+    RomFileList list;
+    list.setArchives(lookInsideArchives);
+    list.setPath(folder);
+    return list;
+}
+
+} // namespace cartolux

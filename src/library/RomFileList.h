@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/RomPatterns.h"
+#include "library/RomItem.h"
+
+#include <string>
+#include <vector>
+
+namespace cartolux {
+
+// The hidden file list: the regular files of one folder that match the ROM patterns and, while
+// archives are looked into, one item per ROM inside each zip and 7z file, ordered by "Win Name"
+// without regard to case. It reads the folder only on a new path or a refresh.
+class RomFileList {
+public:
+    void setPath(const std::string& folder);
+    void refresh();
+    // Takes effect at the next reading of the folder.
+    void setArchives(bool lookInside) { archives_ = lookInside; }
+    bool archives() const { return archives_; }
+
+    const std::string& path() const { return path_; }
+    const std::vector<RomItem>& items() const { return items_; }
+    // The errno of opening the folder, or of the first ROM-named entry whose own status could
+    // not be read, as in a folder that can be read but not searched; 0 when every entry was
+    // told apart. Such a folder's names are no complete list.
+    int error() const { return error_; }
+
+private:
+    std::string path_;
+    bool archives_ = true;
+    std::vector<RomItem> items_;
+    int error_ = 0;
+};
+
+// The hidden file list of `folder`, read once; what a load reads off the window's thread.
+[[nodiscard]] RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives);
+
+} // namespace cartolux

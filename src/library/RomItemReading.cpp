@@ -1,0 +1,27 @@
+#include "library/RomItemReading.h"
+
+#include "archive/ArchiveHeaderCache.h"
+#include "library/RomItemSource.h"
+
+namespace cartolux {
+
+std::optional<RomItemReading> ReadRomItem(const std::string& romFolder, const RomItem& item,
+                                          HeaderView view, int& error,
+                                          const RomItemExtraRead& alsoRead) {
+    RomItemSource rom(romFolder, item);
+    const CartHeader header = ReadCartHeader(rom, view);
+    if (alsoRead && rom.error() == 0)
+        alsoRead(rom, rom.length());
+    if (rom.error() != 0) {
+        error = rom.error();
+        return std::nullopt;
+    }
+    rom.keepInCache();
+    return RomItemReading{header, rom.length()};
+}
+
+void FlushArchiveHeaders() {
+    SharedArchiveHeaderCache().flush();
+}
+
+} // namespace cartolux

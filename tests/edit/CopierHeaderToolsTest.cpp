@@ -1,0 +1,228 @@
+// Taking a copier header off and putting one on, into new files only.
+#include "edit/CopierHeaderTools.h"
+
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cartolux;
+using Kind = CopierToolResult::Kind;
+
+Q_DECLARE_METATYPE(cartolux::CopierToolResult::Kind)
+
+namespace {
+
+// Every name in the folder, hidden ones included, so a temporary file left behind shows.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::string Path(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name).toStdString();
+}
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+} // namespace
+
+class CopierHeaderToolsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void outputPath_data();
+    void outputPath();
+    void copierHeaderFields_data();
+    void copierHeaderFields();
+    void addThenStripGivesTheInputBack_data();
+    void addThenStripGivesTheInputBack();
+    void refusalsWriteNothing_data();
+    void refusalsWriteNothing();
+    void aFailureLeavesNothingBehind();
+    void realStripGivesTheHeaderlessDump();
+};
+
+void CopierHeaderToolsTest::outputPath_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("folder"); // "-" for none
+    QTest::addColumn<QString>("output");
+    QTest::newRow("beside") << "roms/game.smc"
+                            << "-"
+                            << "roms/game.sfc";
+    QTest::newRow("bare name") << "game.smc"
+                               << "-"
+                               << "game.sfc";
+    QTest::newRow("into a folder") << "roms/game.smc"
+                                   << "out"
+                                   << "out/game.sfc";
+    QTest::newRow("folder with slash") << "roms/game.smc"
+                                       << "out/"
+                                       << "out/game.sfc";
+    QTest::newRow("two dots") << "a/game.v1.smc"
+                              << "-"
+                              << "a/game.v1.sfc";
+    QTest::newRow("no extension") << "a/game"
+                                  << "-"
+                                  << "a/game.sfc";
+    QTest::newRow("hidden name") << "a/.game"
+                                 << "-"
+                                 << "a/.game.sfc";
+    QTest::newRow("dot in the folder") << "a.b/game"
+                                       << "-"
+                                       << "a.b/game.sfc";
+}
+
+void CopierHeaderToolsTest::outputPath() {
+    QFETCH(QString, input);
+    QFETCH(QString, folder);
+    QFETCH(QString, output);
+    const std::optional<std::string> into =
+        folder == "-" ? std::nullopt : std::optional(folder.toStdString());
+    QCOMPARE(QString::fromStdString(CopierToolOutputPath(input.toStdString(), into, "sfc")),
+             output);
+}
+
+void CopierHeaderToolsTest::copierHeaderFields_data() {
+    QTest::addColumn<RomRecipe>("recipe");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("LoROM, 32 KiB, no SRAM") << RomRecipe{} << 4 << 0x0C;
+    QTest::newRow("HiROM, 64 KiB, 64 Kbit SRAM")
+        << RomRecipe{.mapping = Mapping::HiROM, .sramSizeCode = 3} << 8 << 0x34;
+    QTest::newRow("LoROM, 1 MiB, 16 Kbit SRAM")
+        << RomRecipe{.sramSizeCode = 1, .imageSize = 0x100000} << 128 << 0x08;
+    QTest::newRow("LoROM, 256 Kbit SRAM") << RomRecipe{.sramSizeCode = 5} << 4 << 0x00;
+    QTest::newRow("a part of 8 KiB counts whole")
+        << RomRecipe{.imageSize = 0x8000 + 1024} << 5 << 0x0C;
+}
+
+void CopierHeaderToolsTest::copierHeaderFields() {
+    QFETCH(RomRecipe, recipe);
+    QFETCH(int, units);
+    QFETCH(int, mode);
+    const std::vector<std::uint8_t> image = BuildRomImage(recipe);
+    const auto block = CopierHeaderFor(image);
+    QCOMPARE(block[0] | block[1] << 8, units);
+    QCOMPARE(int(block[2]), mode);
+    QCOMPARE(int(block[8]), 0xAA);
+    QCOMPARE(int(block[9]), 0xBB);
+    QCOMPARE(int(block[10]), 0x04);
+    for (std::size_t i : {3, 4, 5, 6, 7, 11, 100, 511})
+        QCOMPARE(int(block[i]), 0);
+}
+
+void CopierHeaderToolsTest::addThenStripGivesTheInputBack_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::newRow("LoROM") << Bytes(test::NoisyRomImage({}));
+    QTest::newRow("HiROM") << Bytes(test::NoisyRomImage({.mapping = Mapping::HiROM}));
+    QTest::newRow("1 MiB") << Bytes(test::NoisyRomImage({.imageSize = 0x100000}));
+}
+
+void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
+    QFETCH(QByteArray, image);
+    QTemporaryDir in;
+    QTemporaryDir out;
+    QTemporaryDir back;
+    QFile file(in.filePath("game.sfc"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+
+    const CopierToolResult added =
+        AddCopierHeader(Path(in.path(), "game.sfc"), Path(out.path(), "game.smc"));
+    QCOMPARE(added.kind, Kind::Written);
+    QCOMPARE(QString::fromStdString(added.output), out.filePath("game.smc"));
+    const QByteArray withHeader = test::ReadAll(out.filePath("game.smc"));
+    QCOMPARE(withHeader.size(), image.size() + 512);
+    QCOMPARE(withHeader.mid(512), image);
+
+    const CopierToolResult stripped =
+        StripCopierHeader(added.output, Path(back.path(), "game.sfc"));
+    QCOMPARE(stripped.kind, Kind::Written);
+    QCOMPARE(test::ReadAll(back.filePath("game.sfc")), image);
+    // The inputs are as they were.
+    QCOMPARE(test::ReadAll(in.filePath("game.sfc")), image);
+    QCOMPARE(test::ReadAll(out.filePath("game.smc")), withHeader);
+    QCOMPARE(Entries(in.path()), QStringList{"game.sfc"});
+}
+
+void CopierHeaderToolsTest::refusalsWriteNothing_data() {
+    QTest::addColumn<bool>("strip");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("strip without copier header")
+        << true << "plain.sfc"
+        << "has no copier header: its size is not 512 bytes over whole";
+    QTest::newRow("add to a copier header") << false << "headed.swc"
+                                            << "already has a copier header";
+    QTest::newRow("add to a part of a kilobyte") << false << "odd.sfc"
+                                                 << "is no whole number of kilobytes";
+    QTest::newRow("strip onto an existing file") << true << "taken.smc"
+                                                 << "already exists";
+    QTest::newRow("add onto an existing file") << false << "taken.sfc"
+                                               << "already exists";
+    QTest::newRow("a folder") << true << "folder.smc"
+                              << "is not a regular file";
+    QTest::newRow("far too large") << true << "huge.smc"
+                                   << "is too large for a ROM image";
+    QTest::newRow("missing") << false << "missing.sfc"
+                             << "Error when reading";
+}
+
+void CopierHeaderToolsTest::refusalsWriteNothing() {
+    QFETCH(bool, strip);
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "plain.sfc", {});
+    test::WriteRom(dir.path(), "headed.swc", {.copierHeader = true});
+    test::WriteRom(dir.path(), "taken.smc", {.copierHeader = true});
+    test::WriteRom(dir.path(), "taken.sfc", {});
+    test::WriteRom(dir.path(), "odd.sfc", {.imageSize = 0x8000 + 3});
+    QVERIFY(QDir(dir.path()).mkdir("folder.smc"));
+    QFile huge(dir.filePath("huge.smc"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(600) << 20)); // sparse
+    huge.close();
+    const QStringList before = Entries(dir.path());
+    const QByteArray takenSfc = test::ReadAll(dir.filePath("taken.sfc"));
+    const QByteArray takenSmc = test::ReadAll(dir.filePath("taken.smc"));
+
+    const std::string path = Path(dir.path(), input);
+    const CopierToolResult result =
+        strip ? StripCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "sfc"))
+              : AddCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "smc"));
+    QVERIFY(result.kind != Kind::Written);
+    QVERIFY2(QString::fromStdString(result.message).contains(message), result.message.c_str());
+    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), takenSfc);
+    QCOMPARE(test::ReadAll(dir.filePath("taken.smc")), takenSmc);
+}
+
+void CopierHeaderToolsTest::aFailureLeavesNothingBehind() {
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "game.smc", {.copierHeader = true});
+    const QStringList before = Entries(dir.path());
+    const CopierToolResult result =
+        StripCopierHeader(Path(dir.path(), "game.smc"), Path(dir.filePath("gone"), "game.sfc"));
+    QCOMPARE(result.kind, Kind::Failed);
+    QVERIFY2(QString::fromStdString(result.message).startsWith("Error when writing"),
+             result.message.c_str());
+    QCOMPARE(Entries(dir.path()), before);
+}
+
+void CopierHeaderToolsTest::realStripGivesTheHeaderlessDump() {
+    CARTOLUX_REQUIRE_REAL_ROMS(folder);
+    QTemporaryDir out;
+    const CopierToolResult result =
+        StripCopierHeader(Path(folder, "bsnesdemo_v1.smc"), Path(out.path(), "bsnesdemo_v1.sfc"));
+    QCOMPARE(result.kind, Kind::Written);
+    QCOMPARE(test::ReadAll(out.filePath("bsnesdemo_v1.sfc")),
+             test::ReadAll(QDir(folder).filePath("bsnesdemo_v1.sfc")));
+}
+
+QTEST_GUILESS_MAIN(CopierHeaderToolsTest)
+#include "CopierHeaderToolsTest.moc"

@@ -1,0 +1,5 @@
+#include "upper/Upper.h"
+
+int main() {
+    return 0;
+}
