@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -87,22 +85,6 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
     return figures;
 }
 
-std::string CpuModel() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);) {
-        if (line.starts_with("model name"))
-            return line.substr(line.find(':') + 2);
-    }
-    return "unknown CPU";
-}
-
-std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    return date;
-}
-
 const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
@@ -140,7 +122,8 @@ double StepOf(double small, double large) {
 
 void PrintReport(const Figures& s, const Figures& l, int runs) {
     std::printf("%u CPUs (%s), %s; median of %d runs, page cache warm\n\n",
-                std::thread::hardware_concurrency(), CpuModel().c_str(), Today().c_str(), runs);
+                std::thread::hardware_concurrency(), cartolux::bench::CpuModel().c_str(),
+                cartolux::bench::Today().c_str(), runs);
     std::printf("  %-32s%21s%22s%10s\n", "", "1,000 files", "10,000 files", "per file");
     std::printf("  %-32s%11s%10s%12s%10s%10s\n", "", "time", "per file", "time", "per file",
                 "10k / 1k");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace cartolux::bench {
@@ -10,6 +11,8 @@ namespace cartolux::bench {
 class Samples {
 public:
     void time(const std::function<void()>& call);
+    // A time measured elsewhere, as a program's run.
+    void add(double ms) { ms_.push_back(ms); }
     // In milliseconds; 0 without a sample.
     double median() const;
 
@@ -19,5 +22,9 @@ private:
 
 // The process's peak resident memory so far, in megabytes (VmHWM).
 double PeakResidentMb();
+
+// What the figures were measured on and when: the processor's model name, today's date.
+std::string CpuModel();
+std::string Today();
 
 } // namespace cartolux::bench

@@ -71,29 +71,31 @@ void RomListLoader::start(const std::string& romFolder) {
     cancel();
     ++generation_;
     romFolder_ = romFolder;
-    items_.clear();
+    items_ = std::make_shared<const std::vector<RomItem>>();
     totalBytes_ = 0;
     pending_.clear();
     t_.rows->clear();
+    t_.rows->setLoading(true);
 }
 
 void RomListLoader::readItems(const RomFileList& list) {
     // A folder whose entries cannot be told apart would pass for one without ROMs.
     if (const int error = list.error())
         return stopAtFolder(list.path(), error);
-    items_ = list.items();
-    if (items_.empty())
+    items_ = list.sharedItems();
+    t_.rows->setItems(items_);
+    if (items_->empty())
         return complete();
-    progress_.showNow(0, static_cast<int>(items_.size()));
+    progress_.showNow(0, static_cast<int>(items_->size()));
     // Called on a reader thread: the rows are taken on the window's.
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
     };
     reader_ = std::make_unique<FolderReader<FileReading>>(
-        items_.size(),
+        items_->size(),
         [folder = romFolder_, items = items_, read = rowReading_](std::size_t index) {
             FileReading reading;
-            reading.row = read(folder, items[index], reading.error);
+            reading.row = read(folder, (*items)[index], reading.error);
             return reading;
         },
         ready, ReadLimits{.readyBatch = kRowsPerWake});
@@ -133,15 +135,15 @@ void RomListLoader::takeRows() {
         const std::size_t index = first + i;
         if (!readings[i].row)
             return stopAt(index, readings[i].error);
-        pending_.push_back({items_[index], std::move(readings[i].row->cells),
-                            std::move(readings[i].row->secondOpinion)});
+        pending_.push_back(
+            {index, std::move(readings[i].row->cells), std::move(readings[i].row->secondOpinion)});
         totalBytes_ += readings[i].row->length;
     }
     if (reader_->atEnd())
         return complete();
     // Rows join the list with the repaint: one insertion per frame costs the views far less
     // than one per file.
-    progress_.show(fileBeingRead(), static_cast<int>(items_.size()), [this] { showPending(); });
+    progress_.show(fileBeingRead(), static_cast<int>(items_->size()), [this] { showPending(); });
 }
 
 void RomListLoader::showPending() {
@@ -151,17 +153,19 @@ void RomListLoader::showPending() {
 
 // The bar never reaches its end: during the last file it shows (n - 1) of n.
 int RomListLoader::fileBeingRead() const {
-    return static_cast<int>(std::min(reader_->taken(), items_.size() - 1));
+    return static_cast<int>(std::min(reader_->taken(), items_->size() - 1));
 }
 
 // The files after the one that failed may have been read, but never show.
 void RomListLoader::stopAt(std::size_t index, int error) {
     reader_.reset();
     const std::uint64_t generation = generation_;
-    pending_.push_back({items_[index], {}});
+    pending_.push_back({index, {}});
     showPending();
-    progress_.showNow(static_cast<int>(index), static_cast<int>(items_.size()));
-    const std::string path = ItemPath(romFolder_, items_[index]);
+    // The rows before it stay, sorted as the list is while the message is up.
+    t_.rows->setLoading(false);
+    progress_.showNow(static_cast<int>(index), static_cast<int>(items_->size()));
+    const std::string path = ItemPath(romFolder_, (*items_)[index]);
     t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
                          MessageStyle::Critical);
     // A load started while the message was up owns the progress now.
@@ -173,6 +177,7 @@ void RomListLoader::stopAtFolder(const std::string& folder, int error) {
     const std::uint64_t generation = generation_;
     poll_->stop();
     progress_.hide();
+    t_.rows->setLoading(false);
     t_.prompter->message(ReadableText(ReadErrorMessage(folder, error)), QStringLiteral("Error"),
                          MessageStyle::Critical);
     if (generation == generation_)
@@ -182,7 +187,7 @@ void RomListLoader::stopAtFolder(const std::string& folder, int error) {
 void RomListLoader::complete() {
     reader_.reset();
     showPending();
-    t_.countPanel->setText(QString::fromStdString(FileCountText(items_.size())));
+    t_.countPanel->setText(QString::fromStdString(FileCountText(items_->size())));
     t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes_, DecimalSeparator())));
     end();
 }
@@ -190,6 +195,7 @@ void RomListLoader::complete() {
 void RomListLoader::end() {
     poll_->stop();
     progress_.hide();
+    t_.rows->setLoading(false);
     // After the rows are shown, so the cache's write never holds them up.
     FlushArchiveHeaders();
     emit finished();

@@ -1,13 +1,13 @@
 #include "browser/RomListView.h"
 
 #include "browser/RomListModel.h"
+#include "browser/SortedRomList.h"
 #include "widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QSortFilterProxyModel>
 #include <QStackedLayout>
 #include <QTreeView>
 #include <algorithm>
@@ -42,15 +42,12 @@ void ShowAsIcons(QListView* view, RomListView::Mode mode) {
 RomListView::RomListView(QWidget* parent)
     : QWidget(parent)
     , rows_(new RomListModel(this))
-    , shown_(new QSortFilterProxyModel(this))
+    , shown_(new SortedRomList(rows_, this))
     , stack_(new QStackedLayout(this))
     , details_(new QTreeView(this))
     , icons_(new QListView(this)) {
     setObjectName(QStringLiteral("ListView1"));
     setAccessibleName(QStringLiteral("ROMs"));
-    shown_->setSourceModel(rows_);
-    shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
-    shown_->setDynamicSortFilter(true);
 
     details_->setObjectName(QStringLiteral("ListView1Details"));
     details_->setAccessibleName(accessibleName());
@@ -181,7 +178,7 @@ std::optional<RomItem> RomListView::selectedItem() const {
     const QModelIndexList selected = details_->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return std::nullopt;
-    return rows_->row(shown_->mapToSource(selected.first()).row()).item;
+    return rows_->item(shown_->mapToSource(selected.first()).row());
 }
 
 } // namespace cartolux

@@ -11,13 +11,13 @@
 class QAction;
 class QListView;
 class QMenu;
-class QSortFilterProxyModel;
 class QStackedLayout;
 class QTreeView;
 
 namespace cartolux {
 
 class RomListModel;
+class SortedRomList;
 
 // ListView1: one model of the rows, one sort and one selection, shown by whichever of the four
 // view modes is on.
@@ -65,7 +65,7 @@ private:
     void buildColumnMenu();
 
     RomListModel* rows_;
-    QSortFilterProxyModel* shown_;
+    SortedRomList* shown_;
     QStackedLayout* stack_;
     QTreeView* details_;
     QListView* icons_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -13,11 +14,45 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An item that takes longer than this waited on its storage, not on the processor: another
-// thread will then have its own item in flight beside it.
+// An item that spent longer than this off the processor while its thread slept in the kernel
+// waited on its storage: another thread will then have its own item in flight beside it.
 constexpr auto kWaitingItem = std::chrono::microseconds(200);
 // The most items a thread takes at once.
 constexpr std::size_t kLongestRun = 16;
+
+std::chrono::microseconds ProcessorTime(const rusage& usage) {
+    using std::chrono::microseconds;
+    using std::chrono::seconds;
+    return seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Tells an item that waited on its storage from one that only took long. A thread that is
+// preempted on a busy machine also takes long by the wall clock, but it gave the processor up
+// only when forced to; one that waits on storage sleeps in the kernel of its own accord (a
+// voluntary switch) and uses little processor time meanwhile.
+class ItemWatch {
+public:
+    ItemWatch()
+        : start_(Clock::now()) {
+        ::getrusage(RUSAGE_THREAD, &before_);
+    }
+
+    bool waitedOnStorage() const {
+        const Clock::duration wall = Clock::now() - start_;
+        // The common case costs no second look at the thread's usage.
+        if (wall <= kWaitingItem)
+            return false;
+        rusage after{};
+        ::getrusage(RUSAGE_THREAD, &after);
+        const auto processor = ProcessorTime(after) - ProcessorTime(before_);
+        return after.ru_nvcsw > before_.ru_nvcsw && wall - processor > kWaitingItem;
+    }
+
+private:
+    Clock::time_point start_;
+    rusage before_{};
+};
 
 } // namespace
 
@@ -34,7 +69,7 @@ struct ReadSchedule::State {
     static void work(const std::shared_ptr<State>& state);
     // Called with the lock held.
     void startThread(const std::shared_ptr<State>& self);
-    std::size_t window() const { return std::max<std::size_t>(limits.window, 2); }
+    std::size_t window() const { return limits.ahead(); }
     bool mayStart() const { return cancelled || next == count || next < taken + window(); }
     void finish(std::size_t index);
     void tellReady();
@@ -103,9 +138,9 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
         bool waited = false;
         for (std::size_t index = first; index < end && !state->cancelled; ++index) {
             held.unlock();
-            const Clock::time_point start = Clock::now();
+            const ItemWatch watch;
             state->read(index);
-            waited = waited || Clock::now() - start > kWaitingItem;
+            waited = waited || watch.waitedOnStorage();
             held.lock();
             state->finish(index);
         }

@@ -110,7 +110,7 @@ void RomFileList::setPath(const std::string& folder) {
 
 void RomFileList::refresh() {
     FolderItems found = RomItemsIn(path_, archives_);
-    items_ = std::move(found.items);
+    items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
     error_ = found.error;
 }
 

@@ -205,7 +205,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     const auto cell = [&](int row, int column) {
         return rows->index(row, column).data().toString();
     };
-    QCOMPARE(rows->row(0).item.winName, std::string("a bad.sfc"));
+    QCOMPARE(rows->item(0).winName, std::string("a bad.sfc"));
     QVERIFY(cell(0, VerifyColumn::Checksum).startsWith(QLatin1String("bad (stored ")));
     QCOMPARE(cell(1, VerifyColumn::Checksum), QStringLiteral("good"));
     int error = 0;
