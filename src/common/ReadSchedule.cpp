@@ -19,6 +19,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWaitingItem = std::chrono::microseconds(200);
 // The most items a thread takes at once.
 constexpr std::size_t kLongestRun = 16;
+// A consumer that waits is woken once this many more items are complete, or, should they not be
+// in a moment, once the next one is: woken for each item of a warm disk, it would spend more
+// time going to sleep and waking up than the items take to read.
+constexpr std::size_t kConsumerRun = 32;
+constexpr auto kConsumerPatience = std::chrono::milliseconds(1);
 
 std::chrono::microseconds ProcessorTime(const rusage& usage) {
     using std::chrono::microseconds;
@@ -86,6 +91,7 @@ struct ReadSchedule::State {
     std::size_t next = 0;    // the next item to start
     std::size_t inOrder = 0; // items complete from the first on
     std::size_t taken = 0;   // items the consumer has taken
+    std::size_t wanted = 0;  // items complete in order that wake the waiting consumer
     bool readyOwed = true;   // the consumer has taken since the last call of `ready`
     bool cancelled = false;
     bool waitingForRoom = false; // workers wait for the consumer to take
@@ -104,7 +110,8 @@ void ReadSchedule::State::finish(std::size_t index) {
         return;
     while (inOrder < count && done[inOrder])
         ++inOrder;
-    completing.notify_all();
+    if (inOrder >= wanted || inOrder == count)
+        completing.notify_all();
     tellReady();
 }
 
@@ -168,10 +175,16 @@ ReadSchedule::~ReadSchedule() {
 
 std::size_t ReadSchedule::complete(std::size_t taken, bool wait) {
     std::unique_lock held(state_->lock);
-    if (wait)
-        state_->completing.wait(held, [&] {
-            return state_->cancelled || state_->inOrder > taken || state_->inOrder == count_;
-        });
+    const auto reached = [&] {
+        return state_->cancelled || state_->inOrder >= state_->wanted || state_->inOrder == count_;
+    };
+    if (wait) {
+        state_->wanted = std::min(taken + kConsumerRun, count_);
+        if (!state_->completing.wait_for(held, kConsumerPatience, reached)) {
+            state_->wanted = taken + 1;
+            state_->completing.wait(held, reached);
+        }
+    }
     return state_->inOrder;
 }
 
