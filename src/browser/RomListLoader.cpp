@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
+#include <malloc.h>
 
 namespace cartolux {
 
@@ -198,6 +199,7 @@ void RomListLoader::end() {
     t_.rows->setLoading(false);
     // After the rows are shown, so the cache's write never holds them up.
     FlushArchiveHeaders();
+    ::malloc_trim(0);
     emit finished();
 }
 
