@@ -49,6 +49,7 @@ private slots:
     void init();
     void aSecondRunReadsNoFile();
     void aChangedFileIsReadAgain();
+    void relativePathsFindWhatAbsoluteOnesKept();
     void resultsKeepTheOrderOfThePaths();
     void aBrokenCacheIsMadeAfresh();
     void aLockedCacheIsPassedBy();
@@ -104,6 +105,23 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
     const std::vector<VerifyOutcome> third = verify(&cache);
     QCOMPARE(Sha1Of(third, 0), Sha1Of(verify(nullptr), 0));
     QCOMPARE(Sha1Of(third, 1), Sha1Of(first, 1));
+}
+
+// The cache knows a file by its absolute path, however a run names it.
+void VerifyCacheTest::relativePathsFindWhatAbsoluteOnesKept() {
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> first = verify(&cache);
+    for (const std::string& file : files_)
+        ChangeBehindTheCache(file);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    const std::vector<VerifyOutcome> second =
+        VerifyFiles(std::vector<std::string>{"a.sfc", "b.smc"},
+                    {.threads = 1, .cache = &cache, .progress = {}});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(Sha1Of(second, 0), Sha1Of(first, 0));
+    QCOMPARE(Sha1Of(second, 1), Sha1Of(first, 1));
+    QCOMPARE(second[1].path, std::string("b.smc"));
 }
 
 void VerifyCacheTest::aChangedFileIsReadAgain() {
