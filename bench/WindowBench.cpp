@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -32,6 +34,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -139,23 +143,25 @@ int ThreadsOf(pid_t pid) {
     return 0;
 }
 
-// Runs the program, looking at its thread count every half millisecond while it runs.
-ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& cacheHome = {}) {
+// Runs the program, its output thrown away, looking at its thread count every half millisecond
+// while it runs. Spawned, not forked: copying this process's page tables would count as the
+// program's time.
+ToolRun RunTool(const std::vector<std::string>& arguments) {
     ToolRun run;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!cacheHome.empty())
-            ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-        std::freopen("/dev/null", "w", stdout);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
@@ -206,15 +212,16 @@ void MeasureVerify(const QDir& base, int runs, ToolFigures& figures) {
     const QString folder = base.filePath(QStringLiteral("verify"));
     base.mkpath(folder);
     cartolux::bench::MakeRomFolder(PathBytes(folder), kVerifyFiles);
-    const std::string cacheHome = PathBytes(base.filePath(QStringLiteral("cache")));
-    const std::string cacheFile = cacheHome + "/cartolux/verify.sqlite";
+    // XDG_CACHE_HOME is the temporary folder's, set in main().
+    const std::string cacheFile =
+        PathBytes(base.filePath(QStringLiteral("cache"))) + "/cartolux/verify.sqlite";
     const std::vector<std::string> verify = {CARTOLUX_ROM_TOOL, "verify", "--format", "json",
                                              PathBytes(folder)};
     Samples first, cached;
     for (int run = 0; run < runs; ++run) {
         std::remove(cacheFile.c_str());
-        const ToolRun read = RunTool(verify, cacheHome);
-        const ToolRun known = RunTool(verify, cacheHome);
+        const ToolRun read = RunTool(verify);
+        const ToolRun known = RunTool(verify);
         figures.ok = read.ok && known.ok && figures.ok;
         first.add(read.ms);
         cached.add(known.ms);
