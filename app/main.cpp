@@ -1,3 +1,4 @@
+#include "common/HeapPolicy.h"
 #include "common/Version.h"
 #include "shell/Program.h"
 #include "widgets/ToolkitTranslations.h"
@@ -6,6 +7,7 @@
 #include <QLocale>
 
 int main(int argc, char* argv[]) {
+    cartolux::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cartolux"));
     QApplication::setApplicationVersion(QLatin1String(cartolux::kVersion));

@@ -7,6 +7,7 @@
 #include "WindowLoad.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/HeapPolicy.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 #include "shell/FolderTree.h"
@@ -160,6 +161,8 @@ void PrintReport(const Figures& s, const Figures& l, int runs) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // As the program starts.
+    cartolux::ReturnLargeBlocksToTheSystem();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include "WindowLoad.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/HeapPolicy.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
@@ -276,6 +277,8 @@ void PrintReport(int files, int runs, const WindowFigures& w, const ToolFigures&
 }
 
 int WindowMain(int argc, char* argv[]) {
+    // As the program starts.
+    cartolux::ReturnLargeBlocksToTheSystem();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -26,6 +26,13 @@ constexpr std::size_t kRowsPerWake = 64;
 // the user the window waits on it, and that Escape ends the wait.
 constexpr qint64 kQuietFolderMs = 250;
 
+// The readers' threads allocate their small blocks in heaps of their own, and what the window
+// frees there stays resident unless given back: each load of a large folder would leave the
+// window larger.
+void GiveBackFreePages() {
+    ::malloc_trim(0);
+}
+
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
@@ -76,6 +83,7 @@ void RomListLoader::start(const std::string& romFolder) {
     totalBytes_ = 0;
     pending_.clear();
     t_.rows->clear();
+    GiveBackFreePages();
     t_.rows->setLoading(true);
 }
 
@@ -199,7 +207,7 @@ void RomListLoader::end() {
     t_.rows->setLoading(false);
     // After the rows are shown, so the cache's write never holds them up.
     FlushArchiveHeaders();
-    ::malloc_trim(0);
+    GiveBackFreePages();
     emit finished();
 }
 
