@@ -130,6 +130,9 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
     // item counts as complete as soon as it is read, so a hung one holds back only itself and
     // what comes after it.
     std::size_t run = 1;
+    // A single wait may be a lock or a busy moment of the kernel; storage that keeps a thread
+    // waiting does so run after run, and only that brings another thread.
+    bool waitedBefore = false;
     std::unique_lock held(state->lock);
     for (;;) {
         if (!state->mayStart()) {
@@ -152,7 +155,9 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
             state->finish(index);
         }
         run = waited ? 1 : std::min(run * 2, kLongestRun);
-        if (waited && !state->cancelled && state->next < state->count &&
+        const bool waitsOnStorage = waited && waitedBefore;
+        waitedBefore = waited;
+        if (waitsOnStorage && !state->cancelled && state->next < state->count &&
             state->threads < state->limits.maxThreads)
             state->startThread(state);
     }
