@@ -93,4 +93,14 @@ bool NameComesBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The name without case, a NUL, which comes before any byte of a name, then the name itself.
+std::string NameSortKey(const std::string& name) {
+    std::string key;
+    key.reserve(2 * name.size() + 1);
+    for (const char c : name)
+        key += static_cast<char>(AsciiLower(c));
+    key += '\0';
+    return key + name;
+}
+
 } // namespace cartolux

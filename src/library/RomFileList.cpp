@@ -65,6 +65,21 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
+// By keys made once per item, and moving each item once: a folder may hold 100,000 of them.
+// Stable, so entries of one name keep the archive's order.
+std::vector<RomItem> SortedByName(std::vector<RomItem> items) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(NameSortKey(items[i].winName), i);
+    std::ranges::stable_sort(keys, {}, &std::pair<std::string, std::size_t>::first);
+    std::vector<RomItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(items[key.second]));
+    return sorted;
+}
+
 FolderItems RomItemsIn(const std::string& path, bool lookInside) {
     FolderItems found;
     std::vector<std::string> archives;
@@ -96,8 +111,7 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside) {
             archives.emplace_back(entry->d_name);
     }
     AddArchiveItems(path, archives, found.items);
-    // Stable, so entries of one name keep the archive's order.
-    std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
+    found.items = SortedByName(std::move(found.items));
     return found;
 }
 

@@ -100,6 +100,8 @@ private slots:
         QVERIFY(cartolux::NameComesBefore(first.toStdString(), second.toStdString()));
         QVERIFY(!cartolux::NameComesBefore(second.toStdString(), first.toStdString()));
         QVERIFY(!cartolux::NameComesBefore(first.toStdString(), first.toStdString()));
+        QVERIFY(cartolux::NameSortKey(first.toStdString()) <
+                cartolux::NameSortKey(second.toStdString()));
     }
 };
 
