@@ -25,8 +25,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -135,17 +136,22 @@ struct ToolRun {
     bool ok = false;
 };
 
+// Counted from the process's task folder, which takes no lock of its memory as its status would.
 int ThreadsOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("Threads:"))
-            return std::atoi(line.c_str() + 8);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(tasks.c_str()), ::closedir);
+    int threads = 0;
+    while (folder) {
+        const dirent* entry = ::readdir(folder.get());
+        if (!entry)
+            break;
+        threads += entry->d_name[0] != '.';
     }
-    return 0;
+    return threads;
 }
 
-// Runs the program, its output thrown away, looking at its thread count every half millisecond
-// while it runs. Spawned, not forked: copying this process's page tables would count as the
+// Runs the program, its output thrown away, looking at its thread count every millisecond while
+// it runs. Spawned, not forked: copying this process's page tables would count as the
 // program's time.
 ToolRun RunTool(const std::vector<std::string>& arguments) {
     ToolRun run;
@@ -167,7 +173,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
     rusage usage{};
     while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
         run.threads = std::max(run.threads, ThreadsOf(pid));
-        ::usleep(500);
+        ::usleep(1000);
     }
     run.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     run.systemS = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
