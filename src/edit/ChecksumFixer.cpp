@@ -1,5 +1,6 @@
 #include "edit/ChecksumFixer.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
 #include "verify/DumpCheck.h"
@@ -76,14 +77,7 @@ ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdent
         return WriteFailure(path, rom.error());
     if (right == old)
         return std::nullopt;
-    if (!rom.write(pairAt, right)) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(pairAt, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteJournaled(path, rom, pairAt, old, right);
 }
 
 } // namespace cartolux

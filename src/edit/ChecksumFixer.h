@@ -12,7 +12,8 @@ namespace cartolux {
 // bytes and no other. The header place must be certain (the locator, the size and the scored
 // reading agree, and the scored reading decides), the file must be the one `seen` when given,
 // and every check comes before the first byte is written; a failed write puts the old bytes
-// back. A file whose pair is already right is left untouched.
+// back. The journal keeps the change first. A file whose pair is already right is left
+// untouched.
 ChangeOutcome FixChecksum(const std::string& path,
                           const std::optional<FileIdentity>& seen = std::nullopt);
 

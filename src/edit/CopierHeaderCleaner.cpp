@@ -1,5 +1,6 @@
 #include "edit/CopierHeaderCleaner.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
 #include "verify/WritePlaceCheck.h"
@@ -54,14 +55,7 @@ ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<Fil
     rom.read(0, old);
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
-    if (!rom.write(0, CleanCopierBlock())) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(0, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteJournaled(path, rom, 0, old, CleanCopierBlock());
 }
 
 } // namespace cartolux

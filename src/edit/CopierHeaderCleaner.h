@@ -21,7 +21,7 @@ ChangeOutcome CleaningRefusal(const std::string& path,
                               const std::optional<FileIdentity>& seen = std::nullopt);
 
 // Overwrites the first 512 bytes with the clean block after checking again; a failed write
-// puts the old bytes back.
+// puts the old bytes back. The journal keeps the change first.
 ChangeOutcome CleanCopierHeader(const std::string& path,
                                 const std::optional<FileIdentity>& seen = std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "edit/HeaderWriter.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
@@ -113,14 +114,7 @@ ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fie
 
     HeaderBytes updated = old;
     Patch(updated, std::get<Codes>(codes));
-    if (!rom.write(layout.headerOffset, updated)) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(layout.headerOffset, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteJournaled(path, rom, layout.headerOffset, old, updated);
 }
 
 std::optional<std::string> StoredTitle(std::string_view utf8) {
