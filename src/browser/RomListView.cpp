@@ -60,7 +60,8 @@ RomListView::RomListView(QWidget* parent)
     details_->setUniformRowHeights(true);
     details_->setAllColumnsShowFocus(true);
     details_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    details_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift, Ctrl and Ctrl+A, as in a file manager.
+    details_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->header()->setSectionsClickable(true);
     details_->header()->setStretchLastSection(false);
@@ -73,7 +74,7 @@ RomListView::RomListView(QWidget* parent)
     icons_->setAccessibleName(accessibleName());
     icons_->setModel(shown_);
     icons_->setSelectionModel(details_->selectionModel());
-    icons_->setSelectionMode(QAbstractItemView::SingleSelection);
+    icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Whole rows, as in details, so one selection reads the same in every mode.
     icons_->setSelectionBehavior(QAbstractItemView::SelectRows);
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -170,18 +171,46 @@ void RomListView::sortBy(int column, Qt::SortOrder order) {
     shown_->sort(column, order);
 }
 
+QModelIndexList RomListView::selectedRows() const {
+    QModelIndexList selected = details_->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QModelIndex current = details_->selectionModel()->currentIndex();
+    const auto at = std::find_if(selected.begin(), selected.end(), [&](const QModelIndex& row) {
+        return current.isValid() && row.row() == current.row();
+    });
+    if (at != selected.end())
+        std::rotate(selected.begin(), at, at + 1);
+    return selected;
+}
+
 std::string RomListView::selectedName() const {
-    const QModelIndexList selected = details_->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return {};
     return selected.first().data(RomListModel::NameRole).toByteArray().toStdString();
 }
 
 std::optional<RomItem> RomListView::selectedItem() const {
-    const QModelIndexList selected = details_->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return std::nullopt;
     return rows_->row(shown_->mapToSource(selected.first()).row()).item;
+}
+
+std::vector<RomItem> RomListView::selectedItems() const {
+    QModelIndexList selected = details_->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<RomItem> items;
+    items.reserve(static_cast<std::size_t>(selected.size()));
+    for (const QModelIndex& row : selected)
+        items.push_back(rows_->row(shown_->mapToSource(row).row()).item);
+    return items;
+}
+
+void RomListView::selectAll() {
+    details_->selectAll();
 }
 
 } // namespace cartolux

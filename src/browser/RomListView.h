@@ -3,10 +3,12 @@
 #include "library/RomItem.h"
 #include "library/RomListColumn.h"
 
+#include <QModelIndexList>
 #include <QWidget>
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QListView;
@@ -48,8 +50,13 @@ public:
 
     // The selected row's file name as the folder lists it; empty without a selection.
     std::string selectedName() const;
-    // The selected row's item; nothing without a selection.
+    // The current row's item when it is selected, else the first selected one; nothing without
+    // a selection. What the commands on one file act on.
     std::optional<RomItem> selectedItem() const;
+    // Every selected row's item, in the order the list shows them.
+    std::vector<RomItem> selectedItems() const;
+    // Selects every row.
+    void selectAll();
 
 signals:
     // The clicked column's position, counted from 1.
@@ -61,6 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected rows as the list shows them, the current one first when it is selected.
+    QModelIndexList selectedRows() const;
     void setColumnWidths();
     void buildColumnMenu();
 

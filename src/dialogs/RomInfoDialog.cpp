@@ -270,7 +270,7 @@ void RomInfoDialog::Command1_Click() {
     HideToOwner(this);
 }
 
-// Neither button refreshes the dialog or the list: they keep showing what was read.
+// Neither button refreshes the dialog: it keeps showing what was read. The list row does.
 void RomInfoDialog::Command2_Click() {
     const HeaderFields fields{.title = Text1->text().toStdString(),
                               .romSize = changedIndex(newRS),
@@ -283,6 +283,7 @@ void RomInfoDialog::Command2_Click() {
         return report(*archived_);
     if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
         return report(*problem);
+    emit fileChanged();
     // The sum covers the header too: a write leaves it stale, and Fix checksum is offered.
     refreshVerifyLines();
 }
@@ -304,7 +305,8 @@ void RomInfoDialog::Command3_Click() {
     if (answer != MessageAnswer::Ok)
         return;
     if (const ChangeOutcome problem = CleanCopierHeader(path_, identity_))
-        report(*problem);
+        return report(*problem);
+    emit fileChanged();
 }
 
 // The same checks as Write: the file the dialog read, at a certain header place.
@@ -313,6 +315,7 @@ void RomInfoDialog::FixChecksum_Click() {
         return report(*archived_);
     if (const ChangeOutcome problem = cartolux::FixChecksum(path_, identity_))
         return report(*problem);
+    emit fileChanged();
     refreshVerifyLines();
 }
 
