@@ -1,13 +1,19 @@
 #include "browser/RomListView.h"
 
 #include "browser/RomListModel.h"
+#include "browser/RomRowFilter.h"
 #include "widgets/Twips.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMenu>
-#include <QSortFilterProxyModel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTreeView>
 #include <algorithm>
@@ -42,13 +48,12 @@ void ShowAsIcons(QListView* view, RomListView::Mode mode) {
 RomListView::RomListView(QWidget* parent)
     : QWidget(parent)
     , rows_(new RomListModel(this))
-    , shown_(new QSortFilterProxyModel(this))
-    , stack_(new QStackedLayout(this))
+    , shown_(new RomRowFilter(rows_, this))
+    , stack_(new QStackedLayout)
     , details_(new QTreeView(this))
     , icons_(new QListView(this)) {
     setObjectName(QStringLiteral("ListView1"));
     setAccessibleName(QStringLiteral("ROMs"));
-    shown_->setSourceModel(rows_);
     shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
     shown_->setDynamicSortFilter(true);
 
@@ -92,7 +97,68 @@ RomListView::RomListView(QWidget* parent)
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(buildFilterBar());
+    layout->addLayout(stack_);
     setMode(Details);
+}
+
+QLayout* RomListView::buildFilterBar() {
+    filterText_ = new QLineEdit(this);
+    filterText_->setObjectName(QStringLiteral("Filter"));
+    filterText_->setAccessibleName(QStringLiteral("Filter"));
+    filterText_->setPlaceholderText(QStringLiteral("Filter by Win Name or Name (Ctrl+F)"));
+    filterText_->setClearButtonEnabled(true);
+    filterKind_ = new QComboBox(this);
+    filterKind_->setObjectName(QStringLiteral("FilterKind"));
+    filterKind_->setAccessibleName(QStringLiteral("Show"));
+    filterKind_->addItems({QStringLiteral("All rows"), QStringLiteral("Header warnings"),
+                           QStringLiteral("Bad checksum"), QStringLiteral("Not in a DAT"),
+                           QStringLiteral("Inside archives")});
+    filterCount_ = new QLabel(this);
+    filterCount_->setObjectName(QStringLiteral("FilterCount"));
+    connect(filterText_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setFilter(text, filterKind_->currentIndex()); });
+    connect(filterKind_, &QComboBox::currentIndexChanged, this,
+            [this](int kind) { setFilter(filterText_->text(), kind); });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown_, signal, this, &RomListView::showFilterCount);
+    connect(shown_, &QAbstractItemModel::modelReset, this, &RomListView::showFilterCount);
+    connect(shown_, &QAbstractItemModel::layoutChanged, this, &RomListView::showFilterCount);
+    auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        filterText_->setFocus(Qt::ShortcutFocusReason);
+        filterText_->selectAll();
+    });
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(filterText_, 1);
+    bar->addWidget(filterKind_);
+    bar->addWidget(filterCount_);
+    return bar;
+}
+
+void RomListView::setFilter(const QString& text, int kind) {
+    if (filterText_->text() != text)
+        filterText_->setText(text);
+    if (filterKind_->currentIndex() != kind)
+        filterKind_->setCurrentIndex(kind);
+    shown_->setText(text);
+    shown_->setKind(static_cast<RomRowFilter::Kind>(kind));
+    showFilterCount();
+}
+
+QString RomListView::filterCount() const {
+    const QLocale english(QLocale::English);
+    return english.toString(shown_->rowCount()) + QStringLiteral(" of ") +
+           english.toString(rows_->rowCount());
+}
+
+// Only while filtering: the status bar tells the folder's own figures.
+void RomListView::showFilterCount() {
+    filterCount_->setText(shown_->filtering() ? filterCount() : QString());
 }
 
 bool RomListView::eventFilter(QObject* watched, QEvent* event) {

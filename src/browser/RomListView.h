@@ -11,15 +11,18 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
-class QSortFilterProxyModel;
 class QStackedLayout;
 class QTreeView;
 
 namespace cartolux {
 
 class RomListModel;
+class RomRowFilter;
 
 // ListView1: one model of the rows, one sort and one selection, shown by whichever of the four
 // view modes is on.
@@ -58,6 +61,12 @@ public:
     // Selects every row.
     void selectAll();
 
+    // The filter above the list (Ctrl+F): the text a row's "Win Name" or "Name" must hold, and
+    // the kind of row (a RomRowFilter::Kind).
+    void setFilter(const QString& text, int kind);
+    // "12 of 4,000": the rows shown and the rows there are.
+    QString filterCount() const;
+
 signals:
     // The clicked column's position, counted from 1.
     void columnClick(int position);
@@ -72,9 +81,14 @@ private:
     QModelIndexList selectedRows() const;
     void setColumnWidths();
     void buildColumnMenu();
+    QLayout* buildFilterBar();
+    void showFilterCount();
 
     RomListModel* rows_;
-    QSortFilterProxyModel* shown_;
+    RomRowFilter* shown_;
+    QLineEdit* filterText_;
+    QComboBox* filterKind_;
+    QLabel* filterCount_;
     QStackedLayout* stack_;
     QTreeView* details_;
     QListView* icons_;

@@ -30,7 +30,7 @@ std::string TwoLineHex(const std::string& hex) {
 }
 
 std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
-    return dats.gameOf(check.digest.sha1).value_or("not in the DAT");
+    return dats.gameOf(check.digest.sha1).value_or(kNotInDat);
 }
 
 std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome, const DatIndex* dats) {

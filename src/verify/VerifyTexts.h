@@ -21,7 +21,9 @@ class DatIndex;
 // A long hex number broken into two lines at its middle, for a narrow dialog.
 [[nodiscard]] std::string TwoLineHex(const std::string& hex);
 
-// The game of the DATs, or "not in the DAT".
+inline constexpr const char* kNotInDat = "not in the DAT";
+
+// The game of the DATs, or kNotInDat.
 [[nodiscard]] std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
 
 // The list's three verification cells of one outcome: checksum state, CRC32 and DAT game (empty
