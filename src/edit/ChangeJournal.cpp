@@ -19,7 +19,7 @@ constexpr const char* kSchema =
     "CREATE TABLE changes (id INTEGER PRIMARY KEY AUTOINCREMENT, device INTEGER NOT NULL, "
     "inode INTEGER NOT NULL, length INTEGER NOT NULL, path BLOB NOT NULL, "
     "offset INTEGER NOT NULL, before BLOB NOT NULL, after BLOB NOT NULL, "
-    "digest BLOB NOT NULL);"
+    "sha1 TEXT NOT NULL);"
     "CREATE INDEX changes_of_file ON changes (device, inode, length, id);";
 
 int IntegerOf(sqlite3* db, const char* sql, int* value) {
@@ -36,6 +36,11 @@ int IntegerOf(sqlite3* db, const char* sql, int* value) {
 std::vector<std::uint8_t> BlobOf(sqlite3_stmt* statement, int column) {
     const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
     return {bytes, bytes + sqlite3_column_bytes(statement, column)};
+}
+
+std::string TextOf(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? text : "";
 }
 
 void BindBlob(sqlite3_stmt* statement, int parameter, const void* bytes, std::size_t size) {
@@ -116,7 +121,7 @@ std::optional<std::int64_t> ChangeJournal::record(const RecordedChange& change) 
         const int stored =
             Step(db_,
                  "INSERT INTO changes (device, inode, length, path, offset, before, after, "
-                 "digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 "sha1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  [&change](sqlite3_stmt* s) {
                      sqlite3_bind_int64(s, 1, SignedBits(change.identity.device));
                      sqlite3_bind_int64(s, 2, SignedBits(change.identity.inode));
@@ -125,7 +130,7 @@ std::optional<std::int64_t> ChangeJournal::record(const RecordedChange& change) 
                      sqlite3_bind_int64(s, 5, SignedBits(change.offset));
                      BindBlob(s, 6, change.before.data(), change.before.size());
                      BindBlob(s, 7, change.after.data(), change.after.size());
-                     BindBlob(s, 8, change.digest.data(), change.digest.size());
+                     sqlite3_bind_text(s, 8, change.sha1.c_str(), -1, SQLITE_TRANSIENT);
                  });
         if (stored != SQLITE_OK)
             return stored;
@@ -146,7 +151,7 @@ std::optional<RecordedChange> ChangeJournal::last(const FileIdentity& identity) 
     if (!db_)
         return std::nullopt;
     const CacheStatement statement =
-        PrepareCacheStatement(db_, "SELECT id, path, offset, before, after, digest FROM changes "
+        PrepareCacheStatement(db_, "SELECT id, path, offset, before, after, sha1 FROM changes "
                                    "WHERE "
                                    "device = ? AND inode = ? AND length = ? ORDER BY id DESC "
                                    "LIMIT 1");
@@ -165,7 +170,7 @@ std::optional<RecordedChange> ChangeJournal::last(const FileIdentity& identity) 
                           UnsignedBits(sqlite3_column_int64(s, 2)),
                           BlobOf(s, 3),
                           BlobOf(s, 4),
-                          BlobOf(s, 5)};
+                          TextOf(s, 5)};
 }
 
 bool ChangeJournal::takeBack(std::int64_t id, const std::function<bool()>& restore) {

@@ -22,7 +22,7 @@ struct RecordedChange {
     std::uint64_t offset = 0;
     std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> after;
-    std::vector<std::uint8_t> digest; // SHA-1 of the whole file once changed
+    std::string sha1; // of the whole file once changed, in hex
 };
 
 // The journal keeps the latest changes, of every file, up to this many.

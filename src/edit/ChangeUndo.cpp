@@ -1,7 +1,7 @@
 #include "edit/ChangeUndo.h"
 
 #include "edit/ChangeJournal.h"
-#include "edit/ContentsDigest.h"
+#include "edit/ChangedFile.h"
 #include "header/WritableRomFile.h"
 
 #include <cerrno>
@@ -28,10 +28,10 @@ ChangeOutcome UndoLastChange(const std::string& path) {
         return problem;
     // The whole file as the change left it, not only its bytes: an undo over any later change
     // would make a file that never was.
-    const std::optional<std::vector<std::uint8_t>> now = ContentsDigest(rom);
+    const std::optional<std::string> now = ChangedContentsSha1({rom, 0, {}});
     if (!now)
         return WriteFailure(path, rom.error() ? rom.error() : ENOMEM);
-    if (*now != change->digest)
+    if (*now != change->sha1)
         return ChangeProblem{ChangeProblem::Kind::Refusal, path + ": changed since; not undone"};
 
     const bool undone = journal.takeBack(change->id, [&] {

@@ -51,7 +51,8 @@ PairBytes PairOf(std::uint16_t checksum) {
 
 } // namespace
 
-ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen) {
+ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen,
+                          const ChangeConfirmation& confirm) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     WritableRomFile rom(path, seen);
@@ -77,7 +78,7 @@ ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdent
         return WriteFailure(path, rom.error());
     if (right == old)
         return std::nullopt;
-    return WriteJournaled(path, rom, pairAt, old, right);
+    return WriteJournaled(path, rom, pairAt, old, right, confirm);
 }
 
 } // namespace cartolux

@@ -15,6 +15,7 @@ namespace cartolux {
 // back. The journal keeps the change first. A file whose pair is already right is left
 // untouched.
 ChangeOutcome FixChecksum(const std::string& path,
-                          const std::optional<FileIdentity>& seen = std::nullopt);
+                          const std::optional<FileIdentity>& seen = std::nullopt,
+                          const ChangeConfirmation& confirm = {});
 
 } // namespace cartolux

@@ -38,14 +38,8 @@ std::array<std::uint8_t, 512> CleanCopierBlock() {
     return block;
 }
 
-ChangeOutcome CleaningRefusal(const std::string& path, const std::optional<FileIdentity>& seen) {
-    if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
-        return readOnly;
-    WritableRomFile rom(path, seen);
-    return ContentRefusal(path, rom);
-}
-
-ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen) {
+ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen,
+                                const ChangeConfirmation& confirm) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     WritableRomFile rom(path, seen);
@@ -55,7 +49,7 @@ ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<Fil
     rom.read(0, old);
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
-    return WriteJournaled(path, rom, 0, old, CleanCopierBlock());
+    return WriteJournaled(path, rom, 0, old, CleanCopierBlock(), confirm);
 }
 
 } // namespace cartolux

@@ -89,7 +89,8 @@ void Patch(HeaderBytes& bytes, const Codes& codes) {
 } // namespace
 
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
-                                const std::optional<FileIdentity>& seen) {
+                                const std::optional<FileIdentity>& seen,
+                                const ChangeConfirmation& confirm) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     const auto codes = CodesOf(fields);
@@ -114,7 +115,7 @@ ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fie
 
     HeaderBytes updated = old;
     Patch(updated, std::get<Codes>(codes));
-    return WriteJournaled(path, rom, layout.headerOffset, old, updated);
+    return WriteJournaled(path, rom, layout.headerOffset, old, updated, confirm);
 }
 
 std::optional<std::string> StoredTitle(std::string_view utf8) {

@@ -1,7 +1,7 @@
 #include "edit/JournaledWrite.h"
 
 #include "edit/ChangeJournal.h"
-#include "edit/ContentsDigest.h"
+#include "edit/ChangedFile.h"
 #include "header/WritableRomFile.h"
 
 #include <algorithm>
@@ -22,7 +22,10 @@ void PutBack(const std::string& path, const WritableRomFile& rom, std::uint64_t 
 
 ChangeOutcome WriteJournaled(const std::string& path, WritableRomFile& rom, std::uint64_t offset,
                              std::span<const std::uint8_t> before,
-                             std::span<const std::uint8_t> after) {
+                             std::span<const std::uint8_t> after,
+                             const ChangeConfirmation& confirm) {
+    if (confirm && !confirm({rom, offset, after}))
+        return ChangeProblem{ChangeProblem::Kind::Declined, ""};
     // Only the bytes that change are kept; rewriting equal bytes needs no record.
     const auto first = std::mismatch(before.begin(), before.end(), after.begin()).first;
     std::optional<ChangeJournal> journal;
@@ -31,8 +34,8 @@ ChangeOutcome WriteJournaled(const std::string& path, WritableRomFile& rom, std:
         const auto last = std::mismatch(before.rbegin(), before.rend(), after.rbegin()).first;
         const std::size_t from = static_cast<std::size_t>(first - before.begin());
         const std::size_t to = before.size() - static_cast<std::size_t>(last - before.rbegin());
-        const std::optional<std::vector<std::uint8_t>> digest = ContentsDigest(rom, offset, after);
-        if (!digest)
+        const std::optional<std::string> sha1 = ChangedContentsSha1({rom, offset, after});
+        if (!sha1)
             return WriteFailure(path, rom.error() ? rom.error() : ENOMEM);
         journal.emplace();
         const std::optional<std::int64_t> recorded =
@@ -42,7 +45,7 @@ ChangeOutcome WriteJournaled(const std::string& path, WritableRomFile& rom, std:
                              offset + from,
                              {before.begin() + from, before.begin() + to},
                              {after.begin() + from, after.begin() + to},
-                             *digest});
+                             *sha1});
         if (!recorded)
             return Refusal(path, *journal->problem());
         id = *recorded;

@@ -1,6 +1,7 @@
 // The main window's commands on every selected file, and the rows they leave true.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "dialogs/ChangeQuestion.h"
 #include "edit/ArchivedRomRefusal.h"
 #include "edit/ChangeUndo.h"
 #include "edit/ChecksumFixer.h"
@@ -58,13 +59,17 @@ void MainWindow::FixChecksumOfSelected() {
     std::size_t done = 0;
     std::vector<std::string> refused;
     for (const RomItem& item : items) {
+        // A file that matches a DAT entry only as it is gets a question of its own.
         ChangeOutcome problem = ArchivedRomRefusal(romFolder_, item);
         if (!problem)
-            problem = FixChecksum(ItemFilePath(romFolder_, item));
-        if (problem)
-            refused.push_back(problem->message);
-        else
+            problem = ChangeAfterAsking(
+                prompter_, dats_.get(), {}, [&](const ChangeConfirmation& confirm) {
+                    return FixChecksum(ItemFilePath(romFolder_, item), std::nullopt, confirm);
+                });
+        if (!problem)
             ++done;
+        else if (problem->kind != ChangeProblem::Kind::Declined)
+            refused.push_back(problem->message);
     }
     refreshRows(items);
     reportDone(QStringLiteral("Checksum fixed"), done, refused);

@@ -54,9 +54,10 @@ bool DatIndex::load(const std::string& path, std::string* error, DatFacts* facts
         for (const pugi::xml_node rom : game.children("rom")) {
             const std::string sha1 = LowerHex(rom.attribute("sha1").as_string());
             if (IsSha1(sha1))
-                games_.try_emplace(sha1, name);
+                games_.try_emplace(sha1, Game{name, dats_.size()});
         }
     }
+    dats_.push_back(found.name.empty() ? path : found.name);
     if (facts)
         *facts = std::move(found);
     return true;
@@ -66,7 +67,14 @@ std::optional<std::string> DatIndex::gameOf(std::string_view sha1) const {
     const auto found = games_.find(LowerHex(sha1));
     if (found == games_.end())
         return std::nullopt;
-    return found->second;
+    return found->second.name;
+}
+
+std::optional<std::string> DatIndex::datOf(std::string_view sha1) const {
+    const auto found = games_.find(LowerHex(sha1));
+    if (found == games_.end())
+        return std::nullopt;
+    return dats_[found->second.dat];
 }
 
 } // namespace cartolux

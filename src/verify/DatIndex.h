@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace cartolux {
 
@@ -24,11 +25,18 @@ public:
 
     // The game whose ROM has this SHA-1 (hex, either case), or nothing.
     [[nodiscard]] std::optional<std::string> gameOf(std::string_view sha1) const;
+    // The DAT that game came from: its header's name, else its file's path.
+    [[nodiscard]] std::optional<std::string> datOf(std::string_view sha1) const;
 
     [[nodiscard]] bool empty() const { return games_.empty(); }
 
 private:
-    std::unordered_map<std::string, std::string> games_; // lower-case SHA-1 to game name
+    struct Game {
+        std::string name;
+        std::size_t dat; // its DAT's place in dats_
+    };
+    std::unordered_map<std::string, Game> games_; // by lower-case SHA-1
+    std::vector<std::string> dats_;
 };
 
 } // namespace cartolux

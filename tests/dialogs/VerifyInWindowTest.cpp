@@ -98,6 +98,8 @@ private slots:
     void cancelEndsTheRun();
     void cancelGivesUpAHungRun();
     void datFilesDialogKeepsTheDatFiles();
+    void aChangeThatLosesTheDatMatchAsksFirst_data();
+    void aChangeThatLosesTheDatMatchAsksFirst();
 };
 
 void VerifyInWindowTest::propertiesShowTheLines() {
@@ -371,6 +373,61 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
         dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
     });
     main.mnuToolsItem(ToolsMenu::DatFiles);
+}
+
+void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question"); // "" for none
+    const QString lost = QStringLiteral("'%1' in DAT Test DAT: after this change the file will no "
+                                        "longer match it\n\nChange the file anyway?");
+    QTest::newRow("fix checksum") << "a bad.sfc"
+                                  << "FixChecksum" << lost.arg(QStringLiteral("Bad (World)"));
+    QTest::newRow("write") << "b good.smc"
+                           << "Command2" << lost.arg(QStringLiteral("Good (World)"));
+    // The data without the copier header still matches.
+    QTest::newRow("clean header") << "b good.smc"
+                                  << "Command3"
+                                  << "Cleaning the Header will erase all header info!";
+}
+
+// Cancel writes nothing; OK makes the change.
+void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst() {
+    QFETCH(QString, file);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    Folder folder;
+    const QString path = folder.sandbox.folder(QStringLiteral("dats")) + QStringLiteral("/t.dat");
+    QFile dat(path);
+    QVERIFY(dat.open(QIODevice::WriteOnly));
+    dat.write(QStringLiteral("<datafile><header><name>Test DAT</name></header>"
+                             "<game name=\"Bad (World)\"><rom sha1=\"%1\"/></game>"
+                             "<game name=\"Good (World)\"><rom sha1=\"%2\"/></game></datafile>")
+                  .arg(QString::fromStdString(folder.sha1("a bad.sfc")),
+                       QString::fromStdString(folder.sha1("b good.smc")))
+                  .toUtf8());
+    dat.close();
+    DatIndex dats;
+    QVERIFY(dats.load(QFile::encodeName(path).toStdString()));
+    test::ScriptedPrompter prompter;
+    RomInfoDialog dialog(nullptr, prompter);
+    dialog.fillLicenseeChoices();
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem(file.toStdString()), &dats));
+    dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("OTHER"));
+    auto* press = dialog.findChild<QPushButton*>(button);
+    const QByteArray before = test::ReadAll(folder.file(file.toUtf8().constData()));
+
+    prompter.answers = {MessageAnswer::Cancel};
+    press->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].text, question);
+    QCOMPARE(prompter.shown[0].style, MessageStyle::Question);
+    QCOMPARE(test::ReadAll(folder.file(file.toUtf8().constData())), before);
+
+    prompter.answers = {MessageAnswer::Ok};
+    press->click();
+    QCOMPARE(prompter.shown.size(), 2);
+    QVERIFY(test::ReadAll(folder.file(file.toUtf8().constData())) != before);
 }
 
 QTEST_MAIN(VerifyInWindowTest)

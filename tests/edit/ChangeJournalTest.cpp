@@ -133,7 +133,7 @@ void ChangeJournalTest::keepsTheLatestThousand() {
     ChangeJournal journal(journalFile());
     QVERIFY(!journal.problem());
     for (std::uint64_t file = 0; file <= kJournalCapacity; ++file)
-        QVERIFY(journal.record({0, {1, file, 100}, "file", 0, {1}, {2}, {3}}));
+        QVERIFY(journal.record({0, {1, file, 100}, "file", 0, {1}, {2}, "3"}));
     QCOMPARE(journal.size(), kJournalCapacity);
     QVERIFY(!journal.last({1, 0, 100}));
     QVERIFY(journal.last({1, 1, 100}));
