@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -124,9 +125,8 @@ bool ArchiveHeaderCache::enabled() const {
     return db_ != nullptr;
 }
 
+// What is known stays known: it was read from the archives or from a good database.
 void ArchiveHeaderCache::close() {
-    known_.clear();
-    knownEntries_.clear();
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;
@@ -177,6 +177,26 @@ void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<Archiv
         const std::lock_guard lock(pendingMutex_);
         pendingEntries_.emplace_back(file, std::move(entries));
         full = pendingEntries_.size() >= kWriteEvery;
+    }
+    if (full)
+        flush();
+}
+
+void ArchiveHeaderCache::keepFoundNow(
+    std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> read) {
+    if (read.empty())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        knowFolderOf(read.front().first.archivePath);
+        for (const auto& [key, bytes] : read)
+            known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
+    }
+    bool full = false;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        std::move(read.begin(), read.end(), std::back_inserter(pending_));
+        full = pending_.size() >= kWriteEvery;
     }
     if (full)
         flush();
@@ -243,13 +263,12 @@ void ArchiveHeaderCache::flush() {
         pending.entries.swap(pending_);
         pending.listings.swap(pendingEntries_);
     }
-    if (!db_ || (pending.entries.empty() && pending.listings.empty()))
-        return;
     for (const auto& [key, bytes] : pending.entries)
         known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
     for (const auto& [file, entries] : pending.listings)
         knownEntries_[file.absolutePath] = {file.key, entries};
-    write(pending);
+    if (db_ && (!pending.entries.empty() || !pending.listings.empty()))
+        write(pending);
 }
 
 void ArchiveHeaderCache::write(const Pending& pending) {

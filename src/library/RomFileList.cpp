@@ -4,6 +4,7 @@
 #include "archive/ArchiveListing.h"
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
+#include "library/RomListRow.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,7 +52,9 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     FolderReader<ArchiveListing> reader(
         archives.size(), [folder, archives, cache](std::size_t index) {
             ArchiveListing listing;
-            listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error, *cache);
+            // The rows read right after: their bytes are read in the same walk as the names.
+            listing.entries =
+                ListRomEntries(folder + "/" + archives[index], listing.error, *cache, ReadAsRowsDo);
             return listing;
         });
     for (const std::string& name : archives) {

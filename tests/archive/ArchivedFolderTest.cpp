@@ -60,15 +60,31 @@ ToolRun RunRomTool(const QStringList& arguments, const QString& cache) {
     return test::RunRomTool(arguments, call);
 }
 
-QByteArray RunListingTool(const QStringList& arguments) {
+QByteArray
+RunListingTool(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess tool;
+    tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(CARTOLUX_LISTING_TOOL), arguments);
     if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
         return "failed: " + tool.readAllStandardError();
     return tool.readAllStandardOutput();
 }
 
+// The caller's environment less every locale setting, plus `settings`.
+QProcessEnvironment WithLocale(const QStringList& settings) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : environment.keys())
+        if (key == "LANG" || key == "LANGUAGE" || key.startsWith("LC_"))
+            environment.remove(key);
+    for (const QString& setting : settings)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    return environment;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QProcessEnvironment)
 
 class ArchivedFolderTest final : public QObject {
     Q_OBJECT
@@ -286,6 +302,50 @@ private slots:
         QCOMPARE(fix.exitCode, 1);
         QVERIFY2(fix.err.contains("is an archive; extract its ROMs first"), fix.err.constData());
         QCOMPARE(test::ReadAll(good), before);
+    }
+
+    // Names beyond ASCII, stored as UTF-8 with the zip's flag and in CP437 without it, reach
+    // both tools as UTF-8 whatever the locale the tools run in.
+    void nonAsciiNamesReachTheToolsInAnyLocale_data() {
+        QTest::addColumn<QProcessEnvironment>("environment");
+        QTest::newRow("locale unset") << WithLocale({});
+        QTest::newRow("LANG=C") << WithLocale({"LANG=C"});
+        QTest::newRow("LANG=C.UTF-8") << WithLocale({"LANG=C.UTF-8"});
+    }
+    void nonAsciiNamesReachTheToolsInAnyLocale() {
+        QFETCH(QProcessEnvironment, environment);
+        const std::string japanese = "\u30DD\u30B1\u30E2\u30F3 (Japan).sfc";
+        const std::string accented = "Pok\u00E9mon.sfc";
+        test::WriteArchive(folder_->filePath("names.zip"), ArchiveFormat::ZipDeflated,
+                           {{japanese, BuildRomImage({.title = "JAPANESE"})},
+                            {accented, BuildRomImage({.title = "ACCENTED"})}});
+        test::WriteArchive(folder_->filePath("dos.zip"), ArchiveFormat::ZipCodePage,
+                           {{accented, BuildRomImage({.title = "OLD ZIP"})},
+                            {"plain.sfc", BuildRomImage({.title = "PLAIN"})}});
+        QVERIFY(!test::ReadAll(folder_->filePath("dos.zip")).contains("Pok\xC3\xA9mon"));
+        environment.insert("XDG_CACHE_HOME", folder_->filePath("cache"));
+
+        const QByteArray listing = RunListingTool({"--names-only", folder_->path()}, environment);
+        for (const std::string& name :
+             {"names.zip/" + japanese + "JAPANESE", "names.zip/" + accented + "ACCENTED",
+              "dos.zip/" + accented + "OLD ZIP", std::string("ROMs: 4")})
+            QVERIFY2(listing.contains(QByteArray::fromStdString(name)), listing.constData());
+
+        test::RomToolCall call;
+        call.environment = environment;
+        const ToolRun verify = test::RunRomTool({"verify", folder_->path()}, call);
+        QCOMPARE(verify.exitCode, 0);
+        for (const std::string& name :
+             {"names.zip/" + japanese, "names.zip/" + accented, "dos.zip/" + accented})
+            QVERIFY2(verify.out.contains(QByteArray::fromStdString(name)), verify.out.constData());
+        const ToolRun info = test::RunRomTool({"info", folder_->filePath("names.zip")}, call);
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY2(info.out.contains(QByteArray::fromStdString("names.zip/" + japanese + "\n")),
+                 info.out.constData());
+
+        // What the tools listed was kept whole: a listing from the cache has every entry too.
+        const QByteArray again = RunListingTool({"--names-only", folder_->path()}, environment);
+        QCOMPARE(again, listing);
     }
 
     void listingToolLooksInsideUnlessTold() {
