@@ -40,7 +40,7 @@ std::optional<DumpCheck> Failed(int& error, int code) {
 } // namespace
 
 FileKey EntryKey(const FileKey& archive, const ArchiveEntry& entry) {
-    return {entry.size, archive.modifiedNs, archive.inode};
+    return {entry.size, archive.modifiedNs, archive.inode, archive.changedNs};
 }
 
 std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
