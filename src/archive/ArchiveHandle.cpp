@@ -89,8 +89,12 @@ archive_entry* ArchiveHandle::next() {
     return current_;
 }
 
+bool ArchiveHandle::ahead(const ArchiveEntry& entry) const {
+    return error_ == 0 && nextIndex_ <= entry.index;
+}
+
 bool ArchiveHandle::seek(const ArchiveEntry& wanted) {
-    if (current_ && index() >= wanted.index) {
+    if (nextIndex_ > wanted.index) {
         fail(ENOENT);
         return false;
     }

@@ -31,6 +31,8 @@ public:
     // since it was listed, so that another entry stands at the entry's place, or an entry
     // already walked past, fails with ENOENT.
     [[nodiscard]] bool seek(const ArchiveEntry& entry);
+    // Whether seek() can still walk to the entry: nothing failed and it lies ahead.
+    [[nodiscard]] bool ahead(const ArchiveEntry& entry) const;
     // Up to `out.size()` bytes of the current entry's data; 0 at its end or after a failure.
     std::size_t read(std::span<std::uint8_t> out);
     // Passes the rest of the current entry's data; false after a failure.

@@ -12,6 +12,7 @@
 #include "romimage/RomImageBuilder.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
+#include "verify/SecondOpinion.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,36 @@ private slots:
         QCOMPARE(second.error, 0);
         QCOMPARE(second.title, first.title);
         QCOMPARE(second.length, first.length);
+    }
+
+    // Listed with the rows' reading, an archive's entries are read in the walk that lists them:
+    // the rows' own reading, right after, decompresses nothing, whatever the cache's file.
+    void theListingWalkReadsTheRowsBytes_data() { aSecondReadingOpensNoArchive_data(); }
+    void theListingWalkReadsTheRowsBytes() {
+        QFETCH(ArchiveFormat, format);
+        QFETCH(RomRecipe, recipe);
+        std::vector<test::ArchiveMember> members;
+        for (const char* name : {"b.sfc", "readme.txt", "a.sfc"}) {
+            RomRecipe own = recipe;
+            own.title = recipe.title.substr(0, 10) + name;
+            members.push_back({name, BuildRomImage(own)});
+        }
+        test::WriteArchive(QString::fromStdString(archive_), format, members);
+        // No file at all: the bytes are kept in memory.
+        ArchiveHeaderCache cache("");
+        QVERIFY(!cache.enabled());
+        int error = 0;
+        const auto entries = ListRomEntries(archive_, error, cache, ReadAsRowsDo);
+        QVERIFY(entries && entries->size() == 2);
+        for (const ArchiveEntry& entry : *entries) {
+            CachedEntrySource source(archive_, entry, cache);
+            const CartHeader header = ReadCartHeader(source, HeaderView::RomList);
+            (void)SecondOpinionOf(source, source.length());
+            QVERIFY(!source.decompressed());
+            QCOMPARE(source.error(), 0);
+            QCOMPARE(ViewTitle(header, HeaderView::RomList).substr(0, 15),
+                     recipe.title.substr(0, 10) + entry.name);
+        }
     }
 
     // Same size and inode, new modification time: what a rewrite in place leaves.

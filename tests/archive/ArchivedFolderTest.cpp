@@ -261,6 +261,76 @@ private slots:
         QCOMPARE(outcomes[3].error, EBADMSG);
     }
 
+    // An archive of many ROMs is listed, its rows read and its entries verified each in one
+    // walk over it; every entry still gets its own bytes, in the list's order, and a damaged
+    // one fails alone.
+    void manyEntriesAreReadInOneWalk_data() {
+        QTest::addColumn<ArchiveFormat>("format");
+        QTest::newRow("zip stored, one damaged") << ArchiveFormat::ZipStored;
+        QTest::newRow("zip deflated") << ArchiveFormat::ZipDeflated;
+        QTest::newRow("7z, solid") << ArchiveFormat::SevenZip;
+    }
+    void manyEntriesAreReadInOneWalk() {
+        QFETCH(ArchiveFormat, format);
+        constexpr int kRoms = 6;
+        std::vector<test::ArchiveMember> members;
+        std::vector<Bytes> images;
+        for (int i = 0; i < kRoms; ++i) {
+            // Names in the reverse of the archive's order, so the list reads them backwards.
+            Bytes image =
+                BuildRomImage({.mapping = i % 2 ? Mapping::HiROM : Mapping::LoROM,
+                               .title = "ROM NUMBER " + std::to_string(i),
+                               .imageSize = 0x20000 + 0x8000 * static_cast<std::size_t>(i)});
+            for (std::size_t b = 0x10000; b < image.size(); ++b)
+                image[b] = static_cast<std::uint8_t>(b * (3 + i) + (b >> 9));
+            members.push_back({"r" + std::to_string(kRoms - i) + ".sfc", image});
+            images.push_back(std::move(image));
+            if (i == 2)
+                members.push_back({"notes.txt", Bytes(5000, 'n')});
+        }
+        test::WriteArchive(folder_->filePath("set.zip"), format, members);
+        const bool damaged = format == ArchiveFormat::ZipStored;
+        if (damaged) {
+            QByteArray bytes = test::ReadAll(folder_->filePath("set.zip"));
+            const qsizetype at = bytes.indexOf(
+                QByteArray(reinterpret_cast<const char*>(images[3].data()) + 0x18000, 32));
+            QVERIFY(at > 0);
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+            test::WriteBytes(folder_->path(), "set.zip", {bytes.begin(), bytes.end()});
+        }
+
+        const RomFileList list = ListOf(folder_->path());
+        QCOMPARE(list.items().size(), std::size_t{kRoms});
+        std::vector<VerifyTarget> targets;
+        for (std::size_t row = 0; row < list.items().size(); ++row) {
+            const RomItem& item = list.items()[row];
+            const int i = kRoms - 1 - static_cast<int>(row); // r1.sfc is the last image
+            int error = 0;
+            const auto reading = RowOf(folder_->path(), item, error);
+            QVERIFY2(reading, std::to_string(error).c_str());
+            QCOMPARE(QString::fromStdString(reading->cells[0]).trimmed(),
+                     QString("ROM NUMBER %1").arg(i));
+            QCOMPARE(reading->length, images[static_cast<std::size_t>(i)].size());
+            targets.push_back({ItemFilePath(FolderOf(folder_->path()), item), item.entry});
+        }
+        const std::vector<VerifyOutcome> outcomes = VerifyFiles(targets, {.threads = 3});
+        QCOMPARE(outcomes.size(), targets.size());
+        for (std::size_t row = 0; row < outcomes.size(); ++row) {
+            const std::size_t i = kRoms - 1 - row;
+            QCOMPARE(QString::fromStdString(outcomes[row].path),
+                     folder_->filePath("set.zip/r" + QString::number(kRoms - i) + ".sfc"));
+            if (damaged && i == 3) {
+                QVERIFY(!outcomes[row].check);
+                QCOMPARE(outcomes[row].error, EBADMSG);
+                continue;
+            }
+            const std::string loose = folder_->filePath("loose.sfc").toStdString();
+            QVERIFY(WriteFileBytes(loose, images[i]));
+            QVERIFY2(outcomes[row].check, std::to_string(outcomes[row].error).c_str());
+            QCOMPARE(outcomes[row].check->digest.sha1, CheckDumpFile(loose)->digest.sha1);
+        }
+    }
+
     void romToolVerifiesInsideUnlessTold() {
         test::WriteRom(folder_->path(), "loose.smc", {.title = "LOOSE"});
         test::WriteArchive(folder_->filePath("good.zip"), ArchiveFormat::ZipDeflated,
