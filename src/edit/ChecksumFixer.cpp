@@ -1,5 +1,6 @@
 #include "edit/ChecksumFixer.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
 #include "verify/ChecksumPair.h"
@@ -51,7 +52,7 @@ PairBytes PairOf(std::uint16_t checksum) {
 } // namespace
 
 ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen,
-                          const PositionalWrite& write) {
+                          const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     WritableRomFile rom(path, seen, write);
@@ -79,7 +80,7 @@ ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdent
         return WriteFailure(path, rom.error());
     if (right == old)
         return std::nullopt;
-    return WriteOrPutBack(path, rom, pairAt, right, old);
+    return WriteJournaled(path, rom, pairAt, old, right, confirm);
 }
 
 } // namespace cartolux

@@ -13,9 +13,11 @@ namespace cartolux {
 // probe-letter rules say. That reading must decide, and find no interleaved image; the file
 // must be the one `seen` when given,
 // and every check comes before the first byte is written; a failed write puts the old bytes
-// back. A file whose pair is already right is left untouched.
+// back. The journal keeps the change first. A file whose pair is already right is left
+// untouched.
 ChangeOutcome FixChecksum(const std::string& path,
                           const std::optional<FileIdentity>& seen = std::nullopt,
+                          const ChangeConfirmation& confirm = {},
                           const PositionalWrite& write = {});
 
 } // namespace cartolux

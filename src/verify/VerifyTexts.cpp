@@ -5,6 +5,7 @@
 #include "verify/VerifyFiles.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace cartolux {
 
@@ -33,7 +34,14 @@ std::string TwoLineHex(const std::string& hex) {
 }
 
 std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
-    return dats.gameOf(check.digest.sha1).value_or("not in the DAT");
+    return dats.gameOf(check.digest.sha1).value_or(kNotInDat);
+}
+
+std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome, const DatIndex* dats) {
+    if (!outcome.check)
+        return {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""};
+    return {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
+            dats ? DatGameText(*dats, *outcome.check) : std::string()};
 }
 
 VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {
