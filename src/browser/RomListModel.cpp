@@ -4,6 +4,7 @@
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -38,6 +39,20 @@ int RomListModel::columnCount(const QModelIndex& parent) const {
 
 const RomItem& RomListModel::item(int row) const {
     return (*items_)[stored(row).item];
+}
+
+std::optional<RomListModel::VerifyCells> RomListModel::verification(int row) const {
+    const Stored& r = stored(row);
+    if (r.verify == 0)
+        return std::nullopt;
+    VerifyCells cells;
+    for (std::size_t i = 0; i < kVerifyCellCount; ++i)
+        cells[i] = own_.text(verify_[r.verify - 1].text[i]);
+    return cells;
+}
+
+bool RomListModel::warned(int row) const {
+    return stored(row).secondOpinion != noOpinion_;
 }
 
 QString RomListModel::cellText(const Stored& row, int column) const {
@@ -117,21 +132,40 @@ TextPool::Span RomListModel::addKey(const QString& text) {
     return own_.add(SortKey(text));
 }
 
+void RomListModel::setCells(Stored& row, const RomListCells& cells,
+                            const std::string& secondOpinion) {
+    const std::string& title = cells[CellIndex(RomListColumn::Name)];
+    row.title = own_.add(title);
+    row.titleKey = addKey(Utf8Text(title));
+    for (int column = RomListColumn::Size; column < RomListColumn::Count; ++column)
+        row.shared[SharedIndex(column)] = shared_.add(cells[CellIndex(column)]);
+    row.secondOpinion = shared_.add(secondOpinion);
+}
+
+void RomListModel::setVerified(Stored& row, const VerifyCells& cells) {
+    Verified verified;
+    for (std::size_t i = 0; i < kVerifyCellCount; ++i) {
+        verified.text[i] = own_.add(cells[i]);
+        verified.key[i] = addKey(Utf8Text(cells[i]));
+    }
+    if (row.verify == 0) {
+        verify_.push_back(verified);
+        row.verify = static_cast<std::uint32_t>(verify_.size());
+    } else {
+        verify_[row.verify - 1] = verified;
+    }
+}
+
 void RomListModel::append(std::vector<Row>&& rows) {
     if (rows.empty())
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     for (const Row& row : rows) {
-        const std::string& title = row.cells[CellIndex(RomListColumn::Name)];
         Stored& s = rows_.emplace_back();
         s.item = static_cast<std::uint32_t>(row.item);
-        s.title = own_.add(title);
-        s.titleKey = addKey(Utf8Text(title));
         s.nameKey = addKey(ReadableText((*items_)[row.item].winName));
-        for (int column = RomListColumn::Size; column < RomListColumn::Count; ++column)
-            s.shared[SharedIndex(column)] = shared_.add(row.cells[CellIndex(column)]);
-        s.secondOpinion = shared_.add(row.secondOpinion);
+        setCells(s, row.cells, row.secondOpinion);
     }
     endInsertRows();
     rows.clear();
@@ -146,18 +180,7 @@ void RomListModel::setVerification(
         const auto found = rowOf.find(name);
         if (found == rowOf.end())
             continue;
-        Verified verified;
-        for (std::size_t i = 0; i < kVerifyCellCount; ++i) {
-            verified.text[i] = own_.add(cells[i]);
-            verified.key[i] = addKey(Utf8Text(cells[i]));
-        }
-        Stored& row = rows_[found->second];
-        if (row.verify == 0) {
-            verify_.push_back(verified);
-            row.verify = static_cast<std::uint32_t>(verify_.size());
-        } else {
-            verify_[row.verify - 1] = verified;
-        }
+        setVerified(rows_[found->second], cells);
     }
     if (!rows_.empty())
         emit dataChanged(index(0, VerifyColumn::Checksum),
@@ -169,6 +192,27 @@ void RomListModel::setLoading(bool loading) {
         return;
     loading_ = loading;
     emit loadingChanged(loading);
+}
+
+std::optional<int> RomListModel::rowNamed(const std::string& winName) const {
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Stored& row) {
+        return (*items_)[row.item].winName == winName;
+    });
+    if (found == rows_.end())
+        return std::nullopt;
+    return static_cast<int>(found - rows_.begin());
+}
+
+// The row's old texts stay in the pool until the next load: a row read afresh is rare.
+void RomListModel::updateRow(int index, RomListCells cells, std::string secondOpinion,
+                             std::optional<VerifyCells> verify) {
+    Stored& row = rows_[static_cast<std::size_t>(index)];
+    setCells(row, cells, secondOpinion);
+    if (verify)
+        setVerified(row, *verify);
+    else
+        row.verify = 0;
+    emit dataChanged(this->index(index, 0), this->index(index, kAllColumnCount - 1));
 }
 
 } // namespace cartolux

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,8 +59,17 @@ public:
     bool loading() const { return loading_; }
 
     const RomItem& item(int row) const;
+    // What verifying the row's file gave, or nothing.
+    std::optional<VerifyCells> verification(int row) const;
+    // The scored reading disagrees: the row shows a warning mark.
+    bool warned(int row) const;
     // The cell's place in the list's sort (SortKey of its text), made when the cell was set.
     std::string_view sortKey(int row, int column) const;
+    // The row of the item of that "Win Name", or nothing.
+    std::optional<int> rowNamed(const std::string& winName) const;
+    // Shows what a fresh reading of the row's file gives, in place.
+    void updateRow(int index, RomListCells cells, std::string secondOpinion,
+                   std::optional<VerifyCells> verify);
 
 signals:
     void loadingChanged(bool loading);
@@ -83,6 +93,8 @@ private:
     const Stored& stored(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     QString cellText(const Stored& row, int column) const;
     TextPool::Span addKey(const QString& text);
+    void setCells(Stored& row, const RomListCells& cells, const std::string& secondOpinion);
+    void setVerified(Stored& row, const VerifyCells& cells);
 
     Items items_;
     std::vector<Stored> rows_;

@@ -1,9 +1,8 @@
 // The list's sort over rows made in the test: the order of QSortFilterProxyModel's own
 // comparison of the texts, whatever their case, accents or characters beyond the first plane;
 // sizes as text; and rows that arrive during a load sorted once it ends.
-#include "browser/SortedRomList.h"
-
 #include "browser/RomListModel.h"
+#include "browser/RomRowFilter.h"
 
 #include <QAbstractItemModelTester>
 #include <QSortFilterProxyModel>
@@ -76,7 +75,7 @@ QList<int> SourceOrder(const QSortFilterProxyModel& sorted) {
 
 } // namespace
 
-class SortedRomListTest final : public QObject {
+class RomListSortTest final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,7 +84,7 @@ private slots:
     void rowsOfALoadAreSortedWhenItEnds();
 };
 
-void SortedRomListTest::ordersAsTheTextsCompare_data() {
+void RomListSortTest::ordersAsTheTextsCompare_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
     for (const auto& [name, column] : {std::pair{"Win Name", int(RomListColumn::WinName)},
@@ -97,13 +96,13 @@ void SortedRomListTest::ordersAsTheTextsCompare_data() {
 }
 
 // The reference is the proxy as it compares the texts themselves.
-void SortedRomListTest::ordersAsTheTextsCompare() {
+void RomListSortTest::ordersAsTheTextsCompare() {
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
     RomListModel rows(nullptr);
     rows.setItems(ItemsNamed(kTexts));
     rows.append(RowsOf(kTexts, 0, std::size_t(kTexts.size())));
-    SortedRomList sorted(&rows, nullptr);
+    RomRowFilter sorted(&rows, nullptr);
     const QAbstractItemModelTester checked(&sorted,
                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSortFilterProxyModel reference;
@@ -127,10 +126,10 @@ void SortedRomListTest::ordersAsTheTextsCompare() {
 
 // Each batch joins a sorted list at its end while the load runs, sorted in itself; the end of
 // the load sorts them all, rows of equal texts in the list's order.
-void SortedRomListTest::rowsOfALoadAreSortedWhenItEnds() {
+void RomListSortTest::rowsOfALoadAreSortedWhenItEnds() {
     const QStringList names = {"b", "A", "c", "a", "B"};
     RomListModel rows(nullptr);
-    SortedRomList sorted(&rows, nullptr);
+    RomRowFilter sorted(&rows, nullptr);
     const QAbstractItemModelTester checked(&sorted,
                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
     sorted.sort(RomListColumn::WinName, Qt::DescendingOrder);
@@ -144,5 +143,5 @@ void SortedRomListTest::rowsOfALoadAreSortedWhenItEnds() {
     QCOMPARE(SourceOrder(sorted), (QList<int>{2, 0, 4, 1, 3}));
 }
 
-QTEST_MAIN(SortedRomListTest)
-#include "SortedRomListTest.moc"
+QTEST_MAIN(RomListSortTest)
+#include "RomListSortTest.moc"
