@@ -9,10 +9,7 @@
 namespace cartolux::bench {
 
 void Samples::time(const std::function<void()>& call) {
-    const auto start = std::chrono::steady_clock::now();
-    call();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    ms_.push_back(took.count());
+    ms_.push_back(TimeMs(call));
 }
 
 double Samples::median() const {
@@ -22,6 +19,13 @@ double Samples::median() const {
     std::ranges::sort(sorted);
     const std::size_t middle = sorted.size() / 2;
     return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+double TimeMs(const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 double PeakResidentMb() {

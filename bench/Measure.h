@@ -20,6 +20,9 @@ private:
     std::vector<double> ms_;
 };
 
+// The wall time of one call, in milliseconds.
+double TimeMs(const std::function<void()>& call);
+
 // The process's peak resident memory so far, in megabytes (VmHWM).
 double PeakResidentMb();
 

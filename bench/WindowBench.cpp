@@ -16,6 +16,7 @@
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
+#include "widgets/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,16 +58,8 @@ constexpr double kListingTarget = 1.3;
 constexpr int kWarmThreads = 4;
 constexpr double kCachedVerifyTarget = 0.02;
 
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-double TimeMs(const std::function<void()>& call) {
-    QElapsedTimer timer;
-    timer.start();
-    call();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
+using cartolux::PathBytes;
+using cartolux::bench::TimeMs;
 
 // What the window's own process measures and prints on one line.
 struct WindowFigures {
