@@ -76,7 +76,9 @@ struct ReadSchedule::State {
     void startThread(const std::shared_ptr<State>& self);
     std::size_t window() const { return limits.ahead(); }
     bool mayStart() const { return cancelled || next == count || next < taken + window(); }
-    void finish(std::size_t index);
+    // True when the waiting consumer is to be woken, which the caller does once it has let go
+    // of the lock.
+    [[nodiscard]] bool finish(std::size_t index);
     void tellReady();
 
     const std::size_t count;
@@ -92,7 +94,8 @@ struct ReadSchedule::State {
     std::size_t inOrder = 0; // items complete from the first on
     std::size_t taken = 0;   // items the consumer has taken
     std::size_t wanted = 0;  // items complete in order that wake the waiting consumer
-    bool readyOwed = true;   // the consumer has taken since the last call of `ready`
+    bool consumerWaits = false;
+    bool readyOwed = true; // the consumer has taken since the last call of `ready`
     bool cancelled = false;
     bool waitingForRoom = false; // workers wait for the consumer to take
     std::size_t threads = 0;
@@ -104,15 +107,14 @@ void ReadSchedule::State::startThread(const std::shared_ptr<State>& self) {
     std::thread([self] { work(self); }).detach();
 }
 
-void ReadSchedule::State::finish(std::size_t index) {
+bool ReadSchedule::State::finish(std::size_t index) {
     done[index] = true;
     if (index != inOrder)
-        return;
+        return false;
     while (inOrder < count && done[inOrder])
         ++inOrder;
-    if (inOrder >= wanted || inOrder == count)
-        completing.notify_all();
     tellReady();
+    return consumerWaits && (inOrder >= wanted || inOrder == count);
 }
 
 void ReadSchedule::State::tellReady() {
@@ -152,7 +154,12 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
             state->read(index);
             waited = waited || watch.waitedOnStorage();
             held.lock();
-            state->finish(index);
+            if (state->finish(index)) {
+                // Woken with the lock free, the consumer need not wait for it at once.
+                held.unlock();
+                state->completing.notify_all();
+                held.lock();
+            }
         }
         run = waited ? 1 : std::min(run * 2, kLongestRun);
         const bool waitsOnStorage = waited && waitedBefore;
@@ -185,25 +192,28 @@ std::size_t ReadSchedule::complete(std::size_t taken, bool wait) {
     };
     if (wait) {
         state_->wanted = std::min(taken + kConsumerRun, count_);
+        state_->consumerWaits = true;
         if (!state_->completing.wait_for(held, kConsumerPatience, reached)) {
             state_->wanted = taken + 1;
             state_->completing.wait(held, reached);
         }
+        state_->consumerWaits = false;
     }
     return state_->inOrder;
 }
 
 void ReadSchedule::take(std::size_t taken) {
-    const std::lock_guard held(state_->lock);
+    std::unique_lock held(state_->lock);
     state_->taken = std::max(state_->taken, taken);
     state_->readyOwed = true;
     // What completed between the consumer's look and this take is owed a call of its own.
     state_->tellReady();
     // Waking the workers for each item taken would cost more than reading it: they go on once
-    // half the window is free.
+    // half the window is free, woken with the lock free.
     if (state_->waitingForRoom &&
         state_->next + state_->window() / 2 <= state_->taken + state_->window()) {
         state_->waitingForRoom = false;
+        held.unlock();
         state_->startable.notify_all();
     }
 }
