@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +79,16 @@ void Refresh(cartolux::MainWindow& window) {
     cartolux::bench::WaitForLoad(window);
 }
 
-// From choosing the folder to its rows shown; then View > Refresh unsorted, a sort by Name
-// (each click flips the order, so each is a whole sort), and View > Refresh sorted.
+// Back to the folder's order, which no click gives: the proxy of the details view, unsorted.
+void Unsort(cartolux::MainWindow& window) {
+    auto* details = window.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    qobject_cast<QSortFilterProxyModel*>(details->model())->sort(-1);
+    QApplication::processEvents();
+}
+
+// From choosing the folder to its rows shown; then, in turn, View > Refresh with the list
+// unsorted, a click on "Name" (each click flips the order, so each is a whole sort), and View >
+// Refresh with the list sorted by Name, so a slow moment of the machine weighs on both alike.
 WindowFigures MeasureWindow(const QString& folder, int runs) {
     WindowFigures figures;
     cartolux::bench::SilentPrompter prompter;
@@ -90,15 +100,15 @@ WindowFigures MeasureWindow(const QString& folder, int runs) {
         cartolux::bench::WaitForLoad(window);
     });
     Samples unsorted, sorted, sort;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
         unsorted.time([&] { Refresh(window); });
-    for (int run = 0; run < runs; ++run)
         sort.time([&] {
             window.ListView1_ColumnClick(kNamePosition);
             QApplication::processEvents();
         });
-    for (int run = 0; run < runs; ++run)
         sorted.time([&] { Refresh(window); });
+        Unsort(window);
+    }
     figures.unsortedMs = unsorted.median();
     figures.sortedMs = sorted.median();
     figures.sortMs = sort.median();
@@ -190,6 +200,8 @@ void MeasureListing(const QDir& base, const QString& folder,
                     ToolFigures& figures) {
     const std::string romFolder = PathBytes(folder) + "/";
     const std::string out = PathBytes(base.filePath(QStringLiteral("listing.txt")));
+    // Once untimed: the listing reads pages of each file the floor never asks for.
+    figures.ok = RunTool({CARTOLUX_LISTING, "-o", out, PathBytes(folder)}).ok && figures.ok;
     Samples floor, listing, system;
     for (int run = 0; run < runs; ++run) {
         floor.time([&] {

@@ -162,17 +162,22 @@ int RunVerify(Arguments arguments) {
     const std::vector<VerifyOutcome> outcomes =
         VerifyFiles(targets, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
 
-    Print(ReportHead(parsed->format));
+    // Written in one go, not a write per file; what was written before a complaint comes before
+    // it.
+    std::string report = ReportHead(parsed->format);
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
+            Print(report);
+            report.clear();
             Complain("cannot read " + outcome.path + ": " + VerifyErrorText(outcome.error));
             allRead = false;
             continue;
         }
         const std::optional<std::string> game =
             parsed->dats.empty() ? std::nullopt : dats.gameOf(outcome.check->digest.sha1);
-        Print(ReportLine(parsed->format, outcome.path, *outcome.check, game));
+        report += ReportLine(parsed->format, outcome.path, *outcome.check, game);
     }
+    Print(report);
     return allRead ? kDone : kFailed;
 }
 
