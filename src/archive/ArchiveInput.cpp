@@ -20,6 +20,8 @@ ArchiveInput::ArchiveInput(const std::string& path, std::size_t blockSize)
         error_ = errno;
     else if (!S_ISREG(status.st_mode))
         error_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    else
+        size_ = status.st_size;
 }
 
 ArchiveInput::~ArchiveInput() {
@@ -53,16 +55,10 @@ std::int64_t ArchiveInput::Read(archive* reader, void* self, const void** block)
 std::int64_t ArchiveInput::Seek(archive* reader, void* self, std::int64_t offset, int whence) {
     auto& input = *static_cast<ArchiveInput*>(self);
     std::int64_t base = 0;
-    if (whence == SEEK_CUR) {
+    if (whence == SEEK_CUR)
         base = input.position_;
-    } else if (whence == SEEK_END) {
-        struct stat status {};
-        if (::fstat(input.fd_, &status) != 0) {
-            archive_set_error(reader, errno, "cannot read the archive");
-            return ARCHIVE_FATAL;
-        }
-        base = status.st_size;
-    }
+    else if (whence == SEEK_END)
+        base = input.size_;
     if (base + offset < 0) {
         archive_set_error(reader, EINVAL, "seek before the archive's start");
         return ARCHIVE_FATAL;

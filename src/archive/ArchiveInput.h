@@ -31,6 +31,7 @@ private:
 
     int fd_ = -1;
     int error_ = 0;
+    std::int64_t size_ = 0; // as it was opened: an archive that grows since is read as it was
     std::int64_t position_ = 0;
     std::vector<std::uint8_t> block_;
 };
