@@ -28,8 +28,21 @@ std::string TwoLineHex(const std::string& hex) {
     return hex.substr(0, middle) + "\n" + hex.substr(middle);
 }
 
+std::string DatRomText(const DatIndex& dats, const DatEntry& entry) {
+    const std::string& status = dats.rom(entry).status;
+    return dats.game(entry).name + (status.empty() ? "" : " [" + status + "]");
+}
+
+std::string DatMatchesText(const DatIndex& dats, const std::vector<DatEntry>& matches) {
+    if (matches.empty())
+        return "not in the DAT";
+    const std::string more =
+        matches.size() > 1 ? " +" + std::to_string(matches.size() - 1) : std::string();
+    return DatRomText(dats, matches.front()) + more;
+}
+
 std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
-    return dats.gameOf(check.digest.sha1).value_or("not in the DAT");
+    return DatMatchesText(dats, dats.matchesOf(check));
 }
 
 VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {

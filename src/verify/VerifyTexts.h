@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cartolux {
 
 class DatIndex;
+struct DatEntry;
 
 // "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex.
 [[nodiscard]] std::string ChecksumStateText(const DumpCheck& check);
@@ -20,7 +22,12 @@ class DatIndex;
 // A long hex number broken into two lines at its middle, for a narrow dialog.
 [[nodiscard]] std::string TwoLineHex(const std::string& hex);
 
-// The game of the DATs, or "not in the DAT".
+// The entry's game, and its rom's status when the DAT gives one: "Game (USA) [baddump]".
+[[nodiscard]] std::string DatRomText(const DatIndex& dats, const DatEntry& entry);
+// The first match and how many more: "Game (USA) +2"; "not in the DAT" for none.
+[[nodiscard]] std::string DatMatchesText(const DatIndex& dats,
+                                         const std::vector<DatEntry>& matches);
+// The same for what the dump matches.
 [[nodiscard]] std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
 
 // What the dialogs show of one file's verification.

@@ -68,10 +68,12 @@ void VerifyCacheTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     cacheFile_ = PathIn(*folder_, "cache/cartolux/verify.sqlite");
     files_.clear();
-    for (const char* name : {"a.sfc", "b.smc", "c.sfc"}) {
+    for (const char* name : {"a.sfc", "b.sfc", "c.smc"}) {
         files_.push_back(PathIn(*folder_, name));
+        // c.smc has a copier header, so whole-file hashes of its own.
         QVERIFY(WriteFileBytes(files_.back(),
-                               test::DumpImage({.imageSize = 0x20000 + 0x8000 * files_.size()})));
+                               test::DumpImage({.imageSize = 0x20000 + 0x8000 * files_.size(),
+                                                .copierHeader = files_.size() == 3})));
     }
 }
 
@@ -97,7 +99,10 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
         QCOMPARE(second[i].check->complement, first[i].check->complement);
         QCOMPARE(second[i].check->digest.crc32, first[i].check->digest.crc32);
         QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
+        QVERIFY(second[i].check->digest.whole == first[i].check->digest.whole);
     }
+    QVERIFY(first[2].check->digest.whole.sha1 != Sha1Of(first, 2));
+    QCOMPARE(first[1].check->digest.whole.sha1, Sha1Of(first, 1));
     // Without the cache the changed bytes show, and once forgotten through it too.
     QVERIFY(Sha1Of(verify(nullptr), 0) != Sha1Of(first, 0));
     cache.forget(CachePath(files_[0]));

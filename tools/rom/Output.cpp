@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "common/WholeFile.h"
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -32,6 +33,40 @@ int BadArguments(std::string_view message, std::string_view usage) {
     std::fprintf(stderr, "\nUsage: cartolux-rom %.*s", static_cast<int>(usage.size()),
                  usage.data());
     return kBadArguments;
+}
+
+int UsageError(std::string_view message, std::string_view command) {
+    Complain(message);
+    std::fprintf(stderr, "Try 'cartolux-rom %.*s --help' for more information.\n",
+                 static_cast<int>(command.size()), command.data());
+    return kBadArguments;
+}
+
+std::function<void(std::size_t, std::size_t)> TerminalProgress() {
+    if (!::isatty(STDERR_FILENO))
+        return {};
+    return [shown = std::chrono::steady_clock::time_point()](std::size_t done,
+                                                             std::size_t total) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (done < total && now - shown < std::chrono::milliseconds(100))
+            return;
+        shown = now;
+        if (done < total)
+            std::fprintf(stderr, "\rverifying %zu of %zu", done, total);
+        else
+            std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    };
+}
+
+bool AsksForHelp(std::span<char* const> arguments) {
+    for (const std::string_view argument : arguments) {
+        if (argument == "--")
+            return false;
+        if (argument == "--help" || argument == "-h")
+            return true;
+    }
+    return false;
 }
 
 } // namespace cartolux::rom

@@ -1,0 +1,125 @@
+// cartolux-rom rename: gives each ROM file the name of the DAT entry it matches.
+#include "CommandArguments.h"
+#include "Commands.h"
+#include "Output.h"
+#include "RomTargets.h"
+#include "edit/DatRename.h"
+#include "verify/VerifyCache.h"
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cartolux::rom {
+
+const std::string_view kRenameUsage =
+    "rename --dat FILE [--dat FILE]... [--dry-run] [--no-archives] PATH...\n"
+    "    gives each ROM file PATH (and those of the folders PATH) that matches a\n"
+    "    DAT entry the entry's name, keeping its extension, and a zip or 7z file\n"
+    "    holding one such ROM its game's name; never over a file: a name that is\n"
+    "    taken is named and the file kept. --dry-run only says what it would do\n";
+
+namespace {
+
+struct RenameArguments {
+    std::vector<std::string> dats;
+    bool dryRun = false;
+    bool archives = true;
+    std::vector<std::string> paths;
+};
+
+std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
+    RenameArguments parsed;
+    static constexpr CommandOption kOptions[] = {Valued("--dat", "--dat needs a value"),
+                                                 Flag("--dry-run"), Flag("--no-archives")};
+    const auto take = [&parsed](std::string_view option,
+                                std::string_view value) -> std::optional<std::string> {
+        if (option == "--dat")
+            parsed.dats.emplace_back(value);
+        else if (option == "--dry-run")
+            parsed.dryRun = true;
+        else
+            parsed.archives = false;
+        return std::nullopt;
+    };
+    std::optional<std::vector<std::string>> paths =
+        ReadOperands(arguments, kOptions, take, "PATH", complaint);
+    if (!paths)
+        return std::nullopt;
+    if (parsed.dats.empty()) {
+        complaint = "no --dat given";
+        return std::nullopt;
+    }
+    parsed.paths = std::move(*paths);
+    return parsed;
+}
+
+// A file each: a loose ROM, or an archive with its ROMs counted and the check of its first.
+std::vector<RenameCandidate> CandidatesOf(const std::vector<VerifyTarget>& targets,
+                                          const std::vector<VerifyOutcome>& outcomes,
+                                          bool& allRead) {
+    std::vector<RenameCandidate> candidates;
+    std::map<std::string, std::size_t> archiveAt; // an archive's candidate
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const VerifyTarget& target = targets[i];
+        if (target.entry) {
+            const auto [at, fresh] = archiveAt.try_emplace(target.path, candidates.size());
+            if (!fresh) {
+                ++candidates[at->second].romsInside;
+                continue;
+            }
+        }
+        if (!outcomes[i].check) {
+            Complain(outcomes[i].path + ": " + VerifyErrorText(outcomes[i].error));
+            allRead = false;
+            if (target.entry)
+                archiveAt.erase(target.path);
+            continue;
+        }
+        candidates.push_back({target.path, target.entry.has_value(), 1, *outcomes[i].check});
+    }
+    return candidates;
+}
+
+} // namespace
+
+int RunRename(Arguments arguments) {
+    if (AsksForHelp(arguments)) {
+        Print("Usage: cartolux-rom " + std::string(kRenameUsage));
+        return kDone;
+    }
+    std::string complaint;
+    const std::optional<RenameArguments> parsed = Parse(arguments, complaint);
+    if (!parsed)
+        return UsageError(complaint, "rename");
+    DatIndex dats;
+    if (!LoadDats(parsed->dats, dats))
+        return kBadArguments;
+
+    std::vector<VerifyTarget> targets;
+    bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
+    VerifyCache cache;
+    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
+        targets,
+        {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = TerminalProgress()});
+    const std::vector<RenameCandidate> candidates = CandidatesOf(targets, outcomes, allDone);
+    for (RenameStep step : PlanDatRenames(dats, candidates)) {
+        if (step.action == RenameStep::Action::Rename && !parsed->dryRun) {
+            if (const int error = RenameToDatName(step)) {
+                step.action = RenameStep::Action::Refused;
+                step.reason = std::string("cannot rename: ") + std::strerror(error);
+            }
+        }
+        if (step.action == RenameStep::Action::Refused) {
+            Complain(step.path + ": " + step.reason +
+                     (step.newPath.empty() ? "" : " (" + step.newPath + ")"));
+            allDone = false;
+        }
+        Print(RenameStepText(step, parsed->dryRun) + "\n");
+    }
+    return allDone ? kDone : kFailed;
+}
+
+} // namespace cartolux::rom
