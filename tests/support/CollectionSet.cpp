@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/Hashes.h"
 
+#include <QDir>
 #include <QTest>
 #include <span>
 
@@ -100,6 +101,7 @@ QByteArray DatText(DatForm form, const QString& name, const std::vector<DatRomSp
 CollectionSet MakeCollectionSet(const QString& folder) {
     CollectionSet set;
     set.folder = folder;
+    QDir().mkpath(folder);
     const auto write = [&folder](const QString& name, const std::vector<std::uint8_t>& bytes) {
         WriteBytes(folder, name, bytes);
     };

@@ -46,7 +46,7 @@ struct CollectionSet {
     QStringList refused;              // the files whose DAT name is taken
 };
 
-// Writes the set's ROM files into `folder`; fails the calling test on error.
+// Writes the set's ROM files into `folder`, making it; fails the calling test on error.
 CollectionSet MakeCollectionSet(const QString& folder);
 
 } // namespace cartolux::test
