@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -15,10 +16,6 @@ namespace {
 std::string FolderPart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-    return path.substr(FolderPart(path).size());
 }
 
 // ".smc" of "x.smc"; nothing for a name without one or a hidden name's leading dot.
@@ -46,9 +43,39 @@ bool Exists(const std::string& path) {
 
 } // namespace
 
+std::string FileNamePart(const std::string& path) {
+    return path.substr(FolderPart(path).size());
+}
+
+std::vector<RenameCandidate> RenameCandidatesOf(const std::vector<VerifyTarget>& targets,
+                                                const std::vector<VerifyOutcome>& outcomes,
+                                                std::vector<VerifyOutcome>& unread) {
+    std::vector<RenameCandidate> candidates;
+    std::map<std::string, std::size_t> archiveAt; // an archive's candidate
+    for (std::size_t i = 0; i < targets.size() && i < outcomes.size(); ++i) {
+        const VerifyTarget& target = targets[i];
+        if (target.entry) {
+            const auto [at, fresh] = archiveAt.try_emplace(target.path, candidates.size());
+            if (!fresh) {
+                if (at->second < candidates.size())
+                    ++candidates[at->second].romsInside;
+                continue;
+            }
+        }
+        if (!outcomes[i].check) {
+            unread.push_back(outcomes[i]);
+            if (target.entry)
+                archiveAt[target.path] = SIZE_MAX; // its other entries count for nothing
+            continue;
+        }
+        candidates.push_back({target.path, target.entry.has_value(), 1, *outcomes[i].check});
+    }
+    return candidates;
+}
+
 std::string DatFileName(const DatIndex& dats, const DatEntry& entry,
                         const RenameCandidate& candidate) {
-    const std::string ownName = NamePart(candidate.path);
+    const std::string ownName = FileNamePart(candidate.path);
     const std::string stem =
         candidate.archive ? dats.game(entry).name : RomBaseName(dats.rom(entry).name);
     const std::string name = stem + ExtensionOf(ownName);
@@ -65,7 +92,10 @@ std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
         const std::vector<DatEntry> matches = dats.matchesOf(candidate.check);
         if (candidate.archive && candidate.romsInside != 1) {
             step.action = RenameStep::Action::Kept;
-        } else if (!matches.empty()) {
+            step.reason = "an archive of several ROMs";
+        } else if (matches.empty()) {
+            step.reason = "in no DAT";
+        } else {
             const std::string name = DatFileName(dats, matches.front(), candidate);
             step.newPath = FolderPart(candidate.path) + name;
             if (name.empty())
@@ -75,7 +105,11 @@ std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
                         "the DAT's name cannot be a file name",
                         step.inode};
             else if (step.newPath == candidate.path)
-                step.action = RenameStep::Action::Kept;
+                step = {RenameStep::Action::Kept,
+                        candidate.path,
+                        {},
+                        "named as in the DAT",
+                        step.inode};
             else
                 step.action = RenameStep::Action::Rename;
         }
@@ -118,6 +152,18 @@ int RenameToDatName(const RenameStep& step) {
         return error;
     }
     return 0;
+}
+
+RenamePlanRow RenamePlanRowOf(const RenameStep& step) {
+    return {FileNamePart(step.path), step.newPath.empty() ? "" : FileNamePart(step.newPath),
+            step.reason};
+}
+
+std::size_t RenamesIn(const std::vector<RenameStep>& steps) {
+    std::size_t count = 0;
+    for (const RenameStep& step : steps)
+        count += step.action == RenameStep::Action::Rename ? 1 : 0;
+    return count;
 }
 
 std::string RenameStepText(const RenameStep& step, bool dryRun) {

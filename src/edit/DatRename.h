@@ -2,7 +2,9 @@
 
 #include "verify/DatIndex.h"
 #include "verify/DumpCheck.h"
+#include "verify/VerifyFiles.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +21,13 @@ struct RenameCandidate {
     DumpCheck check;            // of the file, or of the archive's one ROM
 };
 
+// A candidate for each loose file and each archive of the verified targets (an archive's entries
+// side by side, as a folder lists them), in their order; the outcomes that could not be read go
+// to `unread` instead.
+[[nodiscard]] std::vector<RenameCandidate>
+RenameCandidatesOf(const std::vector<VerifyTarget>& targets,
+                   const std::vector<VerifyOutcome>& outcomes, std::vector<VerifyOutcome>& unread);
+
 // What becomes of one file.
 struct RenameStep {
     enum class Action {
@@ -30,7 +39,7 @@ struct RenameStep {
     Action action = Action::Unknown;
     std::string path;
     std::string newPath; // for Rename and Refused
-    std::string reason;  // for Refused
+    std::string reason;  // why it is not renamed
     std::uint64_t inode = 0;
 };
 
@@ -50,6 +59,17 @@ struct RenameStep {
 // an unlink), and only while it is the file that was read (its inode). 0, or the errno: EEXIST
 // for a name taken since, ESTALE for a file replaced since.
 [[nodiscard]] int RenameToDatName(const RenameStep& step);
+
+// The rename plan as a table shows it: the file's name, the name it takes (or would), and why
+// not.
+using RenamePlanRow = std::array<std::string, 3>;
+[[nodiscard]] RenamePlanRow RenamePlanRowOf(const RenameStep& step);
+
+// How many of the steps would rename a file.
+[[nodiscard]] std::size_t RenamesIn(const std::vector<RenameStep>& steps);
+
+// The last part of a path.
+[[nodiscard]] std::string FileNamePart(const std::string& path);
 
 // "renamed OLD -> NEW", "kept NAME", "unknown NAME", or for a refusal "kept NAME"; with
 // `dryRun` a rename is "would rename OLD -> NEW".

@@ -10,13 +10,16 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
+#include "dialogs/CollectionReportDialog.h"
 #include "dialogs/CopierHeaderSave.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
 #include "library/RomListRow.h"
@@ -25,6 +28,7 @@
 #include "shell/DroppedFolder.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
+#include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/VerifyTexts.h"
@@ -50,6 +54,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -228,11 +233,12 @@ void MainWindow::buildMenus() {
                              QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
                              QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
                             &MainWindow::mnuViewItem);
-    mnuToolsItems_ =
-        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
-                &MainWindow::mnuToolsItem);
+    mnuToolsItems_ = addMenu(
+        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+         QStringLiteral("Collection &report..."), QStringLiteral("Re&name to DAT names...")},
+        &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -503,15 +509,89 @@ void MainWindow::LoadDats() {
         (void)dats_->load(path);
 }
 
-void MainWindow::VerifyFolder() {
+namespace {
+
+// A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector<RomItem>& items) {
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : items)
+        targets.push_back({ItemFilePath(folder, item), item.entry});
+    return targets;
+}
+
+bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(),
+                       [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
+}
+
+} // namespace
+
+std::vector<VerifyOutcome>
+MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
     if (!VerifyForm)
         VerifyForm = new VerifyFolderDialog(this);
-    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
-    std::vector<VerifyTarget> targets;
-    for (const RomItem& item : fileList_.items())
-        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
     CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    return VerifyForm->run(targets);
+}
+
+bool MainWindow::datFilesSet() {
+    if (dats_)
+        return true;
+    prompter_.message(QStringLiteral("No DAT files are set: add them in View > Options."),
+                      QStringLiteral("Warning"), MessageStyle::Information);
+    return false;
+}
+
+void MainWindow::ShowCollectionReport() {
+    if (!datFilesSet())
+        return;
+    const std::vector<RomItem> items = fileList_.items();
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<CollectionFile> files;
+    QString unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].check)
+            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+        else
+            unread += PathText(items[i].winName) + QLatin1Char('\n');
+    }
+    if (!unread.isEmpty())
+        prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
+                              unread,
+                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (!ReportForm)
+        ReportForm = new CollectionReportDialog(this, prompter_);
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+}
+
+void MainWindow::RenameToDatNames() {
+    if (!datFilesSet())
+        return;
+    // The selected row's file, with every ROM of its archive so that its count is known.
+    std::vector<RomItem> items;
+    const std::optional<RomItem> selected = ListView1->selectedItem();
+    for (const RomItem& item : fileList_.items()) {
+        if (!selected || item.fileName == selected->fileName)
+            items.push_back(item);
+    }
+    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    if (!RenameForm)
+        RenameForm = new DatRenameDialog(this, prompter_);
+    CentreOnScreen(RenameForm);
+    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+        Refresh();
+}
+
+void MainWindow::VerifyFolder() {
+    const std::vector<VerifyOutcome> outcomes =
+        verifyInBackground(TargetsOf(romFolder_, fileList_.items()));
     if (shutDown_)
         return;
 
@@ -625,6 +705,10 @@ void MainWindow::mnuToolsItem(int index) {
         ShowListingDialog();
     else if (index == ToolsMenu::VerifyFolder)
         VerifyFolder();
+    else if (index == ToolsMenu::CollectionReport)
+        ShowCollectionReport();
+    else if (index == ToolsMenu::RenameToDatNames)
+        RenameToDatNames();
 }
 
 void MainWindow::mnuHelpItem(int index) {

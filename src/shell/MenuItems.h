@@ -19,7 +19,14 @@ enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh
 }
 
 namespace ToolsMenu {
-enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3, VerifyFolder = 4 };
+enum Item : int {
+    Rom = 0,
+    Header = 1,
+    GenerateFileListing = 3,
+    VerifyFolder = 4,
+    CollectionReport = 5,
+    RenameToDatNames = 6
+};
 }
 
 namespace HelpMenu {

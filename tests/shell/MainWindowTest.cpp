@@ -214,8 +214,13 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "&Refresh|F5", "&Options...|Ctrl+O"};
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
-                           << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing...", "&Verify folder..."};
+                           << QStringList{"&ROM...|Ctrl+R",
+                                          "&Header...|Ctrl+H",
+                                          "-",
+                                          "&Generate file listing...",
+                                          "&Verify folder...",
+                                          "Collection &report...",
+                                          "Re&name to DAT names..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }

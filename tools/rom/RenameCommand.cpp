@@ -7,7 +7,6 @@
 #include "verify/VerifyCache.h"
 
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,33 +55,6 @@ std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint
     return parsed;
 }
 
-// A file each: a loose ROM, or an archive with its ROMs counted and the check of its first.
-std::vector<RenameCandidate> CandidatesOf(const std::vector<VerifyTarget>& targets,
-                                          const std::vector<VerifyOutcome>& outcomes,
-                                          bool& allRead) {
-    std::vector<RenameCandidate> candidates;
-    std::map<std::string, std::size_t> archiveAt; // an archive's candidate
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const VerifyTarget& target = targets[i];
-        if (target.entry) {
-            const auto [at, fresh] = archiveAt.try_emplace(target.path, candidates.size());
-            if (!fresh) {
-                ++candidates[at->second].romsInside;
-                continue;
-            }
-        }
-        if (!outcomes[i].check) {
-            Complain(outcomes[i].path + ": " + VerifyErrorText(outcomes[i].error));
-            allRead = false;
-            if (target.entry)
-                archiveAt.erase(target.path);
-            continue;
-        }
-        candidates.push_back({target.path, target.entry.has_value(), 1, *outcomes[i].check});
-    }
-    return candidates;
-}
-
 } // namespace
 
 int RunRename(Arguments arguments) {
@@ -104,7 +76,12 @@ int RunRename(Arguments arguments) {
     const std::vector<VerifyOutcome> outcomes = VerifyFiles(
         targets,
         {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = TerminalProgress()});
-    const std::vector<RenameCandidate> candidates = CandidatesOf(targets, outcomes, allDone);
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    for (const VerifyOutcome& outcome : unread) {
+        Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
+        allDone = false;
+    }
     for (RenameStep step : PlanDatRenames(dats, candidates)) {
         if (step.action == RenameStep::Action::Rename && !parsed->dryRun) {
             if (const int error = RenameToDatName(step)) {
