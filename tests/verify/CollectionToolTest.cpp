@@ -25,12 +25,7 @@ namespace {
 
 using Run = test::RomToolRun;
 
-QList<QByteArray> Lines(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.pop_back();
-    return lines;
-}
+using test::Lines;
 
 // What is in the folder: each name with its inode and bytes.
 std::map<QString, std::pair<ino_t, QByteArray>> FolderState(const QString& folder) {

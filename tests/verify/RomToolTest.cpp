@@ -21,12 +21,7 @@ namespace {
 
 using Run = test::RomToolRun;
 
-QList<QByteArray> Lines(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.pop_back();
-    return lines;
-}
+using test::Lines;
 
 } // namespace
 

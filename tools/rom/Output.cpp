@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace cartolux::rom {
@@ -59,12 +60,14 @@ std::function<void(std::size_t, std::size_t)> TerminalProgress() {
     };
 }
 
-bool AsksForHelp(std::span<char* const> arguments) {
+bool PrintedHelp(std::span<char* const> arguments, std::string_view usage) {
     for (const std::string_view argument : arguments) {
         if (argument == "--")
             return false;
-        if (argument == "--help" || argument == "-h")
+        if (argument == "--help" || argument == "-h") {
+            Print("Usage: cartolux-rom " + std::string(usage));
             return true;
+        }
     }
     return false;
 }

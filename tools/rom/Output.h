@@ -29,7 +29,8 @@ int UsageError(std::string_view message, std::string_view command);
 // at most ten times a second and cleared at the end; nothing otherwise.
 [[nodiscard]] std::function<void(std::size_t done, std::size_t total)> TerminalProgress();
 
-// Whether the arguments ask for the command's help before any "--".
-[[nodiscard]] bool AsksForHelp(std::span<char* const> arguments);
+// When the arguments ask for the command's help before any "--", prints its usage: whether it
+// did.
+[[nodiscard]] bool PrintedHelp(std::span<char* const> arguments, std::string_view usage);
 
 } // namespace cartolux::rom

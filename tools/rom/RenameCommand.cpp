@@ -4,7 +4,6 @@
 #include "Output.h"
 #include "RomTargets.h"
 #include "edit/DatRename.h"
-#include "verify/VerifyCache.h"
 
 #include <cstring>
 #include <optional>
@@ -44,13 +43,9 @@ std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint
         return std::nullopt;
     };
     std::optional<std::vector<std::string>> paths =
-        ReadOperands(arguments, kOptions, take, "PATH", complaint);
+        ReadDatOperands(arguments, kOptions, take, parsed.dats, complaint);
     if (!paths)
         return std::nullopt;
-    if (parsed.dats.empty()) {
-        complaint = "no --dat given";
-        return std::nullopt;
-    }
     parsed.paths = std::move(*paths);
     return parsed;
 }
@@ -58,10 +53,8 @@ std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint
 } // namespace
 
 int RunRename(Arguments arguments) {
-    if (AsksForHelp(arguments)) {
-        Print("Usage: cartolux-rom " + std::string(kRenameUsage));
+    if (PrintedHelp(arguments, kRenameUsage))
         return kDone;
-    }
     std::string complaint;
     const std::optional<RenameArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
@@ -72,10 +65,7 @@ int RunRename(Arguments arguments) {
 
     std::vector<VerifyTarget> targets;
     bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
-    VerifyCache cache;
-    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
-        targets,
-        {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = TerminalProgress()});
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, TerminalProgress());
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     for (const VerifyOutcome& outcome : unread) {

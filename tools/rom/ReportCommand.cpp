@@ -4,11 +4,11 @@
 #include "Commands.h"
 #include "Output.h"
 #include "RomTargets.h"
+#include "VerifyReport.h"
 #include "common/WholeFile.h"
 #include "verify/CollectionReport.h"
 #include "verify/CollectionReportText.h"
 #include "verify/FixDat.h"
-#include "verify/VerifyCache.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,25 +31,13 @@ const std::string_view kReportUsage =
 
 namespace {
 
-enum class Format { Text, Csv, Json };
-
 struct ReportArguments {
     std::vector<std::string> dats;
-    Format format = Format::Text;
+    ReportFormat format = ReportFormat::Text;
     std::optional<std::string> fixdat;
     bool archives = true;
     std::vector<std::string> paths;
 };
-
-std::optional<Format> FormatNamed(std::string_view name) {
-    if (name == "text")
-        return Format::Text;
-    if (name == "csv")
-        return Format::Csv;
-    if (name == "json")
-        return Format::Json;
-    return std::nullopt;
-}
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
     ReportArguments parsed;
@@ -64,31 +52,24 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
             parsed.fixdat = value;
         } else if (option == "--no-archives") {
             parsed.archives = false;
-        } else if (const std::optional<Format> format = FormatNamed(value)) {
+        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
             parsed.format = *format;
         } else {
-            return "--format takes text, csv or json, not " + std::string(value);
+            return UnknownFormat(value);
         }
         return std::nullopt;
     };
     std::optional<std::vector<std::string>> paths =
-        ReadOperands(arguments, kOptions, take, "PATH", complaint);
+        ReadDatOperands(arguments, kOptions, take, parsed.dats, complaint);
     if (!paths)
         return std::nullopt;
-    if (parsed.dats.empty()) {
-        complaint = "no --dat given";
-        return std::nullopt;
-    }
     parsed.paths = std::move(*paths);
     return parsed;
 }
 
 // The files that were read, under their paths; those that could not be are named.
 std::vector<CollectionFile> ReadFiles(const std::vector<VerifyTarget>& targets, bool& allRead) {
-    VerifyCache cache;
-    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
-        targets,
-        {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = TerminalProgress()});
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, TerminalProgress());
     std::vector<CollectionFile> files;
     files.reserve(outcomes.size());
     for (const VerifyOutcome& outcome : outcomes) {
@@ -102,13 +83,13 @@ std::vector<CollectionFile> ReadFiles(const std::vector<VerifyTarget>& targets, 
     return files;
 }
 
-std::string Formatted(Format format, const DatIndex& dats, const CollectionReport& report) {
+std::string Formatted(ReportFormat format, const DatIndex& dats, const CollectionReport& report) {
     switch (format) {
-    case Format::Text:
+    case ReportFormat::Text:
         return CollectionReportText(dats, report);
-    case Format::Csv:
+    case ReportFormat::Csv:
         return CollectionReportCsv(dats, report);
-    case Format::Json:
+    case ReportFormat::Json:
         break;
     }
     return CollectionReportJson(dats, report);
@@ -122,10 +103,8 @@ bool Exists(const std::string& path) {
 } // namespace
 
 int RunReport(Arguments arguments) {
-    if (AsksForHelp(arguments)) {
-        Print("Usage: cartolux-rom " + std::string(kReportUsage));
+    if (PrintedHelp(arguments, kReportUsage))
         return kDone;
-    }
     std::string complaint;
     const std::optional<ReportArguments> parsed = Parse(arguments, complaint);
     if (!parsed)

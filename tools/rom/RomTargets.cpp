@@ -5,6 +5,7 @@
 #include "common/FileExists.h"
 #include "common/FolderOpenError.h"
 #include "library/RomFileList.h"
+#include "verify/VerifyCache.h"
 
 #include <cerrno>
 #include <cstring>
@@ -69,6 +70,27 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
 std::string VerifyErrorText(int error) {
     const std::string text = std::strerror(error);
     return error == EBADMSG ? "damaged archive (" + text + ")" : text;
+}
+
+std::vector<VerifyOutcome>
+VerifyThroughCache(const std::vector<VerifyTarget>& targets,
+                   std::function<void(std::size_t, std::size_t)> progress) {
+    VerifyCache cache;
+    return VerifyFiles(
+        targets,
+        {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = std::move(progress)});
+}
+
+std::optional<std::vector<std::string>>
+ReadDatOperands(Arguments arguments, std::span<const CommandOption> options, const TakeOption& take,
+                const std::vector<std::string>& dats, std::string& complaint) {
+    std::optional<std::vector<std::string>> paths =
+        ReadOperands(arguments, options, take, "PATH", complaint);
+    if (paths && dats.empty()) {
+        complaint = "no --dat given";
+        return std::nullopt;
+    }
+    return paths;
 }
 
 bool LoadDats(const std::vector<std::string>& paths, DatIndex& dats) {

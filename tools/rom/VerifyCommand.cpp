@@ -5,7 +5,6 @@
 #include "RomTargets.h"
 #include "VerifyReport.h"
 #include "verify/DatIndex.h"
-#include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 #include "verify/VerifyTexts.h"
 
@@ -32,16 +31,6 @@ struct VerifyArguments {
     std::vector<std::string> paths;
 };
 
-std::optional<ReportFormat> FormatNamed(std::string_view name) {
-    if (name == "text")
-        return ReportFormat::Text;
-    if (name == "csv")
-        return ReportFormat::Csv;
-    if (name == "json")
-        return ReportFormat::Json;
-    return std::nullopt;
-}
-
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
@@ -54,10 +43,10 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
             parsed.dats.emplace_back(value);
         } else if (option == "--no-archives") {
             parsed.archives = false;
-        } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
+        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
             parsed.format = *format;
         } else {
-            return "--format takes text, csv or json, not " + std::string(value);
+            return UnknownFormat(value);
         }
         return std::nullopt;
     };
@@ -94,9 +83,7 @@ int RunVerify(Arguments arguments) {
 
     std::vector<VerifyTarget> targets;
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
-    VerifyCache cache;
-    const std::vector<VerifyOutcome> outcomes =
-        VerifyFiles(targets, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
 
     Print(ReportHead(parsed->format));
     for (const VerifyOutcome& outcome : outcomes) {
