@@ -12,14 +12,17 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
+#include "dialogs/CollectionReportDialog.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/DatFilesDialog.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
 #include "library/RomListRow.h"
@@ -29,6 +32,7 @@
 #include "shell/DroppedFolder.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
+#include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/VerifyTexts.h"
@@ -55,6 +59,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -268,7 +273,8 @@ void MainWindow::buildMenus() {
         addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
                 {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
                  QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
-                 QStringLiteral("Verify &selected..."), QStringLiteral("-"),
+                 QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
+                 QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
                  QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
                  QStringLiteral("-"), QStringLiteral("&DAT files...")},
                 &MainWindow::mnuToolsItem);
@@ -551,19 +557,92 @@ void MainWindow::LoadDats() {
         (void)dats_->load(path);
 }
 
+namespace {
+
+// A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector<RomItem>& items) {
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : items)
+        targets.push_back({ItemFilePath(folder, item), item.entry});
+    return targets;
+}
+
+bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(),
+                       [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
+}
+
+} // namespace
+
+std::vector<VerifyOutcome>
+MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    CentreOnScreen(VerifyForm);
+    return VerifyForm->run(targets);
+}
+
+bool MainWindow::datFilesSet() {
+    if (dats_)
+        return true;
+    prompter_.message(QStringLiteral("No DAT files are set: add them in Tools > DAT files..."),
+                      QStringLiteral("Warning"), MessageStyle::Information);
+    return false;
+}
+
+void MainWindow::ShowCollectionReport() {
+    if (!datFilesSet())
+        return;
+    const std::vector<RomItem> items = fileList_.items();
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<CollectionFile> files;
+    QString unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].check)
+            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+        else
+            unread += PathText(items[i].winName) + QLatin1Char('\n');
+    }
+    if (!unread.isEmpty())
+        prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
+                              unread,
+                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (!ReportForm)
+        ReportForm = new CollectionReportDialog(this, prompter_);
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+}
+
+void MainWindow::RenameToDatNames() {
+    if (!datFilesSet())
+        return;
+    // The selected row's file, with every ROM of its archive so that its count is known.
+    std::vector<RomItem> items;
+    const std::optional<RomItem> selected = ListView1->selectedItem();
+    for (const RomItem& item : fileList_.items()) {
+        if (!selected || item.fileName == selected->fileName)
+            items.push_back(item);
+    }
+    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    if (!RenameForm)
+        RenameForm = new DatRenameDialog(this, prompter_);
+    CentreOnScreen(RenameForm);
+    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+        Refresh();
+}
+
 void MainWindow::VerifyFolder() {
     VerifyItems(fileList_.items());
 }
 
 void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
-    if (!VerifyForm)
-        VerifyForm = new VerifyFolderDialog(this);
-    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
-    std::vector<VerifyTarget> targets;
-    for (const RomItem& item : items)
-        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
-    CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
     if (shutDown_)
         return;
 
@@ -694,6 +773,10 @@ void MainWindow::mnuToolsItem(int index) {
         UndoLastChangeOfSelected();
     else if (index == ToolsMenu::DatFiles)
         ShowDatFiles();
+    else if (index == ToolsMenu::CollectionReport)
+        ShowCollectionReport();
+    else if (index == ToolsMenu::RenameToDatNames)
+        RenameToDatNames();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -33,9 +33,11 @@ enum Item : int {
     GenerateFileListing = 3,
     VerifyFolder = 4,
     VerifySelected = 5,
-    FixChecksum = 7,
-    UndoLastChange = 8,
-    DatFiles = 10
+    CollectionReport = 6,
+    RenameToDatNames = 7,
+    FixChecksum = 9,
+    UndoLastChange = 10,
+    DatFiles = 12
 };
 }
 

@@ -227,6 +227,8 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "&Generate file listing...",
                                           "&Verify folder...",
                                           "Verify &selected...",
+                                          "Collection &report...",
+                                          "Re&name to DAT names...",
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change",

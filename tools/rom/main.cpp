@@ -20,6 +20,8 @@ const std::array kCommands = {
     Command{"info", kInfoUsage, RunInfo},
     Command{"strip-header", kStripHeaderUsage, RunStripHeader},
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
+    Command{"report", kReportUsage, RunReport},
+    Command{"rename", kRenameUsage, RunRename},
 };
 
 std::string Usage() {
