@@ -29,5 +29,7 @@ int RunStripHeader(Arguments arguments);
 extern const std::string_view kStripHeaderUsage;
 int RunAddHeader(Arguments arguments);
 extern const std::string_view kAddHeaderUsage;
+int RunPatch(Arguments arguments);
+extern const std::string_view kPatchUsage;
 
 } // namespace cartolux::rom

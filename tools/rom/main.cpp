@@ -18,6 +18,7 @@ const std::array kCommands = {
     Command{"info", kInfoUsage, RunInfo},
     Command{"strip-header", kStripHeaderUsage, RunStripHeader},
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
+    Command{"patch", kPatchUsage, RunPatch},
 };
 
 std::string Usage() {
