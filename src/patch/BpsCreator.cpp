@@ -4,6 +4,7 @@
 #include "patch/ChecksummedPatch.h"
 #include "patch/VariableNumber.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -13,7 +14,9 @@ namespace {
 
 // Matches are found by the hash of their first bytes.
 constexpr std::size_t kHashedBytes = 6;
-constexpr int kHashBits = 20;
+// About one bucket a place, so a small file costs little.
+constexpr int kFewestHashBits = 8;
+constexpr int kMostHashBits = 20;
 // The candidates looked at for one place, most recent first: enough for moved data, few
 // enough that long runs of one byte stay quick.
 constexpr int kCandidates = 24;
@@ -22,10 +25,14 @@ constexpr std::size_t kShortestCopy = 8;
 constexpr std::size_t kShortestSourceRead = 4;
 constexpr std::int32_t kNone = -1;
 
-std::uint32_t HashAt(ByteView bytes, std::size_t at) {
+std::uint32_t HashAt(ByteView bytes, std::size_t at, int bits) {
     std::uint64_t word = 0;
     std::memcpy(&word, bytes.data() + at, kHashedBytes);
-    return static_cast<std::uint32_t>((word * 0x9E3779B97F4A7C15ULL) >> (64 - kHashBits));
+    return static_cast<std::uint32_t>((word * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+}
+
+int HashBitsFor(std::size_t size) {
+    return std::clamp(static_cast<int>(std::bit_width(size)), kFewestHashBits, kMostHashBits);
 }
 
 // How far a and b agree, at most `longest` bytes.
@@ -48,14 +55,16 @@ std::size_t Agreement(const std::uint8_t* a, const std::uint8_t* b, std::size_t 
 // Every place of a file by the hash of the bytes there, newest first.
 class PlaceIndex {
 public:
-    explicit PlaceIndex(std::size_t size)
-        : heads_(std::size_t{1} << kHashBits, kNone)
+    // For places in a file of `size` bytes, looked up from one of `lookupSize` bytes.
+    PlaceIndex(std::size_t size, std::size_t lookupSize)
+        : bits_(HashBitsFor(std::max(size, lookupSize)))
+        , heads_(std::size_t{1} << bits_, kNone)
         , previous_(size, kNone) {}
 
     void add(ByteView bytes, std::size_t at) {
         if (at + kHashedBytes > bytes.size())
             return;
-        const std::uint32_t hash = HashAt(bytes, at);
+        const std::uint32_t hash = HashAt(bytes, at, bits_);
         previous_[at] = heads_[hash];
         heads_[hash] = static_cast<std::int32_t>(at);
     }
@@ -69,7 +78,7 @@ public:
         Match best;
         if (at + kHashedBytes > from.size())
             return best;
-        std::int32_t candidate = heads_[HashAt(from, at)];
+        std::int32_t candidate = heads_[HashAt(from, at, bits_)];
         for (int looked = 0; candidate != kNone && looked < kCandidates; ++looked) {
             const auto place = static_cast<std::size_t>(candidate);
             const std::size_t longest = std::min(indexed.size() - place, from.size() - at);
@@ -82,6 +91,7 @@ public:
     }
 
 private:
+    int bits_;
     std::vector<std::int32_t> heads_;
     std::vector<std::int32_t> previous_;
 };
@@ -149,10 +159,10 @@ private:
 } // namespace
 
 PatchBytes MakeBps(ByteView source, ByteView target) {
-    PlaceIndex sourcePlaces(source.size());
+    PlaceIndex sourcePlaces(source.size(), target.size());
     for (std::size_t at = 0; at < source.size(); ++at)
         sourcePlaces.add(source, at);
-    PlaceIndex targetPlaces(target.size());
+    PlaceIndex targetPlaces(target.size(), target.size());
     BpsWriter writer(source, target);
 
     for (std::size_t at = 0; at < target.size();) {

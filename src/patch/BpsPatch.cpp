@@ -107,18 +107,10 @@ private:
 
 } // namespace
 
-std::optional<PatchFacts> ReadBpsFacts(ByteView patch, std::string& problem, std::size_t cap) {
-    std::size_t at = 0;
-    return ReadChecksummedStart(patch, kBpsMagic, PatchFormat::Bps, problem, cap, at);
-}
-
 std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source, const PatchFacts& facts,
                                    std::string& problem) {
-    // The sizes were read with the facts.
     const std::size_t footer = patch.size() - kChecksumFooterSize;
-    std::size_t at = kBpsMagic.size();
-    (void)ReadVariableNumber(patch, at, footer);
-    (void)ReadVariableNumber(patch, at, footer);
+    std::size_t at = AfterSizes(patch, kBpsMagic);
     const std::optional<std::uint64_t> metadata = ReadVariableNumber(patch, at, footer);
     if (!metadata || *metadata > footer - at) {
         problem = "truncated: its metadata runs past its end";

@@ -16,9 +16,6 @@ enum class BpsAction : std::uint8_t {
     TargetCopy = 3
 };
 
-[[nodiscard]] std::optional<PatchFacts> ReadBpsFacts(ByteView patch, std::string& problem,
-                                                     std::size_t cap);
-
 // Runs the actions of a patch whose facts were read (and whose source was checked against
 // them): the target, or nothing with the reason for an action that reads or writes out of its
 // bounds, or actions that leave the target short.

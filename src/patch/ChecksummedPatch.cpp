@@ -6,7 +6,7 @@ namespace cartolux {
 
 std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view magic,
                                                PatchFormat format, std::string& problem,
-                                               std::size_t cap, std::size_t& at) {
+                                               std::size_t cap) {
     const std::string name = PatchFormatName(format);
     if (patch.size() < magic.size() + 2 + kChecksumFooterSize) {
         problem = "truncated: too short for a " + name + " patch";
@@ -19,7 +19,7 @@ std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view 
     }
     PatchFacts facts{
         format, true, 0, 0, ReadLittle32(patch, footer), ReadLittle32(patch, footer + 4)};
-    at = magic.size();
+    std::size_t at = magic.size();
     const std::optional<std::uint64_t> sourceSize = ReadVariableNumber(patch, at, footer);
     const std::optional<std::uint64_t> targetSize = ReadVariableNumber(patch, at, footer);
     if (!sourceSize || !targetSize) {
@@ -35,6 +35,14 @@ std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view 
     facts.sourceSize = *sourceSize;
     facts.targetSize = *targetSize;
     return facts;
+}
+
+std::size_t AfterSizes(ByteView patch, std::string_view magic) {
+    const std::size_t footer = patch.size() - kChecksumFooterSize;
+    std::size_t at = magic.size();
+    (void)ReadVariableNumber(patch, at, footer);
+    (void)ReadVariableNumber(patch, at, footer);
+    return at;
 }
 
 PatchBytes ChecksummedStart(std::string_view magic, std::size_t sourceSize,

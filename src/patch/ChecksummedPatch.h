@@ -10,11 +10,13 @@ namespace cartolux {
 inline constexpr std::size_t kChecksumFooterSize = 12;
 
 // The facts of a BPS or UPS patch: its magic, its own CRC32, then the source and target sizes
-// after the magic, the target within `cap`. `at` is left after the two sizes.
+// after the magic, the target within `cap`.
 [[nodiscard]] std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view magic,
                                                              PatchFormat format,
-                                                             std::string& problem, std::size_t cap,
-                                                             std::size_t& at);
+                                                             std::string& problem, std::size_t cap);
+
+// Where a patch whose facts were read goes on after its magic and two sizes.
+[[nodiscard]] std::size_t AfterSizes(ByteView patch, std::string_view magic);
 
 // Begins a BPS or UPS patch: the magic and the two sizes.
 [[nodiscard]] PatchBytes ChecksummedStart(std::string_view magic, std::size_t sourceSize,

@@ -1,6 +1,7 @@
 #include "patch/Patch.h"
 
 #include "patch/BpsPatch.h"
+#include "patch/ChecksummedPatch.h"
 #include "patch/IpsPatch.h"
 #include "patch/UpsPatch.h"
 
@@ -49,9 +50,9 @@ std::optional<PatchFacts> ReadPatchFacts(ByteView patch, std::string& problem, s
     }
     switch (*format) {
     case PatchFormat::Bps:
-        return ReadBpsFacts(patch, problem, cap);
+        return ReadChecksummedStart(patch, kBpsMagic, *format, problem, cap);
     case PatchFormat::Ups:
-        return ReadUpsFacts(patch, problem, cap);
+        return ReadChecksummedStart(patch, kUpsMagic, *format, problem, cap);
     case PatchFormat::Ips:
         break;
     }

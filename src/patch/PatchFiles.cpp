@@ -1,8 +1,8 @@
 #include "patch/PatchFiles.h"
 
 #include "common/ErrorText.h"
+#include "common/FileNames.h"
 #include "common/WholeFile.h"
-#include "edit/CopierHeaderTools.h"
 #include "header/CartHeader.h"
 #include "patch/BpsCreator.h"
 #include "patch/IpsPatch.h"
@@ -86,26 +86,35 @@ std::string Checked(const PatchFacts& facts, const Source& source) {
     return said;
 }
 
+// "bps", "ips", "ups".
+std::string LowerExtension(PatchFormat format) {
+    std::string extension = PatchFormatName(format);
+    for (char& c : extension)
+        c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
 } // namespace
 
 std::string PatchedRomPath(const std::string& patch, const std::string& rom) {
     const std::size_t slash = rom.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : rom.substr(0, slash + 1);
-    const std::string name = rom.substr(folder.size());
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        std::string path = CopierToolOutputPath(patch, folder, "");
-        path.pop_back(); // the dot before the empty extension
-        return path;
-    }
-    return CopierToolOutputPath(patch, folder, name.substr(dot + 1));
+    return WithExtension(patch, folder, FileExtension(rom.substr(folder.size())));
 }
 
 std::string PatchPathFor(const std::string& modified, PatchFormat format) {
-    std::string extension = PatchFormatName(format);
+    return WithExtension(modified, std::nullopt, LowerExtension(format));
+}
+
+std::optional<PatchFormat> PatchFormatByName(const std::string& path) {
+    std::string extension = FileExtension(path.substr(path.rfind('/') + 1));
     for (char& c : extension)
-        c = static_cast<char>(c - 'A' + 'a');
-    return CopierToolOutputPath(modified, std::nullopt, extension);
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const PatchFormat format : {PatchFormat::Bps, PatchFormat::Ups, PatchFormat::Ips}) {
+        if (extension == LowerExtension(format))
+            return format;
+    }
+    return std::nullopt;
 }
 
 PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,

@@ -22,6 +22,9 @@ struct PatchFileResult {
 // Where a made patch goes by default: MODIFIED's name with the format's extension, beside it.
 [[nodiscard]] std::string PatchPathFor(const std::string& modified, PatchFormat format);
 
+// The format a patch's name says by its extension (.ips, .bps, .ups, in any case), or nothing.
+[[nodiscard]] std::optional<PatchFormat> PatchFormatByName(const std::string& path);
+
 // Applies the patch file to the ROM file into a new file `output`, never over one already
 // there. BPS and UPS take the ROM's data without its copier header as their source when that
 // is what they were made from (the result then keeps the copier header), else the whole file,

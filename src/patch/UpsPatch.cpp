@@ -15,18 +15,10 @@ std::uint8_t ByteOrZero(ByteView bytes, std::size_t at) {
 
 } // namespace
 
-std::optional<PatchFacts> ReadUpsFacts(ByteView patch, std::string& problem, std::size_t cap) {
-    std::size_t at = 0;
-    return ReadChecksummedStart(patch, kUpsMagic, PatchFormat::Ups, problem, cap, at);
-}
-
 std::optional<PatchBytes> ApplyUps(ByteView patch, ByteView source, const PatchFacts& facts,
                                    std::string& problem) {
     const std::size_t footer = patch.size() - kChecksumFooterSize;
-    // The sizes were read with the facts.
-    std::size_t at = kUpsMagic.size();
-    (void)ReadVariableNumber(patch, at, footer);
-    (void)ReadVariableNumber(patch, at, footer);
+    std::size_t at = AfterSizes(patch, kUpsMagic);
 
     PatchBytes target(facts.targetSize);
     std::copy_n(source.begin(), std::min<std::size_t>(source.size(), target.size()),

@@ -8,9 +8,6 @@ namespace cartolux {
 
 inline constexpr std::string_view kUpsMagic = "UPS1";
 
-[[nodiscard]] std::optional<PatchFacts> ReadUpsFacts(ByteView patch, std::string& problem,
-                                                     std::size_t cap);
-
 // XORs the runs of a patch whose facts were read (and whose source was checked against them)
 // into the source, cut or padded with zeros to the target's size: the target, or nothing with
 // the reason for a run past both files' ends.

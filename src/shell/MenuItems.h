@@ -9,7 +9,8 @@ enum Item : int {
     SaveWithoutCopierHeader = 2,
     SaveWithCopierHeader = 3,
     Extract = 4,
-    Close = 6
+    ApplyPatch = 5,
+    Close = 7
 };
 }
 
@@ -19,7 +20,7 @@ enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh
 }
 
 namespace ToolsMenu {
-enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3, VerifyFolder = 4 };
+enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3, VerifyFolder = 4, CreatePatch = 5 };
 }
 
 namespace HelpMenu {

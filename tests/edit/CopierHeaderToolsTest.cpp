@@ -1,6 +1,7 @@
 // Taking a copier header off and putting one on, into new files only.
 #include "edit/CopierHeaderTools.h"
 
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -14,15 +15,7 @@ Q_DECLARE_METATYPE(cartolux::CopierToolResult::Kind)
 
 namespace {
 
-// Every name in the folder, hidden ones included, so a temporary file left behind shows.
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-std::string Path(const QString& folder, const QString& name) {
-    return QDir(folder).filePath(name).toStdString();
-}
+using test::PathIn;
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -133,7 +126,7 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     file.close();
 
     const CopierToolResult added =
-        AddCopierHeader(Path(in.path(), "game.sfc"), Path(out.path(), "game.smc"));
+        AddCopierHeader(PathIn(in.path(), "game.sfc"), PathIn(out.path(), "game.smc"));
     QCOMPARE(added.kind, Kind::Written);
     QCOMPARE(QString::fromStdString(added.output), out.filePath("game.smc"));
     const QByteArray withHeader = test::ReadAll(out.filePath("game.smc"));
@@ -141,13 +134,13 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     QCOMPARE(withHeader.mid(512), image);
 
     const CopierToolResult stripped =
-        StripCopierHeader(added.output, Path(back.path(), "game.sfc"));
+        StripCopierHeader(added.output, PathIn(back.path(), "game.sfc"));
     QCOMPARE(stripped.kind, Kind::Written);
     QCOMPARE(test::ReadAll(back.filePath("game.sfc")), image);
     // The inputs are as they were.
     QCOMPARE(test::ReadAll(in.filePath("game.sfc")), image);
     QCOMPARE(test::ReadAll(out.filePath("game.smc")), withHeader);
-    QCOMPARE(Entries(in.path()), QStringList{"game.sfc"});
+    QCOMPARE(test::AllEntries(in.path()), QStringList{"game.sfc"});
 }
 
 void CopierHeaderToolsTest::refusalsWriteNothing_data() {
@@ -187,17 +180,17 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
     QFile huge(dir.filePath("huge.smc"));
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(600) << 20)); // sparse
     huge.close();
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::AllEntries(dir.path());
     const QByteArray takenSfc = test::ReadAll(dir.filePath("taken.sfc"));
     const QByteArray takenSmc = test::ReadAll(dir.filePath("taken.smc"));
 
-    const std::string path = Path(dir.path(), input);
+    const std::string path = PathIn(dir.path(), input);
     const CopierToolResult result =
         strip ? StripCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "sfc"))
               : AddCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "smc"));
     QVERIFY(result.kind != Kind::Written);
     QVERIFY2(QString::fromStdString(result.message).contains(message), result.message.c_str());
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::AllEntries(dir.path()), before);
     QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), takenSfc);
     QCOMPARE(test::ReadAll(dir.filePath("taken.smc")), takenSmc);
 }
@@ -205,20 +198,20 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
 void CopierHeaderToolsTest::aFailureLeavesNothingBehind() {
     QTemporaryDir dir;
     test::WriteRom(dir.path(), "game.smc", {.copierHeader = true});
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::AllEntries(dir.path());
     const CopierToolResult result =
-        StripCopierHeader(Path(dir.path(), "game.smc"), Path(dir.filePath("gone"), "game.sfc"));
+        StripCopierHeader(PathIn(dir.path(), "game.smc"), PathIn(dir.filePath("gone"), "game.sfc"));
     QCOMPARE(result.kind, Kind::Failed);
     QVERIFY2(QString::fromStdString(result.message).startsWith("Error when writing"),
              result.message.c_str());
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::AllEntries(dir.path()), before);
 }
 
 void CopierHeaderToolsTest::realStripGivesTheHeaderlessDump() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     QTemporaryDir out;
-    const CopierToolResult result =
-        StripCopierHeader(Path(folder, "bsnesdemo_v1.smc"), Path(out.path(), "bsnesdemo_v1.sfc"));
+    const CopierToolResult result = StripCopierHeader(PathIn(folder, "bsnesdemo_v1.smc"),
+                                                      PathIn(out.path(), "bsnesdemo_v1.sfc"));
     QCOMPARE(result.kind, Kind::Written);
     QCOMPARE(test::ReadAll(out.filePath("bsnesdemo_v1.sfc")),
              test::ReadAll(QDir(folder).filePath("bsnesdemo_v1.sfc")));

@@ -3,6 +3,7 @@
 
 #include "patch/BpsCreator.h"
 #include "patch/UpsPatch.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -16,15 +17,7 @@ Q_DECLARE_METATYPE(cartolux::PatchFormat)
 
 namespace {
 
-// Every name in the folder, hidden ones included, so a temporary file left behind shows.
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-std::string Path(const QString& folder, const QString& name) {
-    return QDir(folder).filePath(name).toStdString();
-}
+using test::PathIn;
 
 QByteArray Bytes(ByteView bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -106,10 +99,10 @@ void PatchFilesTest::copierHeaderKeptWhenTheSourceIsTheData() {
     for (const PatchBytes& patch :
          {MakeBps(View(data), View(target)), MakeUps(View(data), View(target))}) {
         test::WriteBytes(folder.path(), "fix.patch", patch);
-        const std::string output = Path(folder.path(), "out.sfc");
+        const std::string output = PathIn(folder.path(), "out.sfc");
         QFile::remove(QString::fromStdString(output));
         const PatchFileResult result =
-            ApplyPatchFile(Path(folder.path(), "fix.patch"),
+            ApplyPatchFile(PathIn(folder.path(), "fix.patch"),
                            QDir(fixtures).filePath(romName).toStdString(), output);
         QVERIFY2(result.kind == Kind::Written, result.message.c_str());
         QVERIFY(QString::fromStdString(result.message).contains("source and target CRC32 match"));
@@ -141,13 +134,13 @@ void PatchFilesTest::refusalsLeaveNothing() {
     const QByteArray rom(0x8000, '\x11');
     test::WriteBytes(folder.path(), "game.sfc", {rom.begin(), rom.end()});
     test::WriteBytes(folder.path(), "fix.bps", {patch.begin(), patch.end()});
-    const QStringList before = Entries(folder.path());
+    const QStringList before = test::AllEntries(folder.path());
     const PatchFileResult result =
-        ApplyPatchFile(Path(folder.path(), "fix.bps"), Path(folder.path(), "game.sfc"),
-                       Path(folder.path(), "out.sfc"));
+        ApplyPatchFile(PathIn(folder.path(), "fix.bps"), PathIn(folder.path(), "game.sfc"),
+                       PathIn(folder.path(), "out.sfc"));
     QCOMPARE(result.kind, Kind::Refused);
     QVERIFY2(QString::fromStdString(result.message).contains(reason), result.message.c_str());
-    QCOMPARE(Entries(folder.path()), before);
+    QCOMPARE(test::AllEntries(folder.path()), before);
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("game.sfc")), rom);
 }
 
@@ -166,30 +159,31 @@ void PatchFilesTest::madePatchesApply() {
     const QByteArray modified = Modified(original);
     test::WriteBytes(folder.path(), "a.sfc", {original.begin(), original.end()});
     test::WriteBytes(folder.path(), "b.sfc", {modified.begin(), modified.end()});
-    const std::string patch = Path(folder.path(), "b.patch");
-    PatchFileResult made =
-        CreatePatchFile(Path(folder.path(), "a.sfc"), Path(folder.path(), "b.sfc"), patch, format);
+    const std::string patch = PathIn(folder.path(), "b.patch");
+    PatchFileResult made = CreatePatchFile(PathIn(folder.path(), "a.sfc"),
+                                           PathIn(folder.path(), "b.sfc"), patch, format);
     QVERIFY2(made.kind == Kind::Written, made.message.c_str());
     const QByteArray patchBytes = test::ReadAll(QString::fromStdString(patch));
 
-    made =
-        CreatePatchFile(Path(folder.path(), "a.sfc"), Path(folder.path(), "b.sfc"), patch, format);
+    made = CreatePatchFile(PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "b.sfc"), patch,
+                           format);
     QCOMPARE(made.kind, Kind::Refused);
     QVERIFY(QString::fromStdString(made.message).contains("already exists"));
     QCOMPARE(test::ReadAll(QString::fromStdString(patch)), patchBytes);
 
     // The default name is b.sfc itself here: there already, so refused, and left as it was.
-    const PatchFileResult over = ApplyPatchFile(
-        patch, Path(folder.path(), "a.sfc"), PatchedRomPath(patch, Path(folder.path(), "a.sfc")));
+    const PatchFileResult over =
+        ApplyPatchFile(patch, PathIn(folder.path(), "a.sfc"),
+                       PatchedRomPath(patch, PathIn(folder.path(), "a.sfc")));
     QCOMPARE(over.kind, Kind::Refused);
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("b.sfc")), modified);
 
     const PatchFileResult applied =
-        ApplyPatchFile(patch, Path(folder.path(), "a.sfc"), Path(folder.path(), "c.sfc"));
+        ApplyPatchFile(patch, PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "c.sfc"));
     QVERIFY2(applied.kind == Kind::Written, applied.message.c_str());
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.sfc")), modified);
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("a.sfc")), original);
-    QCOMPARE(Entries(folder.path()), (QStringList{"a.sfc", "b.patch", "b.sfc", "c.sfc"}));
+    QCOMPARE(test::AllEntries(folder.path()), (QStringList{"a.sfc", "b.patch", "b.sfc", "c.sfc"}));
 }
 
 QTEST_GUILESS_MAIN(PatchFilesTest)

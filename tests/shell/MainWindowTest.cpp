@@ -206,16 +206,18 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "Save without copier header...",
                                          "Save with copier header...",
                                          "Extract...",
+                                         "Apply patch...",
                                          "-",
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
                                          "&Refresh|F5", "&Options...|Ctrl+O"};
-    QTest::newRow("Tools") << "mnuTools"
-                           << "&Tools"
-                           << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing...", "&Verify folder..."};
+    QTest::newRow("Tools")
+        << "mnuTools"
+        << "&Tools"
+        << QStringList{"&ROM...|Ctrl+R",    "&Header...|Ctrl+H", "-", "&Generate file listing...",
+                       "&Verify folder...", "Create patch..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }
