@@ -5,6 +5,7 @@
 #include "Output.h"
 #include "patch/PatchFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -110,7 +111,10 @@ int Report(const PatchFileResult& result) {
 
 int RunPatch(Arguments arguments) {
     const std::string_view action = arguments.empty() ? "" : arguments.front();
-    if (action == "-h" || action == "--help") {
+    const auto asksHelp = [](std::string_view argument) {
+        return argument == "-h" || argument == "--help";
+    };
+    if (asksHelp(action) || std::ranges::any_of(arguments, asksHelp)) {
         Print("Usage: cartolux-rom " + std::string(kPatchUsage));
         return kDone;
     }
