@@ -50,10 +50,11 @@ PairBytes PairOf(std::uint16_t checksum) {
 
 } // namespace
 
-ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen) {
+ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen,
+                          const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome problem = OpenProblem(path, rom))
         return problem;
 
@@ -76,14 +77,7 @@ ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdent
         return WriteFailure(path, rom.error());
     if (right == old)
         return std::nullopt;
-    if (!rom.write(pairAt, right)) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(pairAt, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteOrPutBack(path, rom, pairAt, right, old);
 }
 
 } // namespace cartolux

@@ -14,6 +14,7 @@ namespace cartolux {
 // and every check comes before the first byte is written; a failed write puts the old bytes
 // back. A file whose pair is already right is left untouched.
 ChangeOutcome FixChecksum(const std::string& path,
-                          const std::optional<FileIdentity>& seen = std::nullopt);
+                          const std::optional<FileIdentity>& seen = std::nullopt,
+                          const PositionalWrite& write = {});
 
 } // namespace cartolux

@@ -44,24 +44,18 @@ ChangeOutcome CleaningRefusal(const std::string& path, const std::optional<FileI
     return ContentRefusal(path, rom);
 }
 
-ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen) {
+ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen,
+                                const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome refusal = ContentRefusal(path, rom))
         return refusal;
     Block old{};
     rom.read(0, old);
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
-    if (!rom.write(0, CleanCopierBlock())) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(0, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteOrPutBack(path, rom, 0, CleanCopierBlock(), old);
 }
 
 } // namespace cartolux

@@ -23,6 +23,7 @@ ChangeOutcome CleaningRefusal(const std::string& path,
 // Overwrites the first 512 bytes with the clean block after checking again; a failed write
 // puts the old bytes back.
 ChangeOutcome CleanCopierHeader(const std::string& path,
-                                const std::optional<FileIdentity>& seen = std::nullopt);
+                                const std::optional<FileIdentity>& seen = std::nullopt,
+                                const PositionalWrite& write = {});
 
 } // namespace cartolux

@@ -2,7 +2,6 @@
 
 #include "common/ErrorText.h"
 #include "common/FileStatus.h"
-#include "header/WritableRomFile.h"
 
 namespace cartolux {
 
@@ -20,6 +19,19 @@ ChangeOutcome OpenProblem(const std::string& path, const WritableRomFile& rom) {
     if (rom.replaced())
         return Refusal(path, *rom.replaced());
     if (rom.error() != 0)
+        return WriteFailure(path, rom.error());
+    return std::nullopt;
+}
+
+ChangeOutcome WriteOrPutBack(const std::string& path, WritableRomFile& rom, std::uint64_t offset,
+                             std::span<const std::uint8_t> updated,
+                             std::span<const std::uint8_t> old) {
+    if (!rom.write(offset, updated)) {
+        const int error = rom.error();
+        WritableRomFile(path, rom.identity(), rom.writer()).write(offset, old);
+        return WriteFailure(path, error);
+    }
+    if (!rom.close())
         return WriteFailure(path, rom.error());
     return std::nullopt;
 }

@@ -30,7 +30,8 @@ struct HeaderFields {
 // list without a selection, keeps the byte the file has: a list showing a fallback entry for a
 // code it lacks, or the licensee of an extended maker code, never rewrites that byte.
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
-                                const std::optional<FileIdentity>& seen = std::nullopt);
+                                const std::optional<FileIdentity>& seen = std::nullopt,
+                                const PositionalWrite& write = {});
 
 // The title as stored: upper case, padded with blanks to 21 bytes of the code page; nothing
 // when it is longer or holds a character the code page lacks.
