@@ -28,8 +28,8 @@ std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view 
     }
     if (*targetSize > cap || *sourceSize > cap) {
         problem = "its " + std::string(*targetSize > cap ? "target" : "source") + " size of " +
-                  std::to_string(std::max(*sourceSize, *targetSize)) + " bytes is past the " +
-                  std::to_string(cap >> 20) + " MiB that patches may reach";
+                  std::to_string(std::max(*sourceSize, *targetSize)) + " bytes is past " +
+                  CapText(cap);
         return std::nullopt;
     }
     facts.sourceSize = *sourceSize;

@@ -100,7 +100,7 @@ std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, std::string&
         return std::nullopt;
     }
     if (source.size() > cap) {
-        problem = "the ROM is past the " + std::to_string(cap >> 20) + " MiB patches may reach";
+        problem = "the ROM is past " + CapText(cap);
         return std::nullopt;
     }
     PatchBytes target(source.begin(), source.end());
@@ -129,8 +129,7 @@ std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, std::string&
             return fail("truncated: a record's bytes run past its end");
         }
         if (offset + length > cap)
-            return fail("damaged: a record past the " + std::to_string(cap >> 20) +
-                        " MiB patches may reach");
+            return fail("damaged: a record past " + CapText(cap));
         if (offset + length > target.size())
             target.resize(offset + length, 0);
         if (run)

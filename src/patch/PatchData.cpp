@@ -4,6 +4,12 @@
 
 namespace cartolux {
 
+std::string CapText(std::size_t cap) {
+    const bool mebibytes = cap % (std::size_t{1} << 20) == 0;
+    return "the " + std::to_string(mebibytes ? cap >> 20 : cap) + (mebibytes ? " MiB" : " bytes") +
+           " patches may reach";
+}
+
 std::uint32_t PatchCrc32(ByteView bytes) {
     return static_cast<std::uint32_t>(crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size()));
 }

@@ -15,6 +15,9 @@ using ByteView = std::span<const std::uint8_t>;
 // before anything is allocated.
 inline constexpr std::size_t kPatchTargetCap = std::size_t{128} << 20;
 
+// "the 128 MiB patches may reach": how messages name the cap.
+[[nodiscard]] std::string CapText(std::size_t cap);
+
 // The CRC32 the patch formats store (zlib's).
 [[nodiscard]] std::uint32_t PatchCrc32(ByteView bytes);
 

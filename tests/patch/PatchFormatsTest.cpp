@@ -334,6 +334,7 @@ void PatchFormatsTest::hostilePatches_data() {
     QTest::addColumn<PatchBytes>("patch");
     QTest::addColumn<PatchBytes>("source");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<std::size_t>("cap");
     const PatchBytes source = Text("0123456789");
     const PatchBytes target = Text("0123456789ABCDEF");
     const auto ups = [&](std::uint64_t targetSize, const PatchBytes& body) {
@@ -343,69 +344,83 @@ void PatchFormatsTest::hostilePatches_data() {
         return Checksummed("BPS1", source.size(), targetSize, Number(0) + actions, source,
                            PatchCrc32(target));
     };
-    QTest::newRow("no magic") << Text("PATHC\0\0\0EOF") << source << "not an IPS, BPS or UPS";
-    QTest::newRow("empty") << PatchBytes{} << source << "not an IPS, BPS or UPS";
+    QTest::newRow("no magic") << Text("PATHC\0\0\0EOF") << source << "not an IPS, BPS or UPS"
+                              << kPatchTargetCap;
+    QTest::newRow("empty") << PatchBytes{} << source << "not an IPS, BPS or UPS" << kPatchTargetCap;
     QTest::newRow("IPS without EOF")
-        << Text("PATCH") + PatchBytes{0, 0, 1, 0, 1, 7} << source << "no EOF";
+        << Text("PATCH") + PatchBytes{0, 0, 1, 0, 1, 7} << source << "no EOF" << kPatchTargetCap;
     QTest::newRow("IPS record past its end")
-        << Text("PATCH") + PatchBytes{0, 0, 1, 0, 9, 7} + Text("EOF") << source << "run past";
+        << Text("PATCH") + PatchBytes{0, 0, 1, 0, 9, 7} + Text("EOF") << source << "run past"
+        << kPatchTargetCap;
     QTest::newRow("IPS run of nothing")
         << Text("PATCH") + PatchBytes{0, 0, 1, 0, 0, 0, 0, 7} + Text("EOF") << source
-        << "run of no bytes";
-    QTest::newRow("IPS bytes after EOF")
-        << Text("PATCH") + Text("EOF") + PatchBytes{1, 2} << source << "after EOF";
-    QTest::newRow("IPS cut past the end")
-        << Text("PATCH") + Text("EOF") + PatchBytes{0, 1, 0} << source << "past the result";
+        << "run of no bytes" << kPatchTargetCap;
+    QTest::newRow("IPS bytes after EOF") << Text("PATCH") + Text("EOF") + PatchBytes{1, 2} << source
+                                         << "after EOF" << kPatchTargetCap;
+    QTest::newRow("IPS cut past the end") << Text("PATCH") + Text("EOF") + PatchBytes{0, 1, 0}
+                                          << source << "past the result" << kPatchTargetCap;
     QTest::newRow("BPS wrong patch CRC") << [&] {
         PatchBytes patch = Bps(source, target, BpsAction(0, 10) + BpsAction(1, 6) + Text("ABCDEF"));
         patch[6] ^= 1;
         return patch;
-    }() << source << "own CRC32";
-    QTest::newRow("BPS huge target")
-        << bps(std::uint64_t{1} << 40, BpsAction(0, 10)) << source << "past the 128 MiB";
+    }() << source << "own CRC32" << kPatchTargetCap;
+    QTest::newRow("BPS huge target") << bps(std::uint64_t{1} << 40, BpsAction(0, 10)) << source
+                                     << "past the 128 MiB" << kPatchTargetCap;
     QTest::newRow("BPS target past the cap by one")
-        << bps(kPatchTargetCap + 1, BpsAction(0, 10)) << source << "past the 128 MiB";
+        << bps(kPatchTargetCap + 1, BpsAction(0, 10)) << source << "past the 128 MiB"
+        << kPatchTargetCap;
     QTest::newRow("BPS wrong source")
         << bps(16, BpsAction(0, 10) + BpsAction(1, 6) + Text("ABCDEF")) << Text("0123456780")
-        << "not the patch's source";
+        << "not the patch's source" << kPatchTargetCap;
     QTest::newRow("BPS source read past the source")
-        << bps(16, BpsAction(0, 16)) << source << "source read past";
+        << bps(16, BpsAction(0, 16)) << source << "source read past" << kPatchTargetCap;
     QTest::newRow("BPS action past the target")
         << bps(16, BpsAction(0, 10) + BpsAction(1, 7) + Text("ABCDEFG")) << source
-        << "past the target's end";
+        << "past the target's end" << kPatchTargetCap;
     QTest::newRow("BPS source copy out of range")
         << bps(16, BpsAction(2, 10) + Offset(1) + BpsAction(1, 6) + Text("ABCDEF")) << source
-        << "source copy past";
+        << "source copy past" << kPatchTargetCap;
     QTest::newRow("BPS source copy before the start")
         << bps(16, BpsAction(2, 10) + Offset(-1) + BpsAction(1, 6) + Text("ABCDEF")) << source
-        << "before the start";
+        << "before the start" << kPatchTargetCap;
     QTest::newRow("BPS target copy of bytes not written")
-        << bps(16, BpsAction(0, 10) + BpsAction(3, 6) + Offset(10)) << source << "not yet written";
+        << bps(16, BpsAction(0, 10) + BpsAction(3, 6) + Offset(10)) << source << "not yet written"
+        << kPatchTargetCap;
     QTest::newRow("BPS target read into the checksums")
-        << bps(16, BpsAction(0, 10) + BpsAction(1, 6) + Text("ABC")) << source << "checksums";
-    QTest::newRow("BPS actions end early") << bps(16, BpsAction(0, 10)) << source << "actions end";
+        << bps(16, BpsAction(0, 10) + BpsAction(1, 6) + Text("ABC")) << source << "checksums"
+        << kPatchTargetCap;
+    QTest::newRow("BPS actions end early")
+        << bps(16, BpsAction(0, 10)) << source << "actions end" << kPatchTargetCap;
     QTest::newRow("BPS wrong target CRC")
-        << bps(16, BpsAction(0, 10) + BpsAction(1, 6) + Text("ABCDEX")) << source << "target CRC32";
+        << bps(16, BpsAction(0, 10) + BpsAction(1, 6) + Text("ABCDEX")) << source << "target CRC32"
+        << kPatchTargetCap;
     QTest::newRow("BPS metadata past its end")
-        << Checksummed("BPS1", 10, 16, Number(1000), source, 0) << source << "metadata";
+        << Checksummed("BPS1", 10, 16, Number(1000), source, 0) << source << "metadata"
+        << kPatchTargetCap;
     QTest::newRow("UPS huge target")
-        << ups(std::uint64_t{1} << 50, {}) << source << "past the 128 MiB";
+        << ups(std::uint64_t{1} << 50, {}) << source << "past the 128 MiB" << kPatchTargetCap;
     QTest::newRow("UPS run past both files")
         << ups(16, Number(10) + PatchBytes(7, 0x41) + PatchBytes{0}) << source
-        << "past the end of both";
-    QTest::newRow("UPS skip past both files")
-        << ups(16, Number(17) + PatchBytes{0x41, 0}) << source << "past the end of both";
+        << "past the end of both" << kPatchTargetCap;
+    QTest::newRow("UPS skip past both files") << ups(16, Number(17) + PatchBytes{0x41, 0}) << source
+                                              << "past the end of both" << kPatchTargetCap;
     QTest::newRow("UPS run without its end")
-        << ups(16, Number(10) + PatchBytes{0x41}) << source << "no end";
-    QTest::newRow("UPS wrong source") << ups(16, {}) << Text("x") << "not the patch's source";
+        << ups(16, Number(10) + PatchBytes{0x41}) << source << "no end" << kPatchTargetCap;
+    // Made small here: no IPS record reaches past the real cap.
+    QTest::newRow("IPS record past the cap")
+        << Text("PATCH") + PatchBytes{0, 0, 10, 0, 10} + PatchBytes(10, 7) + Text("EOF") << source
+        << "record past the" << std::size_t{16};
+    QTest::newRow("UPS wrong source")
+        << ups(16, {}) << Text("x") << "not the patch's source" << kPatchTargetCap;
 }
 
 void PatchFormatsTest::hostilePatches() {
     QFETCH(PatchBytes, patch);
     QFETCH(PatchBytes, source);
     QFETCH(QString, reason);
+    QFETCH(std::size_t, cap);
     std::string problem;
-    QCOMPARE(Apply(patch, source, problem), std::nullopt);
+    QCOMPARE(Apply(patch, source, problem, cap), std::nullopt);
     QVERIFY2(QString::fromStdString(problem).contains(reason), problem.c_str());
 }
 
