@@ -108,7 +108,7 @@ private slots:
         QTest::addColumn<QStringList>("names"); // of the fields, in the order they were made
         QTest::newRow("Options") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(main.Form3);
-        }) << QStringList{"ROM executer:", "Parameters:", "DAT files (separated by |):"};
+        }) << QStringList{"ROM executer:", "Parameters:"};
         QTest::newRow("ROM info") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(main.Form5);
         }) << QStringList{"Name:",  "Size:",    "Type:",    "SRAM:",

@@ -211,13 +211,29 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
-                          << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
-                                         "&Refresh|F5", "&Options...|Ctrl+O"};
-    QTest::newRow("Tools")
-        << "mnuTools"
-        << "&Tools"
-        << QStringList{"&ROM...|Ctrl+R",    "&Header...|Ctrl+H", "-", "&Generate file listing...",
-                       "&Verify folder...", "Create patch..."};
+                          << QStringList{"Large Icons",
+                                         "Small Icons",
+                                         "List",
+                                         "Details",
+                                         "-",
+                                         "&Refresh|F5",
+                                         "&Options...|Ctrl+O",
+                                         "-",
+                                         "Look inside zip and 7z archives"};
+    QTest::newRow("Tools") << "mnuTools"
+                           << "&Tools"
+                           << QStringList{"&ROM...|Ctrl+R",
+                                          "&Header...|Ctrl+H",
+                                          "-",
+                                          "&Generate file listing...",
+                                          "&Verify folder...",
+                                          "Verify &selected...",
+                                          "-",
+                                          "Fi&x checksum",
+                                          "&Undo last change",
+                                          "Create patch...",
+                                          "-",
+                                          "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }
