@@ -220,20 +220,12 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "&Options...|Ctrl+O",
                                          "-",
                                          "Look inside zip and 7z archives"};
-    QTest::newRow("Tools") << "mnuTools"
-                           << "&Tools"
-                           << QStringList{"&ROM...|Ctrl+R",
-                                          "&Header...|Ctrl+H",
-                                          "-",
-                                          "&Generate file listing...",
-                                          "&Verify folder...",
-                                          "Verify &selected...",
-                                          "-",
-                                          "Fi&x checksum",
-                                          "&Undo last change",
-                                          "Create patch...",
-                                          "-",
-                                          "&DAT files..."};
+    QTest::newRow("Tools")
+        << "mnuTools"
+        << "&Tools"
+        << QStringList{"&ROM...|Ctrl+R",    "&Header...|Ctrl+H",   "-", "&Generate file listing...",
+                       "&Verify folder...", "Verify &selected...", "-", "Fi&x checksum",
+                       "&Undo last change", "Create patch...",     "-", "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }
