@@ -18,6 +18,7 @@
 #include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PatchSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
@@ -25,6 +26,7 @@
 #include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
+#include "library/RomItemPatch.h"
 #include "library/RomListRow.h"
 #include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
@@ -260,7 +262,7 @@ void MainWindow::buildMenus() {
                 {QStringLiteral("&Properties..."), QStringLiteral("-"),
                  QStringLiteral("Save without copier header..."),
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
-                 QStringLiteral("-"), QStringLiteral("&Close")},
+                 QStringLiteral("Apply patch..."), QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
     mnuViewItems_ =
         addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
@@ -269,15 +271,15 @@ void MainWindow::buildMenus() {
                  QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
                  QStringLiteral("Look inside zip and 7z archives")},
                 &MainWindow::mnuViewItem);
-    mnuToolsItems_ =
-        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
-                 QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
-                 QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
-                 QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
-                 QStringLiteral("-"), QStringLiteral("&DAT files...")},
-                &MainWindow::mnuToolsItem);
+    mnuToolsItems_ = addMenu(
+        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+         QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
+         QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
+         QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+         QStringLiteral("Create patch..."), QStringLiteral("-"), QStringLiteral("&DAT files...")},
+        &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -714,6 +716,7 @@ void MainWindow::RunSelectedRom() {
     const std::optional<RunFailure> failure =
         RunRom({executer.path, executer.command,
                 item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
@@ -729,20 +732,39 @@ void MainWindow::mnuFileItem(int index) {
         SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Extract)
         ExtractSelectedRom();
+    else if (index == FileMenu::ApplyPatch)
+        PatchSelectedRom(PatchStep::Apply);
     else if (index == FileMenu::Close)
         close();
 }
 
-void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+std::optional<RomItem> MainWindow::selectedLooseRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
-        return;
+        return std::nullopt;
     if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
         prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
                           MessageStyle::Information);
-        return;
+        return std::nullopt;
     }
-    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    return item;
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    if (const std::optional<RomItem> item = selectedLooseRom())
+        SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+}
+
+// A new file in the folder shows in the list once it is read again.
+void MainWindow::PatchSelectedRom(PatchStep step) {
+    const std::optional<RomItem> item = selectedLooseRom();
+    if (!item)
+        return;
+    const bool written = step == PatchStep::Apply
+                             ? ApplyPatchToListedRom(prompter_, romFolder_, item->fileName)
+                             : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
+    if (written && !shutDown_)
+        Refresh();
 }
 
 void MainWindow::mnuViewItem(int index) {
@@ -771,6 +793,8 @@ void MainWindow::mnuToolsItem(int index) {
         FixChecksumOfSelected();
     else if (index == ToolsMenu::UndoLastChange)
         UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::CreatePatch)
+        PatchSelectedRom(PatchStep::Create);
     else if (index == ToolsMenu::DatFiles)
         ShowDatFiles();
     else if (index == ToolsMenu::CollectionReport)

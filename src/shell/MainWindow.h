@@ -85,6 +85,9 @@ public:
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
     void ExtractSelectedRom();
+    // File > "Apply patch..." and Tools > "Create patch..." for the selected ROM.
+    enum class PatchStep { Apply, Create };
+    void PatchSelectedRom(PatchStep step);
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -165,6 +168,8 @@ private:
     // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
     void LookInsideArchives(bool lookInside);
     void ShowAbout();
+    // The selected ROM when it is a loose file; for one inside an archive the refusal is told.
+    std::optional<RomItem> selectedLooseRom();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
     void VerifyItems(const std::vector<RomItem>& items);

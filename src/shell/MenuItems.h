@@ -9,7 +9,8 @@ enum Item : int {
     SaveWithoutCopierHeader = 2,
     SaveWithCopierHeader = 3,
     Extract = 4,
-    Close = 6
+    ApplyPatch = 5,
+    Close = 7
 };
 }
 
@@ -37,7 +38,8 @@ enum Item : int {
     RenameToDatNames = 7,
     FixChecksum = 9,
     UndoLastChange = 10,
-    DatFiles = 12
+    CreatePatch = 11,
+    DatFiles = 13
 };
 }
 

@@ -206,6 +206,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "Save without copier header...",
                                          "Save with copier header...",
                                          "Extract...",
+                                         "Apply patch...",
                                          "-",
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
@@ -232,6 +233,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change",
+                                          "Create patch...",
                                           "-",
                                           "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
