@@ -1,6 +1,7 @@
 #include "common/CacheDatabase.h"
 
 #include "common/ConfigDirectory.h"
+#include "common/Folders.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -37,12 +38,7 @@ void RemoveDatabase(const std::string& file) {
 }
 
 void MakeFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string folder = file.substr(0, slash);
-    MakeFolderOf(folder);
-    ::mkdir(folder.c_str(), 0700);
+    (void)MakeFolders(FolderOf(file));
 }
 
 Opening Open(const std::string& file, const std::string& schema, int version, sqlite3** db) {

@@ -355,8 +355,8 @@ void MainWindow::Shutdown() {
     shutDown_ = true;
     loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
-                       SettingsFile());
+    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey,
+                       restoring_.value_or(Dir1->path()));
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);

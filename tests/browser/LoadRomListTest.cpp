@@ -569,7 +569,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     const std::string settings = sandbox.settingsFile().toStdString();
     QCOMPARE(QString::fromStdString(ReadSetting(settings, kSettingsSection, kRomFolderKey)),
              folder);
-    QCOMPARE(WriteSetting(kSettingsSection, kRomFolderKey, "changed since", settings), 0);
+    QCOMPARE(WriteSetting(settings, kSettingsSection, kRomFolderKey, "changed since"), 0);
     window.main.Form1_Terminate();
     window.main.close();
     QCOMPARE(ReadSetting(settings, kSettingsSection, kRomFolderKey), std::string("changed since"));

@@ -146,10 +146,10 @@ void StartUpTest::secondStartRestoresTheSettings() {
         first.Form1_Load();
         first.Form3->Text1->setText(QStringLiteral("/usr/games/emu"));
         QCOMPARE(
-            WriteSetting("General", "Path", "/usr/games/emu", sandbox.settingsFile().toStdString()),
+            WriteSetting(sandbox.settingsFile().toStdString(), "General", "Path", "/usr/games/emu"),
             0);
-        QCOMPARE(WriteSetting("General", "Command", "--fullscreen  ",
-                              sandbox.settingsFile().toStdString()),
+        QCOMPARE(WriteSetting(sandbox.settingsFile().toStdString(), "General", "Command",
+                              "--fullscreen  "),
                  0);
         QCOMPARE(first.Dir1->setPath(test::NativePath(stored)), 0);
         first.close();
