@@ -36,6 +36,9 @@ class ListingDialog final : public QDialog {
 public:
     ListingDialog(ListingSource source, Prompter& prompter);
 
+    void SaveListing();
+
+private:
     QLabel* Label1;
     QGroupBox* Frame1;
     QRadioButton* Option1; // all ROM information
@@ -46,9 +49,6 @@ public:
     QPushButton* Command2; // cancel
     QComboBox* FormatList; // text (the listing), CSV or JSON (its rows)
 
-    void SaveListing();
-
-private:
     void buildFrame();
     void Check9_Click(bool checked);
     void FormatList_Change();

@@ -93,10 +93,10 @@ void OptionsDialog::buildGeneralTab() {
     ChooseDat->setGeometry(TabPlace(SSTab1, 4380, 3480, 255, 375));
     connect(ChooseDat, &QPushButton::clicked, this, &OptionsDialog::ChooseDat_Click);
 
-    Check1 = new QCheckBox(QStringLiteral("Look inside zip and 7z archives"), general);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(TabPlace(SSTab1, 240, 3960, 4455, 255));
-    Check1->setChecked(true);
+    LookInsideArchives = new QCheckBox(QStringLiteral("Look inside zip and 7z archives"), general);
+    LookInsideArchives->setObjectName(QStringLiteral("LookInsideArchives"));
+    LookInsideArchives->setGeometry(TabPlace(SSTab1, 240, 3960, 4455, 255));
+    LookInsideArchives->setChecked(true);
 }
 
 // "..." beside the DAT files adds one more.
@@ -163,7 +163,7 @@ void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
 void OptionsDialog::Command1_Click() {
     setExecuterSettings(ReadExecuterSettings(SettingsFile()));
     setDatFiles(ReadDatSetting(SettingsFile()));
-    Check1->setChecked(ReadArchivesSetting(SettingsFile()));
+    LookInsideArchives->setChecked(ReadArchivesSetting(SettingsFile()));
     HideToOwner(this);
 }
 
@@ -183,12 +183,20 @@ void OptionsDialog::Command2_Click() {
     (void)WriteExecuterSettings(SettingsFile(), executerSettings());
     (void)WriteDatSetting(SettingsFile(), datFiles());
     emit datFilesChanged();
-    (void)WriteArchivesSetting(SettingsFile(), Check1->isChecked());
+    (void)WriteArchivesSetting(SettingsFile(), LookInsideArchives->isChecked());
     HideToOwner(this);
 }
 
 void OptionsDialog::reject() {
     Command1_Click();
+}
+
+bool OptionsDialog::looksInsideArchives() const {
+    return LookInsideArchives->isChecked();
+}
+
+void OptionsDialog::setLooksInsideArchives(bool lookInside) {
+    LookInsideArchives->setChecked(lookInside);
 }
 
 } // namespace cartolux

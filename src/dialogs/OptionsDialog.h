@@ -27,23 +27,16 @@ public:
     ExecuterSettings executerSettings() const;
     void setExecuterSettings(const ExecuterSettings& executer);
 
-    QTabWidget* SSTab1;
-    QLineEdit* Text1;       // executer path
-    QLineEdit* Text2;       // executer parameters
-    QPushButton* Command3;  // "..."
-    QPushButton* Command4;  // "&Font..."
-    QLineEdit* DatFiles;    // the DAT files, joined as the "Dat" setting joins them
-    QPushButton* ChooseDat; // "..." beside them
-    QCheckBox* Check1;      // "Look inside zip and 7z archives", the setting for the whole run
-    QPushButton* Command2;  // "OK"
-    QPushButton* Command1;  // "Cancel"
-
     // Escape and the window's close run "Cancel", so edits never outlive the dialog unsaved.
     void reject() override;
 
     // The DAT files as the setting keeps them.
     void setDatFiles(const std::vector<std::string>& paths);
     std::vector<std::string> datFiles() const;
+
+    // "Look inside zip and 7z archives", the setting for the whole run.
+    bool looksInsideArchives() const;
+    void setLooksInsideArchives(bool lookInside);
 
 signals:
     // "OK" stored other DAT files.
@@ -53,6 +46,18 @@ signals:
     void listFaceChosen(const QString& face);
 
 private:
+    QTabWidget* SSTab1;
+    QLineEdit* Text1;       // executer path
+    QLineEdit* Text2;       // executer parameters
+    QPushButton* Command3;  // "..."
+    QPushButton* Command4;  // "&Font..."
+    QLineEdit* DatFiles;    // the DAT files, joined as the "Dat" setting joins them
+    QPushButton* ChooseDat; // "..." beside them
+    QCheckBox*
+        LookInsideArchives; // "Look inside zip and 7z archives", the setting for the whole run
+    QPushButton* Command2;  // "OK"
+    QPushButton* Command1;  // "Cancel"
+
     void buildGeneralTab();
     void Command1_Click();
     void Command2_Click();

@@ -32,6 +32,7 @@ public:
     // The tabs after "General", "ROM" and "Details".
     static constexpr int kArchiveTab = 3;
 
+private:
     QTabWidget* SSTab1;
     QLabel* Image1;
     QLineEdit* FNametxt;
@@ -63,7 +64,6 @@ public:
     QLabel* EntrySize;
     QPushButton* Command1;
 
-private:
     void buildGeneralTab();
     void buildRomTab();
     void buildDetailsTab();

@@ -334,4 +334,8 @@ void RomInfoDialog::report(const ChangeProblem& problem) {
                       refusal ? MessageStyle::Information : MessageStyle::Critical);
 }
 
+void RomInfoDialog::showTab(Tab tab) {
+    SSTab1->setCurrentIndex(tab);
+}
+
 } // namespace cartolux

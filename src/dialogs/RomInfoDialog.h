@@ -43,7 +43,9 @@ public:
     // cannot be read or its maker code is no hexadecimal number. With `dats`, the game of the
     // DATs the ROM is, or that it is in none.
     bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
+    void showTab(Tab tab);
 
+private:
     QTabWidget* SSTab1;
     QLabel* Image1;
     QLabel* Label12;
@@ -69,7 +71,6 @@ public:
     QPushButton* FixChecksum; // "Fi&x checksum"
     QPushButton* Command1;
 
-private:
     void buildRomTab();
     void buildHeaderTab();
     void showFields(const QString& name, const RomInfoFields& fields);

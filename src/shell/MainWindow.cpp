@@ -342,8 +342,8 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
-    Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
-    setArchives(Form3->Check1->isChecked());
+    Form3->setLooksInsideArchives(ReadArchivesSetting(SettingsFile()));
+    setArchives(Form3->looksInsideArchives());
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     ReadAndLoadRomList();
@@ -503,7 +503,7 @@ void MainWindow::ShowRomInfo(int tab) {
     if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
         return;
     CentreOnScreen(Form5);
-    Form5->SSTab1->setCurrentIndex(tab);
+    Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
     Form5->exec();
 }
 
@@ -578,8 +578,8 @@ void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);
     Form3->exec();
     // Looking into archives or not changes which rows there are.
-    if (Form3->Check1->isChecked() != fileList_.archives()) {
-        setArchives(Form3->Check1->isChecked());
+    if (Form3->looksInsideArchives() != fileList_.archives()) {
+        setArchives(Form3->looksInsideArchives());
         Refresh();
     }
 }

@@ -85,20 +85,6 @@ public:
         startFolderFinding_ = std::move(finding);
     }
 
-    QToolBar* Toolbar1;
-    DriveList* Drive1;
-    FolderTree* Dir1;
-    RomListView* ListView1;
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
-    QLabel* StatusPanel1;
-    QLabel* StatusPanel2;
-    OptionsDialog* Form3;
-    PropertiesDialog* Form4 = nullptr; // made when first shown
-    RomInfoDialog* Form5;
-    ListingDialog* Form7 = nullptr;           // made when first shown
-    VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
-
 signals:
     // A load of the ROM list ended: complete, stopped by a file, or cancelled.
     void loadFinished();
@@ -113,6 +99,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QToolBar* Toolbar1;
+    DriveList* Drive1;
+    FolderTree* Dir1;
+    RomListView* ListView1;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QLabel* StatusPanel1;
+    QLabel* StatusPanel2;
+    OptionsDialog* Form3;
+    PropertiesDialog* Form4 = nullptr; // made when first shown
+    RomInfoDialog* Form5;
+    ListingDialog* Form7 = nullptr;           // made when first shown
+    VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
+
     void buildControls();
     void buildToolbar();
     void buildMenus();

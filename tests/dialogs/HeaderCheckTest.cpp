@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,7 +43,10 @@ struct Window {
     }
 
     QAbstractItemModel* rows() const {
-        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model();
+        return test::WindowDriver(*main)
+            .list()
+            ->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
+            ->model();
     }
 
     QModelIndex indexOf(const QString& name) const {
@@ -53,7 +57,9 @@ struct Window {
     }
 
     void select(const QString& name) {
-        main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
+        test::WindowDriver(*main)
+            .list()
+            ->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
             ->setCurrentIndex(indexOf(name));
     }
 

@@ -15,6 +15,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/DumpCheck.h"
@@ -132,12 +133,12 @@ void VerifyInWindowTest::romInfoFixesTheChecksum() {
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
-    QVERIFY(dialog.FixChecksum->isEnabled());
+    QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
-    dialog.FixChecksum->click();
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QVERIFY(prompter.shown.isEmpty());
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
-    QVERIFY(!dialog.FixChecksum->isEnabled());
+    QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
     const QByteArray after = test::ReadAll(folder.file("a bad.sfc"));
     int changed = 0;
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -152,15 +153,15 @@ void VerifyInWindowTest::romInfoOffersTheFixAfterWrite() {
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc")));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
-    QVERIFY(!dialog.FixChecksum->isEnabled());
+    QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
-    dialog.Text1->setText(QStringLiteral("ANOTHER TITLE"));
-    dialog.Command2->click();
+    test::RomInfoControls(&dialog).Text1()->setText(QStringLiteral("ANOTHER TITLE"));
+    test::RomInfoControls(&dialog).Command2()->click();
     QVERIFY2(prompter.shown.isEmpty(),
              prompter.shown.isEmpty() ? "" : qPrintable(prompter.shown[0].text));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
-    QVERIFY(dialog.FixChecksum->isEnabled());
-    dialog.FixChecksum->click();
+    QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
 }
 
@@ -170,7 +171,7 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c exhirom.sfc")));
-    dialog.FixChecksum->click();
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
     QVERIFY(prompter.shown[0].text.contains(folder.file("c exhirom.sfc")));
@@ -189,7 +190,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
     main.show();
-    RomListView* list = main.ListView1;
+    RomListView* list = test::WindowDriver(main).list();
     RomListModel* rows = list->rows();
     QCOMPARE(rows->rowCount(), 4);
     // The eight columns stay the default.
@@ -197,8 +198,8 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
         QVERIFY(!list->columnShown(column));
 
     main.mnuToolsItem(ToolsMenu::VerifyFolder);
-    QVERIFY(main.VerifyForm && !main.VerifyForm->isVisible());
-    QCOMPARE(main.VerifyForm->Progress->value(), 4);
+    QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
+    QCOMPARE(test::WindowDriver(main).verify()->Progress->value(), 4);
     QVERIFY(list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::Crc32));
     QVERIFY(!list->columnShown(VerifyColumn::DatName)); // no DAT files set
@@ -303,16 +304,17 @@ void VerifyInWindowTest::optionsKeepTheDatFiles() {
     MainWindow main(prompter);
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
-    OptionsDialog* options = main.Form3;
-    QCOMPARE(options->DatFiles->text(), dat);
+    OptionsDialog* options = test::WindowDriver(main).options();
+    QCOMPARE(test::OptionsControls(options).DatFiles()->text(), dat);
 
     // The stored DAT is used: Properties names the game.
-    auto* details = main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    auto* details =
+        test::WindowDriver(main).list()->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
     details->setCurrentIndex(details->model()->index(1, 0));
     QString game;
     QTimer::singleShot(0, &main, [&] {
-        game = Text(main.Form4, "DatGame");
-        main.Form4->Command1->click();
+        game = Text(test::WindowDriver(main).properties(), "DatGame");
+        test::PropertiesControls(test::WindowDriver(main).properties()).Command1()->click();
     });
     main.ShowProperties();
     QCOMPARE(game, QStringLiteral("Good (World)"));
@@ -321,17 +323,18 @@ void VerifyInWindowTest::optionsKeepTheDatFiles() {
     const QString missing = folder.path + QStringLiteral("/missing.dat");
     prompter.fileAnswers = {missing};
     options->show();
-    options->ChooseDat->click();
-    QCOMPARE(options->DatFiles->text(), dat + QStringLiteral("|") + missing);
-    options->Command2->click();
+    test::OptionsControls(options).ChooseDat()->click();
+    QCOMPARE(test::OptionsControls(options).DatFiles()->text(),
+             dat + QStringLiteral("|") + missing);
+    test::OptionsControls(options).Command2()->click();
     QCOMPARE(prompter.shown.size(), 1);
     QVERIFY(prompter.shown[0].text.contains(missing));
     QVERIFY(options->isVisible());
     QCOMPARE(ReadDatSetting(QFile::encodeName(settings).toStdString()),
              std::vector<std::string>{QFile::encodeName(dat).toStdString()});
 
-    options->DatFiles->setText(QString());
-    options->Command2->click();
+    test::OptionsControls(options).DatFiles()->setText(QString());
+    test::OptionsControls(options).Command2()->click();
     QVERIFY(!options->isVisible());
     QVERIFY(ReadDatSetting(QFile::encodeName(settings).toStdString()).empty());
 }
