@@ -199,7 +199,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
 
     main.mnuToolsItem(ToolsMenu::VerifyFolder);
     QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
-    QCOMPARE(test::WindowDriver(main).verify()->Progress->value(), 4);
+    QCOMPARE(test::VerifyControls(test::WindowDriver(main).verify()).Progress()->value(), 4);
     QVERIFY(list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::Crc32));
     QVERIFY(!list->columnShown(VerifyColumn::DatName)); // no DAT files set
@@ -245,7 +245,7 @@ void VerifyInWindowTest::cancelEndsTheRun() {
     bool cancelled = false;
     QTimer::singleShot(0, &dialog, [&] {
         cancelled = dialog.isVisible();
-        dialog.Cancel->click();
+        test::VerifyControls(&dialog).Cancel()->click();
     });
     const std::vector<VerifyOutcome> outcomes = dialog.run(paths);
     QVERIFY(cancelled);
@@ -272,7 +272,7 @@ void VerifyInWindowTest::cancelGivesUpAHungRun() {
     bool shown = false;
     QTimer::singleShot(50, &dialog, [&] {
         shown = dialog.isVisible();
-        dialog.Cancel->click();
+        test::VerifyControls(&dialog).Cancel()->click();
     });
     QElapsedTimer running;
     running.start();

@@ -386,4 +386,16 @@ QComboBox* ListingControls::FormatList() const {
     return Control<QComboBox>(form_, QStringLiteral("FormatList"));
 }
 
+QLabel* VerifyControls::Caption() const {
+    return Control<QLabel>(form_, QStringLiteral("Caption"));
+}
+
+QProgressBar* VerifyControls::Progress() const {
+    return Control<QProgressBar>(form_, QStringLiteral("Progress"));
+}
+
+QPushButton* VerifyControls::Cancel() const {
+    return Control<QPushButton>(form_, QStringLiteral("Cancel"));
+}
+
 } // namespace cartolux::test

@@ -181,4 +181,18 @@ private:
     const QObject* form_;
 };
 
+// The controls of VerifyFolderDialog, by their names.
+class VerifyControls {
+public:
+    explicit VerifyControls(const QObject* form)
+        : form_(form) {}
+
+    QLabel* Caption() const;
+    QProgressBar* Progress() const;
+    QPushButton* Cancel() const;
+
+private:
+    const QObject* form_;
+};
+
 } // namespace cartolux::test
