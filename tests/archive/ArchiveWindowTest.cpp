@@ -73,14 +73,8 @@ struct Window {
     }
 
     void select(const QString& name) {
-        auto* details = test::WindowDriver(*main).list()->findChild<QTreeView*>(
-            QStringLiteral("ListView1Details"));
-        for (int row = 0; row < details->model()->rowCount(); ++row) {
-            const QModelIndex index = details->model()->index(row, 0);
-            if (index.data().toString() == name)
-                return details->setCurrentIndex(index);
-        }
-        QFAIL("no such row");
+        if (!test::WindowDriver(*main).selectRowNamed(name))
+            QFAIL("no such row");
     }
 
     QAction* fileItem(int index) const {

@@ -137,12 +137,8 @@ struct Window {
     // breach fails the running test.
     QAbstractItemModelTester rowsChecked{test::WindowDriver(main).list()->rows(),
                                          QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QAbstractItemModelTester shownChecked{
-        test::WindowDriver(main)
-            .list()
-            ->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-            ->model(),
-        QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester shownChecked{test::WindowDriver(main).details()->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     void open(const QString& folder) {
         main.show();
@@ -260,11 +256,7 @@ void LoadRomListTest::emptyFolderShowsZeroAndNoProgress() {
 
 // The shown rows, in the order the details view has them.
 QStringList ShownNames(const MainWindow& main) {
-    const QAbstractItemModel* shown =
-        test::WindowDriver(main)
-            .list()
-            ->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-            ->model();
+    const QAbstractItemModel* shown = test::WindowDriver(main).details()->model();
     QStringList names;
     for (int row = 0; row < shown->rowCount(); ++row)
         names << shown->index(row, RomListColumn::WinName).data().toString();
@@ -715,10 +707,7 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
     const HeldReading holding(window.main, {QStringLiteral("002.smc")});
     QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
-    auto* details = test::WindowDriver(window.main)
-                        .list()
-                        ->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    details->setCurrentIndex(details->model()->index(1, 0));
+    test::WindowDriver(window.main).selectRow(1);
 
     QString caption;
     QVERIFY(test::WhileModal(

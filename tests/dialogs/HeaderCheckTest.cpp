@@ -42,12 +42,7 @@ struct Window {
         main->show();
     }
 
-    QAbstractItemModel* rows() const {
-        return test::WindowDriver(*main)
-            .list()
-            ->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-            ->model();
-    }
+    QAbstractItemModel* rows() const { return test::WindowDriver(*main).details()->model(); }
 
     QModelIndex indexOf(const QString& name) const {
         for (int row = 0; row < rows()->rowCount(); ++row)
@@ -57,10 +52,7 @@ struct Window {
     }
 
     void select(const QString& name) {
-        test::WindowDriver(*main)
-            .list()
-            ->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-            ->setCurrentIndex(indexOf(name));
+        test::WindowDriver(*main).details()->setCurrentIndex(indexOf(name));
     }
 
     void trigger(const QString& action) { main->findChild<QAction*>(action)->trigger(); }

@@ -43,9 +43,7 @@ struct Editor {
         main->Form1_Load();
         QVERIFY(test::WaitForRomList(*main));
         main->show();
-        auto* details = test::WindowDriver(*main).list()->findChild<QTreeView*>(
-            QStringLiteral("ListView1Details"));
-        details->setCurrentIndex(details->model()->index(0, 0));
+        test::WindowDriver(*main).selectRow(0);
     }
 
     // Opens Tools > ROM..., runs the steps in the open dialog, then presses OK.

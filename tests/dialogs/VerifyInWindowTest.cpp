@@ -308,9 +308,7 @@ void VerifyInWindowTest::optionsKeepTheDatFiles() {
     QCOMPARE(test::OptionsControls(options).DatFiles()->text(), dat);
 
     // The stored DAT is used: Properties names the game.
-    auto* details =
-        test::WindowDriver(main).list()->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    details->setCurrentIndex(details->model()->index(1, 0));
+    test::WindowDriver(main).selectRow(1);
     QString game;
     QTimer::singleShot(0, &main, [&] {
         game = Text(test::WindowDriver(main).properties(), "DatGame");

@@ -173,14 +173,8 @@ struct Window {
     }
 
     void select() {
-        auto* details = test::WindowDriver(*main).list()->findChild<QTreeView*>(
-            QStringLiteral("ListView1Details"));
-        for (int row = 0; row < details->model()->rowCount(); ++row) {
-            const QModelIndex index = details->model()->index(row, 0);
-            if (index.data().toString() == name)
-                return details->setCurrentIndex(index);
-        }
-        QFAIL("the good ROM is not listed");
+        if (!test::WindowDriver(*main).selectRowNamed(name))
+            QFAIL("the good ROM is not listed");
     }
 
     void makeHostile(Hostile kind) {

@@ -88,17 +88,8 @@ struct Fixture {
         QVERIFY(test::WaitForRomList(*window));
         select();
     }
-    void select() const {
-        QTreeView* details =
-            test::WindowDriver(*window).list()->findChild<QTreeView*>("ListView1Details");
-        details->setCurrentIndex(details->model()->index(0, 0));
-    }
-    void unselect() const {
-        test::WindowDriver(*window)
-            .list()
-            ->findChild<QTreeView*>("ListView1Details")
-            ->clearSelection();
-    }
+    void select() const { test::WindowDriver(*window).selectRow(0); }
+    void unselect() const { test::WindowDriver(*window).details()->clearSelection(); }
     void setExecuter(const QString& path, const QString& parameters) const {
         test::OptionsControls(test::WindowDriver(*window).options()).Text1()->setText(path);
         test::OptionsControls(test::WindowDriver(*window).options()).Text2()->setText(parameters);

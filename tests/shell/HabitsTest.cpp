@@ -47,10 +47,7 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         QVERIFY(test::WaitForRomList(*main));
     }
-    QTreeView* details() const {
-        return test::WindowDriver(*main).list()->findChild<QTreeView*>(
-            QStringLiteral("ListView1Details"));
-    }
+    QTreeView* details() const { return test::WindowDriver(*main).details(); }
     // Drags the URLs over the window and lets them go; true when the window took them.
     bool drop(const QList<QUrl>& urls) const {
         QMimeData data;

@@ -74,8 +74,7 @@ QStringList PressedViewButtons(const MainWindow& window) {
 }
 
 QTreeView* Details(const MainWindow& window) {
-    return test::WindowDriver(window).list()->findChild<QTreeView*>(
-        QStringLiteral("ListView1Details"));
+    return test::WindowDriver(window).details();
 }
 
 // The column as the list shows it, top to bottom.

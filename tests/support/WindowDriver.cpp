@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,27 @@ FolderTree* WindowDriver::folders() const {
 
 RomListView* WindowDriver::list() const {
     return OnClient<RomListView>(window_, "ListView1");
+}
+
+QTreeView* WindowDriver::details() const {
+    return Control<QTreeView>(list(), QStringLiteral("ListView1Details"));
+}
+
+void WindowDriver::selectRow(int row) const {
+    QTreeView* view = details();
+    view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+bool WindowDriver::selectRowNamed(const QString& name) const {
+    QTreeView* view = details();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (index.data().toString() == name) {
+            view->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
 }
 
 QToolBar* WindowDriver::toolbar() const {

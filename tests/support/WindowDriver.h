@@ -15,6 +15,7 @@ class QRadioButton;
 class QScrollArea;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 
 namespace cartolux {
 class DriveList;
@@ -48,9 +49,13 @@ public:
     explicit WindowDriver(const MainWindow& window)
         : window_(window) {}
 
-    DriveList* drives() const;            // Drive1
-    FolderTree* folders() const;          // Dir1
-    RomListView* list() const;            // ListView1
+    DriveList* drives() const;   // Drive1
+    FolderTree* folders() const; // Dir1
+    RomListView* list() const;   // ListView1
+    QTreeView* details() const;  // the list as its details view shows it
+    void selectRow(int row) const;
+    // Selects the row whose file name is `name`; false when the list has none.
+    [[nodiscard]] bool selectRowNamed(const QString& name) const;
     QToolBar* toolbar() const;            // Toolbar1
     QLabel* progressCaption() const;      // Label1
     QProgressBar* progressBar() const;    // ProgressBar1
