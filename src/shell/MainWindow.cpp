@@ -493,14 +493,14 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     CentreOnScreen(Form5);
     Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
