@@ -47,6 +47,10 @@ public:
               ArchiveHeaderCache* archiveHeaders = nullptr);
     void showTab(Tab tab);
 
+signals:
+    // Write, Clean Header or Fix checksum changed the file.
+    void fileChanged();
+
 private:
     QTabWidget* SSTab1;
     QLabel* Image1;

@@ -1,5 +1,6 @@
 #include "edit/CopierHeaderCleaner.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
 #include "verify/WritePlaceCheck.h"
@@ -37,15 +38,8 @@ std::array<std::uint8_t, 512> CleanCopierBlock() {
     return block;
 }
 
-ChangeOutcome CleaningRefusal(const std::string& path, const std::optional<FileIdentity>& seen) {
-    if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
-        return readOnly;
-    WritableRomFile rom(path, seen);
-    return ContentRefusal(path, rom);
-}
-
 ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen,
-                                const PositionalWrite& write) {
+                                const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     WritableRomFile rom(path, seen, write);
@@ -55,7 +49,7 @@ ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<Fil
     rom.read(0, old);
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
-    return WriteOrPutBack(path, rom, 0, CleanCopierBlock(), old);
+    return WriteJournaled(path, rom, 0, old, CleanCopierBlock(), confirm);
 }
 
 } // namespace cartolux

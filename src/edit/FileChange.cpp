@@ -23,19 +23,6 @@ ChangeOutcome OpenProblem(const std::string& path, const WritableRomFile& rom) {
     return std::nullopt;
 }
 
-ChangeOutcome WriteOrPutBack(const std::string& path, WritableRomFile& rom, std::uint64_t offset,
-                             std::span<const std::uint8_t> updated,
-                             std::span<const std::uint8_t> old) {
-    if (!rom.write(offset, updated)) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity(), rom.writer()).write(offset, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
-}
-
 ChangeProblem Refusal(const std::string& path, const std::string& reason) {
     return {ChangeProblem::Kind::Refusal, "File '" + path + "' was not changed: " + reason};
 }

@@ -1,5 +1,6 @@
 #include "edit/HeaderWriter.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
@@ -89,7 +90,7 @@ void Patch(HeaderBytes& bytes, const Codes& codes) {
 
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
                                 const std::optional<FileIdentity>& seen,
-                                const PositionalWrite& write) {
+                                const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     const auto codes = CodesOf(fields);
@@ -114,7 +115,7 @@ ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fie
 
     HeaderBytes updated = old;
     Patch(updated, std::get<Codes>(codes));
-    return WriteOrPutBack(path, rom, layout.headerOffset, updated, old);
+    return WriteJournaled(path, rom, layout.headerOffset, old, updated, confirm);
 }
 
 std::optional<std::string> StoredTitle(std::string_view utf8) {

@@ -13,6 +13,7 @@
 #include "common/Settings.h"
 #include "common/StartFolder.h"
 #include "dialogs/CopierHeaderSave.h"
+#include "dialogs/DatFilesDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
@@ -114,8 +115,12 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         font.setFamily(face);
         ListView1->setFont(font);
     });
-    connect(Form3, &OptionsDialog::datFilesChanged, this, &MainWindow::LoadDats);
     Form5 = new RomInfoDialog(this, prompter_);
+    // The row of the file the editor changed shows what it holds now.
+    connect(Form5, &RomInfoDialog::fileChanged, this, [this] {
+        if (const std::optional<RomItem> item = ListView1->selectedItem())
+            refreshRows({*item});
+    });
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
 
@@ -252,21 +257,27 @@ void MainWindow::buildMenus() {
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
                  QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
-    mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
-                            {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
-                             QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
-                             QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
-                            &MainWindow::mnuViewItem);
+    mnuViewItems_ =
+        addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
+                {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
+                 QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
+                 QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
+                 QStringLiteral("Look inside zip and 7z archives")},
+                &MainWindow::mnuViewItem);
     mnuToolsItems_ =
         addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
                 {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
+                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+                 QStringLiteral("Verify &selected..."), QStringLiteral("-"),
+                 QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+                 QStringLiteral("-"), QStringLiteral("&DAT files...")},
                 &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
     for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
+    mnuViewItems_[ViewMenu::LookInsideArchives]->setCheckable(true);
     checkViewItem(RomListView::Details);
     // The desktop's shortcut for leaving a program.
     mnuFileItems_[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -335,15 +346,13 @@ void MainWindow::Form1_Load() {
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
-        Form3->setDatFiles(ReadDatSetting(SettingsFile()));
         LoadDats();
     } else if (!notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
     if (shutDown_)
         return;
-    Form3->setLooksInsideArchives(ReadArchivesSetting(SettingsFile()));
-    setArchives(Form3->looksInsideArchives());
+    setArchives(ReadArchivesSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     ReadAndLoadRomList();
@@ -532,22 +541,26 @@ void MainWindow::ShowListingDialog() {
 }
 
 void MainWindow::LoadDats() {
-    const std::vector<std::string> paths = Form3->datFiles();
+    const std::vector<std::string> paths = ReadDatSetting(SettingsFile());
     dats_.reset();
     if (paths.empty())
         return;
     dats_ = std::make_unique<DatIndex>();
-    // Options tells of a DAT that cannot be read when it is chosen; here it only goes unused.
+    // The DAT files dialog tells of a DAT that cannot be read; here it only goes unused.
     for (const std::string& path : paths)
         (void)dats_->load(path);
 }
 
 void MainWindow::VerifyFolder() {
+    VerifyItems(fileList_.items());
+}
+
+void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
     if (!VerifyForm)
         VerifyForm = new VerifyFolderDialog(this);
     // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
     std::vector<VerifyTarget> targets;
-    for (const RomItem& item : fileList_.items())
+    for (const RomItem& item : items)
         targets.push_back({ItemFilePath(romFolder_, item), item.entry});
     CentreOnScreen(VerifyForm);
     const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
@@ -556,16 +569,8 @@ void MainWindow::VerifyFolder() {
 
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const VerifyOutcome& outcome = outcomes[i];
-        const std::string& name = fileList_.items()[i].winName;
-        if (outcome.check)
-            results.push_back(
-                {name,
-                 {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
-                  dats_ ? DatGameText(*dats_, *outcome.check) : std::string()}});
-        else if (outcome.error != ECANCELED)
-            results.push_back(
-                {name, {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""}});
+        if (outcomes[i].error != ECANCELED)
+            results.push_back({items[i].winName, VerifyCellTexts(outcomes[i], dats_.get())});
     }
     ListView1->rows()->setVerification(results);
     ListView1->showColumn(VerifyColumn::Checksum, true);
@@ -577,15 +582,30 @@ void MainWindow::VerifyFolder() {
 void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);
     Form3->exec();
-    // Looking into archives or not changes which rows there are.
-    if (Form3->looksInsideArchives() != fileList_.archives()) {
-        setArchives(Form3->looksInsideArchives());
-        Refresh();
+}
+
+void MainWindow::ShowDatFiles() {
+    if (!DatForm) {
+        DatForm = new DatFilesDialog(this, prompter_);
+        connect(DatForm, &DatFilesDialog::datFilesChanged, this, &MainWindow::LoadDats);
     }
+    DatForm->fill();
+    CentreOnScreen(DatForm);
+    DatForm->exec();
+}
+
+// Looking into archives or not changes which rows there are.
+void MainWindow::LookInsideArchives(bool lookInside) {
+    (void)WriteArchivesSetting(SettingsFile(), lookInside);
+    if (lookInside == fileList_.archives())
+        return;
+    setArchives(lookInside);
+    Refresh();
 }
 
 void MainWindow::setArchives(bool lookInside) {
     fileList_.setArchives(lookInside);
+    mnuViewItems_[ViewMenu::LookInsideArchives]->setChecked(lookInside);
     mnuFileItems_[FileMenu::Extract]->setVisible(lookInside);
 }
 
@@ -653,6 +673,8 @@ void MainWindow::mnuViewItem(int index) {
         Refresh();
     else if (index == ViewMenu::Options)
         ShowOptions();
+    else if (index == ViewMenu::LookInsideArchives)
+        LookInsideArchives(mnuViewItems_[index]->isChecked());
 }
 
 void MainWindow::mnuToolsItem(int index) {
@@ -664,6 +686,14 @@ void MainWindow::mnuToolsItem(int index) {
         ShowListingDialog();
     else if (index == ToolsMenu::VerifyFolder)
         VerifyFolder();
+    else if (index == ToolsMenu::VerifySelected)
+        VerifySelected();
+    else if (index == ToolsMenu::FixChecksum)
+        FixChecksumOfSelected();
+    else if (index == ToolsMenu::UndoLastChange)
+        UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::DatFiles)
+        ShowDatFiles();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -19,6 +19,7 @@ namespace cartolux {
 
 class AboutBox;
 class ArchiveHeaderCache;
+class DatFilesDialog;
 class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
@@ -59,6 +60,14 @@ public:
     void ShowListingDialog();
     // Tools > Verify folder...: every listed file, the results into the list's verify columns.
     void VerifyFolder();
+    // Tools > "Verify selected...": the same for the selected rows.
+    void VerifySelected();
+    // Tools > "Fix checksum": one question naming how many files, then what was done and refused.
+    void FixChecksumOfSelected();
+    // Tools > "Undo last change": each selected file's last change taken back.
+    void UndoLastChangeOfSelected();
+    // Tools > "DAT files...".
+    void ShowDatFiles();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
@@ -112,6 +121,7 @@ private:
     RomInfoDialog* Form5;
     ListingDialog* Form7 = nullptr;           // made when first shown
     VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
+    DatFilesDialog* DatForm = nullptr;        // made when first shown
 
     void buildControls();
     void buildToolbar();
@@ -135,9 +145,16 @@ private:
     void checkViewItem(int mode);
     void Refresh();
     void setArchives(bool lookInside);
+    // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
+    void LookInsideArchives(bool lookInside);
     void ShowAbout();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
+    void VerifyItems(const std::vector<RomItem>& items);
+    // The rows of these items read afresh from their files, after a change to them.
+    void refreshRows(const std::vector<RomItem>& items);
+    // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
+    void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
 
     Prompter& prompter_;
     RomFileList fileList_;

@@ -62,19 +62,19 @@ void FailedWriteTest::oldBytesComeBack_data() {
     edits.title = "NEW TITLE";
     edits.version = "7";
     QTest::newRow("Write") << test::NoisyRomImage({.title = "OLD TITLE"})
-                           << Change(
-                                  [edits](const std::string& path, const PositionalWrite& write) {
-                                      return WriteHeaderFields(path, edits, std::nullopt, write);
-                                  });
+                           << Change([edits](const std::string& path,
+                                             const PositionalWrite& write) {
+                                  return WriteHeaderFields(path, edits, std::nullopt, {}, write);
+                              });
     QTest::newRow("Clean Header") << test::NoisyRomImage({.copierHeader = true})
-                                  << Change(
-                                         [](const std::string& path, const PositionalWrite& write) {
-                                             return CleanCopierHeader(path, std::nullopt, write);
-                                         });
+                                  << Change([](const std::string& path,
+                                               const PositionalWrite& write) {
+                                         return CleanCopierHeader(path, std::nullopt, {}, write);
+                                     });
     QTest::newRow("Fix checksum") << test::DumpImage({.goodChecksum = false})
                                   << Change(
                                          [](const std::string& path, const PositionalWrite& write) {
-                                             return FixChecksum(path, std::nullopt, write);
+                                             return FixChecksum(path, std::nullopt, {}, write);
                                          });
 }
 

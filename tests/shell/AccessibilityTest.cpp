@@ -111,7 +111,7 @@ private slots:
         QTest::addColumn<QStringList>("names"); // of the fields, in the order they were made
         QTest::newRow("Options") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(test::WindowDriver(main).options());
-        }) << QStringList{"ROM executer:", "Parameters:", "DAT files (separated by |):"};
+        }) << QStringList{"ROM executer:", "Parameters:"};
         QTest::newRow("ROM info") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(test::WindowDriver(main).romInfo());
         }) << QStringList{"Name:",  "Size:",    "Type:",    "SRAM:",

@@ -144,18 +144,6 @@ QPushButton* OptionsControls::Command4() const {
     return Control<QPushButton>(form_, QStringLiteral("Command4"));
 }
 
-QLineEdit* OptionsControls::DatFiles() const {
-    return Control<QLineEdit>(form_, QStringLiteral("DatFiles"));
-}
-
-QPushButton* OptionsControls::ChooseDat() const {
-    return Control<QPushButton>(form_, QStringLiteral("ChooseDat"));
-}
-
-QCheckBox* OptionsControls::LookInsideArchives() const {
-    return Control<QCheckBox>(form_, QStringLiteral("LookInsideArchives"));
-}
-
 QPushButton* OptionsControls::Command2() const {
     return Control<QPushButton>(form_, QStringLiteral("Command2"));
 }

@@ -82,9 +82,6 @@ public:
     QLineEdit* Text2() const;
     QPushButton* Command3() const;
     QPushButton* Command4() const;
-    QLineEdit* DatFiles() const;
-    QPushButton* ChooseDat() const;
-    QCheckBox* LookInsideArchives() const;
     QPushButton* Command2() const;
     QPushButton* Command1() const;
 
