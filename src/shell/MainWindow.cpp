@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveHeaderCache.h"
-#include "browser/FolderProgress.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -27,6 +26,7 @@
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
+#include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
 #include "verify/DatIndex.h"

@@ -2,8 +2,8 @@
 // waits, the user's input is held back, and Escape or a shutdown ends it with nothing written.
 #include "dialogs/ListingSaveRun.h"
 
-#include "browser/FolderProgress.h"
 #include "dialogs/ListingDialog.h"
+#include "shell/FolderProgress.h"
 #include "support/HungMount.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 // Every caption of every window fits its control in the toolkit's font, every control lies
 // inside its window, and each window fits a screen of 1280 x 800.
-#include "browser/FolderProgress.h"
 #include "browser/RomListView.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -8,6 +7,7 @@
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "shell/AboutBox.h"
+#include "shell/FolderProgress.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"

@@ -1,4 +1,4 @@
-#include "browser/FolderProgress.h"
+#include "shell/FolderProgress.h"
 
 #include "widgets/Twips.h"
 
