@@ -134,7 +134,7 @@ void MainWindow::connectLoader() {
     fileList_.setArchiveHeaders(archiveHeaders_);
     loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
     connect(loader_, &RomListLoader::progressed, this,
-            [this](int index, int count) { loadProgress_->showNow(index, count); });
+            [this](int index, int count) { loadProgress_->show(index, count); });
     connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
     connect(loader_, &RomListLoader::completed, this,
             [this](std::size_t files, std::uint64_t bytes) {
@@ -518,24 +518,18 @@ void MainWindow::ShowRomInfo(int tab) {
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog({[this] {
-                                       // The folder File1 was read from, not one chosen
-                                       // since whose reading has not ended.
-                                       return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error(),
-                                                            archiveHeaders_};
-                                   },
-                                   this,
-                                   [this](int index, int count, bool now) {
-                                       if (now)
-                                           saveProgress_->showNow(index, count);
-                                       else
-                                           saveProgress_->show(index, count);
-                                   },
-                                   [this] {
-                                       saveProgress_->hide();
-                                   }},
-                                  prompter_);
+        Form7 = new ListingDialog(
+            {[this] {
+                 // The folder File1 was read from, not one chosen
+                 // since whose reading has not ended.
+                 return ListingFolder{romFolder_, fileList_.items(), fileList_.path(),
+                                      fileList_.error(), archiveHeaders_};
+             },
+             this, [this](int index, int count) { saveProgress_->show(index, count); },
+             [this] {
+                 saveProgress_->hide();
+             }},
+            prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }

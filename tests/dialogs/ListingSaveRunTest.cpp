@@ -35,13 +35,7 @@ struct Window {
     ListingSource source{[this] {
                              return ListingFolder{"/hung/", items, "/hung"};
                          },
-                         &window,
-                         [this](int index, int count, bool now) {
-                             if (now)
-                                 progress.showNow(index, count);
-                             else
-                                 progress.show(index, count);
-                         },
+                         &window, [this](int index, int count) { progress.show(index, count); },
                          [this] {
                              progress.hide();
                          }};

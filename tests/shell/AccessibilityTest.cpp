@@ -121,7 +121,7 @@ private slots:
         }) << QStringList{"File name", "Title"};
         QTest::newRow("Generate file listing") << DialogMaker([](MainWindow& main, Prompter& p) {
             return static_cast<QDialog*>(
-                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int) {},
                                    [] {
                                    }},
                                   p));

@@ -163,7 +163,7 @@ private slots:
             QTest::newRow(caption) << WindowMaker([caption](MainWindow& main, Prompter&) {
                 FolderProgress(&main, test::WindowDriver(main).progressCaption(),
                                test::WindowDriver(main).progressBar(), QString::fromLatin1(caption))
-                    .showNow(0, 1);
+                    .show(0, 1);
                 return static_cast<QWidget*>(&main);
             });
         QTest::newRow("About") << WindowMaker(
@@ -182,7 +182,7 @@ private slots:
         });
         QTest::newRow("Generate file listing") << WindowMaker([](MainWindow& main, Prompter& p) {
             return static_cast<QWidget*>(
-                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int) {},
                                    [] {
                                    }},
                                   p));
