@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveHeaderCache.h"
-#include "browser/FolderProgress.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -32,6 +31,7 @@
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
+#include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
 #include "verify/CollectionReport.h"
@@ -141,7 +141,7 @@ void MainWindow::connectLoader() {
     fileList_.setArchiveHeaders(archiveHeaders_);
     loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
     connect(loader_, &RomListLoader::progressed, this,
-            [this](int index, int count) { loadProgress_->showNow(index, count); });
+            [this](int index, int count) { loadProgress_->show(index, count); });
     connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
     connect(loader_, &RomListLoader::completed, this,
             [this](std::size_t files, std::uint64_t bytes) {
@@ -372,8 +372,8 @@ void MainWindow::Shutdown() {
     shutDown_ = true;
     loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
-                       SettingsFile());
+    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey,
+                       restoring_.value_or(Dir1->path()));
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
@@ -510,40 +510,34 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     CentreOnScreen(Form5);
-    Form5->SSTab1->setCurrentIndex(tab);
+    Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
     Form5->exec();
 }
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog({[this] {
-                                       // The folder File1 was read from, not one chosen
-                                       // since whose reading has not ended.
-                                       return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error(),
-                                                            archiveHeaders_};
-                                   },
-                                   this,
-                                   [this](int index, int count, bool now) {
-                                       if (now)
-                                           saveProgress_->showNow(index, count);
-                                       else
-                                           saveProgress_->show(index, count);
-                                   },
-                                   [this] {
-                                       saveProgress_->hide();
-                                   }},
-                                  prompter_);
+        Form7 = new ListingDialog(
+            {[this] {
+                 // The folder File1 was read from, not one chosen
+                 // since whose reading has not ended.
+                 return ListingFolder{romFolder_, fileList_.items(), fileList_.path(),
+                                      fileList_.error(), archiveHeaders_};
+             },
+             this, [this](int index, int count) { saveProgress_->show(index, count); },
+             [this] {
+                 saveProgress_->hide();
+             }},
+            prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }

@@ -108,6 +108,20 @@ public:
         startFolderFinding_ = std::move(finding);
     }
 
+signals:
+    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
+    void loadFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QToolBar* Toolbar1;
     DriveList* Drive1;
     FolderTree* Dir1;
@@ -125,20 +139,6 @@ public:
     CollectionReportDialog* ReportForm = nullptr; // made when first shown
     DatRenameDialog* RenameForm = nullptr;        // made when first shown
 
-signals:
-    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
-    void loadFinished();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The targets read on other threads behind the verify dialog's progress and Cancel.
     std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
     // Whether DAT files are set; if not the user is told where to set them.

@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,9 +50,7 @@ struct Window {
         main->show();
     }
 
-    QTreeView* details() const {
-        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    }
+    QTreeView* details() const { return test::WindowDriver(*main).details(); }
 
     QModelIndex indexOf(const QString& name) const {
         QAbstractItemModel* rows = details()->model();

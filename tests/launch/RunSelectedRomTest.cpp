@@ -16,6 +16,7 @@
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SearchPathFirst.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QDir>
@@ -87,27 +88,23 @@ struct Fixture {
     void openRoms(const QString& folderName, const QString& romName) {
         roms = sandbox.folder(folderName);
         test::WriteRom(roms, romName, {});
-        QCOMPARE(window->Dir1->setPath(test::NativePath(roms)), 0);
+        QCOMPARE(test::WindowDriver(*window).folders()->setPath(test::NativePath(roms)), 0);
         QVERIFY(test::WaitForRomList(*window));
         select();
     }
-    void select() const {
-        QTreeView* details = window->ListView1->findChild<QTreeView*>("ListView1Details");
-        details->setCurrentIndex(details->model()->index(0, 0));
-    }
-    void unselect() const {
-        window->ListView1->findChild<QTreeView*>("ListView1Details")->clearSelection();
-    }
+    void select() const { test::WindowDriver(*window).selectRow(0); }
+    void unselect() const { test::WindowDriver(*window).details()->clearSelection(); }
     void setExecuter(const QString& path, const QString& parameters) const {
-        window->Form3->Text1->setText(path);
-        window->Form3->Text2->setText(parameters);
+        test::OptionsControls(test::WindowDriver(*window).options()).Text1()->setText(path);
+        test::OptionsControls(test::WindowDriver(*window).options()).Text2()->setText(parameters);
     }
     QString romPath(const QString& romName) const { return roms + QLatin1Char('/') + romName; }
 
     void clickRun() const {
         auto* run = window->findChild<QAction*>(QStringLiteral("Toolbar1_run"));
         QVERIFY(run);
-        QTest::mouseClick(window->Toolbar1->widgetForAction(run), Qt::LeftButton);
+        QTest::mouseClick(test::WindowDriver(*window).toolbar()->widgetForAction(run),
+                          Qt::LeftButton);
     }
 
     // After runs that must start nothing, a run that starts: it must be the only one recorded.
@@ -306,13 +303,13 @@ void RunSelectedRomTest::bytesReachTheExecuterAsTheyAre() {
     const std::string folder = test::NativePath(QFileInfo(f.start).path()) + "/r\xE9";
     QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
     test::WriteRomAt(folder + "/gam\xE9 \xFF.smc", {});
-    QCOMPARE(f.window->Dir1->setPath(folder), 0);
+    QCOMPARE(test::WindowDriver(*f.window).folders()->setPath(folder), 0);
     QVERIFY(test::WaitForRomList(*f.window));
     // Shown in a readable form, each stray byte as its Windows-1252 character.
-    QCOMPARE(f.window->ListView1->rows()->index(0, 0).data().toString(),
+    QCOMPARE(test::WindowDriver(*f.window).list()->rows()->index(0, 0).data().toString(),
              QString::fromUtf8("gam\xC3\xA9 \xC3\xBF.smc"));
     f.select();
-    f.window->Form3->setExecuterSettings(
+    test::WindowDriver(*f.window).options()->setExecuterSettings(
         {test::NativePath(f.executer), "--title=Caf\xE9 '\xE0 b'"});
 
     f.clickRun();
@@ -352,7 +349,7 @@ void RunSelectedRomTest::runsAPatchedCopy() {
     test::WriteBytes(f.roms, patchName, patch);
     f.window->mnuViewItem(ViewMenu::Refresh);
     QVERIFY(test::WaitForRomList(*f.window));
-    const QModelIndex row = f.window->ListView1->rows()->index(0, 0);
+    const QModelIndex row = test::WindowDriver(*f.window).list()->rows()->index(0, 0);
     QVERIFY(row.data(Qt::ToolTipRole).toString().contains(patchName));
     f.select();
 
