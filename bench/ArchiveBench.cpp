@@ -4,6 +4,7 @@
 // zlib alone; one zip of 4,000 ROMs against the same 4,000 loose; and the peak memory of
 // cartolux-listing over one zip of 100,000 ROMs.
 #include "Measure.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
@@ -189,19 +190,22 @@ double ListingToolPeakMb(const std::string& folder, const std::string& cache, in
 }
 
 // The hidden file list read afresh and the whole listing written from it, as the listing
-// tool does.
+// tool does, with the header cache of the current $XDG_CACHE_HOME.
 std::size_t ListFolder(const std::string& folder, std::string& text) {
+    const auto headers = std::make_shared<cartolux::ArchiveHeaderCache>();
     cartolux::RomFileList list;
+    list.setArchiveHeaders(headers);
     list.setPath(folder);
     cartolux::ListingFailure failure;
-    const std::optional<std::string> listing =
-        cartolux::ListingText({}, {cartolux::RomFolderOf(folder), list.items(), folder}, failure);
+    const std::optional<std::string> listing = cartolux::ListingText(
+        {}, {cartolux::RomFolderOf(folder), list.items(), folder, list.error(), headers}, failure);
     text = listing.value_or(std::string());
     return listing ? list.items().size() : 0;
 }
 
 std::size_t ListNames(const std::string& folder) {
     cartolux::RomFileList list;
+    list.setArchiveHeaders(std::make_shared<cartolux::ArchiveHeaderCache>());
     list.setPath(folder);
     return list.items().size();
 }

@@ -2,6 +2,8 @@
 
 #include "archive/CachedBlobs.h"
 #include "common/CacheDatabase.h"
+#include "common/Folders.h"
+#include "common/TextHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +49,11 @@ constexpr const char* kStoreListing =
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
+// The folder an absolute path lies in, ending in "/", as the rows below it are found.
+std::string FolderKeyOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    AddTrailingSlash(folder);
+    return folder;
 }
 
 // The first path after all those below the folder: its trailing "/" raised by one.
@@ -149,7 +154,7 @@ template <typename Look>
 auto ArchiveHeaderCache::lookInFolderOf(const std::string& path, const Look& look) {
     {
         const std::shared_lock lock(mutex_);
-        if (loadedFolders_.contains(FolderOf(path)))
+        if (loadedFolders_.contains(FolderKeyOf(path)))
             return look();
     }
     const std::lock_guard lock(mutex_);
@@ -210,7 +215,7 @@ void ArchiveHeaderCache::keepFoundNow(
 }
 
 void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderKeyOf(path);
     if (folder.empty() || !loadedFolders_.insert(folder).second)
         return;
     loadFolder(folder);
@@ -310,44 +315,6 @@ void ArchiveHeaderCache::write(const Pending& pending) {
     });
     if (code != SQLITE_OK)
         failed(code);
-}
-
-namespace {
-
-std::shared_mutex gSharedMutex;
-// Never destroyed: reading threads may still use one while the process exits.
-std::map<std::string, ArchiveHeaderCache*>* gShared = nullptr;
-
-void FlushShared() {
-    const std::shared_lock lock(gSharedMutex);
-    for (const auto& [file, cache] : *gShared)
-        cache->flush();
-}
-
-// Every archived file of a list asks for the cache, from many threads at once.
-ArchiveHeaderCache* KnownSharedCache(const std::string& file) {
-    const std::shared_lock lock(gSharedMutex);
-    if (!gShared)
-        return nullptr;
-    const auto found = gShared->find(file);
-    return found == gShared->end() ? nullptr : found->second;
-}
-
-} // namespace
-
-ArchiveHeaderCache& SharedArchiveHeaderCache() {
-    const std::string file = ArchiveHeaderCacheFile();
-    if (ArchiveHeaderCache* known = KnownSharedCache(file))
-        return *known;
-    const std::lock_guard lock(gSharedMutex);
-    if (!gShared) {
-        gShared = new std::map<std::string, ArchiveHeaderCache*>;
-        std::atexit(FlushShared);
-    }
-    ArchiveHeaderCache*& cache = (*gShared)[file];
-    if (!cache)
-        cache = new ArchiveHeaderCache(file);
-    return *cache;
 }
 
 } // namespace cartolux

@@ -1,6 +1,7 @@
 #include "common/CacheDatabase.h"
 
 #include "common/ConfigDirectory.h"
+#include "common/Folders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,8 +28,9 @@ constexpr char kMagic[] = "SQLite format 3";
 
 enum class Opening { Opened, Broken, Unusable };
 
-// Whose the file at the cache's name is, told before SQLite opens it.
-enum class Owner { Us, Unmarked, Other };
+// Whose the file at the cache's name is, told before SQLite opens it. Unreachable: it cannot be
+// looked at (no permission), so it is passed by like a cache that cannot be made.
+enum class Owner { Us, Unmarked, Other, Unreachable };
 
 bool IsBroken(int code) {
     const int primary = code & 0xFF;
@@ -45,7 +47,7 @@ std::uint32_t BigEndianAt(const unsigned char* bytes) {
 Owner OwnerOf(const std::string& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return errno == ENOENT ? Owner::Us : Owner::Other;
+        return errno == ENOENT ? Owner::Us : errno == ELOOP ? Owner::Other : Owner::Unreachable;
     struct stat status {};
     unsigned char header[kHeaderSize] = {};
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -97,15 +99,6 @@ void RemoveDatabase(const std::string& file) {
         ::unlink((file + suffix).c_str());
 }
 
-void MakeFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string folder = file.substr(0, slash);
-    MakeFolderOf(folder);
-    ::mkdir(folder.c_str(), 0700);
-}
-
 // Opens the file, never through a link, and readies its tables; an unmarked database that is
 // not ours after all is closed untouched (`foreign`).
 Opening Open(const std::string& file, const std::string& schema, int version, bool checkUnmarked,
@@ -147,6 +140,10 @@ void SayLeftAlone(const std::string& file) {
 
 } // namespace
 
+void MakeFolderOf(const std::string& file) {
+    (void)MakeFolders(FolderOf(file));
+}
+
 std::string CacheFile(const std::string& name) {
     const std::string folder = CacheDirectory();
     return folder.empty() ? "" : folder + name;
@@ -157,6 +154,8 @@ sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, i
         return nullptr;
     MakeFolderOf(file);
     const Owner owner = OwnerOf(file);
+    if (owner == Owner::Unreachable)
+        return nullptr;
     bool foreign = owner == Owner::Other;
     sqlite3* db = nullptr;
     if (!foreign &&

@@ -5,6 +5,8 @@
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "library/RomListRow.h"
+#include "patch/PatchBeside.h"
+#include "patch/PatchFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace cartolux {
 
@@ -47,14 +50,15 @@ struct ArchiveListing {
 // Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
 // without ROMs gives no item, like a file that matches no pattern.
 void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
+                     const std::shared_ptr<ArchiveHeaderCache>& cache,
                      std::vector<RomItem>& items) {
-    ArchiveHeaderCache* cache = &SharedArchiveHeaderCache();
     FolderReader<ArchiveListing> reader(
         archives.size(), [folder, archives, cache](std::size_t index) {
             ArchiveListing listing;
+            const std::string path = folder + "/" + archives[index];
             // The rows read right after: their bytes are read in the same walk as the names.
-            listing.entries =
-                ListRomEntries(folder + "/" + archives[index], listing.error, *cache, ReadAsRowsDo);
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
+                                    : ListRomEntries(path, listing.error);
             return listing;
         });
     for (const std::string& name : archives) {
@@ -68,9 +72,27 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
-FolderItems RomItemsIn(const std::string& path, bool lookInside) {
+// Each loose ROM names the patch beside it that Run applies.
+void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<RomItem>& items) {
+    if (patches.empty())
+        return;
+    for (RomItem& item : items) {
+        if (item.entry || item.archiveError != 0)
+            continue;
+        for (const std::string& name : RunPatchNames(item.fileName)) {
+            if (patches.contains(name)) {
+                item.runPatch = name;
+                break;
+            }
+        }
+    }
+}
+
+FolderItems RomItemsIn(const std::string& path, bool lookInside,
+                       const std::shared_ptr<ArchiveHeaderCache>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
+    std::unordered_set<std::string> patches;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     // Callers refuse a folder that cannot be opened before they list it; one that fails here
     // went away or broke since, and would pass for a folder without ROMs.
@@ -87,18 +109,24 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside) {
         // Matching first keeps any status call to the few names that can be ROMs.
         const bool rom = MatchesRomPattern(entry->d_name);
         const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
+        const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
-        const bool regular = (rom || archive) && IsRegularFile(folder.get(), *entry, error);
-        if (found.error == 0)
+        const bool regular =
+            (rom || archive || patch) && IsRegularFile(folder.get(), *entry, error);
+        // A patch that cannot be told apart is only not marked.
+        if (found.error == 0 && !patch)
             found.error = error;
         if (!regular)
             continue;
         if (rom)
             found.items.push_back(LooseRomItem(entry->d_name));
-        else
+        else if (archive)
             archives.emplace_back(entry->d_name);
+        else
+            patches.emplace(entry->d_name);
     }
-    AddArchiveItems(path, archives, found.items);
+    MarkRunPatches(patches, found.items);
+    AddArchiveItems(path, archives, cache, found.items);
     // Stable, so entries of one name keep the archive's order.
     std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
     return found;
@@ -112,14 +140,16 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_);
+    FolderItems found = RomItemsIn(path_, archives_, archiveHeaders_);
     items_ = std::move(found.items);
     error_ = found.error;
 }
 
-RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives) {
+RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives,
+                            std::shared_ptr<ArchiveHeaderCache> archiveHeaders) {
     RomFileList list;
     list.setArchives(lookInsideArchives);
+    list.setArchiveHeaders(std::move(archiveHeaders));
     list.setPath(folder);
     return list;
 }

@@ -25,6 +25,7 @@ struct RomListReading {
     std::string secondOpinion; // what the scored reading says where it disagrees, else empty
 };
 
+class ArchiveHeaderCache;
 struct RomItem;
 class ByteSource;
 
@@ -33,9 +34,10 @@ class ByteSource;
 // in the archive header cache, so the rows need not decompress the entry again.
 void ReadAsRowsDo(ByteSource& rom, std::uint64_t length);
 
-// Opens, reads and closes one listed item; nothing when the load must stop at it, with the
-// errno in `error`.
-[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& romFolder,
-                                                           const RomItem& item, int& error);
+// Opens, reads and closes one listed item, an archived one through `archiveHeaders` when given;
+// nothing when the load must stop at it, with the errno in `error`.
+[[nodiscard]] std::optional<RomListReading>
+ReadRomListRow(const std::string& romFolder, const RomItem& item, int& error,
+               ArchiveHeaderCache* archiveHeaders = nullptr);
 
 } // namespace cartolux

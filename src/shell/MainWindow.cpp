@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "archive/ArchiveExtraction.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -10,21 +11,30 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
+#include "dialogs/CollectionReportDialog.h"
 #include "dialogs/CopierHeaderSave.h"
+#include "dialogs/DatFilesDialog.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PatchSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
+#include "library/RomItemPatch.h"
 #include "library/RomListRow.h"
+#include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
+#include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
+#include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/VerifyTexts.h"
@@ -44,12 +54,14 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +79,11 @@ constexpr std::chrono::milliseconds kStartFolderWait{1000};
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
                                QStringLiteral("list"), QStringLiteral("det")};
 
+char DecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
+}
+
 // A view item's index is the mode it sets.
 static_assert(int{ViewMenu::LargeIcons} == int{RomListView::LargeIcons} &&
               int{ViewMenu::Details} == int{RomListView::Details});
@@ -82,7 +99,8 @@ struct ToolbarButton {
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , prompter_(prompter)
-    , startFolderFinding_(StartFolderFor) {
+    , startFolderFinding_(StartFolderFor)
+    , archiveHeaders_(std::make_shared<ArchiveHeaderCache>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
@@ -91,15 +109,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
-    loader_ = new RomListLoader(
-        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
-        this);
-    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
-    // The folder's list and the folder its rows are read from change together, once read whole.
-    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
-        fileList_ = list;
-        romFolder_ = RomFolderOf(list.path());
-    });
+    connectLoader();
     // Escape ends a load that storage keeps waiting, with the rows read so far, or the folder's
     // reading with none.
     auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -112,12 +122,43 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         font.setFamily(face);
         ListView1->setFont(font);
     });
-    connect(Form3, &OptionsDialog::datFilesChanged, this, &MainWindow::LoadDats);
     Form5 = new RomInfoDialog(this, prompter_);
+    // The row of the file the editor changed shows what it holds now.
+    connect(Form5, &RomInfoDialog::fileChanged, this, [this] {
+        if (const std::optional<RomItem> item = ListView1->selectedItem())
+            refreshRows({*item});
+    });
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::connectLoader() {
+    loadProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
+                                                     QStringLiteral("Loading ROMs..."));
+    saveProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
+                                                     QStringLiteral("      Saving File..."));
+    fileList_.setArchiveHeaders(archiveHeaders_);
+    loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
+    connect(loader_, &RomListLoader::progressed, this,
+            [this](int index, int count) { loadProgress_->show(index, count); });
+    connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
+    connect(loader_, &RomListLoader::completed, this,
+            [this](std::size_t files, std::uint64_t bytes) {
+                StatusPanel1->setText(QString::fromStdString(FileCountText(files)));
+                StatusPanel2->setText(
+                    QString::fromStdString(FolderSizeText(bytes, DecimalSeparator())));
+            });
+    connect(loader_, &RomListLoader::failed, this, [this](const QString& message) {
+        prompter_.message(message, QStringLiteral("Error"), MessageStyle::Critical);
+    });
+    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    // The folder's list and the folder its rows are read from change together, once read whole.
+    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
+        fileList_ = list;
+        romFolder_ = RomFolderOf(list.path());
+    });
+}
 
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
@@ -221,23 +262,30 @@ void MainWindow::buildMenus() {
                 {QStringLiteral("&Properties..."), QStringLiteral("-"),
                  QStringLiteral("Save without copier header..."),
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
-                 QStringLiteral("-"), QStringLiteral("&Close")},
+                 QStringLiteral("Apply patch..."), QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
-    mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
-                            {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
-                             QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
-                             QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
-                            &MainWindow::mnuViewItem);
-    mnuToolsItems_ =
-        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
-                &MainWindow::mnuToolsItem);
+    mnuViewItems_ =
+        addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
+                {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
+                 QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
+                 QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
+                 QStringLiteral("Look inside zip and 7z archives")},
+                &MainWindow::mnuViewItem);
+    mnuToolsItems_ = addMenu(
+        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+         QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
+         QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
+         QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+         QStringLiteral("Create patch..."), QStringLiteral("-"), QStringLiteral("&DAT files...")},
+        &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
     for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
+    mnuViewItems_[ViewMenu::LookInsideArchives]->setCheckable(true);
     checkViewItem(RomListView::Details);
     // The desktop's shortcut for leaving a program.
     mnuFileItems_[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -306,15 +354,13 @@ void MainWindow::Form1_Load() {
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
-        Form3->setDatFiles(ReadDatSetting(SettingsFile()));
         LoadDats();
     } else if (!notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
     if (shutDown_)
         return;
-    Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
-    setArchives(Form3->Check1->isChecked());
+    setArchives(ReadArchivesSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     ReadAndLoadRomList();
@@ -326,8 +372,8 @@ void MainWindow::Shutdown() {
     shutDown_ = true;
     loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
-                       SettingsFile());
+    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey,
+                       restoring_.value_or(Dir1->path()));
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
@@ -464,69 +510,142 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     CentreOnScreen(Form5);
-    Form5->SSTab1->setCurrentIndex(tab);
+    Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
     Form5->exec();
 }
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog({[this] {
-                                       // The folder File1 was read from, not one chosen
-                                       // since whose reading has not ended.
-                                       return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error()};
-                                   },
-                                   this, Label1, ProgressBar1},
-                                  prompter_);
+        Form7 = new ListingDialog(
+            {[this] {
+                 // The folder File1 was read from, not one chosen
+                 // since whose reading has not ended.
+                 return ListingFolder{romFolder_, fileList_.items(), fileList_.path(),
+                                      fileList_.error(), archiveHeaders_};
+             },
+             this, [this](int index, int count) { saveProgress_->show(index, count); },
+             [this] {
+                 saveProgress_->hide();
+             }},
+            prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }
 
 void MainWindow::LoadDats() {
-    const std::vector<std::string> paths = Form3->datFiles();
+    const std::vector<std::string> paths = ReadDatSetting(SettingsFile());
     dats_.reset();
     if (paths.empty())
         return;
     dats_ = std::make_unique<DatIndex>();
-    // Options tells of a DAT that cannot be read when it is chosen; here it only goes unused.
+    // The DAT files dialog tells of a DAT that cannot be read; here it only goes unused.
     for (const std::string& path : paths)
         (void)dats_->load(path);
 }
 
-void MainWindow::VerifyFolder() {
+namespace {
+
+// A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector<RomItem>& items) {
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : items)
+        targets.push_back({ItemFilePath(folder, item), item.entry});
+    return targets;
+}
+
+bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(),
+                       [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
+}
+
+} // namespace
+
+std::vector<VerifyOutcome>
+MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
     if (!VerifyForm)
         VerifyForm = new VerifyFolderDialog(this);
-    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
-    std::vector<VerifyTarget> targets;
-    for (const RomItem& item : fileList_.items())
-        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
     CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    return VerifyForm->run(targets);
+}
+
+bool MainWindow::datFilesSet() {
+    if (dats_)
+        return true;
+    prompter_.message(QStringLiteral("No DAT files are set: add them in Tools > DAT files..."),
+                      QStringLiteral("Warning"), MessageStyle::Information);
+    return false;
+}
+
+void MainWindow::ShowCollectionReport() {
+    if (!datFilesSet())
+        return;
+    const std::vector<RomItem> items = fileList_.items();
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<CollectionFile> files;
+    QString unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].check)
+            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+        else
+            unread += PathText(items[i].winName) + QLatin1Char('\n');
+    }
+    if (!unread.isEmpty())
+        prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
+                              unread,
+                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (!ReportForm)
+        ReportForm = new CollectionReportDialog(this, prompter_);
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+}
+
+void MainWindow::RenameToDatNames() {
+    if (!datFilesSet())
+        return;
+    // The selected row's file, with every ROM of its archive so that its count is known.
+    std::vector<RomItem> items;
+    const std::optional<RomItem> selected = ListView1->selectedItem();
+    for (const RomItem& item : fileList_.items()) {
+        if (!selected || item.fileName == selected->fileName)
+            items.push_back(item);
+    }
+    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    if (!RenameForm)
+        RenameForm = new DatRenameDialog(this, prompter_);
+    CentreOnScreen(RenameForm);
+    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+        Refresh();
+}
+
+void MainWindow::VerifyFolder() {
+    VerifyItems(fileList_.items());
+}
+
+void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
     if (shutDown_)
         return;
 
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const VerifyOutcome& outcome = outcomes[i];
-        const std::string& name = fileList_.items()[i].winName;
-        if (outcome.check)
-            results.push_back(
-                {name,
-                 {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
-                  dats_ ? DatGameText(*dats_, *outcome.check) : std::string()}});
-        else if (outcome.error != ECANCELED)
-            results.push_back(
-                {name, {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""}});
+        if (outcomes[i].error != ECANCELED)
+            results.push_back({items[i].winName, VerifyCellTexts(outcomes[i], dats_.get())});
     }
     ListView1->rows()->setVerification(results);
     ListView1->showColumn(VerifyColumn::Checksum, true);
@@ -538,15 +657,30 @@ void MainWindow::VerifyFolder() {
 void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);
     Form3->exec();
-    // Looking into archives or not changes which rows there are.
-    if (Form3->Check1->isChecked() != fileList_.archives()) {
-        setArchives(Form3->Check1->isChecked());
-        Refresh();
+}
+
+void MainWindow::ShowDatFiles() {
+    if (!DatForm) {
+        DatForm = new DatFilesDialog(this, prompter_);
+        connect(DatForm, &DatFilesDialog::datFilesChanged, this, &MainWindow::LoadDats);
     }
+    DatForm->fill();
+    CentreOnScreen(DatForm);
+    DatForm->exec();
+}
+
+// Looking into archives or not changes which rows there are.
+void MainWindow::LookInsideArchives(bool lookInside) {
+    (void)WriteArchivesSetting(SettingsFile(), lookInside);
+    if (lookInside == fileList_.archives())
+        return;
+    setArchives(lookInside);
+    Refresh();
 }
 
 void MainWindow::setArchives(bool lookInside) {
     fileList_.setArchives(lookInside);
+    mnuViewItems_[ViewMenu::LookInsideArchives]->setChecked(lookInside);
     mnuFileItems_[FileMenu::Extract]->setVisible(lookInside);
 }
 
@@ -576,6 +710,7 @@ void MainWindow::RunSelectedRom() {
     const std::optional<RunFailure> failure =
         RunRom({executer.path, executer.command,
                 item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
@@ -591,20 +726,39 @@ void MainWindow::mnuFileItem(int index) {
         SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Extract)
         ExtractSelectedRom();
+    else if (index == FileMenu::ApplyPatch)
+        PatchSelectedRom(PatchStep::Apply);
     else if (index == FileMenu::Close)
         close();
 }
 
-void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+std::optional<RomItem> MainWindow::selectedLooseRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
-        return;
+        return std::nullopt;
     if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
         prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
                           MessageStyle::Information);
-        return;
+        return std::nullopt;
     }
-    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    return item;
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    if (const std::optional<RomItem> item = selectedLooseRom())
+        SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+}
+
+// A new file in the folder shows in the list once it is read again.
+void MainWindow::PatchSelectedRom(PatchStep step) {
+    const std::optional<RomItem> item = selectedLooseRom();
+    if (!item)
+        return;
+    const bool written = step == PatchStep::Apply
+                             ? ApplyPatchToListedRom(prompter_, romFolder_, item->fileName)
+                             : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
+    if (written && !shutDown_)
+        Refresh();
 }
 
 void MainWindow::mnuViewItem(int index) {
@@ -614,6 +768,8 @@ void MainWindow::mnuViewItem(int index) {
         Refresh();
     else if (index == ViewMenu::Options)
         ShowOptions();
+    else if (index == ViewMenu::LookInsideArchives)
+        LookInsideArchives(mnuViewItems_[index]->isChecked());
 }
 
 void MainWindow::mnuToolsItem(int index) {
@@ -625,6 +781,20 @@ void MainWindow::mnuToolsItem(int index) {
         ShowListingDialog();
     else if (index == ToolsMenu::VerifyFolder)
         VerifyFolder();
+    else if (index == ToolsMenu::VerifySelected)
+        VerifySelected();
+    else if (index == ToolsMenu::FixChecksum)
+        FixChecksumOfSelected();
+    else if (index == ToolsMenu::UndoLastChange)
+        UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::CreatePatch)
+        PatchSelectedRom(PatchStep::Create);
+    else if (index == ToolsMenu::DatFiles)
+        ShowDatFiles();
+    else if (index == ToolsMenu::CollectionReport)
+        ShowCollectionReport();
+    else if (index == ToolsMenu::RenameToDatNames)
+        RenameToDatNames();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -18,9 +19,12 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+class ArchiveHeaderCache;
+class DatFilesDialog;
 class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
+class FolderProgress;
 class FolderTree;
 class ListingDialog;
 class OptionsDialog;
@@ -30,6 +34,10 @@ class RomInfoDialog;
 class RomListLoader;
 class RomListView;
 class VerifyFolderDialog;
+class CollectionReportDialog;
+class DatRenameDialog;
+struct VerifyOutcome;
+struct VerifyTarget;
 
 // Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
 class MainWindow final : public QMainWindow {
@@ -57,12 +65,29 @@ public:
     void ShowListingDialog();
     // Tools > Verify folder...: every listed file, the results into the list's verify columns.
     void VerifyFolder();
+    // Tools > "Verify selected...": the same for the selected rows.
+    void VerifySelected();
+    // Tools > "Fix checksum": one question naming how many files, then what was done and refused.
+    void FixChecksumOfSelected();
+    // Tools > "Undo last change": each selected file's last change taken back.
+    void UndoLastChangeOfSelected();
+    // Tools > "DAT files...".
+    void ShowDatFiles();
+    // Tools > Collection report...: the listed files against the DAT files set, read through
+    // the verify dialog's background run for what the cache does not know.
+    void ShowCollectionReport();
+    // Tools > Rename to DAT names...: the selected file (or every file, without a selection)
+    // given its DAT name after the plan is shown; the list is read again.
+    void RenameToDatNames();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
     void ExtractSelectedRom();
+    // File > "Apply patch..." and Tools > "Create patch..." for the selected ROM.
+    enum class PatchStep { Apply, Create };
+    void PatchSelectedRom(PatchStep step);
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -83,20 +108,6 @@ public:
         startFolderFinding_ = std::move(finding);
     }
 
-    QToolBar* Toolbar1;
-    DriveList* Drive1;
-    FolderTree* Dir1;
-    RomListView* ListView1;
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
-    QLabel* StatusPanel1;
-    QLabel* StatusPanel2;
-    OptionsDialog* Form3;
-    PropertiesDialog* Form4 = nullptr; // made when first shown
-    RomInfoDialog* Form5;
-    ListingDialog* Form7 = nullptr;           // made when first shown
-    VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
-
 signals:
     // A load of the ROM list ended: complete, stopped by a file, or cancelled.
     void loadFinished();
@@ -111,10 +122,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QToolBar* Toolbar1;
+    DriveList* Drive1;
+    FolderTree* Dir1;
+    RomListView* ListView1;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QLabel* StatusPanel1;
+    QLabel* StatusPanel2;
+    OptionsDialog* Form3;
+    PropertiesDialog* Form4 = nullptr; // made when first shown
+    RomInfoDialog* Form5;
+    ListingDialog* Form7 = nullptr;               // made when first shown
+    VerifyFolderDialog* VerifyForm = nullptr;     // made when first shown
+    DatFilesDialog* DatForm = nullptr;            // made when first shown
+    CollectionReportDialog* ReportForm = nullptr; // made when first shown
+    DatRenameDialog* RenameForm = nullptr;        // made when first shown
+
+    // The targets read on other threads behind the verify dialog's progress and Cancel.
+    std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
+    // Whether DAT files are set; if not the user is told where to set them.
+    bool datFilesSet();
     void buildControls();
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    // The loader reads; the window shows its progress, its totals and where it stopped.
+    void connectLoader();
     // Adds a menu whose items, separators included, call the handler with their index.
     QList<QAction*> addMenu(const QString& name, const QString& caption, const QStringList& items,
                             void (MainWindow::*handler)(int));
@@ -131,13 +165,24 @@ private:
     void checkViewItem(int mode);
     void Refresh();
     void setArchives(bool lookInside);
+    // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
+    void LookInsideArchives(bool lookInside);
     void ShowAbout();
+    // The selected ROM when it is a loose file; for one inside an archive the refusal is told.
+    std::optional<RomItem> selectedLooseRom();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
+    void VerifyItems(const std::vector<RomItem>& items);
+    // The rows of these items read afresh from their files, after a change to them.
+    void refreshRows(const std::vector<RomItem>& items);
+    // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
+    void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
 
     Prompter& prompter_;
     RomFileList fileList_;
     RomListLoader* loader_ = nullptr;
+    std::unique_ptr<FolderProgress> loadProgress_;
+    std::unique_ptr<FolderProgress> saveProgress_;
     std::string romFolder_;
     QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
@@ -151,6 +196,9 @@ private:
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<std::string> restoring_;
     StartFolderFinding startFolderFinding_;
+    // What the list and the listing read of archived ROMs; shared with reading threads that a
+    // hung mount keeps beyond the window.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
 };
 
 } // namespace cartolux

@@ -9,17 +9,38 @@ enum Item : int {
     SaveWithoutCopierHeader = 2,
     SaveWithCopierHeader = 3,
     Extract = 4,
-    Close = 6
+    ApplyPatch = 5,
+    Close = 7
 };
 }
 
 // The first four are the view modes of the list, in the same order.
 namespace ViewMenu {
-enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh = 5, Options = 6 };
+enum Item : int {
+    LargeIcons = 0,
+    SmallIcons = 1,
+    List = 2,
+    Details = 3,
+    Refresh = 5,
+    Options = 6,
+    LookInsideArchives = 8
+};
 }
 
 namespace ToolsMenu {
-enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3, VerifyFolder = 4 };
+enum Item : int {
+    Rom = 0,
+    Header = 1,
+    GenerateFileListing = 3,
+    VerifyFolder = 4,
+    VerifySelected = 5,
+    CollectionReport = 6,
+    RenameToDatNames = 7,
+    FixChecksum = 9,
+    UndoLastChange = 10,
+    CreatePatch = 11,
+    DatFiles = 13
+};
 }
 
 namespace HelpMenu {

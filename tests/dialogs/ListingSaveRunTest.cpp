@@ -3,6 +3,7 @@
 #include "dialogs/ListingSaveRun.h"
 
 #include "dialogs/ListingDialog.h"
+#include "shell/FolderProgress.h"
 #include "support/HungMount.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,14 @@ struct Window {
     QProgressBar* bar = new QProgressBar(&window);
     QPushButton* button = new QPushButton(QStringLiteral("Other work"), &window);
     std::vector<RomItem> items{kRoms};
+    FolderProgress progress{&window, caption, bar, QStringLiteral("      Saving File...")};
     ListingSource source{[this] {
                              return ListingFolder{"/hung/", items, "/hung"};
                          },
-                         &window, caption, bar};
+                         &window, [this](int index, int count) { progress.show(index, count); },
+                         [this] {
+                             progress.hide();
+                         }};
 
     Window() {
         caption->hide();

@@ -1,6 +1,7 @@
 // Taking a copier header off and putting one on, into new files only.
 #include "edit/CopierHeaderTools.h"
 
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -14,15 +15,7 @@ Q_DECLARE_METATYPE(cartolux::CopierToolResult::Kind)
 
 namespace {
 
-// Every name in the folder, hidden ones included, so a temporary file left behind shows.
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-std::string Path(const QString& folder, const QString& name) {
-    return QDir(folder).filePath(name).toStdString();
-}
+using test::PathIn;
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -38,10 +31,13 @@ private slots:
     void outputPath();
     void copierHeaderFields_data();
     void copierHeaderFields();
+    void modeByteOfTheScoredHeader_data();
+    void modeByteOfTheScoredHeader();
     void addThenStripGivesTheInputBack_data();
     void addThenStripGivesTheInputBack();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void stripSaysNsrtDataGoesWithTheHeader();
     void aFailureLeavesNothingBehind();
     void realStripGivesTheHeaderlessDump();
 };
@@ -100,6 +96,35 @@ void CopierHeaderToolsTest::copierHeaderFields_data() {
         << RomRecipe{.imageSize = 0x8000 + 1024} << 5 << 0x0C;
 }
 
+// The mode byte follows the header the bytes show, whatever byte 299 and the probe letter say.
+void CopierHeaderToolsTest::modeByteOfTheScoredHeader_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("mode");
+    std::vector<std::uint8_t> letter = BuildRomImage({.imageSize = 0x10000});
+    letter[0xFFC0] = 'D'; // LoROM data that happens to begin with a letter at 0xFFC0
+    QTest::newRow("LoROM, letter at 0xFFC0") << Bytes(letter) << 0x0C;
+    std::vector<std::uint8_t> zero299 = BuildRomImage({.mapping = Mapping::HiROM});
+    zero299[299] = 0;
+    QTest::newRow("HiROM, byte 299 zero") << Bytes(zero299) << 0x3C;
+    std::vector<std::uint8_t> exLoRom(0x600000, 0);
+    const std::string title = "EXLOROM TEST";
+    std::copy(title.begin(), title.end(), exLoRom.begin() + 0x407FC0);
+    exLoRom[0x407FC0 + 0x15] = 0x32;
+    QTest::newRow("ExLoROM") << Bytes(exLoRom) << 0x0C;
+    std::vector<std::uint8_t> exHiRom(0x600000, 0);
+    std::copy(title.begin(), title.end(), exHiRom.begin() + 0x40FFC0);
+    exHiRom[0x40FFC0 + 0x15] = 0x35;
+    QTest::newRow("ExHiROM") << Bytes(exHiRom) << 0x3C;
+}
+
+void CopierHeaderToolsTest::modeByteOfTheScoredHeader() {
+    QFETCH(QByteArray, image);
+    QFETCH(int, mode);
+    const auto block = CopierHeaderFor(
+        {reinterpret_cast<const std::uint8_t*>(image.constData()), std::size_t(image.size())});
+    QCOMPARE(int(block[2]), mode);
+}
+
 void CopierHeaderToolsTest::copierHeaderFields() {
     QFETCH(RomRecipe, recipe);
     QFETCH(int, units);
@@ -133,7 +158,7 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     file.close();
 
     const CopierToolResult added =
-        AddCopierHeader(Path(in.path(), "game.sfc"), Path(out.path(), "game.smc"));
+        AddCopierHeader(PathIn(in.path(), "game.sfc"), PathIn(out.path(), "game.smc"));
     QCOMPARE(added.kind, Kind::Written);
     QCOMPARE(QString::fromStdString(added.output), out.filePath("game.smc"));
     const QByteArray withHeader = test::ReadAll(out.filePath("game.smc"));
@@ -141,13 +166,13 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     QCOMPARE(withHeader.mid(512), image);
 
     const CopierToolResult stripped =
-        StripCopierHeader(added.output, Path(back.path(), "game.sfc"));
+        StripCopierHeader(added.output, PathIn(back.path(), "game.sfc"));
     QCOMPARE(stripped.kind, Kind::Written);
     QCOMPARE(test::ReadAll(back.filePath("game.sfc")), image);
     // The inputs are as they were.
     QCOMPARE(test::ReadAll(in.filePath("game.sfc")), image);
     QCOMPARE(test::ReadAll(out.filePath("game.smc")), withHeader);
-    QCOMPARE(Entries(in.path()), QStringList{"game.sfc"});
+    QCOMPARE(test::AllEntries(in.path()), QStringList{"game.sfc"});
 }
 
 void CopierHeaderToolsTest::refusalsWriteNothing_data() {
@@ -171,6 +196,20 @@ void CopierHeaderToolsTest::refusalsWriteNothing_data() {
                                    << "is too large for a ROM image";
     QTest::newRow("missing") << false << "missing.sfc"
                              << "Error when reading";
+    QTest::newRow("add to an empty file") << false << "empty.sfc"
+                                          << "File '{dir}/empty.sfc' is empty";
+    QTest::newRow("add to 16 KiB") << false << "small.sfc"
+                                   << "is shorter than 32 KiB, so a copier header";
+    QTest::newRow("strip 1536 bytes") << true << "small.smc"
+                                      << "has no copier header: it is shorter than 32 KiB";
+    // Nothing says which memory map the mode byte should name, nor that the 512 bytes in front
+    // are a copier header.
+    QTest::newRow("add to an image without a header")
+        << false << "blank.sfc"
+        << "where its header lies is undecided: no place in it looks like";
+    QTest::newRow("strip an image without a header")
+        << true << "blank.smc"
+        << "where its header lies is undecided: no place in it looks like";
 }
 
 void CopierHeaderToolsTest::refusalsWriteNothing() {
@@ -178,47 +217,73 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
     QFETCH(QString, input);
     QFETCH(QString, message);
     QTemporaryDir dir;
+    message.replace("{dir}", dir.path());
     test::WriteRom(dir.path(), "plain.sfc", {});
     test::WriteRom(dir.path(), "headed.swc", {.copierHeader = true});
     test::WriteRom(dir.path(), "taken.smc", {.copierHeader = true});
     test::WriteRom(dir.path(), "taken.sfc", {});
     test::WriteRom(dir.path(), "odd.sfc", {.imageSize = 0x8000 + 3});
+    test::WriteBytes(dir.path(), "empty.sfc", {});
+    test::WriteBytes(dir.path(), "small.sfc", std::vector<std::uint8_t>(0x4000, 0x41));
+    test::WriteBytes(dir.path(), "small.smc", std::vector<std::uint8_t>(1536, 0));
+    test::WriteBytes(dir.path(), "blank.sfc", std::vector<std::uint8_t>(0x10000, 0x01));
+    test::WriteBytes(dir.path(), "blank.smc", std::vector<std::uint8_t>(0x10200, 0x01));
     QVERIFY(QDir(dir.path()).mkdir("folder.smc"));
     QFile huge(dir.filePath("huge.smc"));
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(600) << 20)); // sparse
     huge.close();
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::AllEntries(dir.path());
     const QByteArray takenSfc = test::ReadAll(dir.filePath("taken.sfc"));
     const QByteArray takenSmc = test::ReadAll(dir.filePath("taken.smc"));
 
-    const std::string path = Path(dir.path(), input);
+    const std::string path = PathIn(dir.path(), input);
     const CopierToolResult result =
         strip ? StripCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "sfc"))
               : AddCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "smc"));
     QVERIFY(result.kind != Kind::Written);
     QVERIFY2(QString::fromStdString(result.message).contains(message), result.message.c_str());
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::AllEntries(dir.path()), before);
     QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), takenSfc);
     QCOMPARE(test::ReadAll(dir.filePath("taken.smc")), takenSmc);
+}
+
+void CopierHeaderToolsTest::stripSaysNsrtDataGoesWithTheHeader() {
+    QTemporaryDir dir;
+    std::vector<std::uint8_t> bytes = BuildRomImage({.copierHeader = true});
+    test::WriteBytes(dir.path(), "plain.smc", bytes);
+    const std::string nsrt = "NSRT";
+    std::copy(nsrt.begin(), nsrt.end(), bytes.begin() + 0x1E8);
+    test::WriteBytes(dir.path(), "nsrt.smc", bytes);
+
+    const CopierToolResult plain =
+        StripCopierHeader(PathIn(dir.path(), "plain.smc"), PathIn(dir.path(), "plain.sfc"));
+    QCOMPARE(plain.kind, Kind::Written);
+    QCOMPARE(QString::fromStdString(plain.note), QString());
+    const CopierToolResult withNsrt =
+        StripCopierHeader(PathIn(dir.path(), "nsrt.smc"), PathIn(dir.path(), "nsrt.sfc"));
+    QCOMPARE(withNsrt.kind, Kind::Written);
+    QCOMPARE(QString::fromStdString(withNsrt.note),
+             QStringLiteral("the NSRT data at 0x1E8 of its copier header went with the header"));
+    QCOMPARE(test::ReadAll(dir.filePath("nsrt.sfc")), test::ReadAll(dir.filePath("plain.sfc")));
 }
 
 void CopierHeaderToolsTest::aFailureLeavesNothingBehind() {
     QTemporaryDir dir;
     test::WriteRom(dir.path(), "game.smc", {.copierHeader = true});
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::AllEntries(dir.path());
     const CopierToolResult result =
-        StripCopierHeader(Path(dir.path(), "game.smc"), Path(dir.filePath("gone"), "game.sfc"));
+        StripCopierHeader(PathIn(dir.path(), "game.smc"), PathIn(dir.filePath("gone"), "game.sfc"));
     QCOMPARE(result.kind, Kind::Failed);
     QVERIFY2(QString::fromStdString(result.message).startsWith("Error when writing"),
              result.message.c_str());
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::AllEntries(dir.path()), before);
 }
 
 void CopierHeaderToolsTest::realStripGivesTheHeaderlessDump() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     QTemporaryDir out;
-    const CopierToolResult result =
-        StripCopierHeader(Path(folder, "bsnesdemo_v1.smc"), Path(out.path(), "bsnesdemo_v1.sfc"));
+    const CopierToolResult result = StripCopierHeader(PathIn(folder, "bsnesdemo_v1.smc"),
+                                                      PathIn(out.path(), "bsnesdemo_v1.sfc"));
     QCOMPARE(result.kind, Kind::Written);
     QCOMPARE(test::ReadAll(out.filePath("bsnesdemo_v1.sfc")),
              test::ReadAll(QDir(folder).filePath("bsnesdemo_v1.sfc")));

@@ -23,11 +23,19 @@ int RunVerify(Arguments arguments);
 extern const std::string_view kVerifyUsage;
 int RunFixChecksum(Arguments arguments);
 extern const std::string_view kFixChecksumUsage;
+int RunUndo(Arguments arguments);
+extern const std::string_view kUndoUsage;
 int RunInfo(Arguments arguments);
 extern const std::string_view kInfoUsage;
 int RunStripHeader(Arguments arguments);
 extern const std::string_view kStripHeaderUsage;
 int RunAddHeader(Arguments arguments);
 extern const std::string_view kAddHeaderUsage;
+int RunReport(Arguments arguments);
+extern const std::string_view kReportUsage;
+int RunRename(Arguments arguments);
+extern const std::string_view kRenameUsage;
+int RunPatch(Arguments arguments);
+extern const std::string_view kPatchUsage;
 
 } // namespace cartolux::rom

@@ -16,9 +16,13 @@ namespace {
 const std::array kCommands = {
     Command{"verify", kVerifyUsage, RunVerify},
     Command{"fix-checksum", kFixChecksumUsage, RunFixChecksum},
+    Command{"undo", kUndoUsage, RunUndo},
     Command{"info", kInfoUsage, RunInfo},
     Command{"strip-header", kStripHeaderUsage, RunStripHeader},
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
+    Command{"report", kReportUsage, RunReport},
+    Command{"rename", kRenameUsage, RunRename},
+    Command{"patch", kPatchUsage, RunPatch},
 };
 
 std::string Usage() {

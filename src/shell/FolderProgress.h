@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
-#include <functional>
 #include <utility>
 
 class QLabel;
@@ -21,11 +19,9 @@ public:
         , bar_(bar)
         , text_(std::move(text)) {}
 
-    // Shows file `index` of `count` and repaints the window when a repaint is due, and else
-    // changes nothing; `beforeRepaint` runs just before it, so what else changed shows with it.
-    void show(int index, int count, const std::function<void()>& beforeRepaint = {});
-    // The same, repainting at once: where the work stopped shows while a message is up.
-    void showNow(int index, int count, const std::function<void()>& beforeRepaint = {});
+    // Shows file `index` of `count` and repaints the window at once. Whoever does the work
+    // says when a repaint is due, about 30 times a second.
+    void show(int index, int count);
     void hide();
 
 private:
@@ -33,7 +29,6 @@ private:
     QLabel* caption_;
     QProgressBar* bar_;
     QString text_;
-    QElapsedTimer sinceRepaint_;
 };
 
 } // namespace cartolux

@@ -1,4 +1,4 @@
-#include "browser/FolderProgress.h"
+#include "shell/FolderProgress.h"
 
 #include "widgets/Twips.h"
 
@@ -11,10 +11,6 @@ namespace cartolux {
 
 namespace {
 
-// Repainting once per file would cost more than reading the file; about 30 frames a second
-// look the same.
-constexpr qint64 kRepaintIntervalMs = 33;
-
 // Twips from the window's right edge to the left edges of the bar and the caption, and the
 // caption's designed width.
 constexpr int kBarFromRight = 3000;
@@ -23,15 +19,7 @@ constexpr int kCaptionWidth = 1200;
 
 } // namespace
 
-void FolderProgress::show(int index, int count, const std::function<void()>& beforeRepaint) {
-    // Nothing of the controls shows between repaints, and setting the bar's value alone costs
-    // about a quarter of what reading the file does.
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs)
-        return;
-    showNow(index, count, beforeRepaint);
-}
-
-void FolderProgress::showNow(int index, int count, const std::function<void()>& beforeRepaint) {
+void FolderProgress::show(int index, int count) {
     const double dpi = LogicalDpi(window_);
     const int width = window_->frameGeometry().width();
     bar_->move(width - TwipsToPixels(kBarFromRight, dpi), bar_->y());
@@ -47,10 +35,7 @@ void FolderProgress::showNow(int index, int count, const std::function<void()>& 
     bar_->setValue(index);
     caption_->show();
     bar_->show();
-    if (beforeRepaint)
-        beforeRepaint();
     window_->repaint();
-    sinceRepaint_.start();
 }
 
 void FolderProgress::hide() {
