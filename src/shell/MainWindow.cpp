@@ -11,16 +11,21 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
+#include "dialogs/CollectionReportDialog.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/DatFilesDialog.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PatchSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
+#include "library/RomItemPatch.h"
 #include "library/RomListRow.h"
 #include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
@@ -29,6 +34,7 @@
 #include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
+#include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/VerifyTexts.h"
@@ -55,6 +61,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -255,7 +262,7 @@ void MainWindow::buildMenus() {
                 {QStringLiteral("&Properties..."), QStringLiteral("-"),
                  QStringLiteral("Save without copier header..."),
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
-                 QStringLiteral("-"), QStringLiteral("&Close")},
+                 QStringLiteral("Apply patch..."), QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
     mnuViewItems_ =
         addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
@@ -264,14 +271,15 @@ void MainWindow::buildMenus() {
                  QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
                  QStringLiteral("Look inside zip and 7z archives")},
                 &MainWindow::mnuViewItem);
-    mnuToolsItems_ =
-        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
-                 QStringLiteral("Verify &selected..."), QStringLiteral("-"),
-                 QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
-                 QStringLiteral("-"), QStringLiteral("&DAT files...")},
-                &MainWindow::mnuToolsItem);
+    mnuToolsItems_ = addMenu(
+        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+         QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
+         QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
+         QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+         QStringLiteral("Create patch..."), QStringLiteral("-"), QStringLiteral("&DAT files...")},
+        &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -545,19 +553,92 @@ void MainWindow::LoadDats() {
         (void)dats_->load(path);
 }
 
+namespace {
+
+// A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector<RomItem>& items) {
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : items)
+        targets.push_back({ItemFilePath(folder, item), item.entry});
+    return targets;
+}
+
+bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(),
+                       [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
+}
+
+} // namespace
+
+std::vector<VerifyOutcome>
+MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    CentreOnScreen(VerifyForm);
+    return VerifyForm->run(targets);
+}
+
+bool MainWindow::datFilesSet() {
+    if (dats_)
+        return true;
+    prompter_.message(QStringLiteral("No DAT files are set: add them in Tools > DAT files..."),
+                      QStringLiteral("Warning"), MessageStyle::Information);
+    return false;
+}
+
+void MainWindow::ShowCollectionReport() {
+    if (!datFilesSet())
+        return;
+    const std::vector<RomItem> items = fileList_.items();
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<CollectionFile> files;
+    QString unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].check)
+            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+        else
+            unread += PathText(items[i].winName) + QLatin1Char('\n');
+    }
+    if (!unread.isEmpty())
+        prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
+                              unread,
+                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (!ReportForm)
+        ReportForm = new CollectionReportDialog(this, prompter_);
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+}
+
+void MainWindow::RenameToDatNames() {
+    if (!datFilesSet())
+        return;
+    // The selected row's file, with every ROM of its archive so that its count is known.
+    std::vector<RomItem> items;
+    const std::optional<RomItem> selected = ListView1->selectedItem();
+    for (const RomItem& item : fileList_.items()) {
+        if (!selected || item.fileName == selected->fileName)
+            items.push_back(item);
+    }
+    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    if (!RenameForm)
+        RenameForm = new DatRenameDialog(this, prompter_);
+    CentreOnScreen(RenameForm);
+    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+        Refresh();
+}
+
 void MainWindow::VerifyFolder() {
     VerifyItems(fileList_.items());
 }
 
 void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
-    if (!VerifyForm)
-        VerifyForm = new VerifyFolderDialog(this);
-    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
-    std::vector<VerifyTarget> targets;
-    for (const RomItem& item : items)
-        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
-    CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
     if (shutDown_)
         return;
 
@@ -629,6 +710,7 @@ void MainWindow::RunSelectedRom() {
     const std::optional<RunFailure> failure =
         RunRom({executer.path, executer.command,
                 item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
@@ -644,20 +726,39 @@ void MainWindow::mnuFileItem(int index) {
         SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Extract)
         ExtractSelectedRom();
+    else if (index == FileMenu::ApplyPatch)
+        PatchSelectedRom(PatchStep::Apply);
     else if (index == FileMenu::Close)
         close();
 }
 
-void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+std::optional<RomItem> MainWindow::selectedLooseRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
-        return;
+        return std::nullopt;
     if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
         prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
                           MessageStyle::Information);
-        return;
+        return std::nullopt;
     }
-    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    return item;
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    if (const std::optional<RomItem> item = selectedLooseRom())
+        SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+}
+
+// A new file in the folder shows in the list once it is read again.
+void MainWindow::PatchSelectedRom(PatchStep step) {
+    const std::optional<RomItem> item = selectedLooseRom();
+    if (!item)
+        return;
+    const bool written = step == PatchStep::Apply
+                             ? ApplyPatchToListedRom(prompter_, romFolder_, item->fileName)
+                             : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
+    if (written && !shutDown_)
+        Refresh();
 }
 
 void MainWindow::mnuViewItem(int index) {
@@ -686,8 +787,14 @@ void MainWindow::mnuToolsItem(int index) {
         FixChecksumOfSelected();
     else if (index == ToolsMenu::UndoLastChange)
         UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::CreatePatch)
+        PatchSelectedRom(PatchStep::Create);
     else if (index == ToolsMenu::DatFiles)
         ShowDatFiles();
+    else if (index == ToolsMenu::CollectionReport)
+        ShowCollectionReport();
+    else if (index == ToolsMenu::RenameToDatNames)
+        RenameToDatNames();
 }
 
 void MainWindow::mnuHelpItem(int index) {

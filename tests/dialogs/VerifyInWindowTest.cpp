@@ -368,13 +368,15 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
 
     // A stored DAT that went away says why in its row.
     QVERIFY(QFile::remove(second));
+    QString problem;
     QTimer::singleShot(0, &main, [&] {
         auto* dialog = main.findChild<QDialog*>(QStringLiteral("DatFilesDialog"));
         auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("DatList"));
-        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("cannot read it"));
+        problem = list->topLevelItem(0)->text(4);
         dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
     });
     main.mnuToolsItem(ToolsMenu::DatFiles);
+    QCOMPARE(problem, QStringLiteral("No such file or directory"));
 }
 
 void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst_data() {

@@ -214,6 +214,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "Save without copier header...",
                                          "Save with copier header...",
                                          "Extract...",
+                                         "Apply patch...",
                                          "-",
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
@@ -235,9 +236,12 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "&Generate file listing...",
                                           "&Verify folder...",
                                           "Verify &selected...",
+                                          "Collection &report...",
+                                          "Re&name to DAT names...",
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change",
+                                          "Create patch...",
                                           "-",
                                           "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
