@@ -136,6 +136,10 @@ private:
     void ReadAndLoadRomList();
     void ShowPlatformError(int error);
     void Shutdown();
+    // The layout the settings keep: window place, columns, sort and view mode, each part only
+    // when it passed its checks.
+    void restoreLayout();
+    void saveLayout() const;
 
     void setViewMode(int mode);
     void checkViewItem(int mode);

@@ -3,6 +3,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "browser/RomRowFilter.h"
+#include "common/ProfileFile.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
 #include "support/DumpImages.h"
@@ -88,6 +89,7 @@ private slots:
     void cancelFixesNothing();
     void filterNarrowsTheRows_data();
     void filterNarrowsTheRows();
+    void theLayoutSurvivesARestart();
 };
 
 // Shift and Ctrl as in a file manager; the commands on one file take the current row.
@@ -189,6 +191,53 @@ void CollectionsTest::filterNarrowsTheRows() {
     QCOMPARE(c.shown(), rows);
     QCOMPARE(c.main->findChild<QLabel*>(QStringLiteral("FilterCount"))->text(), count);
     QCOMPARE(c.main->StatusPanel1->text(), files);
+}
+
+// Window size and place, a sort by Size, the view mode and the columns, kept in [Layout]; a bad
+// value there is ignored and the rest still restored.
+void CollectionsTest::theLayoutSurvivesARestart() {
+    Collection c;
+    RomListView* list = c.main->ListView1;
+    c.main->setGeometry(40, 50, 700, 520);
+    c.main->ListView1_ColumnClick(RomListColumn::Size + 1);
+    c.main->mnuViewItem(ViewMenu::List);
+    list->showColumn(VerifyColumn::Crc32, true);
+    std::vector<ColumnLayout> columns = list->columnLayout();
+    columns[RomListColumn::Name].width = 321;
+    list->setColumnLayout(columns);
+    std::vector<int> order = list->columnOrder();
+    std::swap(order[0], order[1]);
+    list->setColumnOrder(order);
+    const Qt::SortOrder sorted = list->sortOrder();
+    c.main->close();
+
+    const auto reopened = [&c] {
+        test::ScriptedPrompter prompter;
+        auto main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        return main;
+    };
+    {
+        const std::unique_ptr<MainWindow> again = reopened();
+        RomListView* restored = again->ListView1;
+        QCOMPARE(again->geometry(), QRect(40, 50, 700, 520));
+        QVERIFY(restored->sorted());
+        QCOMPARE(restored->sortKey(), int{RomListColumn::Size});
+        QCOMPARE(restored->sortOrder(), sorted);
+        QCOMPARE(restored->mode(), RomListView::List);
+        QVERIFY(restored->columnShown(VerifyColumn::Crc32));
+        QVERIFY(!restored->columnShown(VerifyColumn::Checksum));
+        QCOMPARE(restored->columnLayout()[RomListColumn::Name].width, 321);
+        QCOMPARE(restored->columnOrder(), order);
+        again->close();
+    }
+    const std::string settings = c.sandbox.settingsFile().toStdString();
+    QCOMPARE(WriteSetting("Layout", "ViewMode", "9", settings), 0);
+    QCOMPARE(WriteSetting("Layout", "Window", "40,50,huge,520", settings), 0);
+    const std::unique_ptr<MainWindow> third = reopened();
+    QCOMPARE(third->ListView1->mode(), RomListView::Details);
+    QCOMPARE(third->ListView1->sortKey(), int{RomListColumn::Size});
+    QVERIFY(third->geometry() != QRect(40, 50, 700, 520));
 }
 
 QTEST_MAIN(CollectionsTest)
