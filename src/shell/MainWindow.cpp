@@ -616,6 +616,8 @@ void MainWindow::setArchives(bool lookInside) {
 
 // Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
 void MainWindow::ExtractSelectedRom() {
+    if (ListView1->selectedItems().size() > 1)
+        return ExtractSelectedInto();
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item || !item->entry)
         return;
@@ -629,6 +631,8 @@ void MainWindow::ExtractSelectedRom() {
             ExtractArchiveEntry(ItemFilePath(romFolder_, *item), *item->entry, target))
         prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
                           MessageStyle::Critical);
+    else
+        showNewFiles({target});
 }
 
 // A run that cannot start says why; the current directory stays where the run left it.
@@ -660,6 +664,8 @@ void MainWindow::mnuFileItem(int index) {
 }
 
 void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    if (ListView1->selectedItems().size() > 1)
+        return SaveSelectedInto(change);
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
         return;
@@ -668,7 +674,9 @@ void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
                           MessageStyle::Information);
         return;
     }
-    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    if (const std::optional<std::string> written =
+            SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change))
+        showNewFiles({*written});
 }
 
 void MainWindow::mnuViewItem(int index) {

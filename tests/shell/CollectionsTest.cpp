@@ -90,6 +90,7 @@ private slots:
     void filterNarrowsTheRows_data();
     void filterNarrowsTheRows();
     void theLayoutSurvivesARestart();
+    void manyFilesAreSavedIntoOneFolder();
 };
 
 // Shift and Ctrl as in a file manager; the commands on one file take the current row.
@@ -238,6 +239,33 @@ void CollectionsTest::theLayoutSurvivesARestart() {
     QCOMPARE(third->ListView1->mode(), RomListView::Details);
     QCOMPARE(third->ListView1->sortKey(), int{RomListColumn::Size});
     QVERIFY(third->geometry() != QRect(40, 50, 700, 520));
+}
+
+// One folder asked for all; a file written into the folder shown appears in the list.
+void CollectionsTest::manyFilesAreSavedIntoOneFolder() {
+    Collection c;
+    c.main->ListView1->selectAll();
+    c.prompter.folderAnswers = {std::nullopt, c.folder};
+    const auto save = [&c] {
+        c.main->mnuFileItem(FileMenu::SaveWithoutCopierHeader);
+        QVERIFY(test::WaitForRomList(*c.main));
+    };
+    save();
+    QCOMPARE(c.prompter.folderAsked.size(), 1);
+    QCOMPARE(c.prompter.folderAsked[0].start, c.folder + "/");
+    QVERIFY(c.prompter.shown.isEmpty());
+    QVERIFY(c.prompter.saveAsked.isEmpty());
+
+    save();
+    QCOMPARE(c.prompter.folderAsked.size(), 2);
+    QCOMPARE(c.prompter.shown.size(), 1);
+    QVERIFY2(c.prompter.shown[0].text.startsWith(
+                 QStringLiteral("Saved without copier header in 1 file.\nRefused: 3 files.\n")),
+             qPrintable(c.prompter.shown[0].text));
+    QVERIFY(c.shown().contains(QStringLiteral("b bad.sfc")));
+    QCOMPARE(c.shown().size(), 5);
+    for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
+        QCOMPARE(c.now(file.key()), file.value());
 }
 
 QTEST_MAIN(CollectionsTest)

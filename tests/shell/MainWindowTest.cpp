@@ -432,7 +432,9 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
     QVERIFY(QDir(vanishing).removeRecursively());
 
-    QTest::mouseClick(w.Dir1->viewport(), Qt::LeftButton, {}, w.Dir1->visualRect(index).center());
+    // On the part of the row that shows: a long row runs past the tree's right edge.
+    QTest::mouseClick(w.Dir1->viewport(), Qt::LeftButton, {},
+                      w.Dir1->visualRect(index).intersected(w.Dir1->viewport()->rect()).center());
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));
