@@ -1,7 +1,8 @@
 // The folder tree's own reading: the folders of a folder from its entries alone, and the tree
 // model over them.
-#include "common/Subfolders.h"
 #include "shell/FolderTree.h"
+
+#include "common/Subfolders.h"
 #include "shell/FolderTreeModel.h"
 #include "support/Files.h"
 #include "support/HungMount.h"
