@@ -43,6 +43,9 @@ std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, const 
                          MessageStyle::Information);
     else if (result.kind == CopierToolResult::Kind::Failed)
         prompter.message(PathText(result.message), QStringLiteral("Error"), MessageStyle::Critical);
+    else if (!result.note.empty())
+        prompter.message(PathText("File '" + output + "' was written; " + result.note),
+                         QStringLiteral("Warning"), MessageStyle::Information);
     if (result.kind != CopierToolResult::Kind::Written)
         return std::nullopt;
     return output;

@@ -26,7 +26,8 @@ ChunkRead ChangedFileSource::next(std::span<std::uint8_t> buffer) {
 std::optional<DumpDigest> ChangedDigest(const PlannedChange& change, int copierOffset) {
     ChangedFileSource source(change);
     int error = 0;
-    return DigestDump(source, change.rom.length(), copierOffset, error);
+    // Only the hashes are wanted: no checksum scheme.
+    return DigestDump(source, change.rom.length(), copierOffset, std::nullopt, error);
 }
 
 std::optional<std::string> ChangedContentsSha1(const PlannedChange& change) {

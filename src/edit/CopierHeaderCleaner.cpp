@@ -39,10 +39,10 @@ std::array<std::uint8_t, 512> CleanCopierBlock() {
 }
 
 ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen,
-                                const ChangeConfirmation& confirm) {
+                                const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome refusal = ContentRefusal(path, rom))
         return refusal;
     Block old{};

@@ -21,6 +21,7 @@ std::array<std::uint8_t, 512> CleanCopierBlock();
 // journal keeps the change first.
 ChangeOutcome CleanCopierHeader(const std::string& path,
                                 const std::optional<FileIdentity>& seen = std::nullopt,
-                                const ChangeConfirmation& confirm = {});
+                                const ChangeConfirmation& confirm = {},
+                                const PositionalWrite& write = {});
 
 } // namespace cartolux

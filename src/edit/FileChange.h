@@ -1,12 +1,15 @@
 #pragma once
 
+#include "header/WritableRomFile.h"
+
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace cartolux {
 
-class WritableRomFile;
 struct PlannedChange;
 
 // Why a ROM file was left as it was. A refusal is the program declining to change the file (a

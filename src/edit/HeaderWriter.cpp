@@ -90,14 +90,14 @@ void Patch(HeaderBytes& bytes, const Codes& codes) {
 
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
                                 const std::optional<FileIdentity>& seen,
-                                const ChangeConfirmation& confirm) {
+                                const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     const auto codes = CodesOf(fields);
     if (const auto* reason = std::get_if<std::string>(&codes))
         return Refusal(path, *reason);
 
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome problem = OpenProblem(path, rom))
         return problem;
     // Located once, before any write: a new title may change what the locator would find.

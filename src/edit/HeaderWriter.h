@@ -32,7 +32,8 @@ struct HeaderFields {
 // rewrites that byte.
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
                                 const std::optional<FileIdentity>& seen = std::nullopt,
-                                const ChangeConfirmation& confirm = {});
+                                const ChangeConfirmation& confirm = {},
+                                const PositionalWrite& write = {});
 
 // The title as stored: upper case, padded with blanks to 21 bytes of the code page; nothing
 // when it is longer or holds a character the code page lacks.

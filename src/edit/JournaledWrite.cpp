@@ -15,7 +15,7 @@ namespace {
 // Puts `bytes` back where a write failed part way, on the same file.
 void PutBack(const std::string& path, const WritableRomFile& rom, std::uint64_t offset,
              std::span<const std::uint8_t> bytes) {
-    WritableRomFile(path, rom.identity()).write(offset, bytes);
+    WritableRomFile(path, rom.identity(), rom.writer()).write(offset, bytes);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include "archive/ArchiveExtraction.h"
+#include "archive/ArchiveHeaderCache.h"
+#include "browser/FolderProgress.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -21,6 +23,7 @@
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
 #include "library/RomListRow.h"
+#include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
@@ -47,6 +50,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -71,6 +75,11 @@ constexpr std::chrono::milliseconds kStartFolderWait{1000};
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
                                QStringLiteral("list"), QStringLiteral("det")};
 
+char DecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
+}
+
 // A view item's index is the mode it sets.
 static_assert(int{ViewMenu::LargeIcons} == int{RomListView::LargeIcons} &&
               int{ViewMenu::Details} == int{RomListView::Details});
@@ -86,7 +95,8 @@ struct ToolbarButton {
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , prompter_(prompter)
-    , startFolderFinding_(StartFolderFor) {
+    , startFolderFinding_(StartFolderFor)
+    , archiveHeaders_(std::make_shared<ArchiveHeaderCache>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
@@ -95,15 +105,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
-    loader_ = new RomListLoader(
-        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
-        this);
-    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
-    // The folder's list and the folder its rows are read from change together, once read whole.
-    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
-        fileList_ = list;
-        romFolder_ = RomFolderOf(list.path());
-    });
+    connectLoader();
     // Escape ends a load that storage keeps waiting, with the rows read so far, or the folder's
     // reading with none.
     auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -126,6 +128,33 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::connectLoader() {
+    loadProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
+                                                     QStringLiteral("Loading ROMs..."));
+    saveProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
+                                                     QStringLiteral("      Saving File..."));
+    fileList_.setArchiveHeaders(archiveHeaders_);
+    loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
+    connect(loader_, &RomListLoader::progressed, this,
+            [this](int index, int count) { loadProgress_->showNow(index, count); });
+    connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
+    connect(loader_, &RomListLoader::completed, this,
+            [this](std::size_t files, std::uint64_t bytes) {
+                StatusPanel1->setText(QString::fromStdString(FileCountText(files)));
+                StatusPanel2->setText(
+                    QString::fromStdString(FolderSizeText(bytes, DecimalSeparator())));
+            });
+    connect(loader_, &RomListLoader::failed, this, [this](const QString& message) {
+        prompter_.message(message, QStringLiteral("Error"), MessageStyle::Critical);
+    });
+    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    // The folder's list and the folder its rows are read from change together, once read whole.
+    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
+        fileList_ = list;
+        romFolder_ = RomFolderOf(list.path());
+    });
+}
 
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
@@ -537,9 +566,19 @@ void MainWindow::ShowListingDialog() {
                                        // The folder File1 was read from, not one chosen
                                        // since whose reading has not ended.
                                        return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error()};
+                                                            fileList_.path(), fileList_.error(),
+                                                            archiveHeaders_};
                                    },
-                                   this, Label1, ProgressBar1},
+                                   this,
+                                   [this](int index, int count, bool now) {
+                                       if (now)
+                                           saveProgress_->showNow(index, count);
+                                       else
+                                           saveProgress_->show(index, count);
+                                   },
+                                   [this] {
+                                       saveProgress_->hide();
+                                   }},
                                   prompter_);
     CentreOnScreen(Form7);
     Form7->exec();

@@ -18,10 +18,12 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+class ArchiveHeaderCache;
 class DatFilesDialog;
 class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
+class FolderProgress;
 class FolderTree;
 class ListingDialog;
 class OptionsDialog;
@@ -125,6 +127,8 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    // The loader reads; the window shows its progress, its totals and where it stopped.
+    void connectLoader();
     // Adds a menu whose items, separators included, call the handler with their index.
     QList<QAction*> addMenu(const QString& name, const QString& caption, const QStringList& items,
                             void (MainWindow::*handler)(int));
@@ -167,6 +171,8 @@ private:
     Prompter& prompter_;
     RomFileList fileList_;
     RomListLoader* loader_ = nullptr;
+    std::unique_ptr<FolderProgress> loadProgress_;
+    std::unique_ptr<FolderProgress> saveProgress_;
     std::string romFolder_;
     QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
@@ -180,6 +186,9 @@ private:
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<std::string> restoring_;
     StartFolderFinding startFolderFinding_;
+    // What the list and the listing read of archived ROMs; shared with reading threads that a
+    // hung mount keeps beyond the window.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
 };
 
 } // namespace cartolux

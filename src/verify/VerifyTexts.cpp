@@ -10,11 +10,15 @@
 namespace cartolux {
 
 std::string ChecksumStateText(const DumpCheck& check) {
+    if (!check.checksum || !check.digest.computed)
+        return "none";
+    const char* order = check.interleaved ? ", de-interleaved" : "";
+    char text[64];
     if (check.checksumOk())
-        return "good";
-    char text[40];
-    std::snprintf(text, sizeof text, "bad (stored %04X, computed %04X)", check.checksum,
-                  check.digest.computed);
+        std::snprintf(text, sizeof text, "good%s", check.interleaved ? " (de-interleaved)" : "");
+    else
+        std::snprintf(text, sizeof text, "bad (stored %04X, computed %04X%s)", *check.checksum,
+                      *check.digest.computed, order);
     return text;
 }
 

@@ -12,7 +12,9 @@ namespace cartolux {
 
 class DatIndex;
 
-// "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex.
+// "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex; for an
+// interleaved image "good (de-interleaved)" or "bad (stored 5343, computed D209,
+// de-interleaved)", and "none" for a file too short to hold a header.
 [[nodiscard]] std::string ChecksumStateText(const DumpCheck& check);
 
 // Eight lower-case hex digits.

@@ -46,20 +46,21 @@ QString Text(QWidget* dialog, const char* name) {
     return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
-// A folder of a bad LoROM dump, a good HiROM one and an ExHiROM one the fixer must refuse.
+// A folder of a bad LoROM dump, a good HiROM one and an interleaved HiROM one the fixer must
+// refuse.
 struct Folder {
     test::Sandbox sandbox;
     QString path = sandbox.folder(QStringLiteral("roms"));
     std::vector<std::uint8_t> bad =
         test::DumpImage({ScoredMapping::LoROM, kMiB * 3 / 2, false, false});
     std::vector<std::uint8_t> good = test::DumpImage({ScoredMapping::HiROM, kMiB, true, true});
-    std::vector<std::uint8_t> exHiRom =
-        test::DumpImage({ScoredMapping::ExHiROM, 5 * kMiB, false, false});
+    std::vector<std::uint8_t> interleaved =
+        test::DumpImage({ScoredMapping::HiROM, 2 * kMiB, false, false, true});
 
     Folder() {
         test::WriteBytes(path, QStringLiteral("a bad.sfc"), bad);
         test::WriteBytes(path, QStringLiteral("b good.smc"), good);
-        test::WriteBytes(path, QStringLiteral("c exhirom.sfc"), exHiRom);
+        test::WriteBytes(path, QStringLiteral("c interleaved.sfc"), interleaved);
     }
     std::string folder() const { return QFile::encodeName(path).toStdString() + "/"; }
     QString file(const char* name) const { return path + QLatin1Char('/') + QLatin1String(name); }
@@ -109,8 +110,9 @@ void VerifyInWindowTest::propertiesShowTheLines() {
     int error = 0;
     const std::optional<DumpCheck> check =
         CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString(), error);
-    QCOMPARE(Text(&dialog, "Checksum"), QString::asprintf("bad (stored %04X, computed %04X)",
-                                                          check->checksum, check->digest.computed));
+    QCOMPARE(Text(&dialog, "Checksum"),
+             QString::asprintf("bad (stored %04X, computed %04X)", *check->checksum,
+                               *check->digest.computed));
     QCOMPARE(Text(&dialog, "Crc32"),
              QStringLiteral("%1").arg(check->digest.crc32, 8, 16, QLatin1Char('0')));
     QCOMPARE(Text(&dialog, "Sha1").remove(QLatin1Char('\n')).toStdString(), check->digest.sha1);
@@ -171,14 +173,14 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c exhirom.sfc")));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c interleaved.sfc")));
     dialog.FixChecksum->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
-    QVERIFY(prompter.shown[0].text.contains(folder.file("c exhirom.sfc")));
-    QCOMPARE(test::ReadAll(folder.file("c exhirom.sfc")),
-             QByteArray(reinterpret_cast<const char*>(folder.exHiRom.data()),
-                        qsizetype(folder.exHiRom.size())));
+    QVERIFY(prompter.shown[0].text.contains(folder.file("c interleaved.sfc")));
+    QCOMPARE(test::ReadAll(folder.file("c interleaved.sfc")),
+             QByteArray(reinterpret_cast<const char*>(folder.interleaved.data()),
+                        qsizetype(folder.interleaved.size())));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
 }
 

@@ -117,8 +117,11 @@ private slots:
             return static_cast<QDialog*>(new PropertiesDialog(&main));
         }) << QStringList{"File name", "Title"};
         QTest::newRow("Generate file listing") << DialogMaker([](MainWindow& main, Prompter& p) {
-            return static_cast<QDialog*>(new ListingDialog(
-                {[] { return ListingFolder{}; }, &main, main.Label1, main.ProgressBar1}, p));
+            return static_cast<QDialog*>(
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                                   [] {
+                                   }},
+                                  p));
         }) << QStringList{"Format:", "Comment"};
     }
     void everyFieldOfTheDialogsIsNamed() {

@@ -28,8 +28,8 @@ namespace {
 
 constexpr std::size_t kMiB = 0x100000;
 
-// Two ROMs whose checksum is wrong, one whose checksum is right, and one whose header place is
-// only guessed, so that a fix refuses it.
+// Two ROMs whose checksum is wrong, one whose checksum is right, and an interleaved image, which
+// a fix never writes into.
 struct Collection {
     test::Sandbox sandbox;
     QString folder = sandbox.folder(QStringLiteral("roms"));
@@ -42,7 +42,7 @@ struct Collection {
             {"a bad.sfc", {ScoredMapping::LoROM, kMiB, false, false}},
             {"b bad.smc", {ScoredMapping::HiROM, kMiB, true, false}},
             {"c good.sfc", {ScoredMapping::LoROM, kMiB, false, true}},
-            {"d exhirom.sfc", {ScoredMapping::ExHiROM, 5 * kMiB, false, false}},
+            {"d interleaved.sfc", {ScoredMapping::HiROM, 2 * kMiB, false, false, true}},
         };
         for (const auto& [name, recipe] : files) {
             test::WriteBytes(folder, QString::fromLatin1(name), test::DumpImage(recipe));
@@ -126,7 +126,7 @@ void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     QVERIFY2(c.prompter.shown[1].text.startsWith(
                  QStringLiteral("Checksum fixed in 3 files.\nRefused: 1 file.\n")),
              qPrintable(c.prompter.shown[1].text));
-    QVERIFY(c.prompter.shown[1].text.contains(c.folder + "/d exhirom.sfc"));
+    QVERIFY(c.prompter.shown[1].text.contains(c.folder + "/d interleaved.sfc"));
     QCOMPARE((*rows->row(0).verify)[0], std::string("good"));
     QCOMPARE((*rows->row(1).verify)[0], std::string("good"));
     QVERIFY(c.now("a bad.sfc") != c.before["a bad.sfc"]);
@@ -159,14 +159,14 @@ void CollectionsTest::filterNarrowsTheRows_data() {
     QTest::addColumn<QString>("count");
     QTest::newRow("everything") << "" << int{RomRowFilter::AllRows}
                                 << QStringList{"a bad.sfc", "b bad.smc", "c good.sfc",
-                                               "d exhirom.sfc"}
+                                               "d interleaved.sfc"}
                                 << "";
     QTest::newRow("any case") << "BAD" << int{RomRowFilter::AllRows}
                               << QStringList{"a bad.sfc", "b bad.smc"} << "2 of 4";
     QTest::newRow("nothing holds it")
         << "zzz" << int{RomRowFilter::AllRows} << QStringList{} << "0 of 4";
     QTest::newRow("bad checksum") << "" << int{RomRowFilter::BadChecksum}
-                                  << QStringList{"a bad.sfc", "b bad.smc", "d exhirom.sfc"}
+                                  << QStringList{"a bad.sfc", "b bad.smc", "d interleaved.sfc"}
                                   << "3 of 4";
     QTest::newRow("text and kind")
         << ".smc" << int{RomRowFilter::BadChecksum} << QStringList{"b bad.smc"} << "1 of 4";

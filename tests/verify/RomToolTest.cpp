@@ -86,10 +86,9 @@ void RomToolTest::jsonHasExactlyTheKeys() {
     QCOMPARE(error.error, QJsonParseError::NoError);
     QStringList keys = object.keys();
     keys.sort();
-    QStringList expected = {
-        "path",       "size",     "copier_header", "mapping", "header_offset", "checksum",
-        "complement", "computed", "checksum_ok",   "crc32",   "md5",           "sha1",
-        "dat"};
+    QStringList expected = {"path",          "size",     "copier_header", "mapping",  "interleaved",
+                            "header_offset", "checksum", "complement",    "computed", "checksum_ok",
+                            "crc32",         "md5",      "sha1",          "dat"};
     expected.sort();
     QCOMPARE(keys, expected);
 
@@ -100,9 +99,10 @@ void RomToolTest::jsonHasExactlyTheKeys() {
     QCOMPARE(object[QStringLiteral("size")].toInteger(), qint64(hiRom_.size()));
     QCOMPARE(object[QStringLiteral("copier_header")].toBool(), true);
     QCOMPARE(object[QStringLiteral("mapping")].toString(), QStringLiteral("HiROM"));
+    QCOMPARE(object[QStringLiteral("interleaved")].toBool(), false);
     QCOMPARE(object[QStringLiteral("header_offset")].toInteger(), qint64(0x101C0));
-    QCOMPARE(object[QStringLiteral("checksum")].toInteger(), qint64(check->checksum));
-    QCOMPARE(object[QStringLiteral("complement")].toInteger(), qint64(check->complement));
+    QCOMPARE(object[QStringLiteral("checksum")].toInteger(), qint64(*check->checksum));
+    QCOMPARE(object[QStringLiteral("complement")].toInteger(), qint64(*check->complement));
     QCOMPARE(object[QStringLiteral("computed")].toInteger(),
              qint64(test::ExpandedSum(std::span(hiRom_).subspan(512))));
     QCOMPARE(object[QStringLiteral("checksum_ok")].toBool(), false);
@@ -134,9 +134,9 @@ void RomToolTest::csvAndText() {
     QCOMPARE(csv.exitCode, 0);
     const QList<QByteArray> rows = Lines(csv.out);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0], QByteArray("path,size,copier_header,mapping,header_offset,checksum,"
-                                 "complement,computed,checksum_ok,crc32,md5,sha1,dat\r"));
-    QVERIFY(rows[1].contains(",false,LoROM,32704,"));
+    QCOMPARE(rows[0], QByteArray("path,size,copier_header,mapping,interleaved,header_offset,"
+                                 "checksum,complement,computed,checksum_ok,crc32,md5,sha1,dat\r"));
+    QVERIFY(rows[1].contains(",false,LoROM,false,32704,"));
     QVERIFY(rows[1].contains(",true,"));
 
     const Run text = run({QStringLiteral("verify"), roms()});

@@ -4,6 +4,7 @@
 #include "Output.h"
 
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,6 +45,9 @@ int Finished(int status) {
 } // namespace cartolux::rom
 
 int main(int argc, char** argv) {
+    // The user's language for the system's messages; numbers stay as machines read them.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     using namespace cartolux::rom;
     const std::string_view name = argc > 1 ? argv[1] : "";
     if (name == "-h" || name == "--help") {
