@@ -29,6 +29,9 @@ using CacheStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // Empty when the statement cannot be made.
 [[nodiscard]] CacheStatement PrepareCacheStatement(sqlite3* db, const char* sql);
 
+// The first column of the first row `sql` gives, into `value`: SQLITE_OK, else the SQLite code.
+[[nodiscard]] int QueryInteger(sqlite3* db, const char* sql, int* value);
+
 // Runs `work` in one write transaction, committed when it gives SQLITE_OK and rolled back when
 // it or the commit fails: the SQLite code of the failure, SQLITE_OK once committed.
 [[nodiscard]] int InCacheTransaction(sqlite3* db, const std::function<int()>& work);
