@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The real window in a real X server, read through the accessibility bus as a screen reader
-# reads it: the ROM list is multi-selectable and the field named "Filter" narrows its rows.
+# reads it: the ROM list is multi-selectable, the field named "Filter" narrows its rows, and a
+# sort by Size and the window's size survive a restart.
 set -euo pipefail
 
 program=$1
 make_samples=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb dbus-run-session; do
+for tool in Xvfb xdotool dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
@@ -50,10 +51,36 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 # Qt speaks to the accessibility bus only when asked to, without a desktop that asks for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-(cd "$folder" && exec "$program") &
-app_pid=$!
+start() {
+    (cd "$folder" && exec "$program") &
+    app_pid=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^Cartolux$' >/dev/null ||
+        fail "no Cartolux window"
+    sleep 1
+}
+read_window() { timeout 60 /usr/bin/python3 "$here/collections-atspi.py" "$@"; }
+main_window() { xdotool search --onlyvisible --name '^Cartolux$' | head -n1; }
+window_size() { xdotool getwindowgeometry "$(main_window)" | sed -n 's/ *Geometry: //p'; }
 
+start
 # Twelve samples; one of them is "Sky Garden.sfc", typed in another case.
-timeout 60 /usr/bin/python3 "$here/collections-atspi.py" 12 "sKY gar" 1 ||
-    fail "the window read through the accessibility bus"
+read_window list 12 "sKY gar" 1 || fail "the list and its filter, read through the accessibility bus"
+
+# A click on "Size" sorts by it; the window is made larger. Both are kept when it ends.
+read -r x y < <(read_window header Size) || fail "no Size header"
+xdotool mousemove "$x" "$y" click 1
+sleep 0.5
+order=$(read_window sorted Size) || fail "a click on Size did not sort by it"
+xdotool windowsize --sync "$(main_window)" 900 650
+sleep 0.5
+size=$(window_size)
+[ "$size" = "900x650" ] || fail "the window is $size, not 900x650"
+kill -TERM "$app_pid"
+wait "$app_pid" || true
+app_pid=""
+
+start
+again=$(read_window sorted Size) || fail "after a restart the list is not sorted by Size"
+[ "$again" = "$order" ] || fail "sorted $order before the restart, $again after"
+[ "$(window_size)" = "$size" ] || fail "the window is $(window_size) after a restart, not $size"
 echo "1 passed, 0 failed"
