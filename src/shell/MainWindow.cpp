@@ -41,7 +41,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +59,6 @@
 #include <QToolBar>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace cartolux {
 

@@ -16,7 +16,6 @@
 #include "widgets/QtText.h"
 
 #include <QLocale>
-#include <cerrno>
 
 namespace cartolux {
 

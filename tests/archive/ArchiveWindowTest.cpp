@@ -16,7 +16,6 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
