@@ -16,6 +16,7 @@
 #include "widgets/QtText.h"
 
 #include <QLocale>
+#include <unordered_map>
 
 namespace cartolux {
 
@@ -176,13 +177,17 @@ void MainWindow::reportDone(const QString& verb, std::size_t done,
 
 void MainWindow::refreshRows(const std::vector<RomItem>& items) {
     RomListModel* rows = ListView1->rows();
+    // Each row found once, however many of a large list were changed.
+    std::unordered_map<std::string, int> rowOf;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        rowOf.emplace(rows->row(row).item.winName, row);
     for (const RomItem& item : items) {
-        const std::optional<int> index = rows->rowNamed(item.winName);
+        const auto index = rowOf.find(item.winName);
         int error = 0;
         const std::optional<RomListReading> reading = ReadRomListRow(romFolder_, item, error);
-        if (!index || !reading)
+        if (index == rowOf.end() || !reading)
             continue;
-        std::optional<RomListModel::VerifyCells> verify = rows->row(*index).verify;
+        std::optional<RomListModel::VerifyCells> verify = rows->row(index->second).verify;
         // A row verified before shows what the file holds now.
         if (verify) {
             VerifyOutcome outcome{ItemPath(romFolder_, item), std::nullopt, 0};
@@ -191,7 +196,7 @@ void MainWindow::refreshRows(const std::vector<RomItem>& items) {
             if (outcome.check)
                 verify = VerifyCellTexts(outcome, dats_.get());
         }
-        rows->updateRow(*index, reading->cells, reading->secondOpinion, std::move(verify));
+        rows->updateRow(index->second, reading->cells, reading->secondOpinion, std::move(verify));
     }
 }
 
