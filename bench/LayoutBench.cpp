@@ -35,7 +35,7 @@ int StartUp() {
     window.Form1_Load();
     window.show();
     bench::WaitForLoad(window);
-    return window.ListView1->rows()->rowCount();
+    return window.findChild<RomListView*>(QStringLiteral("ListView1"))->rows()->rowCount();
 }
 
 } // namespace

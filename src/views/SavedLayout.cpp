@@ -152,7 +152,7 @@ int WriteSavedLayout(const std::string& file, const SavedLayout& layout) {
     if (layout.viewMode)
         values.push_back({"ViewMode", std::to_string(*layout.viewMode)});
     for (const auto& [key, text] : values) {
-        if (const int error = WriteSetting(kLayoutSection, key, text, file))
+        if (const int error = WriteSetting(file, kLayoutSection, key, text))
             return error;
     }
     return 0;

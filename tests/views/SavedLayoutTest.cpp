@@ -86,7 +86,7 @@ void SavedLayoutTest::aBadValueIsIgnored() {
     QFETCH(QString, key);
     QFETCH(QString, value);
     QCOMPARE(WriteSavedLayout(file(), kFull), 0);
-    QCOMPARE(WriteSetting("Layout", key.toStdString(), value.toStdString(), file()), 0);
+    QCOMPARE(WriteSetting(file(), "Layout", key.toStdString(), value.toStdString()), 0);
     const SavedLayout read = ReadSavedLayout(file(), kColumns);
     SavedLayout expected = kFull;
     if (key == QLatin1String("Window"))
