@@ -40,26 +40,12 @@ mkdir -p "$HOME"
 folder="$work/roms"
 "$make_samples" "$folder" >/dev/null
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/session.sh"
+start_xvfb
 
 # Qt speaks to the accessibility bus only when asked to, without a desktop that asks for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-start() {
-    (cd "$folder" && exec "$program") &
-    app_pid=$!
-    timeout 30 xdotool search --sync --onlyvisible --name '^Cartolux$' >/dev/null ||
-        fail "no Cartolux window"
-    sleep 1
-}
 read_window() { timeout 60 /usr/bin/python3 "$here/collections-atspi.py" "$@"; }
-main_window() { xdotool search --onlyvisible --name '^Cartolux$' | head -n1; }
 window_size() { xdotool getwindowgeometry "$(main_window)" | sed -n 's/ *Geometry: //p'; }
 
 start
