@@ -3,7 +3,6 @@
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
 
-#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -105,14 +104,6 @@ void RomListModel::setVerification(
     if (!rows_.empty())
         emit dataChanged(index(0, VerifyColumn::Checksum),
                          index(rowCount() - 1, VerifyColumn::End - 1), {Qt::DisplayRole});
-}
-
-std::optional<int> RomListModel::rowNamed(const std::string& winName) const {
-    const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const Row& row) { return row.item.winName == winName; });
-    if (found == rows_.end())
-        return std::nullopt;
-    return static_cast<int>(found - rows_.begin());
 }
 
 void RomListModel::updateRow(int index, RomListCells cells, std::string secondOpinion,

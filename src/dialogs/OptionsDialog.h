@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
-#include <vector>
 
 class QLineEdit;
 class QPushButton;

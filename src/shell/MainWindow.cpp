@@ -39,6 +39,7 @@
 #include "verify/DatSetting.h"
 #include "verify/VerifyTexts.h"
 #include "views/MainLayout.h"
+#include "views/SavedLayout.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -46,17 +47,18 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -64,7 +66,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace cartolux {
 
@@ -360,6 +361,7 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
+    restoreLayout();
     setArchives(ReadArchivesSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
@@ -371,12 +373,52 @@ void MainWindow::Shutdown() {
         return;
     shutDown_ = true;
     loader_->cancel();
+    saveLayout();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
     (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey,
                        restoring_.value_or(Dir1->path()));
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
+}
+
+void MainWindow::restoreLayout() {
+    const SavedLayout layout = ReadSavedLayout(SettingsFile(), RomListModel::kAllColumnCount);
+    // A place on no screen of this session stays centred.
+    if (layout.window) {
+        const QRect place(layout.window->x, layout.window->y, layout.window->width,
+                          layout.window->height);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (std::any_of(screens.begin(), screens.end(), [&place](const QScreen* screen) {
+                return screen->availableGeometry().intersects(place);
+            }))
+            setGeometry(place);
+    }
+    if (layout.maximized.value_or(false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (layout.columns)
+        ListView1->setColumnLayout(*layout.columns);
+    if (layout.order)
+        ListView1->setColumnOrder(*layout.order);
+    if (layout.sort)
+        ListView1->sortBy(layout.sort->column,
+                          layout.sort->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (layout.viewMode)
+        setViewMode(*layout.viewMode);
+}
+
+void MainWindow::saveLayout() const {
+    const QRect place = normalGeometry();
+    SavedLayout layout{WindowPlace{place.x(), place.y(), place.width(), place.height()},
+                       isMaximized(),
+                       ListView1->columnLayout(),
+                       ListView1->columnOrder(),
+                       std::nullopt,
+                       static_cast<int>(ListView1->mode())};
+    if (ListView1->sorted())
+        layout.sort = ListSort{ListView1->sortKey(), ListView1->sortOrder() == Qt::DescendingOrder};
+    // A layout that cannot be stored is only not restored.
+    (void)WriteSavedLayout(SettingsFile(), layout);
 }
 
 void MainWindow::Form1_Terminate() {
@@ -686,6 +728,8 @@ void MainWindow::setArchives(bool lookInside) {
 
 // Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
 void MainWindow::ExtractSelectedRom() {
+    if (ListView1->selectedItems().size() > 1)
+        return ExtractSelectedInto();
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item || !item->entry)
         return;
@@ -699,6 +743,8 @@ void MainWindow::ExtractSelectedRom() {
             ExtractArchiveEntry(ItemFilePath(romFolder_, *item), *item->entry, target))
         prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
                           MessageStyle::Critical);
+    else
+        showNewFiles({target});
 }
 
 // A run that cannot start says why; the current directory stays where the run left it.
@@ -745,8 +791,13 @@ std::optional<RomItem> MainWindow::selectedLooseRom() {
 }
 
 void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
-    if (const std::optional<RomItem> item = selectedLooseRom())
-        SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    if (ListView1->selectedItems().size() > 1)
+        return SaveSelectedInto(change);
+    if (const std::optional<RomItem> item = selectedLooseRom()) {
+        if (const std::optional<std::string> written =
+                SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change))
+            showNewFiles({*written});
+    }
 }
 
 // A new file in the folder shows in the list once it is read again.

@@ -160,6 +160,10 @@ private:
     void ReadAndLoadRomList();
     void ShowPlatformError(int error);
     void Shutdown();
+    // The layout the settings keep: window place, columns, sort and view mode, each part only
+    // when it passed its checks.
+    void restoreLayout();
+    void saveLayout() const;
 
     void setViewMode(int mode);
     void checkViewItem(int mode);
@@ -177,6 +181,14 @@ private:
     void refreshRows(const std::vector<RomItem>& items);
     // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
     void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
+    // Several selected files saved without or with a copier header, or extracted, into one
+    // folder chosen once, under the names each would be given beside its input.
+    void SaveSelectedInto(CopierHeaderChange change);
+    void ExtractSelectedInto();
+    // The folder to write many files into; nothing when cancelled.
+    std::optional<std::string> chooseOutputFolder();
+    // Files written: when one lies in the folder shown, the list is read again to show it.
+    void showNewFiles(const std::vector<std::string>& written);
 
     Prompter& prompter_;
     RomFileList fileList_;

@@ -17,7 +17,6 @@
 #include "support/WindowDriver.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>

@@ -449,8 +449,10 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     QTRY_VERIFY(!test::WindowDriver(w).folders()->visualRect(index).isEmpty());
     QVERIFY(QDir(vanishing).removeRecursively());
 
-    QTest::mouseClick(test::WindowDriver(w).folders()->viewport(), Qt::LeftButton, {},
-                      test::WindowDriver(w).folders()->visualRect(index).center());
+    // On the part of the row that shows: a long row runs past the tree's right edge.
+    FolderTree* tree = test::WindowDriver(w).folders();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(index).intersected(tree->viewport()->rect()).center());
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));

@@ -392,9 +392,10 @@ void StartUpTest::byteOrderMarkedSettingsRestore() {
              QStringLiteral("-x"));
     QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(stored));
     window.close();
-    QCOMPARE(test::ReadAll(sandbox.settingsFile()),
-             "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
-                 "\r\n");
+    // The layout follows in a section of its own, in the file's line ends.
+    QVERIFY(test::ReadAll(sandbox.settingsFile())
+                .startsWith("\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" +
+                            stored.toUtf8() + "\r\n[Layout]\r\n"));
 }
 
 void StartUpTest::folderNamesKeepTheirBytes_data() {
