@@ -15,6 +15,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "verify/DatFile.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/DumpCheck.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace cartolux;
 using test::DumpRecipe;
@@ -98,6 +100,8 @@ private slots:
     void cancelEndsTheRun();
     void cancelGivesUpAHungRun();
     void optionsKeepTheDatFiles();
+    void optionsRefuseWhatIsNoDatFile_data();
+    void optionsRefuseWhatIsNoDatFile();
 };
 
 void VerifyInWindowTest::propertiesShowTheLines() {
@@ -334,6 +338,42 @@ void VerifyInWindowTest::optionsKeepTheDatFiles() {
     options->Command2->click();
     QVERIFY(!options->isVisible());
     QVERIFY(ReadDatSetting(QFile::encodeName(settings).toStdString()).empty());
+}
+
+void VerifyInWindowTest::optionsRefuseWhatIsNoDatFile_data() {
+    QTest::addColumn<QString>("dat");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("{dats}/fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << QStringLiteral("{dats}")
+                            << QStringLiteral("is a folder, not a DAT file");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
+    QTest::newRow("huge") << QStringLiteral("{dats}/huge.dat") << QStringLiteral("too large");
+}
+
+// Each is refused with its reason at once, the dialog kept open and the setting left alone.
+void VerifyInWindowTest::optionsRefuseWhatIsNoDatFile() {
+    QFETCH(QString, dat);
+    QFETCH(QString, reason);
+    const test::Sandbox sandbox;
+    const QString dats = sandbox.folder(QStringLiteral("dats"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dats + QStringLiteral("/fifo")).constData(), 0600), 0);
+    QFile huge(dats + QStringLiteral("/huge.dat"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(kLargestDatFile) + 1)); // sparse
+    huge.close();
+    dat.replace(QStringLiteral("{dats}"), dats);
+
+    test::ScriptedPrompter prompter;
+    OptionsDialog options(nullptr, prompter, QString());
+    options.Text1->setText(QStringLiteral("/bin/sh"));
+    options.setDatFiles({QFile::encodeName(dat).toStdString()});
+    options.show();
+    options.Command2->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(prompter.shown[0].text.contains(dat) && prompter.shown[0].text.contains(reason),
+             qPrintable(prompter.shown[0].text));
+    QVERIFY(options.isVisible());
+    QVERIFY(ReadDatSetting(QFile::encodeName(sandbox.settingsFile()).toStdString()).empty());
 }
 
 QTEST_MAIN(VerifyInWindowTest)
