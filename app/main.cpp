@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <clocale>
 
 int main(int argc, char* argv[]) {
+    // The user's locale before anything reads names; Qt sets it too, but only once it starts.
+    std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cartolux"));
     QApplication::setApplicationVersion(QLatin1String(cartolux::kVersion));

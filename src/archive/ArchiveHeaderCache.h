@@ -59,6 +59,9 @@ public:
     // The archive's ROM entries, as ListRomEntries gave them.
     [[nodiscard]] std::optional<std::vector<ArchiveEntry>> findEntries(const ArchiveFile& file);
     void keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries);
+    // Entries' bytes found at once, not only after the next flush: those a listing read of
+    // every ROM entry, which the list asks for right after.
+    void keepFoundNow(std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> read);
     void flush();
 
 private:
@@ -91,9 +94,5 @@ private:
     std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending_;
     std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries_;
 };
-
-// The cache of the current ArchiveHeaderCacheFile(), open for the rest of the process; what
-// waits in it is written at the latest when the process exits.
-[[nodiscard]] ArchiveHeaderCache& SharedArchiveHeaderCache();
 
 } // namespace cartolux

@@ -25,11 +25,19 @@ struct RomListReading {
     std::string secondOpinion; // what the scored reading says where it disagrees, else empty
 };
 
+class ArchiveHeaderCache;
 struct RomItem;
+class ByteSource;
 
-// Opens, reads and closes one listed item; nothing when the load must stop at it, with the
-// errno in `error`.
-[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& romFolder,
-                                                           const RomItem& item, int& error);
+// Reads of the item's bytes all that its list row and its listing line read, for nothing but
+// the reading: over an archived ROM's start while its archive is listed, it leaves those bytes
+// in the archive header cache, so the rows need not decompress the entry again.
+void ReadAsRowsDo(ByteSource& rom, std::uint64_t length);
+
+// Opens, reads and closes one listed item, an archived one through `archiveHeaders` when given;
+// nothing when the load must stop at it, with the errno in `error`.
+[[nodiscard]] std::optional<RomListReading>
+ReadRomListRow(const std::string& romFolder, const RomItem& item, int& error,
+               ArchiveHeaderCache* archiveHeaders = nullptr);
 
 } // namespace cartolux

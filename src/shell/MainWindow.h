@@ -19,9 +19,12 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+class ArchiveHeaderCache;
+class DatFilesDialog;
 class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
+class FolderProgress;
 class FolderTree;
 class ListingDialog;
 class OptionsDialog;
@@ -62,11 +65,19 @@ public:
     void ShowListingDialog();
     // Tools > Verify folder...: every listed file, the results into the list's verify columns.
     void VerifyFolder();
+    // Tools > "Verify selected...": the same for the selected rows.
+    void VerifySelected();
+    // Tools > "Fix checksum": one question naming how many files, then what was done and refused.
+    void FixChecksumOfSelected();
+    // Tools > "Undo last change": each selected file's last change taken back.
+    void UndoLastChangeOfSelected();
+    // Tools > "DAT files...".
+    void ShowDatFiles();
     // Tools > Collection report...: the listed files against the DAT files set, read through
     // the verify dialog's background run for what the cache does not know.
     void ShowCollectionReport();
-    // Tools > Rename to DAT names...: the selected file (or every file, without a selection)
-    // given its DAT name after the plan is shown; the list is read again.
+    // Tools > Rename to DAT names...: the selected files (or every file, without a selection)
+    // given their DAT names after the plan is shown; the list is read again.
     void RenameToDatNames();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
@@ -107,6 +118,7 @@ public:
     RomInfoDialog* Form5;
     ListingDialog* Form7 = nullptr;               // made when first shown
     VerifyFolderDialog* VerifyForm = nullptr;     // made when first shown
+    DatFilesDialog* DatForm = nullptr;            // made when first shown
     CollectionReportDialog* ReportForm = nullptr; // made when first shown
     DatRenameDialog* RenameForm = nullptr;        // made when first shown
 
@@ -132,6 +144,8 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    // The loader reads; the window shows its progress, its totals and where it stopped.
+    void connectLoader();
     // Adds a menu whose items, separators included, call the handler with their index.
     QList<QAction*> addMenu(const QString& name, const QString& caption, const QStringList& items,
                             void (MainWindow::*handler)(int));
@@ -148,13 +162,22 @@ private:
     void checkViewItem(int mode);
     void Refresh();
     void setArchives(bool lookInside);
+    // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
+    void LookInsideArchives(bool lookInside);
     void ShowAbout();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
+    void VerifyItems(const std::vector<RomItem>& items);
+    // The rows of these items read afresh from their files, after a change to them.
+    void refreshRows(const std::vector<RomItem>& items);
+    // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
+    void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
 
     Prompter& prompter_;
     RomFileList fileList_;
     RomListLoader* loader_ = nullptr;
+    std::unique_ptr<FolderProgress> loadProgress_;
+    std::unique_ptr<FolderProgress> saveProgress_;
     std::string romFolder_;
     QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
@@ -168,6 +191,9 @@ private:
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<std::string> restoring_;
     StartFolderFinding startFolderFinding_;
+    // What the list and the listing read of archived ROMs; shared with reading threads that a
+    // hung mount keeps beyond the window.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
 };
 
 } // namespace cartolux

@@ -15,7 +15,15 @@ enum Item : int {
 
 // The first four are the view modes of the list, in the same order.
 namespace ViewMenu {
-enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh = 5, Options = 6 };
+enum Item : int {
+    LargeIcons = 0,
+    SmallIcons = 1,
+    List = 2,
+    Details = 3,
+    Refresh = 5,
+    Options = 6,
+    LookInsideArchives = 8
+};
 }
 
 namespace ToolsMenu {
@@ -24,8 +32,12 @@ enum Item : int {
     Header = 1,
     GenerateFileListing = 3,
     VerifyFolder = 4,
-    CollectionReport = 5,
-    RenameToDatNames = 6
+    VerifySelected = 5,
+    FixChecksum = 7,
+    UndoLastChange = 8,
+    DatFiles = 10,
+    CollectionReport = 11,
+    RenameToDatNames = 12
 };
 }
 

@@ -76,9 +76,11 @@ std::optional<DumpDigest> Failed(int& error, int code) {
 } // namespace
 
 std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
-                                     int copierOffset, int& error) {
+                                     int copierOffset, const std::optional<ChecksumScheme>& scheme,
+                                     int& error) {
     const std::uint64_t skip = std::min<std::uint64_t>(copierOffset, streamSize);
-    ChecksumAccumulator checksum(streamSize - skip);
+    const ChecksumScheme sums = scheme.value_or(ChecksumScheme{});
+    ChecksumAccumulator checksum(streamSize - skip, sums.rule, sums.order);
     HashSet data;
     // Only a file with a copier header has whole-file hashes of their own to work out.
     std::optional<HashSet> whole;
@@ -115,8 +117,11 @@ std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSi
     std::optional<DumpHashes> wholeHashes = whole ? whole->finish() : dataHashes;
     if (!dataHashes || !wholeHashes)
         return Failed(error, ENOMEM);
+    std::optional<std::uint16_t> computed;
+    if (scheme)
+        computed = checksum.sum();
     return DumpDigest{dataHashes->crc32, std::move(dataHashes->md5), std::move(dataHashes->sha1),
-                      checksum.sum(), std::move(*wholeHashes)};
+                      computed, std::move(*wholeHashes)};
 }
 
 } // namespace cartolux

@@ -11,27 +11,44 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 4;
 
-constexpr const char* kSchema = "DROP TABLE IF EXISTS checks;"
-                                "CREATE TABLE checks ("
-                                " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
-                                " inode INTEGER, copier INTEGER, mapping INTEGER,"
-                                " header_offset INTEGER, checksum INTEGER, complement INTEGER,"
-                                " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT,"
-                                " whole_crc32 INTEGER, whole_md5 TEXT, whole_sha1 TEXT);";
+constexpr const char* kSchema =
+    "DROP TABLE IF EXISTS checks;"
+    "CREATE TABLE checks ("
+    " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
+    " inode INTEGER, ctime_ns INTEGER, copier INTEGER, mapping INTEGER,"
+    " interleaved INTEGER, header_offset INTEGER, checksum INTEGER, complement INTEGER,"
+    " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT,"
+    " whole_crc32 INTEGER, whole_md5 TEXT, whole_sha1 TEXT);";
 
 constexpr const char* kFind =
-    "SELECT copier, mapping, header_offset, checksum, complement, computed, crc32, md5, sha1,"
-    " whole_crc32, whole_md5, whole_sha1"
-    " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4";
+    "SELECT copier, mapping, interleaved, header_offset, checksum, complement, computed, crc32,"
+    " md5, sha1, whole_crc32, whole_md5, whole_sha1"
+    " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4"
+    " AND ctime_ns = ?5";
 
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO checks VALUES"
-    " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+    " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
 
 std::uint64_t Unsigned(sqlite3_stmt* statement, int column) {
     return UnsignedBits(sqlite3_column_int64(statement, column));
+}
+
+// A column that is NULL for a file too short to hold a header.
+template <typename T> std::optional<T> Optional(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    return static_cast<T>(Unsigned(statement, column));
+}
+
+template <typename T>
+void BindOptional(sqlite3_stmt* statement, int column, std::optional<T> value) {
+    if (value)
+        sqlite3_bind_int64(statement, column, SignedBits(*value));
+    else
+        sqlite3_bind_null(statement, column);
 }
 
 std::string Text(sqlite3_stmt* statement, int column) {
@@ -105,6 +122,7 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     sqlite3_bind_int64(s, 2, SignedBits(key.size));
     sqlite3_bind_int64(s, 3, key.modifiedNs);
     sqlite3_bind_int64(s, 4, SignedBits(key.inode));
+    sqlite3_bind_int64(s, 5, key.changedNs);
     const int step = sqlite3_step(s);
     if (step != SQLITE_ROW) {
         if (step != SQLITE_DONE)
@@ -118,17 +136,19 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     if (mapping < 0 || mapping >= static_cast<int>(kScoredMappings.size()))
         return std::nullopt;
     check.mapping = kScoredMappings[static_cast<std::size_t>(mapping)];
-    check.headerOffset = Unsigned(s, 2);
-    check.checksum = static_cast<std::uint16_t>(sqlite3_column_int(s, 3));
-    check.complement = static_cast<std::uint16_t>(sqlite3_column_int(s, 4));
-    check.digest.computed = static_cast<std::uint16_t>(sqlite3_column_int(s, 5));
-    check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, 6));
-    check.digest.md5 = Text(s, 7);
-    check.digest.sha1 = Text(s, 8);
+    check.interleaved = sqlite3_column_int(s, 2) != 0;
+    check.headerOffset = Optional<std::uint64_t>(s, 3);
+    check.checksum = Optional<std::uint16_t>(s, 4);
+    check.complement = Optional<std::uint16_t>(s, 5);
+    check.digest.computed = Optional<std::uint16_t>(s, 6);
+    check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, 7));
+    check.digest.md5 = Text(s, 8);
+    check.digest.sha1 = Text(s, 9);
     // Kept only for a file with a copier header; without one the whole file is the data.
     check.digest.whole = {check.digest.crc32, check.digest.md5, check.digest.sha1};
     if (check.copierHeader)
-        check.digest.whole = {static_cast<std::uint32_t>(Unsigned(s, 9)), Text(s, 10), Text(s, 11)};
+        check.digest.whole = {static_cast<std::uint32_t>(Unsigned(s, 10)), Text(s, 11),
+                              Text(s, 12)};
     return check;
 }
 
@@ -158,22 +178,24 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
             sqlite3_bind_int64(s, 2, SignedBits(check.key.size));
             sqlite3_bind_int64(s, 3, check.key.modifiedNs);
             sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
-            sqlite3_bind_int(s, 5, check.copierHeader ? 1 : 0);
-            sqlite3_bind_int(s, 6, static_cast<int>(check.mapping));
-            sqlite3_bind_int64(s, 7, SignedBits(check.headerOffset));
-            sqlite3_bind_int(s, 8, check.checksum);
-            sqlite3_bind_int(s, 9, check.complement);
-            sqlite3_bind_int(s, 10, check.digest.computed);
-            sqlite3_bind_int64(s, 11, check.digest.crc32);
-            sqlite3_bind_text(s, 12, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 13, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 5, check.key.changedNs);
+            sqlite3_bind_int(s, 6, check.copierHeader ? 1 : 0);
+            sqlite3_bind_int(s, 7, static_cast<int>(check.mapping));
+            sqlite3_bind_int(s, 8, check.interleaved ? 1 : 0);
+            BindOptional(s, 9, check.headerOffset);
+            BindOptional(s, 10, check.checksum);
+            BindOptional(s, 11, check.complement);
+            BindOptional(s, 12, check.digest.computed);
+            sqlite3_bind_int64(s, 13, check.digest.crc32);
+            sqlite3_bind_text(s, 14, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 15, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
             if (check.copierHeader) {
                 const DumpHashes& whole = check.digest.whole;
-                sqlite3_bind_int64(s, 14, whole.crc32);
-                sqlite3_bind_text(s, 15, whole.md5.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(s, 16, whole.sha1.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(s, 16, whole.crc32);
+                sqlite3_bind_text(s, 17, whole.md5.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 18, whole.sha1.c_str(), -1, SQLITE_TRANSIENT);
             } else {
-                for (int column = 14; column <= 16; ++column)
+                for (int column = 16; column <= 18; ++column)
                     sqlite3_bind_null(s, column); // a reset keeps the row before's
             }
         });

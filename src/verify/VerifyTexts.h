@@ -3,6 +3,7 @@
 #include "verify/DumpCheck.h"
 #include "verify/VerifyFiles.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,9 @@ namespace cartolux {
 class DatIndex;
 struct DatEntry;
 
-// "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex.
+// "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex; for an
+// interleaved image "good (de-interleaved)" or "bad (stored 5343, computed D209,
+// de-interleaved)", and "none" for a file too short to hold a header.
 [[nodiscard]] std::string ChecksumStateText(const DumpCheck& check);
 
 // Eight lower-case hex digits.
@@ -22,13 +25,20 @@ struct DatEntry;
 // A long hex number broken into two lines at its middle, for a narrow dialog.
 [[nodiscard]] std::string TwoLineHex(const std::string& hex);
 
+inline constexpr const char* kNotInDat = "not in the DAT";
+
 // The entry's game, and its rom's status when the DAT gives one: "Game (USA) [baddump]".
 [[nodiscard]] std::string DatRomText(const DatIndex& dats, const DatEntry& entry);
-// The first match and how many more: "Game (USA) +2"; "not in the DAT" for none.
+// The first match and how many more: "Game (USA) +2"; kNotInDat for none.
 [[nodiscard]] std::string DatMatchesText(const DatIndex& dats,
                                          const std::vector<DatEntry>& matches);
 // The same for what the dump matches.
 [[nodiscard]] std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
+
+// The list's three verification cells of one outcome: checksum state, CRC32 and DAT game (empty
+// without DATs), or "unreadable: " and the reason.
+[[nodiscard]] std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome,
+                                                         const DatIndex* dats);
 
 // What the dialogs show of one file's verification.
 struct VerifyLines {

@@ -178,7 +178,7 @@ void CollectionInWindowTest::withoutDatFilesItSaysWhere() {
     main_->mnuToolsItem(ToolsMenu::CollectionReport);
     main_->mnuToolsItem(ToolsMenu::RenameToDatNames);
     QCOMPARE(prompter_.shown.size(), 2);
-    QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("View > Options")));
+    QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("Tools > DAT files...")));
     QVERIFY(!main_->findChild<QDialog*>(QStringLiteral("CollectionReport")));
 }
 

@@ -108,7 +108,7 @@ private slots:
         QTest::addColumn<QStringList>("names"); // of the fields, in the order they were made
         QTest::newRow("Options") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(main.Form3);
-        }) << QStringList{"ROM executer:", "Parameters:", "DAT files (separated by |):"};
+        }) << QStringList{"ROM executer:", "Parameters:"};
         QTest::newRow("ROM info") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(main.Form5);
         }) << QStringList{"Name:",  "Size:",    "Type:",    "SRAM:",
@@ -117,8 +117,11 @@ private slots:
             return static_cast<QDialog*>(new PropertiesDialog(&main));
         }) << QStringList{"File name", "Title"};
         QTest::newRow("Generate file listing") << DialogMaker([](MainWindow& main, Prompter& p) {
-            return static_cast<QDialog*>(new ListingDialog(
-                {[] { return ListingFolder{}; }, &main, main.Label1, main.ProgressBar1}, p));
+            return static_cast<QDialog*>(
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                                   [] {
+                                   }},
+                                  p));
         }) << QStringList{"Format:", "Comment"};
     }
     void everyFieldOfTheDialogsIsNamed() {

@@ -210,8 +210,15 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
-                          << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
-                                         "&Refresh|F5", "&Options...|Ctrl+O"};
+                          << QStringList{"Large Icons",
+                                         "Small Icons",
+                                         "List",
+                                         "Details",
+                                         "-",
+                                         "&Refresh|F5",
+                                         "&Options...|Ctrl+O",
+                                         "-",
+                                         "Look inside zip and 7z archives"};
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
                            << QStringList{"&ROM...|Ctrl+R",
@@ -219,6 +226,12 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "-",
                                           "&Generate file listing...",
                                           "&Verify folder...",
+                                          "Verify &selected...",
+                                          "-",
+                                          "Fi&x checksum",
+                                          "&Undo last change",
+                                          "-",
+                                          "&DAT files...",
                                           "Collection &report...",
                                           "Re&name to DAT names..."};
     QTest::newRow("Help") << "mnuHelp"

@@ -1,5 +1,6 @@
 // cartolux-listing: the file listing of one folder, as the Generate file listing dialog saves
 // it, for scripts and machines without a display.
+#include "archive/ArchiveHeaderCache.h"
 #include "common/FolderOpenError.h"
 #include "common/WholeFile.h"
 #include "library/RomFileList.h"
@@ -8,6 +9,7 @@
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -142,13 +144,16 @@ int Run(const Arguments& arguments) {
         FolderTreePath(arguments.folder, std::filesystem::current_path(noCurrentFolder).string());
     if (const int error = FolderOpenError(dirPath))
         return FailOn("cannot read", arguments.folder, error);
+    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
     RomFileList file1;
     file1.setArchives(!arguments.noArchives);
+    file1.setArchiveHeaders(archiveHeaders);
     file1.setPath(dirPath);
 
     ListingFailure failure;
     const std::optional<std::string> listing = ListingText(
-        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error()}, failure);
+        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error(), archiveHeaders},
+        failure);
     if (!listing)
         return FailOn("cannot read", failure.path, failure.error);
     if (arguments.output) {
@@ -165,6 +170,9 @@ int Run(const Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The user's language for the system's messages; numbers stay as machines read them.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     const Parsed parsed = ParseArguments(argc, argv);
     if (!parsed.arguments) {
         std::fprintf(stderr, "cartolux-listing: %s\n\n%.*s", parsed.complaint.c_str(),

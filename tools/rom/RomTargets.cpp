@@ -1,6 +1,7 @@
 #include "RomTargets.h"
 
 #include "Output.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/FileExists.h"
 #include "common/FolderOpenError.h"
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace cartolux::rom {
 
@@ -32,6 +34,8 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
 bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                  std::vector<VerifyTarget>& targets) {
     bool allRead = true;
+    // Archives a folder holds are listed once; the lists are kept for the next run.
+    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
     for (const std::string& path : paths) {
         if (!IsFolder(path)) {
             if (archives && IsArchiveName(path))
@@ -47,6 +51,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         }
         RomFileList list;
         list.setArchives(archives);
+        list.setArchiveHeaders(archiveHeaders);
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
         if (const int error = list.error()) {

@@ -4,6 +4,7 @@
 #include "Output.h"
 
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 const std::array kCommands = {
     Command{"verify", kVerifyUsage, RunVerify},
     Command{"fix-checksum", kFixChecksumUsage, RunFixChecksum},
+    Command{"undo", kUndoUsage, RunUndo},
     Command{"info", kInfoUsage, RunInfo},
     Command{"strip-header", kStripHeaderUsage, RunStripHeader},
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
@@ -45,6 +47,9 @@ int Finished(int status) {
 } // namespace cartolux::rom
 
 int main(int argc, char** argv) {
+    // The user's language for the system's messages; numbers stay as machines read them.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     using namespace cartolux::rom;
     const std::string_view name = argc > 1 ? argv[1] : "";
     if (name == "-h" || name == "--help") {
