@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -12,6 +13,17 @@ void Samples::time(const std::function<void()>& call) {
     call();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     ms_.push_back(took.count());
+}
+
+void Samples::cpuTime(const std::function<void()>& call) {
+    const auto now = [] {
+        timespec time{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
+    };
+    const double start = now();
+    call();
+    ms_.push_back(now() - start);
 }
 
 double Samples::median() const {

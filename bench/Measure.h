@@ -10,6 +10,8 @@ namespace cartolux::bench {
 class Samples {
 public:
     void time(const std::function<void()>& call);
+    // The process's CPU time for the call, all its threads together, in place of wall time.
+    void cpuTime(const std::function<void()>& call);
     // In milliseconds; 0 without a sample.
     double median() const;
 

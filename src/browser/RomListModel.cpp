@@ -3,7 +3,6 @@
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
 
-#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -18,7 +17,8 @@ const std::array<const char*, VerifyColumn::End> kHeaders = {
 RomListModel::RomListModel(QObject* parent)
     : QAbstractTableModel(parent)
     , icon_(RowIcon())
-    , warningIcon_(WarningRowIcon()) {}
+    , warningIcon_(WarningRowIcon())
+    , patchedIcon_(PatchedRowIcon()) {}
 
 int RomListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -37,6 +37,15 @@ QString RomListModel::cellText(const Row& row, int column) const {
     return QString::fromStdString(row.cells[CellIndex(column)]);
 }
 
+QVariant RomListModel::tooltip(const Row& row) const {
+    QStringList lines;
+    if (!row.secondOpinion.empty())
+        lines << Utf8Text(row.secondOpinion);
+    if (!row.item.runPatch.empty())
+        lines << QStringLiteral("Run applies the patch %1").arg(ReadableText(row.item.runPatch));
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
+}
+
 QVariant RomListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -47,9 +56,11 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != RomListColumn::WinName)
             return {};
-        return r.secondOpinion.empty() ? icon_ : warningIcon_;
+        if (!r.secondOpinion.empty())
+            return warningIcon_;
+        return r.item.runPatch.empty() ? icon_ : patchedIcon_;
     case Qt::ToolTipRole:
-        return r.secondOpinion.empty() ? QVariant() : QVariant(Utf8Text(r.secondOpinion));
+        return tooltip(r);
     case NameRole:
         return QByteArray::fromStdString(r.item.winName);
     default:
@@ -93,14 +104,6 @@ void RomListModel::setVerification(
     if (!rows_.empty())
         emit dataChanged(index(0, VerifyColumn::Checksum),
                          index(rowCount() - 1, VerifyColumn::End - 1), {Qt::DisplayRole});
-}
-
-std::optional<int> RomListModel::rowNamed(const std::string& winName) const {
-    const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const Row& row) { return row.item.winName == winName; });
-    if (found == rows_.end())
-        return std::nullopt;
-    return static_cast<int>(found - rows_.begin());
 }
 
 void RomListModel::updateRow(int index, RomListCells cells, std::string secondOpinion,

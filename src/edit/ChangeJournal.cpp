@@ -22,17 +22,6 @@ constexpr const char* kSchema =
     "sha1 TEXT NOT NULL, renamed_from BLOB);"
     "CREATE INDEX changes_of_file ON changes (device, inode, length, id);";
 
-int IntegerOf(sqlite3* db, const char* sql, int* value) {
-    const CacheStatement statement = PrepareCacheStatement(db, sql);
-    if (!statement)
-        return sqlite3_errcode(db);
-    const int step = sqlite3_step(statement.get());
-    if (step != SQLITE_ROW)
-        return step;
-    *value = sqlite3_column_int(statement.get(), 0);
-    return SQLITE_OK;
-}
-
 std::vector<std::uint8_t> BlobOf(sqlite3_stmt* statement, int column) {
     const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
     return {bytes, bytes + sqlite3_column_bytes(statement, column)};
@@ -93,9 +82,9 @@ void ChangeJournal::open(const std::string& file) {
     int id = 0;
     int version = 0;
     int objects = 0;
-    if (IntegerOf(db_, "PRAGMA application_id", &id) != SQLITE_OK ||
-        IntegerOf(db_, "PRAGMA user_version", &version) != SQLITE_OK ||
-        IntegerOf(db_, "SELECT count(*) FROM sqlite_schema", &objects) != SQLITE_OK)
+    if (QueryCacheInteger(db_, "PRAGMA application_id", &id) != SQLITE_OK ||
+        QueryCacheInteger(db_, "PRAGMA user_version", &version) != SQLITE_OK ||
+        QueryCacheInteger(db_, "SELECT count(*) FROM sqlite_schema", &objects) != SQLITE_OK)
         return fail(sqlite3_errmsg(db_));
     if (id == kApplicationId && version == kSchemaVersion)
         return;
@@ -210,7 +199,7 @@ bool ChangeJournal::forget(std::int64_t id) {
 
 std::size_t ChangeJournal::size() {
     int count = 0;
-    if (!db_ || IntegerOf(db_, "SELECT count(*) FROM changes", &count) != SQLITE_OK)
+    if (!db_ || QueryCacheInteger(db_, "SELECT count(*) FROM changes", &count) != SQLITE_OK)
         return 0;
     return static_cast<std::size_t>(count);
 }

@@ -63,7 +63,7 @@ ChangeOutcome UndoLastChange(const std::string& path) {
     const bool undone = journal.takeBack(change->id, [&] {
         if (rom.write(change->offset, change->before))
             return rom.close();
-        WritableRomFile(path, rom.identity()).write(change->offset, change->after);
+        WritableRomFile(path, rom.identity(), rom.writer()).write(change->offset, change->after);
         return false;
     });
     if (rom.error() != 0)

@@ -85,6 +85,9 @@ public:
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
     void ExtractSelectedRom();
+    // File > "Apply patch..." and Tools > "Create patch..." for the selected ROM.
+    enum class PatchStep { Apply, Create };
+    void PatchSelectedRom(PatchStep step);
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -105,6 +108,20 @@ public:
         startFolderFinding_ = std::move(finding);
     }
 
+signals:
+    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
+    void loadFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QToolBar* Toolbar1;
     DriveList* Drive1;
     FolderTree* Dir1;
@@ -122,20 +139,6 @@ public:
     CollectionReportDialog* ReportForm = nullptr; // made when first shown
     DatRenameDialog* RenameForm = nullptr;        // made when first shown
 
-signals:
-    // A load of the ROM list ended: complete, stopped by a file, or cancelled.
-    void loadFinished();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The targets read on other threads behind the verify dialog's progress and Cancel.
     std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
     // Whether DAT files are set; if not the user is told where to set them.
@@ -157,6 +160,10 @@ private:
     void ReadAndLoadRomList();
     void ShowPlatformError(int error);
     void Shutdown();
+    // The layout the settings keep: window place, columns, sort and view mode, each part only
+    // when it passed its checks.
+    void restoreLayout();
+    void saveLayout() const;
 
     void setViewMode(int mode);
     void checkViewItem(int mode);
@@ -165,6 +172,8 @@ private:
     // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
     void LookInsideArchives(bool lookInside);
     void ShowAbout();
+    // The selected ROM when it is a loose file; for one inside an archive the refusal is told.
+    std::optional<RomItem> selectedLooseRom();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
     void VerifyItems(const std::vector<RomItem>& items);
@@ -172,6 +181,14 @@ private:
     void refreshRows(const std::vector<RomItem>& items);
     // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
     void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
+    // Several selected files saved without or with a copier header, or extracted, into one
+    // folder chosen once, under the names each would be given beside its input.
+    void SaveSelectedInto(CopierHeaderChange change);
+    void ExtractSelectedInto();
+    // The folder to write many files into; nothing when cancelled.
+    std::optional<std::string> chooseOutputFolder();
+    // Files written: when one lies in the folder shown, the list is read again to show it.
+    void showNewFiles(const std::vector<std::string>& written);
 
     Prompter& prompter_;
     RomFileList fileList_;

@@ -6,15 +6,13 @@
 
 namespace cartolux {
 
-bool DatIndex::load(const std::string& path, std::string* error, DatFacts* facts) {
+bool DatIndex::load(const std::string& path, std::string* error) {
     DatLoad loaded = LoadDatFile(path);
     if (!loaded.dat) {
         if (error)
             *error = std::move(loaded.error);
         return false;
     }
-    if (facts)
-        *facts = {loaded.dat->name, loaded.dat->version, loaded.dat->games.size()};
     add(std::move(*loaded.dat));
     return true;
 }
@@ -64,17 +62,12 @@ void DatIndex::matchHashes(const DumpHashes& hashes, std::uint64_t size, bool wh
 }
 
 std::vector<DatEntry> DatIndex::matchesOf(const DumpCheck& check) const {
-    return matchesOf(check.digest, check.key.size, check.copierHeader);
-}
-
-std::vector<DatEntry> DatIndex::matchesOf(const DumpDigest& digest, std::uint64_t size,
-                                          bool copierHeader) const {
     Entries found;
-    const std::uint64_t header =
-        copierHeader ? std::min<std::uint64_t>(kCopierHeaderSize, size) : 0;
-    matchHashes({digest.crc32, digest.md5, digest.sha1}, size - header, false, found);
-    if (copierHeader)
-        matchHashes(digest.whole, size, true, found);
+    const std::uint64_t header = check.copierHeader ? kCopierHeaderSize : 0;
+    const DumpDigest& digest = check.digest;
+    matchHashes({digest.crc32, digest.md5, digest.sha1}, check.key.size - header, false, found);
+    if (check.copierHeader)
+        matchHashes(digest.whole, check.key.size, true, found);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;

@@ -14,13 +14,6 @@
 
 namespace cartolux {
 
-// What a DAT file says of itself, for the user to tell DATs apart.
-struct DatFacts {
-    std::string name;    // its header's name, else its file's
-    std::string version; // its header's version, or ""
-    std::size_t games = 0;
-};
-
 // One rom entry of the DATs: which DAT, which game of it, which rom of the game.
 struct DatEntry {
     std::size_t dat = 0;
@@ -37,7 +30,7 @@ struct DatEntry {
 class DatIndex final {
 public:
     // Adds the file's games; false, with `error` saying why, when LoadDatFile cannot read it.
-    bool load(const std::string& path, std::string* error = nullptr, DatFacts* facts = nullptr);
+    bool load(const std::string& path, std::string* error = nullptr);
     void add(DatFile dat);
 
     [[nodiscard]] const std::vector<DatFile>& dats() const { return dats_; }
@@ -46,9 +39,6 @@ public:
 
     // Every entry the dump matches, in the order of the DATs and their games.
     [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpCheck& check) const;
-    // The same for the digest of a file of `size` bytes, with a copier header or not.
-    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpDigest& digest, std::uint64_t size,
-                                                  bool copierHeader) const;
 
     [[nodiscard]] bool empty() const { return dats_.empty(); }
 

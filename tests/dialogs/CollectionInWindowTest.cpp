@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -145,8 +146,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
 
 void CollectionInWindowTest::renamePlanThenRename() {
     open();
-    main_->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-        ->clearSelection(); // every row
+    test::WindowDriver(*main_).details()->clearSelection(); // every row
     QStringList planned;
     WhenShown(main_.get(), QStringLiteral("DatRename"), [&](QDialog* dialog) {
         auto* plan = dialog->findChild<QTableWidget*>(QStringLiteral("Plan"));
@@ -164,8 +164,9 @@ void CollectionInWindowTest::renamePlanThenRename() {
     QCOMPARE(planned, set_.renamed);
     QVERIFY(test::WaitForRomList(*main_));
     QStringList names;
-    for (int row = 0; row < main_->ListView1->rows()->rowCount(); ++row)
-        names << QString::fromStdString(main_->ListView1->rows()->row(row).item.fileName);
+    const RomListModel* rows = test::WindowDriver(*main_).list()->rows();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        names << QString::fromStdString(rows->row(row).item.fileName);
     for (const QString& renamed : set_.renamed) {
         QVERIFY2(names.contains(renamed.split(QStringLiteral(" -> "))[1]), qPrintable(renamed));
         QVERIFY(!names.contains(renamed.split(QStringLiteral(" -> "))[0]));
@@ -178,7 +179,7 @@ void CollectionInWindowTest::withoutDatFilesItSaysWhere() {
     main_->mnuToolsItem(ToolsMenu::CollectionReport);
     main_->mnuToolsItem(ToolsMenu::RenameToDatNames);
     QCOMPARE(prompter_.shown.size(), 2);
-    QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("Tools > DAT files...")));
+    QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("Tools > DAT files")));
     QVERIFY(!main_->findChild<QDialog*>(QStringLiteral("CollectionReport")));
 }
 

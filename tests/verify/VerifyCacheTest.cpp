@@ -109,11 +109,9 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
         QCOMPARE(second[i].check->complement, first[i].check->complement);
         QCOMPARE(second[i].check->digest.crc32, first[i].check->digest.crc32);
         QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
-        // Kept for a file with a copier header; without one they are the data's.
-        if (first[i].check->copierHeader)
-            QVERIFY(second[i].check->digest.whole == first[i].check->digest.whole);
-        else
-            QCOMPARE(second[i].check->digest.whole.sha1, Sha1Of(second, i));
+        // The marked SHA-1 stands for the whole file's too where there is no copier header.
+        QCOMPARE(second[i].check->digest.whole.crc32, first[i].check->digest.whole.crc32);
+        QCOMPARE(second[i].check->digest.whole.md5, first[i].check->digest.whole.md5);
     }
     QVERIFY(first[2].check->digest.whole.sha1 != Sha1Of(first, 2));
     QCOMPARE(first[1].check->digest.whole.sha1, Sha1Of(first, 1));

@@ -35,5 +35,7 @@ int RunReport(Arguments arguments);
 extern const std::string_view kReportUsage;
 int RunRename(Arguments arguments);
 extern const std::string_view kRenameUsage;
+int RunPatch(Arguments arguments);
+extern const std::string_view kPatchUsage;
 
 } // namespace cartolux::rom

@@ -22,6 +22,7 @@ const std::array kCommands = {
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
     Command{"report", kReportUsage, RunReport},
     Command{"rename", kRenameUsage, RunRename},
+    Command{"patch", kPatchUsage, RunPatch},
 };
 
 std::string Usage() {
