@@ -655,11 +655,13 @@ void MainWindow::ShowCollectionReport() {
 void MainWindow::RenameToDatNames() {
     if (!datFilesSet())
         return;
-    // The selected row's file, with every ROM of its archive so that its count is known.
+    // The selected rows' files, with every ROM of their archives so that the count is known.
+    std::set<std::string> selected;
+    for (const RomItem& item : ListView1->selectedItems())
+        selected.insert(item.fileName);
     std::vector<RomItem> items;
-    const std::optional<RomItem> selected = ListView1->selectedItem();
     for (const RomItem& item : fileList_.items()) {
-        if (!selected || item.fileName == selected->fileName)
+        if (selected.empty() || selected.contains(item.fileName))
             items.push_back(item);
     }
     const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);

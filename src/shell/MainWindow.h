@@ -76,8 +76,8 @@ public:
     // Tools > Collection report...: the listed files against the DAT files set, read through
     // the verify dialog's background run for what the cache does not know.
     void ShowCollectionReport();
-    // Tools > Rename to DAT names...: the selected file (or every file, without a selection)
-    // given its DAT name after the plan is shown; the list is read again.
+    // Tools > Rename to DAT names...: the selected files (or every file, without a selection)
+    // given their DAT names after the plan is shown; the list is read again.
     void RenameToDatNames();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);

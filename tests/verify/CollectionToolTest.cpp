@@ -65,6 +65,8 @@ private:
         test::RomToolCall call;
         call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                                 root_->filePath(QStringLiteral("cache")));
+        call.environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                                root_->filePath(QStringLiteral("data")));
         return test::RunRomTool(arguments, call);
     }
 

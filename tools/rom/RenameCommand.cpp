@@ -5,7 +5,6 @@
 #include "RomTargets.h"
 #include "edit/DatRename.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,9 +73,9 @@ int RunRename(Arguments arguments) {
     }
     for (RenameStep step : PlanDatRenames(dats, candidates)) {
         if (step.action == RenameStep::Action::Rename && !parsed->dryRun) {
-            if (const int error = RenameToDatName(step)) {
+            if (const std::optional<std::string> problem = RenameJournaled(step)) {
                 step.action = RenameStep::Action::Refused;
-                step.reason = std::string("cannot rename: ") + std::strerror(error);
+                step.reason = "cannot rename: " + *problem;
             }
         }
         if (step.action == RenameStep::Action::Refused) {
