@@ -1,7 +1,10 @@
-// What looking inside archives costs: the listing of a folder of 1,000 one-ROM zips against the
-// same ROMs as loose files, measured in the same run, with the archive header cache empty and
-// filled.
+// What looking inside archives costs, each beside a floor measured in the same run: the listing
+// of a folder of 1,000 one-ROM zips against the same ROMs as loose files, with the archive
+// header cache empty and filled, and its CPU against inflating each entry's first 66 KiB with
+// zlib alone; one zip of 4,000 ROMs against the same 4,000 loose; and the peak memory of
+// cartolux-listing over one zip of 100,000 ROMs.
 #include "Measure.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
@@ -9,15 +12,24 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
+
+extern char** environ;
 
 namespace {
 
@@ -26,6 +38,13 @@ using cartolux::bench::Samples;
 constexpr int kRoms = 1000;
 constexpr int kDefaultRuns = 7;
 constexpr double kTarget = 3.0;
+constexpr double kCpuTarget = 1.5;
+constexpr int kBigZipRoms = 4000;
+constexpr double kBigZipTarget = 6.0;
+constexpr int kHugeZipRoms = 100000;
+constexpr double kHugeZipMegabytes = 200;
+// As far as any header place of a LoROM or HiROM image reaches, with a copier header.
+constexpr std::size_t kHeaderReach = 66 << 10;
 
 // Real cartridge sizes, 2 to 32 Mbit. The first 128 KiB hold code-like bytes that compress
 // about as ROM data does; the rest is zeros, a hole in the loose file, so the folders stay
@@ -40,23 +59,27 @@ bool InHeaderWindow(std::size_t offset) {
     return near(0x7FC0) || near(0xFFC0);
 }
 
-std::vector<std::uint8_t> BenchImage(int i) {
-    const bool hirom = i % 2 == 1;
+std::vector<std::uint8_t> BenchImage(int i, std::size_t size, std::size_t filled) {
+    const bool hirom = i % 2 == 1 && size > 0x10000;
     std::vector<std::uint8_t> image = cartolux::BuildRomImage(
         {.mapping = hirom ? cartolux::Mapping::HiROM : cartolux::Mapping::LoROM,
          .title = (hirom ? "Bench HiROM " : "BENCH LOROM ") + std::to_string(i),
          .romSizeCode = static_cast<std::uint8_t>(0x08 + i % 5),
-         .imageSize = kSizes[static_cast<std::size_t>(i) % std::size(kSizes)]});
+         .imageSize = size});
     // Runs of repeated bytes between random ones, roughly what code and tiles compress to.
     std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(i);
-    for (std::size_t offset = 0; offset < kFilled && offset < image.size();) {
+    for (std::size_t offset = 0; offset < filled && offset < image.size();) {
         state ^= state << 13, state ^= state >> 17, state ^= state << 5;
         const std::size_t run = 1 + (state >> 28);
-        for (std::size_t k = 0; k < run && offset < kFilled; ++k, ++offset)
+        for (std::size_t k = 0; k < run && offset < filled; ++k, ++offset)
             if (!InHeaderWindow(offset))
                 image[offset] = static_cast<std::uint8_t>(k == 0 ? state : state >> 8) | 1;
     }
     return image;
+}
+
+std::vector<std::uint8_t> BenchImage(int i) {
+    return BenchImage(i, kSizes[static_cast<std::size_t>(i) % std::size(kSizes)], kFilled);
 }
 
 bool WriteSparse(const std::string& path, const std::vector<std::uint8_t>& image) {
@@ -69,103 +92,259 @@ bool WriteSparse(const std::string& path, const std::vector<std::uint8_t>& image
     return ::close(fd) == 0 && ok;
 }
 
+// A zip written one entry at a time, so the many-entry ones never sit in memory.
+class ZipWriter {
+public:
+    explicit ZipWriter(const std::string& path)
+        : zip_(archive_write_new(), archive_write_free) {
+        ok_ = archive_write_set_format_zip(zip_.get()) == ARCHIVE_OK &&
+              archive_write_open_filename(zip_.get(), path.c_str()) == ARCHIVE_OK;
+    }
+    void add(const std::string& name, const std::vector<std::uint8_t>& image) {
+        const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(),
+                                                                             archive_entry_free);
+        archive_entry_copy_pathname(entry.get(), name.c_str());
+        archive_entry_set_filetype(entry.get(), AE_IFREG);
+        archive_entry_set_perm(entry.get(), 0644);
+        archive_entry_set_size(entry.get(), static_cast<la_int64_t>(image.size()));
+        ok_ = ok_ && archive_write_header(zip_.get(), entry.get()) == ARCHIVE_OK &&
+              archive_write_data(zip_.get(), image.data(), image.size()) ==
+                  static_cast<la_ssize_t>(image.size());
+    }
+    bool close() { return archive_write_close(zip_.get()) == ARCHIVE_OK && ok_; }
+
+private:
+    std::unique_ptr<archive, int (*)(archive*)> zip_;
+    bool ok_ = false;
+};
+
 bool WriteZip(const std::string& path, const std::string& name,
               const std::vector<std::uint8_t>& image) {
-    const std::unique_ptr<archive, int (*)(archive*)> zip(archive_write_new(), archive_write_free);
-    const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(),
-                                                                         archive_entry_free);
-    archive_entry_copy_pathname(entry.get(), name.c_str());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(image.size()));
-    return archive_write_set_format_zip(zip.get()) == ARCHIVE_OK &&
-           archive_write_open_filename(zip.get(), path.c_str()) == ARCHIVE_OK &&
-           archive_write_header(zip.get(), entry.get()) == ARCHIVE_OK &&
-           archive_write_data(zip.get(), image.data(), image.size()) ==
-               static_cast<la_ssize_t>(image.size()) &&
-           archive_write_close(zip.get()) == ARCHIVE_OK;
+    ZipWriter zip(path);
+    zip.add(name, image);
+    return zip.close();
+}
+
+// The floor of a first listing's CPU: each zip's one entry inflated with zlib alone as far as
+// its header places reach, from its local header on. Gives the zips inflated that far.
+int InflateHeaderReach(const std::vector<std::string>& zips) {
+    constexpr std::size_t kLocalHeader = 30;
+    int inflated = 0;
+    std::vector<std::uint8_t> in(64 << 10);
+    std::vector<std::uint8_t> out(kHeaderReach);
+    for (const std::string& path : zips) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::array<std::uint8_t, kLocalHeader> header{};
+        if (::pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
+            off_t at = static_cast<off_t>(kLocalHeader + (header[26] | header[27] << 8) +
+                                          (header[28] | header[29] << 8));
+            z_stream stream{};
+            inflateInit2(&stream, -MAX_WBITS);
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            int status = Z_OK;
+            while (status == Z_OK && stream.avail_out > 0) {
+                const ssize_t got = ::pread(fd, in.data(), in.size(), at);
+                if (got <= 0)
+                    break;
+                at += got;
+                stream.next_in = in.data();
+                stream.avail_in = static_cast<uInt>(got);
+                while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0)
+                    status = inflate(&stream, Z_NO_FLUSH);
+            }
+            inflated += stream.avail_out == 0 ? 1 : 0;
+            inflateEnd(&stream);
+        }
+        ::close(fd);
+    }
+    return inflated;
+}
+
+// cartolux-listing over the folder in a process of its own: its peak resident memory in
+// megabytes, and whether it listed `roms` ROMs.
+double ListingToolPeakMb(const std::string& folder, const std::string& cache, int roms,
+                         bool& listed) {
+    const std::string out = folder + ".listing";
+    const std::string script = "XDG_CACHE_HOME='" + cache + "' exec '" CARTOLUX_LISTING "' '" +
+                               folder + "' > '" + out + "'";
+    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return 0;
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    std::string text;
+    if (FILE* file = std::fopen(out.c_str(), "rb")) {
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file))
+            text.append(buffer, got);
+        std::fclose(file);
+    }
+    listed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+             text.find("ROMs: " + std::to_string(roms) + "\r\n") != std::string::npos;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // The hidden file list read afresh and the whole listing written from it, as the listing
-// tool does.
+// tool does, with the header cache of the current $XDG_CACHE_HOME.
 std::size_t ListFolder(const std::string& folder, std::string& text) {
+    const auto headers = std::make_shared<cartolux::ArchiveHeaderCache>();
     cartolux::RomFileList list;
+    list.setArchiveHeaders(headers);
     list.setPath(folder);
     cartolux::ListingFailure failure;
-    const std::optional<std::string> listing =
-        cartolux::ListingText({}, {cartolux::RomFolderOf(folder), list.items(), folder}, failure);
+    const std::optional<std::string> listing = cartolux::ListingText(
+        {}, {cartolux::RomFolderOf(folder), list.items(), folder, list.error(), headers}, failure);
     text = listing.value_or(std::string());
     return listing ? list.items().size() : 0;
 }
 
 std::size_t ListNames(const std::string& folder) {
     cartolux::RomFileList list;
+    list.setArchiveHeaders(std::make_shared<cartolux::ArchiveHeaderCache>());
     list.setPath(folder);
     return list.items().size();
 }
 
 } // namespace
 
+// The folder of 4,000 loose ROMs and the folder of one zip holding the same.
+bool MakeBigZip(const std::string& loose, const std::string& zipped) {
+    ZipWriter zip(zipped + "/set of " + std::to_string(kBigZipRoms) + ".zip");
+    bool made = true;
+    for (int i = 0; i < kBigZipRoms && made; ++i) {
+        const std::string name = "rom " + std::to_string(10000 + i) + ".sfc";
+        const std::vector<std::uint8_t> image = BenchImage(i, kSizes[i % 3], kFilled);
+        made = WriteSparse(loose + "/" + name, image);
+        zip.add(name, image);
+    }
+    return zip.close() && made;
+}
+
+bool MakeHugeZip(const std::string& folder) {
+    ZipWriter zip(folder + "/set of " + std::to_string(kHugeZipRoms) + ".zip");
+    for (int i = 0; i < kHugeZipRoms; ++i)
+        zip.add("rom " + std::to_string(100000 + i) + ".sfc", BenchImage(i, 0x8000, 256));
+    return zip.close();
+}
+
+void PrintRow(const char* what, const Samples& times, int roms, const char* unit = "ms") {
+    std::printf("  %-48s%10.1f %s%9.1f us per ROM\n", what, times.median(), unit,
+                times.median() * 1000 / roms);
+}
+
+void PrintRatio(const char* what, double ratio, double target) {
+    std::printf("  %-48s%10.2f   target <= %.2f   %s\n", what, ratio, target,
+                ratio <= target ? "met" : "MISSED");
+}
+
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    const int bigRuns = std::min(runs, 3);
     const std::filesystem::path base = std::filesystem::temp_directory_path() /
                                        ("cartolux-archive-bench-" + std::to_string(::getpid()));
     const std::string loose = (base / "loose").string();
     const std::string zipped = (base / "zipped").string();
-    std::filesystem::create_directories(loose);
-    std::filesystem::create_directories(zipped);
+    const std::string bigLoose = (base / "big-loose").string();
+    const std::string bigZipped = (base / "big-zipped").string();
+    const std::string hugeZipped = (base / "huge-zipped").string();
+    for (const std::string& folder : {loose, zipped, bigLoose, bigZipped, hugeZipped})
+        std::filesystem::create_directories(folder);
 
     std::uintmax_t zipBytes = 0;
     bool made = true;
+    std::vector<std::string> zips;
     for (int i = 0; i < kRoms && made; ++i) {
         const std::string name = "rom " + std::to_string(10000 + i) + ".sfc";
         const std::vector<std::uint8_t> image = BenchImage(i);
-        made = WriteSparse(loose + "/" + name, image) &&
-               WriteZip(zipped + "/" + name + ".zip", name, image);
-        zipBytes += made ? std::filesystem::file_size(zipped + "/" + name + ".zip") : 0;
+        zips.push_back(zipped + "/" + name + ".zip");
+        made = WriteSparse(loose + "/" + name, image) && WriteZip(zips.back(), name, image);
+        zipBytes += made ? std::filesystem::file_size(zips.back()) : 0;
     }
+    const bool bigMade = MakeBigZip(bigLoose, bigZipped);
+    const bool hugeMade = MakeHugeZip(hugeZipped);
 
     // The header cache lives in the bench's folder: a cold listing gets a cache folder of its
     // own, the warm ones share one the first listing filled.
+    int coldCaches = 0;
     const auto useCache = [&](const std::string& name) {
         ::setenv("XDG_CACHE_HOME", (base / name).c_str(), 1);
     };
-    Samples looseTimes, coldTimes, warmTimes, namesTimes;
-    std::string looseText, coldText, warmText;
-    std::size_t looseCount = 0, coldCount = 0, warmCount = 0;
+    const auto useColdCache = [&] {
+        useCache("cold-cache-" + std::to_string(++coldCaches));
+    };
+    Samples looseTimes, coldTimes, warmTimes, namesTimes, coldCpu, inflateCpu;
+    Samples bigLooseTimes, bigZipTimes;
+    std::string looseText, coldText, warmText, bigText;
+    std::size_t looseCount = 0, coldCount = 0, warmCount = 0, bigLooseCount = 0, bigZipCount = 0;
+    int inflated = 0;
     // A first pass of each brings the files into the page cache and fills the warm cache.
     ListFolder(loose, looseText);
     useCache("warm-cache");
     ListFolder(zipped, warmText);
+    ListFolder(bigLoose, bigText);
+    useColdCache();
+    ListFolder(bigZipped, bigText);
     for (int run = 0; run < runs; ++run) {
         looseTimes.time([&] { looseCount = ListFolder(loose, looseText); });
-        useCache("cold-cache-" + std::to_string(run));
+        useColdCache();
         coldTimes.time([&] { coldCount = ListFolder(zipped, coldText); });
+        useColdCache();
+        coldCpu.cpuTime([&] { ListFolder(zipped, coldText); });
+        inflateCpu.cpuTime([&] { inflated = InflateHeaderReach(zips); });
         useCache("warm-cache");
         warmTimes.time([&] { warmCount = ListFolder(zipped, warmText); });
         namesTimes.time([&] { ListNames(zipped); });
+        if (run >= bigRuns)
+            continue;
+        bigLooseTimes.time([&] { bigLooseCount = ListFolder(bigLoose, bigText); });
+        useColdCache();
+        bigZipTimes.time([&] { bigZipCount = ListFolder(bigZipped, bigText); });
     }
+    bool hugeListed = false;
+    const auto hugeStart = std::chrono::steady_clock::now();
+    const double hugePeak = hugeMade ? ListingToolPeakMb(hugeZipped, (base / "huge-cache").string(),
+                                                         kHugeZipRoms, hugeListed)
+                                     : 0;
+    const std::chrono::duration<double> hugeTook = std::chrono::steady_clock::now() - hugeStart;
     std::filesystem::remove_all(base);
 
-    const auto row = [](const char* what, const Samples& times) {
-        std::printf("  %-44s%10.1f ms%9.1f us per ROM\n", what, times.median(),
-                    times.median() * 1000 / kRoms);
-    };
     const double coldRatio = coldTimes.median() / looseTimes.median();
     const double warmRatio = warmTimes.median() / looseTimes.median();
-    std::printf("%u CPUs; median of %d runs, page cache warm; %d ROMs of 2 to 32 Mbit, %.1f MB "
-                "of zips\n\n",
-                std::thread::hardware_concurrency(), runs, kRoms, zipBytes / 1048576.0);
-    row("listing, loose files", looseTimes);
-    row("listing, one-ROM zips, header cache cold", coldTimes);
-    row("listing, one-ROM zips, header cache warm", warmTimes);
-    row("  of which the file list, cache warm", namesTimes);
-    std::printf("  %-44s%10.2f\n", "zips cold / loose", coldRatio);
-    std::printf("  %-44s%10.2f   target <= %.2f   %s\n", "zips warm / loose", warmRatio, kTarget,
-                warmRatio <= kTarget ? "met" : "MISSED");
-    if (!made || looseCount != kRoms || coldCount != kRoms || warmCount != kRoms)
-        std::printf("\nNOTE: some ROMs were not written or listed; the figures are off\n");
+    std::printf("%u CPUs; median of %d runs (%d for the one big zip), page cache warm\n\n",
+                std::thread::hardware_concurrency(), runs, bigRuns);
+    std::printf("%d one-ROM zips of 2 to 32 Mbit, %.1f MB of zips:\n", kRoms, zipBytes / 1048576.0);
+    PrintRow("listing, loose files", looseTimes, kRoms);
+    PrintRow("listing, one-ROM zips, header cache cold", coldTimes, kRoms);
+    PrintRow("listing, one-ROM zips, header cache warm", warmTimes, kRoms);
+    PrintRow("  of which the file list, cache warm", namesTimes, kRoms);
+    PrintRow("CPU of the listing, header cache cold", coldCpu, kRoms, "ms CPU");
+    PrintRow("CPU of zlib inflating 66 KiB of each", inflateCpu, kRoms, "ms CPU");
+    std::printf("  %-48s%10.2f\n", "zips cold / loose", coldRatio);
+    PrintRatio("zips warm / loose", warmRatio, kTarget);
+    PrintRatio("CPU: first listing / zlib inflating 66 KiB", coldCpu.median() / inflateCpu.median(),
+               kCpuTarget);
+    std::printf("\none zip of %d ROMs of 2 to 8 Mbit against the same loose:\n", kBigZipRoms);
+    PrintRow("listing, loose files", bigLooseTimes, kBigZipRoms);
+    PrintRow("listing, one zip, header cache cold", bigZipTimes, kBigZipRoms);
+    PrintRatio("one zip / loose", bigZipTimes.median() / bigLooseTimes.median(), kBigZipTarget);
+    std::printf("\none zip of %d ROMs through cartolux-listing, header cache cold:\n",
+                kHugeZipRoms);
+    std::printf("  %-48s%10.1f s\n", "wall time", hugeTook.count());
+    PrintRatio("peak resident memory, MB", hugePeak, kHugeZipMegabytes);
+    if (!made || looseCount != kRoms || coldCount != kRoms || warmCount != kRoms ||
+        inflated != kRoms)
+        std::printf(
+            "\nNOTE: some ROMs were not written, listed or inflated; the figures are off\n");
     else if (warmText != coldText)
         std::printf("\nNOTE: the warm listing differs from the cold one; the cache is wrong\n");
+    if (!bigMade || bigLooseCount != kBigZipRoms || bigZipCount != kBigZipRoms)
+        std::printf("NOTE: the big zip or its loose files were not all written or listed\n");
+    if (!hugeMade || !hugeListed)
+        std::printf("NOTE: the zip of %d ROMs was not written or not listed whole\n", kHugeZipRoms);
     return 0;
 }

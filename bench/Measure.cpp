@@ -12,6 +12,17 @@ void Samples::time(const std::function<void()>& call) {
     ms_.push_back(TimeMs(call));
 }
 
+void Samples::cpuTime(const std::function<void()>& call) {
+    const auto now = [] {
+        timespec time{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
+    };
+    const double start = now();
+    call();
+    ms_.push_back(now() - start);
+}
+
 double Samples::median() const {
     if (ms_.empty())
         return 0;

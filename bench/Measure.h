@@ -13,6 +13,8 @@ public:
     void time(const std::function<void()>& call);
     // A time measured elsewhere, as a program's run.
     void add(double ms) { ms_.push_back(ms); }
+    // The process's CPU time for the call, all its threads together, in place of wall time.
+    void cpuTime(const std::function<void()>& call);
     // In milliseconds; 0 without a sample.
     double median() const;
 

@@ -16,6 +16,7 @@ public:
     std::optional<QString> saveFile(const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
     std::optional<QString> chooseFont(const QString&) override { return std::nullopt; }
 
     int messages = 0;

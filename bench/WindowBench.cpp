@@ -81,7 +81,7 @@ void Refresh(cartolux::MainWindow& window) {
 
 // Back to the folder's order, which no click gives: the proxy of the details view, unsorted.
 void Unsort(cartolux::MainWindow& window) {
-    auto* details = window.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    auto* details = window.findChild<QTreeView*>(QStringLiteral("ListView1Details"));
     qobject_cast<QSortFilterProxyModel*>(details->model())->sort(-1);
     QApplication::processEvents();
 }
@@ -96,7 +96,7 @@ WindowFigures MeasureWindow(const QString& folder, int runs) {
     window.show();
     QApplication::processEvents();
     figures.startMs = TimeMs([&] {
-        window.Dir1->setPath(PathBytes(folder));
+        window.findChild<cartolux::FolderTree*>(QStringLiteral("Dir1"))->setPath(PathBytes(folder));
         cartolux::bench::WaitForLoad(window);
     });
     Samples unsorted, sorted, sort;
@@ -113,7 +113,8 @@ WindowFigures MeasureWindow(const QString& folder, int runs) {
     figures.sortedMs = sorted.median();
     figures.sortMs = sort.median();
     figures.peakMb = cartolux::bench::PeakResidentMb();
-    figures.rows = window.ListView1->rows()->rowCount();
+    figures.rows =
+        window.findChild<cartolux::RomListView*>(QStringLiteral("ListView1"))->rows()->rowCount();
     figures.messages = prompter.messages;
     return figures;
 }

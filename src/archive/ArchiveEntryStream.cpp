@@ -16,7 +16,7 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 int StreamArchiveEntry(const std::string& archivePath, const ArchiveEntry& entry,
                        const ChunkSink& sink) {
-    ArchiveHandle archive(archivePath);
+    ArchiveHandle archive(archivePath, ArchiveUse::Streams);
     if (!archive.seek(entry))
         return archive.error();
     if (archive.entrySize() > kLargestArchivedRom)

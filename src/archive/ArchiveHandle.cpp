@@ -1,6 +1,7 @@
 #include "archive/ArchiveHandle.h"
 
 #include "archive/ArchiveEntry.h"
+#include "archive/ArchiveInput.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -13,6 +14,8 @@ namespace cartolux {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+// Little more than a header place: reading an entry's first 66 KiB inflates about as much.
+constexpr std::size_t kStartBlockSize = 4 * 1024;
 
 locale_t Utf8Locale() {
     static const locale_t locale = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
@@ -52,8 +55,14 @@ archive* NewReader() {
 
 } // namespace
 
-ArchiveHandle::ArchiveHandle(const std::string& path)
-    : archive_(nullptr, archive_read_free) {
+ArchiveHandle::ArchiveHandle(const std::string& path, ArchiveUse use)
+    : input_(std::make_unique<ArchiveInput>(path, use == ArchiveUse::Starts ? kStartBlockSize
+                                                                            : kBlockSize))
+    , archive_(nullptr, archive_read_free) {
+    if (input_->error() != 0) {
+        fail(input_->error());
+        return;
+    }
     // The reader takes the character set names convert to when it is made.
     const Utf8Names utf8;
     archive_.reset(NewReader());
@@ -61,9 +70,11 @@ ArchiveHandle::ArchiveHandle(const std::string& path)
         fail(ENOMEM);
         return;
     }
-    if (archive_read_open_filename(archive_.get(), path.c_str(), kBlockSize) != ARCHIVE_OK)
+    if (input_->openReader(archive_.get()) != ARCHIVE_OK)
         failFromLibrary();
 }
+
+ArchiveHandle::~ArchiveHandle() = default;
 
 archive_entry* ArchiveHandle::next() {
     // An entry whose data was begun is read to its end, since the library cannot always skip
@@ -87,6 +98,11 @@ archive_entry* ArchiveHandle::next() {
     dataBegun_ = false;
     entrySize_ = EntrySize(current_);
     return current_;
+}
+
+bool ArchiveHandle::entriesApart() const {
+    return archive_ &&
+           (archive_format(archive_.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
 }
 
 bool ArchiveHandle::ahead(const ArchiveEntry& entry) const {

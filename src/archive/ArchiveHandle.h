@@ -13,13 +13,20 @@ struct archive_entry;
 namespace cartolux {
 
 struct ArchiveEntry;
+class ArchiveInput;
+
+// What an archive is opened for: reading the first bytes of its entries, or whole entries.
+enum class ArchiveUse { Starts, Streams };
 
 // One zip or 7z archive open for reading, walked forward entry by entry. Failures are errno
 // values: the system's for the file itself, EBADMSG for a damaged or truncated archive, EACCES
 // for an encrypted entry. The first failure is kept.
 class ArchiveHandle final {
 public:
-    explicit ArchiveHandle(const std::string& path);
+    explicit ArchiveHandle(const std::string& path, ArchiveUse use = ArchiveUse::Starts);
+    ~ArchiveHandle();
+    ArchiveHandle(const ArchiveHandle&) = delete;
+    ArchiveHandle& operator=(const ArchiveHandle&) = delete;
 
     int error() const { return error_; }
 
@@ -39,11 +46,15 @@ public:
     bool passRest();
 
     std::uint64_t entrySize() const { return entrySize_; }
+    // Whether each entry's data can be reached without reading the others' (a zip, unlike a
+    // solid 7z); known once next() gave an entry.
+    bool entriesApart() const;
 
 private:
     void fail(int code);
     void failFromLibrary();
 
+    std::unique_ptr<ArchiveInput> input_; // outlives the reader over it
     std::unique_ptr<archive, int (*)(archive*)> archive_;
     archive_entry* current_ = nullptr;
     bool dataBegun_ = false; // some, but not all, of the current entry's data is read

@@ -2,11 +2,12 @@
 
 #include "archive/CachedBlobs.h"
 #include "common/CacheDatabase.h"
+#include "common/Folders.h"
+#include "common/TextHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,8 +49,11 @@ constexpr const char* kStoreListing =
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
+// The folder an absolute path lies in, ending in "/", as the rows below it are found.
+std::string FolderKeyOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    AddTrailingSlash(folder);
+    return folder;
 }
 
 // The first path after all those below the folder: its trailing "/" raised by one.
@@ -64,14 +68,18 @@ std::string BlobText(sqlite3_stmt* s, int column) {
                 : std::string();
 }
 
-void BindKey(sqlite3_stmt* s, const ArchiveEntryKey& key) {
-    sqlite3_bind_blob64(s, 1, key.archivePath.data(), key.archivePath.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 2, SignedBits(key.index));
-    sqlite3_bind_int64(s, 3, SignedBits(key.archive.size));
-    sqlite3_bind_int64(s, 4, key.archive.modifiedNs);
-    sqlite3_bind_int64(s, 5, SignedBits(key.archive.inode));
-    sqlite3_bind_int64(s, 6, key.archive.changedNs);
-    sqlite3_bind_blob64(s, 7, key.name.data(), key.name.size(), SQLITE_TRANSIENT);
+void BindEntry(sqlite3_stmt* s, const std::string& archivePath, std::size_t index,
+               const FileKey& archive, const std::string& name, const CachedEntryBytes& bytes) {
+    sqlite3_bind_blob64(s, 1, archivePath.data(), archivePath.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, SignedBits(index));
+    sqlite3_bind_int64(s, 3, SignedBits(archive.size));
+    sqlite3_bind_int64(s, 4, archive.modifiedNs);
+    sqlite3_bind_int64(s, 5, SignedBits(archive.inode));
+    sqlite3_bind_int64(s, 6, archive.changedNs);
+    sqlite3_bind_blob64(s, 7, name.data(), name.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 8, SignedBits(bytes.length));
+    const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
+    sqlite3_bind_blob64(s, 9, packed.data(), packed.size(), SQLITE_TRANSIENT);
 }
 
 std::span<const std::uint8_t> BlobColumn(sqlite3_stmt* s, int column) {
@@ -146,7 +154,7 @@ template <typename Look>
 auto ArchiveHeaderCache::lookInFolderOf(const std::string& path, const Look& look) {
     {
         const std::shared_lock lock(mutex_);
-        if (loadedFolders_.contains(FolderOf(path)))
+        if (loadedFolders_.contains(FolderKeyOf(path)))
             return look();
     }
     const std::lock_guard lock(mutex_);
@@ -207,7 +215,7 @@ void ArchiveHeaderCache::keepFoundNow(
 }
 
 void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderKeyOf(path);
     if (folder.empty() || !loadedFolders_.insert(folder).second)
         return;
     loadFolder(folder);
@@ -267,24 +275,29 @@ void ArchiveHeaderCache::flush() {
         pending.entries.swap(pending_);
         pending.listings.swap(pendingEntries_);
     }
+    pending.known.swap(unwritten_);
     for (const auto& [key, bytes] : pending.entries)
         known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
     for (const auto& [file, entries] : pending.listings)
         knownEntries_[file.absolutePath] = {file.key, entries};
-    if (db_ && (!pending.entries.empty() || !pending.listings.empty()))
+    if (db_ && (!pending.entries.empty() || !pending.listings.empty() || !pending.known.empty()))
         write(pending);
 }
 
 void ArchiveHeaderCache::write(const Pending& pending) {
     const int code = InCacheTransaction(db_, [&] {
-        const int stored = StoreCacheRows(
+        int stored = StoreCacheRows(
             db_, kStore, pending.entries.size(), [&](sqlite3_stmt* s, std::size_t row) {
                 const auto& [key, bytes] = pending.entries[row];
-                BindKey(s, key);
-                sqlite3_bind_int64(s, 8, SignedBits(bytes.length));
-                const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
-                sqlite3_bind_blob64(s, 9, packed.data(), packed.size(), SQLITE_TRANSIENT);
+                BindEntry(s, key.archivePath, key.index, key.archive, key.name, bytes);
             });
+        if (stored == SQLITE_OK)
+            stored = StoreCacheRows(db_, kStore, pending.known.size(),
+                                    [&](sqlite3_stmt* s, std::size_t row) {
+                                        const auto& [place, known] = *pending.known[row];
+                                        BindEntry(s, place.first, place.second, known.first,
+                                                  known.second.name, known.second.bytes);
+                                    });
         if (stored != SQLITE_OK)
             return stored;
         return StoreCacheRows(

@@ -71,9 +71,16 @@ private:
     void knowFolderOf(const std::string& path);
     void loadFolder(const std::string& folder);
     void loadEntries(const std::string& folder);
+    // What the file holds of the folders asked for, and what was kept since.
+    struct Known {
+        std::string name;
+        CachedEntryBytes bytes;
+    };
+    using KnownEntries = std::map<std::pair<std::string, std::size_t>, std::pair<FileKey, Known>>;
     struct Pending {
         std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> entries;
         std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> listings;
+        std::vector<KnownEntries::const_iterator> known;
     };
     void write(const Pending& pending);
     void close();
@@ -81,12 +88,9 @@ private:
 
     mutable std::shared_mutex mutex_;
     sqlite3* db_ = nullptr;
-    // What the file holds of the folders asked for, and what was kept since.
-    struct Known {
-        std::string name;
-        CachedEntryBytes bytes;
-    };
-    std::map<std::pair<std::string, std::size_t>, std::pair<FileKey, Known>> known_;
+    KnownEntries known_;
+    // Kept found at once, not yet in the file: they are held once, in known_.
+    std::vector<KnownEntries::const_iterator> unwritten_;
     std::map<std::string, std::pair<FileKey, std::vector<ArchiveEntry>>> knownEntries_;
     std::set<std::string> loadedFolders_;
     // Kept since the last flush: found only from then on, as each is read once in a list.

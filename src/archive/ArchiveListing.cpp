@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <archive_entry.h>
+#include <thread>
+#include <utility>
 
 namespace cartolux {
 
@@ -33,7 +35,8 @@ struct Listing {
     // What the start reads read of each entry, as far as they went; nothing for an entry
     // whose start was not read.
     std::vector<std::optional<CachedEntryBytes>> starts;
-    int error = 0; // the archive could not be read
+    int error = 0;             // the archive could not be read
+    bool entriesApart = false; // a zip: its starts can be read apart from the listing
 };
 
 // Reads the start of the entry the archive stands at; nothing, the archive having failed,
@@ -52,21 +55,33 @@ bool StartReadable(archive_entry* entry) {
     return !archive_entry_is_encrypted(entry) && EntrySize(entry) <= kLargestArchivedRom;
 }
 
+// Enough entries that a thread of its own pays for walking to the first of them.
+constexpr std::size_t kEntriesPerThread = 256;
+constexpr unsigned kMostThreads = 8;
+// Each walk holds the library's own record of every entry, some 200 bytes each: the threads
+// together hold no more than this many.
+constexpr std::size_t kMostEntriesHeld = 200'000;
+
 // One walk over the archive's entries, reading each ROM entry's start with `read`, if any,
-// until one fails.
+// until one fails. A zip's first entries are read in the walk, so an archive of a few ROMs
+// is opened once; from the first that would fill a thread of their own on, ReadStartsApart
+// reads them.
 Listing ListArchive(const std::string& path, const EntryStartRead& read) {
     ArchiveHandle archive(path);
     Listing listing;
     while (archive_entry* entry = archive.next()) {
+        listing.entriesApart = archive.entriesApart();
         if (archive_entry_filetype(entry) != AE_IFREG)
             continue;
         const std::optional<std::string> name = EntryName(entry);
         if (name && !MatchesRomPattern(*name))
             continue;
         listing.namesConverted = listing.namesConverted && name.has_value();
+        const bool inWalk = read && listing.starts.size() == listing.entries.size() &&
+                            (!listing.entriesApart || listing.starts.size() < kEntriesPerThread);
         listing.entries.push_back({name.value_or(UnreadableEntryName(archive.index())),
                                    EntrySize(entry), archive.index()});
-        if (read)
+        if (inWalk)
             listing.starts.push_back(StartReadable(entry) ? ReadStart(archive, read)
                                                           : std::nullopt);
     }
@@ -74,17 +89,57 @@ Listing ListArchive(const std::string& path, const EntryStartRead& read) {
     return listing;
 }
 
+// Reads the starts of entries [begin, end) in one walk, walking afresh after a failure.
+void ReadStartsOf(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                  std::size_t begin, std::size_t end, const EntryStartRead& read,
+                  std::vector<std::optional<CachedEntryBytes>>& starts) {
+    std::optional<ArchiveHandle> archive;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (entries[i].size > kLargestArchivedRom)
+            continue;
+        if (!archive || !archive->ahead(entries[i]))
+            archive.emplace(path);
+        if (archive->seek(entries[i]))
+            starts[i] = ReadStart(*archive, read);
+    }
+}
+
+// A zip's entries are reached apart from each other, so the starts of a zip of many ROMs not
+// yet read are read by several threads, each walking its own run of them in order.
+void ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                     const EntryStartRead& read,
+                     std::vector<std::optional<CachedEntryBytes>>& starts) {
+    const std::size_t from = starts.size();
+    const std::size_t count = entries.size() - from;
+    starts.resize(entries.size());
+    const std::size_t most = std::min<std::size_t>(
+        std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads),
+        std::max<std::size_t>(kMostEntriesHeld / std::max<std::size_t>(entries.size(), 1), 1));
+    const std::size_t threads = std::clamp<std::size_t>(count / kEntriesPerThread, 1, most);
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&, t] {
+            ReadStartsOf(path, entries, from + count * t / threads,
+                         from + count * (t + 1) / threads, read, starts);
+        });
+    ReadStartsOf(path, entries, from, from + count / threads, read, starts);
+}
+
 // A damaged entry fails the reading of its own start later, as a damaged loose file fails,
 // not the listing: the archive is listed again without reading any start, and the starts read
-// before the damaged one are kept.
+// before the damaged one are kept; a zip's others are read apart.
 Listing ListAndRead(const std::string& path, const EntryStartRead& read) {
     Listing listing = ListArchive(path, read);
-    if (listing.error == 0 || listing.starts.empty())
-        return listing;
-    Listing plain = ListArchive(path, {});
-    plain.starts = std::move(listing.starts);
-    plain.starts.resize(std::min(plain.starts.size(), plain.entries.size()));
-    return plain;
+    if (listing.error != 0 && !listing.starts.empty()) {
+        Listing plain = ListArchive(path, {});
+        plain.starts = std::move(listing.starts);
+        plain.starts.resize(std::min(plain.starts.size(), plain.entries.size()));
+        listing = std::move(plain);
+    }
+    if (read && listing.error == 0 && listing.entriesApart &&
+        listing.starts.size() < listing.entries.size())
+        ReadStartsApart(path, listing.entries, read, listing.starts);
+    return listing;
 }
 
 } // namespace
@@ -108,15 +163,21 @@ bool StartsKnown(ArchiveHeaderCache& cache, const ArchiveFile& file,
     return true;
 }
 
-void KeepStarts(ArchiveHeaderCache& cache, const ArchiveFile& file, const Listing& listing) {
+// Handed over a batch at a time, each start freed as it goes: a zip of 100,000 ROMs never
+// holds its starts twice.
+void KeepStarts(ArchiveHeaderCache& cache, const ArchiveFile& file, Listing& listing) {
+    constexpr std::size_t kBatch = 1024;
     std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> read;
     for (std::size_t i = 0; i < listing.starts.size(); ++i) {
         const ArchiveEntry& entry = listing.entries[i];
         if (listing.starts[i])
             read.emplace_back(ArchiveEntryKey{file.absolutePath, file.key, entry.index, entry.name},
-                              *listing.starts[i]);
+                              std::move(*listing.starts[i]));
+        listing.starts[i].reset();
+        if (read.size() == kBatch || i + 1 == listing.starts.size())
+            cache.keepFoundNow(std::exchange(read, {}));
     }
-    cache.keepFoundNow(std::move(read));
+    listing.starts.clear();
 }
 
 } // namespace

@@ -37,10 +37,25 @@ bool CachedEntryBytes::read(std::uint64_t offset, std::span<std::uint8_t> out) c
     return false;
 }
 
+// Bytes that touch or overlap a window join it, so the reads of one header are one window.
 void CachedEntryBytes::add(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> held(bytes.size());
-    if (!read(offset, held))
-        windows.push_back({offset, {bytes.begin(), bytes.end()}});
+    const std::uint64_t end = offset + bytes.size();
+    for (ByteWindow& window : windows) {
+        const std::uint64_t windowEnd = window.offset + window.bytes.size();
+        if (offset > windowEnd || end < window.offset)
+            continue;
+        if (offset < window.offset)
+            window.bytes.insert(window.bytes.begin(), bytes.begin(),
+                                bytes.begin() +
+                                    static_cast<std::ptrdiff_t>(window.offset - offset));
+        if (end > windowEnd)
+            window.bytes.insert(window.bytes.end(),
+                                bytes.end() - static_cast<std::ptrdiff_t>(end - windowEnd),
+                                bytes.end());
+        window.offset = std::min(window.offset, offset);
+        return;
+    }
+    windows.push_back({offset, {bytes.begin(), bytes.end()}});
 }
 
 std::vector<std::uint8_t> PackWindows(const std::vector<ByteWindow>& windows) {

@@ -4,7 +4,6 @@
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
 
-#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -25,7 +24,8 @@ RomListModel::RomListModel(QObject* parent)
     : QAbstractTableModel(parent)
     , items_(std::make_shared<const std::vector<RomItem>>())
     , icon_(RowIcon())
-    , warningIcon_(WarningRowIcon()) {
+    , warningIcon_(WarningRowIcon())
+    , patchedIcon_(PatchedRowIcon()) {
     noOpinion_ = shared_.add({});
 }
 
@@ -82,6 +82,16 @@ std::string_view RomListModel::sortKey(int row, int column) const {
     return shared_.key(r.shared[SharedIndex(column)]);
 }
 
+QVariant RomListModel::tooltip(const Stored& row) const {
+    QStringList lines;
+    if (row.secondOpinion != noOpinion_)
+        lines << shared_.text(row.secondOpinion);
+    const std::string& runPatch = (*items_)[row.item].runPatch;
+    if (!runPatch.empty())
+        lines << QStringLiteral("Run applies the patch %1").arg(ReadableText(runPatch));
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
+}
+
 QVariant RomListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -93,9 +103,11 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != RomListColumn::WinName)
             return {};
-        return warned ? warningIcon_ : icon_;
+        if (warned)
+            return warningIcon_;
+        return (*items_)[r.item].runPatch.empty() ? icon_ : patchedIcon_;
     case Qt::ToolTipRole:
-        return warned ? QVariant(shared_.text(r.secondOpinion)) : QVariant();
+        return tooltip(r);
     case NameRole:
         return QByteArray::fromStdString((*items_)[r.item].winName);
     default:
@@ -192,15 +204,6 @@ void RomListModel::setLoading(bool loading) {
         return;
     loading_ = loading;
     emit loadingChanged(loading);
-}
-
-std::optional<int> RomListModel::rowNamed(const std::string& winName) const {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Stored& row) {
-        return (*items_)[row.item].winName == winName;
-    });
-    if (found == rows_.end())
-        return std::nullopt;
-    return static_cast<int>(found - rows_.begin());
 }
 
 // The row's old texts stay in the pool until the next load: a row read afresh is rare.

@@ -65,8 +65,6 @@ public:
     bool warned(int row) const;
     // The cell's place in the list's sort (SortKey of its text), made when the cell was set.
     std::string_view sortKey(int row, int column) const;
-    // The row of the item of that "Win Name", or nothing.
-    std::optional<int> rowNamed(const std::string& winName) const;
     // Shows what a fresh reading of the row's file gives, in place.
     void updateRow(int index, RomListCells cells, std::string secondOpinion,
                    std::optional<VerifyCells> verify);
@@ -92,6 +90,7 @@ private:
 
     const Stored& stored(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     QString cellText(const Stored& row, int column) const;
+    QVariant tooltip(const Stored& row) const;
     TextPool::Span addKey(const QString& text);
     void setCells(Stored& row, const RomListCells& cells, const std::string& secondOpinion);
     void setVerified(Stored& row, const VerifyCells& cells);
@@ -105,6 +104,7 @@ private:
     bool loading_ = false;
     QIcon icon_;
     QIcon warningIcon_;
+    QIcon patchedIcon_;
 };
 
 } // namespace cartolux

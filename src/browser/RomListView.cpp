@@ -216,6 +216,36 @@ void RomListView::showColumn(int column, bool shown) {
             shown);
 }
 
+std::vector<ColumnLayout> RomListView::columnLayout() const {
+    std::vector<ColumnLayout> columns;
+    for (int column = 0; column < RomListModel::kAllColumnCount; ++column)
+        columns.push_back({details_->columnWidth(column), columnShown(column)});
+    return columns;
+}
+
+void RomListView::setColumnLayout(const std::vector<ColumnLayout>& columns) {
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        const ColumnLayout& layout = columns[static_cast<std::size_t>(column)];
+        // A hidden column's width reads 0; it keeps the one it was made with.
+        if (layout.width > 0)
+            details_->setColumnWidth(column, layout.width);
+        showColumn(column, layout.shown);
+    }
+}
+
+std::vector<int> RomListView::columnOrder() const {
+    std::vector<int> order;
+    for (int place = 0; place < details_->header()->count(); ++place)
+        order.push_back(details_->header()->logicalIndex(place));
+    return order;
+}
+
+void RomListView::setColumnOrder(const std::vector<int>& order) {
+    QHeaderView* header = details_->header();
+    for (int place = 0; place < static_cast<int>(order.size()); ++place)
+        header->moveSection(header->visualIndex(order[static_cast<std::size_t>(place)]), place);
+}
+
 void RomListView::setMode(Mode mode) {
     mode_ = mode;
     if (mode == Details) {

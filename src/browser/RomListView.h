@@ -2,6 +2,7 @@
 
 #include "library/RomItem.h"
 #include "library/RomListColumn.h"
+#include "views/SavedLayout.h"
 
 #include <QModelIndexList>
 #include <QWidget>
@@ -66,6 +67,14 @@ public:
     void setFilter(const QString& text, int kind);
     // "12 of 4,000": the rows shown and the rows there are.
     QString filterCount() const;
+
+    // The width and visibility of every column, by column, as the details view has them.
+    std::vector<ColumnLayout> columnLayout() const;
+    // Puts back widths and the verification columns' visibility; the eight stay shown.
+    void setColumnLayout(const std::vector<ColumnLayout>& columns);
+    // The column at each place, left to right.
+    std::vector<int> columnOrder() const;
+    void setColumnOrder(const std::vector<int>& order);
 
 signals:
     // The clicked column's position, counted from 1.

@@ -1,6 +1,7 @@
 #include "common/CacheDatabase.h"
 
 #include "common/ConfigDirectory.h"
+#include "common/Folders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -62,22 +63,11 @@ Owner OwnerOf(const std::string& file) {
     return id == kApplicationId ? Owner::Us : id == 0 ? Owner::Unmarked : Owner::Other;
 }
 
-int IntPragma(sqlite3* db, const char* sql, int* value) {
-    const CacheStatement statement = PrepareCacheStatement(db, sql);
-    if (!statement)
-        return sqlite3_errcode(db);
-    const int step = sqlite3_step(statement.get());
-    if (step != SQLITE_ROW)
-        return step;
-    *value = sqlite3_column_int(statement.get(), 0);
-    return SQLITE_OK;
-}
-
 // A database without our mark is ours only when it holds no table, or is an older cache of
 // ours: a version set and no table but those our schema makes.
 bool UnmarkedIsOurs(sqlite3* db, const std::string& schema) {
     int version = 0;
-    if (IntPragma(db, "PRAGMA user_version", &version) != SQLITE_OK)
+    if (QueryCacheInteger(db, "PRAGMA user_version", &version) != SQLITE_OK)
         return false;
     const CacheStatement tables =
         PrepareCacheStatement(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
@@ -113,10 +103,10 @@ Opening Open(const std::string& file, const std::string& schema, int version, bo
     sqlite3_busy_timeout(*db, kBusyTimeoutMs);
     foreign = checkUnmarked && !UnmarkedIsOurs(*db, schema);
     int found = 0;
-    int code = foreign ? SQLITE_OK : IntPragma(*db, "PRAGMA user_version", &found);
+    int code = foreign ? SQLITE_OK : QueryCacheInteger(*db, "PRAGMA user_version", &found);
     // The version is in the file's header; the tables' own pages show whether it is whole.
     if (!foreign && code == SQLITE_OK && found == version)
-        code = IntPragma(*db, "SELECT count(*) FROM sqlite_schema", &found);
+        code = QueryCacheInteger(*db, "SELECT count(*) FROM sqlite_schema", &found);
     else if (!foreign && code == SQLITE_OK) {
         const std::string script = schema +
                                    "PRAGMA application_id = " + std::to_string(kApplicationId) +
@@ -140,12 +130,7 @@ void SayLeftAlone(const std::string& file) {
 } // namespace
 
 void MakeFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string folder = file.substr(0, slash);
-    MakeFolderOf(folder);
-    ::mkdir(folder.c_str(), 0700);
+    (void)MakeFolders(FolderOf(file));
 }
 
 std::string CacheFile(const std::string& name) {
@@ -176,6 +161,17 @@ sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, i
     if (foreign)
         SayLeftAlone(file);
     return db;
+}
+
+int QueryCacheInteger(sqlite3* db, const char* sql, int* value) {
+    const CacheStatement statement = PrepareCacheStatement(db, sql);
+    if (!statement)
+        return sqlite3_errcode(db);
+    const int step = sqlite3_step(statement.get());
+    if (step != SQLITE_ROW)
+        return step;
+    *value = sqlite3_column_int(statement.get(), 0);
+    return SQLITE_OK;
 }
 
 CacheStatement PrepareCacheStatement(sqlite3* db, const char* sql) {

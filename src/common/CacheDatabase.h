@@ -29,6 +29,10 @@ using CacheStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // Empty when the statement cannot be made.
 [[nodiscard]] CacheStatement PrepareCacheStatement(sqlite3* db, const char* sql);
 
+// The integer the first row of `sql` begins with, in `value`: the SQLite code it failed with,
+// SQLITE_OK once read.
+[[nodiscard]] int QueryCacheInteger(sqlite3* db, const char* sql, int* value);
+
 // Runs `work` in one write transaction, committed when it gives SQLITE_OK and rolled back when
 // it or the commit fails: the SQLite code of the failure, SQLITE_OK once committed.
 [[nodiscard]] int InCacheTransaction(sqlite3* db, const std::function<int()>& work);

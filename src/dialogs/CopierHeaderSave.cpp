@@ -1,24 +1,43 @@
 #include "dialogs/CopierHeaderSave.h"
 
-#include "edit/CopierHeaderTools.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
 namespace cartolux {
 
-void SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
-                                const std::string& name, CopierHeaderChange change) {
+namespace {
+
+const char* ExtensionOf(CopierHeaderChange change) {
+    return change == CopierHeaderChange::Strip ? "sfc" : "smc";
+}
+
+CopierToolResult Save(const std::string& input, const std::string& output,
+                      CopierHeaderChange change) {
+    return change == CopierHeaderChange::Strip ? StripCopierHeader(input, output)
+                                               : AddCopierHeader(input, output);
+}
+
+} // namespace
+
+CopierToolResult SaveWithCopierHeaderChangeInto(const std::string& input,
+                                                const std::string& outputFolder,
+                                                CopierHeaderChange change) {
+    return Save(input, CopierToolOutputPath(input, outputFolder, ExtensionOf(change)), change);
+}
+
+std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
+                                                      const std::string& name,
+                                                      CopierHeaderChange change) {
     const bool strip = change == CopierHeaderChange::Strip;
     const std::string input = folder + name;
-    const std::string suggested = CopierToolOutputPath(input, std::nullopt, strip ? "sfc" : "smc");
+    const std::string suggested = CopierToolOutputPath(input, std::nullopt, ExtensionOf(change));
     const QString filter = strip ? QStringLiteral("ROM images|*.sfc|All Files|*.*")
                                  : QStringLiteral("ROM images|*.smc|All Files|*.*");
     const std::optional<QString> chosen = prompter.saveFile(PathText(suggested), filter);
     if (!chosen)
-        return;
+        return std::nullopt;
     const std::string output = PathBytes(*chosen);
-    const CopierToolResult result =
-        strip ? StripCopierHeader(input, output) : AddCopierHeader(input, output);
+    const CopierToolResult result = Save(input, output, change);
     if (result.kind == CopierToolResult::Kind::Refused)
         prompter.message(PathText(result.message), QStringLiteral("Warning"),
                          MessageStyle::Information);
@@ -27,6 +46,9 @@ void SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
     else if (!result.note.empty())
         prompter.message(PathText("File '" + output + "' was written; " + result.note),
                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (result.kind != CopierToolResult::Kind::Written)
+        return std::nullopt;
+    return output;
 }
 
 } // namespace cartolux

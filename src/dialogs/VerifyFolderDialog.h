@@ -38,11 +38,11 @@ public:
         const std::vector<VerifyTarget>& targets, const VerifyRun& run)>;
     void setVerifying(Verifying verifying) { verifying_ = std::move(verifying); }
 
+private:
     QLabel* Caption;
     QProgressBar* Progress;
     QPushButton* Cancel;
 
-private:
     using Job = BackgroundJob<std::vector<VerifyOutcome>>;
 
     Verifying verifying_;

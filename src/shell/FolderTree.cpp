@@ -6,7 +6,9 @@
 #include "shell/FolderTreeModel.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <optional>
@@ -73,6 +75,10 @@ void FolderTree::showPath() {
         expand(parent);
     setCurrentIndex(index);
     scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // Sideways the view would show the folder's whole row and cut the start of every name
+    // above it; it moves only as far as the folder's name needs to start in its left half.
+    const int nameStart = visualRect(index).left() + horizontalScrollBar()->value();
+    horizontalScrollBar()->setValue(std::max(0, nameStart - viewport()->width() / 2));
     viewport()->update();
 }
 

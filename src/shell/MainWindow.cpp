@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveHeaderCache.h"
-#include "browser/FolderProgress.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -12,27 +11,35 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
+#include "dialogs/CollectionReportDialog.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/DatFilesDialog.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PatchSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
+#include "library/RomItemPatch.h"
 #include "library/RomListRow.h"
 #include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
+#include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
+#include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/VerifyTexts.h"
 #include "views/MainLayout.h"
+#include "views/SavedLayout.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -40,24 +47,25 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace cartolux {
 
@@ -134,7 +142,7 @@ void MainWindow::connectLoader() {
     fileList_.setArchiveHeaders(archiveHeaders_);
     loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
     connect(loader_, &RomListLoader::progressed, this,
-            [this](int index, int count) { loadProgress_->showNow(index, count); });
+            [this](int index, int count) { loadProgress_->show(index, count); });
     connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
     connect(loader_, &RomListLoader::completed, this,
             [this](std::size_t files, std::uint64_t bytes) {
@@ -255,7 +263,7 @@ void MainWindow::buildMenus() {
                 {QStringLiteral("&Properties..."), QStringLiteral("-"),
                  QStringLiteral("Save without copier header..."),
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
-                 QStringLiteral("-"), QStringLiteral("&Close")},
+                 QStringLiteral("Apply patch..."), QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
     mnuViewItems_ =
         addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
@@ -264,14 +272,15 @@ void MainWindow::buildMenus() {
                  QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
                  QStringLiteral("Look inside zip and 7z archives")},
                 &MainWindow::mnuViewItem);
-    mnuToolsItems_ =
-        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
-                 QStringLiteral("Verify &selected..."), QStringLiteral("-"),
-                 QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
-                 QStringLiteral("-"), QStringLiteral("&DAT files...")},
-                &MainWindow::mnuToolsItem);
+    mnuToolsItems_ = addMenu(
+        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+         QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
+         QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
+         QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+         QStringLiteral("Create patch..."), QStringLiteral("-"), QStringLiteral("&DAT files...")},
+        &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -352,6 +361,7 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
+    restoreLayout();
     setArchives(ReadArchivesSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
@@ -363,12 +373,52 @@ void MainWindow::Shutdown() {
         return;
     shutDown_ = true;
     loader_->cancel();
+    saveLayout();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
-                       SettingsFile());
+    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey,
+                       restoring_.value_or(Dir1->path()));
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
+}
+
+void MainWindow::restoreLayout() {
+    const SavedLayout layout = ReadSavedLayout(SettingsFile(), RomListModel::kAllColumnCount);
+    // A place on no screen of this session stays centred.
+    if (layout.window) {
+        const QRect place(layout.window->x, layout.window->y, layout.window->width,
+                          layout.window->height);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (std::any_of(screens.begin(), screens.end(), [&place](const QScreen* screen) {
+                return screen->availableGeometry().intersects(place);
+            }))
+            setGeometry(place);
+    }
+    if (layout.maximized.value_or(false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (layout.columns)
+        ListView1->setColumnLayout(*layout.columns);
+    if (layout.order)
+        ListView1->setColumnOrder(*layout.order);
+    if (layout.sort)
+        ListView1->sortBy(layout.sort->column,
+                          layout.sort->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (layout.viewMode)
+        setViewMode(*layout.viewMode);
+}
+
+void MainWindow::saveLayout() const {
+    const QRect place = normalGeometry();
+    SavedLayout layout{WindowPlace{place.x(), place.y(), place.width(), place.height()},
+                       isMaximized(),
+                       ListView1->columnLayout(),
+                       ListView1->columnOrder(),
+                       std::nullopt,
+                       static_cast<int>(ListView1->mode())};
+    if (ListView1->sorted())
+        layout.sort = ListSort{ListView1->sortKey(), ListView1->sortOrder() == Qt::DescendingOrder};
+    // A layout that cannot be stored is only not restored.
+    (void)WriteSavedLayout(SettingsFile(), layout);
 }
 
 void MainWindow::Form1_Terminate() {
@@ -502,40 +552,34 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     CentreOnScreen(Form5);
-    Form5->SSTab1->setCurrentIndex(tab);
+    Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
     Form5->exec();
 }
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog({[this] {
-                                       // The folder File1 was read from, not one chosen
-                                       // since whose reading has not ended.
-                                       return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error(),
-                                                            archiveHeaders_};
-                                   },
-                                   this,
-                                   [this](int index, int count, bool now) {
-                                       if (now)
-                                           saveProgress_->showNow(index, count);
-                                       else
-                                           saveProgress_->show(index, count);
-                                   },
-                                   [this] {
-                                       saveProgress_->hide();
-                                   }},
-                                  prompter_);
+        Form7 = new ListingDialog(
+            {[this] {
+                 // The folder File1 was read from, not one chosen
+                 // since whose reading has not ended.
+                 return ListingFolder{romFolder_, fileList_.items(), fileList_.path(),
+                                      fileList_.error(), archiveHeaders_};
+             },
+             this, [this](int index, int count) { saveProgress_->show(index, count); },
+             [this] {
+                 saveProgress_->hide();
+             }},
+            prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }
@@ -551,19 +595,94 @@ void MainWindow::LoadDats() {
         (void)dats_->load(path);
 }
 
+namespace {
+
+// A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector<RomItem>& items) {
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : items)
+        targets.push_back({ItemFilePath(folder, item), item.entry});
+    return targets;
+}
+
+bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(),
+                       [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
+}
+
+} // namespace
+
+std::vector<VerifyOutcome>
+MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    CentreOnScreen(VerifyForm);
+    return VerifyForm->run(targets);
+}
+
+bool MainWindow::datFilesSet() {
+    if (dats_)
+        return true;
+    prompter_.message(QStringLiteral("No DAT files are set: add them in Tools > DAT files..."),
+                      QStringLiteral("Warning"), MessageStyle::Information);
+    return false;
+}
+
+void MainWindow::ShowCollectionReport() {
+    if (!datFilesSet())
+        return;
+    const std::vector<RomItem> items = fileList_.items();
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<CollectionFile> files;
+    QString unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].check)
+            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+        else
+            unread += PathText(items[i].winName) + QLatin1Char('\n');
+    }
+    if (!unread.isEmpty())
+        prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
+                              unread,
+                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (!ReportForm)
+        ReportForm = new CollectionReportDialog(this, prompter_);
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+}
+
+void MainWindow::RenameToDatNames() {
+    if (!datFilesSet())
+        return;
+    // The selected rows' files, with every ROM of their archives so that the count is known.
+    std::set<std::string> selected;
+    for (const RomItem& item : ListView1->selectedItems())
+        selected.insert(item.fileName);
+    std::vector<RomItem> items;
+    for (const RomItem& item : fileList_.items()) {
+        if (selected.empty() || selected.contains(item.fileName))
+            items.push_back(item);
+    }
+    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    if (!RenameForm)
+        RenameForm = new DatRenameDialog(this, prompter_);
+    CentreOnScreen(RenameForm);
+    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+        Refresh();
+}
+
 void MainWindow::VerifyFolder() {
     VerifyItems(fileList_.items());
 }
 
 void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
-    if (!VerifyForm)
-        VerifyForm = new VerifyFolderDialog(this);
-    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
-    std::vector<VerifyTarget> targets;
-    for (const RomItem& item : items)
-        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
-    CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
     if (shutDown_)
         return;
 
@@ -611,6 +730,8 @@ void MainWindow::setArchives(bool lookInside) {
 
 // Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
 void MainWindow::ExtractSelectedRom() {
+    if (ListView1->selectedItems().size() > 1)
+        return ExtractSelectedInto();
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item || !item->entry)
         return;
@@ -624,6 +745,8 @@ void MainWindow::ExtractSelectedRom() {
             ExtractArchiveEntry(ItemFilePath(romFolder_, *item), *item->entry, target))
         prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
                           MessageStyle::Critical);
+    else
+        showNewFiles({target});
 }
 
 // A run that cannot start says why; the current directory stays where the run left it.
@@ -635,6 +758,7 @@ void MainWindow::RunSelectedRom() {
     const std::optional<RunFailure> failure =
         RunRom({executer.path, executer.command,
                 item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
@@ -650,20 +774,44 @@ void MainWindow::mnuFileItem(int index) {
         SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Extract)
         ExtractSelectedRom();
+    else if (index == FileMenu::ApplyPatch)
+        PatchSelectedRom(PatchStep::Apply);
     else if (index == FileMenu::Close)
         close();
 }
 
-void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+std::optional<RomItem> MainWindow::selectedLooseRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
-        return;
+        return std::nullopt;
     if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
         prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
                           MessageStyle::Information);
-        return;
+        return std::nullopt;
     }
-    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    return item;
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    if (ListView1->selectedItems().size() > 1)
+        return SaveSelectedInto(change);
+    if (const std::optional<RomItem> item = selectedLooseRom()) {
+        if (const std::optional<std::string> written =
+                SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change))
+            showNewFiles({*written});
+    }
+}
+
+// A new file in the folder shows in the list once it is read again.
+void MainWindow::PatchSelectedRom(PatchStep step) {
+    const std::optional<RomItem> item = selectedLooseRom();
+    if (!item)
+        return;
+    const bool written = step == PatchStep::Apply
+                             ? ApplyPatchToListedRom(prompter_, romFolder_, item->fileName)
+                             : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
+    if (written && !shutDown_)
+        Refresh();
 }
 
 void MainWindow::mnuViewItem(int index) {
@@ -692,8 +840,14 @@ void MainWindow::mnuToolsItem(int index) {
         FixChecksumOfSelected();
     else if (index == ToolsMenu::UndoLastChange)
         UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::CreatePatch)
+        PatchSelectedRom(PatchStep::Create);
     else if (index == ToolsMenu::DatFiles)
         ShowDatFiles();
+    else if (index == ToolsMenu::CollectionReport)
+        ShowCollectionReport();
+    else if (index == ToolsMenu::RenameToDatNames)
+        RenameToDatNames();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -33,6 +34,10 @@ class RomInfoDialog;
 class RomListLoader;
 class RomListView;
 class VerifyFolderDialog;
+class CollectionReportDialog;
+class DatRenameDialog;
+struct VerifyOutcome;
+struct VerifyTarget;
 
 // Form1, the only top-level window: folder choice, the ROM list, menus, toolbar and status bar.
 class MainWindow final : public QMainWindow {
@@ -68,12 +73,21 @@ public:
     void UndoLastChangeOfSelected();
     // Tools > "DAT files...".
     void ShowDatFiles();
+    // Tools > Collection report...: the listed files against the DAT files set, read through
+    // the verify dialog's background run for what the cache does not know.
+    void ShowCollectionReport();
+    // Tools > Rename to DAT names...: the selected files (or every file, without a selection)
+    // given their DAT names after the plan is shown; the list is read again.
+    void RenameToDatNames();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
     void ExtractSelectedRom();
+    // File > "Apply patch..." and Tools > "Create patch..." for the selected ROM.
+    enum class PatchStep { Apply, Create };
+    void PatchSelectedRom(PatchStep step);
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
@@ -94,21 +108,6 @@ public:
         startFolderFinding_ = std::move(finding);
     }
 
-    QToolBar* Toolbar1;
-    DriveList* Drive1;
-    FolderTree* Dir1;
-    RomListView* ListView1;
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
-    QLabel* StatusPanel1;
-    QLabel* StatusPanel2;
-    OptionsDialog* Form3;
-    PropertiesDialog* Form4 = nullptr; // made when first shown
-    RomInfoDialog* Form5;
-    ListingDialog* Form7 = nullptr;           // made when first shown
-    VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
-    DatFilesDialog* DatForm = nullptr;        // made when first shown
-
 signals:
     // A load of the ROM list ended: complete, stopped by a file, or cancelled.
     void loadFinished();
@@ -123,6 +122,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QToolBar* Toolbar1;
+    DriveList* Drive1;
+    FolderTree* Dir1;
+    RomListView* ListView1;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QLabel* StatusPanel1;
+    QLabel* StatusPanel2;
+    OptionsDialog* Form3;
+    PropertiesDialog* Form4 = nullptr; // made when first shown
+    RomInfoDialog* Form5;
+    ListingDialog* Form7 = nullptr;               // made when first shown
+    VerifyFolderDialog* VerifyForm = nullptr;     // made when first shown
+    DatFilesDialog* DatForm = nullptr;            // made when first shown
+    CollectionReportDialog* ReportForm = nullptr; // made when first shown
+    DatRenameDialog* RenameForm = nullptr;        // made when first shown
+
+    // The targets read on other threads behind the verify dialog's progress and Cancel.
+    std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
+    // Whether DAT files are set; if not the user is told where to set them.
+    bool datFilesSet();
     void buildControls();
     void buildToolbar();
     void buildMenus();
@@ -140,6 +160,10 @@ private:
     void ReadAndLoadRomList();
     void ShowPlatformError(int error);
     void Shutdown();
+    // The layout the settings keep: window place, columns, sort and view mode, each part only
+    // when it passed its checks.
+    void restoreLayout();
+    void saveLayout() const;
 
     void setViewMode(int mode);
     void checkViewItem(int mode);
@@ -148,6 +172,8 @@ private:
     // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
     void LookInsideArchives(bool lookInside);
     void ShowAbout();
+    // The selected ROM when it is a loose file; for one inside an archive the refusal is told.
+    std::optional<RomItem> selectedLooseRom();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
     void VerifyItems(const std::vector<RomItem>& items);
@@ -155,6 +181,14 @@ private:
     void refreshRows(const std::vector<RomItem>& items);
     // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
     void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
+    // Several selected files saved without or with a copier header, or extracted, into one
+    // folder chosen once, under the names each would be given beside its input.
+    void SaveSelectedInto(CopierHeaderChange change);
+    void ExtractSelectedInto();
+    // The folder to write many files into; nothing when cancelled.
+    std::optional<std::string> chooseOutputFolder();
+    // Files written: when one lies in the folder shown, the list is read again to show it.
+    void showNewFiles(const std::vector<std::string>& written);
 
     Prompter& prompter_;
     RomFileList fileList_;

@@ -1,7 +1,10 @@
 // The main window's commands on every selected file, and the rows they leave true.
+#include "archive/ArchiveExtraction.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/ErrorText.h"
 #include "dialogs/ChangeQuestion.h"
+#include "dialogs/CopierHeaderSave.h"
 #include "edit/ArchivedRomRefusal.h"
 #include "edit/ChangeUndo.h"
 #include "edit/ChecksumFixer.h"
@@ -13,7 +16,7 @@
 #include "widgets/QtText.h"
 
 #include <QLocale>
-#include <cerrno>
+#include <unordered_map>
 
 namespace cartolux {
 
@@ -96,6 +99,70 @@ void MainWindow::UndoLastChangeOfSelected() {
         reportDone(QStringLiteral("Last change undone"), done, refused);
 }
 
+std::optional<std::string> MainWindow::chooseOutputFolder() {
+    const std::optional<QString> chosen = prompter_.chooseFolder(PathText(romFolder_));
+    if (!chosen)
+        return std::nullopt;
+    return PathBytes(*chosen);
+}
+
+void MainWindow::SaveSelectedInto(CopierHeaderChange change) {
+    const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
+    const std::optional<std::string> folder = chooseOutputFolder();
+    if (!folder)
+        return;
+    std::vector<std::string> written;
+    std::vector<std::string> refused;
+    for (const RomItem& item : items) {
+        if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, item)) {
+            refused.push_back(archived->message);
+            continue;
+        }
+        const CopierToolResult result =
+            SaveWithCopierHeaderChangeInto(romFolder_ + item.fileName, *folder, change);
+        if (result.kind == CopierToolResult::Kind::Written)
+            written.push_back(result.output);
+        else
+            refused.push_back(result.message);
+    }
+    showNewFiles(written);
+    reportDone(change == CopierHeaderChange::Strip ? QStringLiteral("Saved without copier header")
+                                                   : QStringLiteral("Saved with copier header"),
+               written.size(), refused);
+}
+
+// The ROMs inside archives among the selected; a loose file has nothing to extract.
+void MainWindow::ExtractSelectedInto() {
+    std::vector<RomItem> items = ListView1->selectedItems();
+    std::erase_if(items, [](const RomItem& item) { return !item.entry; });
+    if (items.empty())
+        return;
+    const std::optional<std::string> folder = chooseOutputFolder();
+    if (!folder)
+        return;
+    const std::string place = folder->empty() || folder->back() == '/' ? *folder : *folder + "/";
+    std::vector<std::string> written;
+    std::vector<std::string> refused;
+    for (const RomItem& item : items) {
+        const std::string target = place + ExtractedFileName(item.entry->name);
+        if (const int error =
+                ExtractArchiveEntry(ItemFilePath(romFolder_, item), *item.entry, target))
+            refused.push_back(WriteErrorMessage(target, error));
+        else
+            written.push_back(target);
+    }
+    showNewFiles(written);
+    reportDone(QStringLiteral("Extracted"), written.size(), refused);
+}
+
+void MainWindow::showNewFiles(const std::vector<std::string>& written) {
+    const bool shown = std::any_of(written.begin(), written.end(), [this](const std::string& file) {
+        return file.substr(0, file.rfind('/') + 1) == romFolder_;
+    });
+    if (shown)
+        ReadAndLoadRomList();
+}
+
 void MainWindow::reportDone(const QString& verb, std::size_t done,
                             const std::vector<std::string>& refused) {
     QString text = verb + QStringLiteral(" in ") + FilesText(done) + QStringLiteral(".");
@@ -110,13 +177,17 @@ void MainWindow::reportDone(const QString& verb, std::size_t done,
 
 void MainWindow::refreshRows(const std::vector<RomItem>& items) {
     RomListModel* rows = ListView1->rows();
+    // Each row found once, however many of a large list were changed.
+    std::unordered_map<std::string, int> rowOf;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        rowOf.emplace(rows->item(row).winName, row);
     for (const RomItem& item : items) {
-        const std::optional<int> index = rows->rowNamed(item.winName);
+        const auto index = rowOf.find(item.winName);
         int error = 0;
         const std::optional<RomListReading> reading = ReadRomListRow(romFolder_, item, error);
-        if (!index || !reading)
+        if (index == rowOf.end() || !reading)
             continue;
-        std::optional<RomListModel::VerifyCells> verify = rows->verification(*index);
+        std::optional<RomListModel::VerifyCells> verify = rows->verification(index->second);
         // A row verified before shows what the file holds now.
         if (verify) {
             VerifyOutcome outcome{ItemPath(romFolder_, item), std::nullopt, 0};
@@ -125,7 +196,7 @@ void MainWindow::refreshRows(const std::vector<RomItem>& items) {
             if (outcome.check)
                 verify = VerifyCellTexts(outcome, dats_.get());
         }
-        rows->updateRow(*index, reading->cells, reading->secondOpinion, std::move(verify));
+        rows->updateRow(index->second, reading->cells, reading->secondOpinion, std::move(verify));
     }
 }
 

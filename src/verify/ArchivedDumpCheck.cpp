@@ -103,7 +103,7 @@ std::vector<ArchivedDumpOutcome> CheckArchivedDumps(const std::string& archivePa
         }
         // After a failure, or for an entry named twice, the walk begins again.
         if (!archive || !archive->ahead(entries[i]))
-            archive.emplace(archivePath);
+            archive.emplace(archivePath, ArchiveUse::Streams);
         outcome.check = CheckEntry(*archive, *archiveKey, entries[i], outcome.error);
     }
     return outcomes;

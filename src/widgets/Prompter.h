@@ -27,6 +27,9 @@ public:
     // confirmed it. Nothing when cancelled.
     virtual std::optional<QString> saveFile(const QString& fileName, const QString& filter) = 0;
 
+    // An existing folder, starting from `folder`; nothing when cancelled.
+    virtual std::optional<QString> chooseFolder(const QString& folder) = 0;
+
     // A font face, starting from `faceName`; nothing when cancelled.
     virtual std::optional<QString> chooseFont(const QString& faceName) = 0;
 };

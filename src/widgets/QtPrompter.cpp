@@ -65,6 +65,15 @@ std::optional<QString> QtPrompter::openFile(const QString& fileName) {
     return ChosenFile(dialog);
 }
 
+std::optional<QString> QtPrompter::chooseFolder(const QString& folder) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setDirectory(folder);
+    return ChosenFile(dialog);
+}
+
 std::optional<QString> QtPrompter::saveFile(const QString& fileName, const QString& filter) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

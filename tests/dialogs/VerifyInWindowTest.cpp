@@ -3,6 +3,7 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "dialogs/DatFilesDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
@@ -14,6 +15,8 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
+#include "verify/DatFile.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/DumpCheck.h"
@@ -33,6 +36,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace cartolux;
 using test::DumpRecipe;
@@ -101,6 +105,8 @@ private slots:
     void datFilesDialogKeepsTheDatFiles();
     void aChangeThatLosesTheDatMatchAsksFirst_data();
     void aChangeThatLosesTheDatMatchAsksFirst();
+    void datFilesThatAreNoFilesAreRefused_data();
+    void datFilesThatAreNoFilesAreRefused();
 };
 
 void VerifyInWindowTest::propertiesShowTheLines() {
@@ -136,12 +142,12 @@ void VerifyInWindowTest::romInfoFixesTheChecksum() {
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
-    QVERIFY(dialog.FixChecksum->isEnabled());
+    QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
-    dialog.FixChecksum->click();
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QVERIFY(prompter.shown.isEmpty());
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
-    QVERIFY(!dialog.FixChecksum->isEnabled());
+    QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
     const QByteArray after = test::ReadAll(folder.file("a bad.sfc"));
     int changed = 0;
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -156,15 +162,15 @@ void VerifyInWindowTest::romInfoOffersTheFixAfterWrite() {
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc")));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
-    QVERIFY(!dialog.FixChecksum->isEnabled());
+    QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
-    dialog.Text1->setText(QStringLiteral("ANOTHER TITLE"));
-    dialog.Command2->click();
+    test::RomInfoControls(&dialog).Text1()->setText(QStringLiteral("ANOTHER TITLE"));
+    test::RomInfoControls(&dialog).Command2()->click();
     QVERIFY2(prompter.shown.isEmpty(),
              prompter.shown.isEmpty() ? "" : qPrintable(prompter.shown[0].text));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
-    QVERIFY(dialog.FixChecksum->isEnabled());
-    dialog.FixChecksum->click();
+    QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
 }
 
@@ -174,7 +180,7 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c interleaved.sfc")));
-    dialog.FixChecksum->click();
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
     QVERIFY(prompter.shown[0].text.contains(folder.file("c interleaved.sfc")));
@@ -193,7 +199,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
     main.show();
-    RomListView* list = main.ListView1;
+    RomListView* list = test::WindowDriver(main).list();
     RomListModel* rows = list->rows();
     QCOMPARE(rows->rowCount(), 4);
     // The eight columns stay the default.
@@ -201,8 +207,8 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
         QVERIFY(!list->columnShown(column));
 
     main.mnuToolsItem(ToolsMenu::VerifyFolder);
-    QVERIFY(main.VerifyForm && !main.VerifyForm->isVisible());
-    QCOMPARE(main.VerifyForm->Progress->value(), 4);
+    QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
+    QCOMPARE(test::VerifyControls(test::WindowDriver(main).verify()).Progress()->value(), 4);
     QVERIFY(list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::Crc32));
     QVERIFY(!list->columnShown(VerifyColumn::DatName)); // no DAT files set
@@ -248,7 +254,7 @@ void VerifyInWindowTest::cancelEndsTheRun() {
     bool cancelled = false;
     QTimer::singleShot(0, &dialog, [&] {
         cancelled = dialog.isVisible();
-        dialog.Cancel->click();
+        test::VerifyControls(&dialog).Cancel()->click();
     });
     const std::vector<VerifyOutcome> outcomes = dialog.run(paths);
     QVERIFY(cancelled);
@@ -275,7 +281,7 @@ void VerifyInWindowTest::cancelGivesUpAHungRun() {
     bool shown = false;
     QTimer::singleShot(50, &dialog, [&] {
         shown = dialog.isVisible();
-        dialog.Cancel->click();
+        test::VerifyControls(&dialog).Cancel()->click();
     });
     QElapsedTimer running;
     running.start();
@@ -320,13 +326,12 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
     MainWindow main(prompter);
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
-    auto* details = main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    details->setCurrentIndex(details->model()->index(1, 0));
+    test::WindowDriver(main).selectRow(1);
     const auto gameShown = [&main] {
         QString game;
         QTimer::singleShot(0, &main, [&] {
-            game = Text(main.Form4, "DatGame");
-            main.Form4->Command1->click();
+            game = Text(test::WindowDriver(main).properties(), "DatGame");
+            test::PropertiesControls(test::WindowDriver(main).properties()).Command1()->click();
         });
         main.ShowProperties();
         return game;
@@ -368,13 +373,15 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
 
     // A stored DAT that went away says why in its row.
     QVERIFY(QFile::remove(second));
+    QString problem;
     QTimer::singleShot(0, &main, [&] {
         auto* dialog = main.findChild<QDialog*>(QStringLiteral("DatFilesDialog"));
         auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("DatList"));
-        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("cannot read it"));
+        problem = list->topLevelItem(0)->text(4);
         dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
     });
     main.mnuToolsItem(ToolsMenu::DatFiles);
+    QCOMPARE(problem, QStringLiteral("No such file or directory"));
 }
 
 void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst_data() {
@@ -430,6 +437,48 @@ void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst() {
     press->click();
     QCOMPARE(prompter.shown.size(), 2);
     QVERIFY(test::ReadAll(folder.file(file.toUtf8().constData())) != before);
+}
+
+void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused_data() {
+    QTest::addColumn<QString>("dat");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("{dats}/fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << QStringLiteral("{dats}")
+                            << QStringLiteral("is a folder, not a DAT file");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
+    QTest::newRow("huge") << QStringLiteral("{dats}/huge.dat") << QStringLiteral("too large");
+}
+
+// Each is refused with its reason at once when added, and shows its reason when the setting
+// already holds it; nothing waits on a FIFO or reads a device without end.
+void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused() {
+    QFETCH(QString, dat);
+    QFETCH(QString, reason);
+    const test::Sandbox sandbox;
+    const QString dats = sandbox.folder(QStringLiteral("dats"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dats + QStringLiteral("/fifo")).constData(), 0600), 0);
+    QFile huge(dats + QStringLiteral("/huge.dat"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(kLargestDatFile) + 1)); // sparse
+    huge.close();
+    dat.replace(QStringLiteral("{dats}"), dats);
+
+    test::ScriptedPrompter prompter;
+    DatFilesDialog dialog(nullptr, prompter);
+    dialog.fill();
+    prompter.fileAnswers = {dat};
+    dialog.findChild<QPushButton*>(QStringLiteral("AddDat"))->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(prompter.shown[0].text.contains(dat) && prompter.shown[0].text.contains(reason),
+             qPrintable(prompter.shown[0].text));
+    const std::string settings = QFile::encodeName(sandbox.settingsFile()).toStdString();
+    QVERIFY(ReadDatSetting(settings).empty());
+
+    QCOMPARE(WriteDatSetting(settings, {QFile::encodeName(dat).toStdString()}), 0);
+    dialog.fill();
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DatList"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QVERIFY(list->topLevelItem(0)->text(4).startsWith(reason));
 }
 
 QTEST_MAIN(VerifyInWindowTest)

@@ -32,23 +32,9 @@ folder="$work/my \"ROM\" folder"
 "$make_samples" "$folder"
 settings="$XDG_CONFIG_HOME/cartolux/Cartlx.ini"
 
-# Xvfb picks a free display and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/session.sh"
+start_xvfb
 
-start() {
-    (cd "$folder" && exec "$program") &
-    app_pid=$!
-    timeout 30 xdotool search --sync --onlyvisible --name '^Cartolux$' >/dev/null ||
-        fail "no Cartolux window"
-    sleep 1
-}
 
 ended() {
     for _ in $(seq "$1"); do
@@ -80,7 +66,6 @@ if [ -n "$shots" ]; then
     import -window "$window" "$shots/main-window.png"
 fi
 
-main_window() { xdotool search --onlyvisible --name '^Cartolux$' | head -n1; }
 
 # Tools > Generate file listing..., Save, and the file's name typed into the save dialog. The
 # listing must be what the command-line tool writes for the same folder.

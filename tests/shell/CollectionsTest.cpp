@@ -3,6 +3,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "browser/RomRowFilter.h"
+#include "common/ProfileFile.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuItems.h"
 #include "support/DumpImages.h"
@@ -10,6 +11,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -61,9 +63,7 @@ struct Collection {
     }
 
     QByteArray now(const QString& name) const { return test::ReadAll(folder + "/" + name); }
-    QTreeView* details() const {
-        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    }
+    QTreeView* details() const { return test::WindowDriver(*main).details(); }
     void tools(int item) const {
         main->findChild<QAction*>(QStringLiteral("mnuToolsItem") + QString::number(item))
             ->trigger();
@@ -88,6 +88,8 @@ private slots:
     void cancelFixesNothing();
     void filterNarrowsTheRows_data();
     void filterNarrowsTheRows();
+    void theLayoutSurvivesARestart();
+    void manyFilesAreSavedIntoOneFolder();
 };
 
 // Shift and Ctrl as in a file manager; the commands on one file take the current row.
@@ -100,19 +102,20 @@ void CollectionsTest::theListTakesManyRows() {
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     c.details()->selectionModel()->setCurrentIndex(third, QItemSelectionModel::Select |
                                                               QItemSelectionModel::Rows);
-    QCOMPARE(c.main->ListView1->selectedItems().size(), std::size_t{2});
-    QCOMPARE(c.main->ListView1->selectedItem()->winName, std::string("c good.sfc"));
-    c.main->ListView1->selectAll();
-    QCOMPARE(c.main->ListView1->selectedItems().size(), std::size_t{4});
+    QCOMPARE(test::WindowDriver(*c.main).list()->selectedItems().size(), std::size_t{2});
+    QCOMPARE(test::WindowDriver(*c.main).list()->selectedItem()->winName,
+             std::string("c good.sfc"));
+    test::WindowDriver(*c.main).list()->selectAll();
+    QCOMPARE(test::WindowDriver(*c.main).list()->selectedItems().size(), std::size_t{4});
 }
 
 // One question naming how many, one summary; the rows show the new checksum state at once, and
 // undo gives every changed file back byte for byte.
 void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     Collection c;
-    c.main->ListView1->selectAll();
+    test::WindowDriver(*c.main).list()->selectAll();
     c.tools(ToolsMenu::VerifySelected);
-    const RomListModel* rows = c.main->ListView1->rows();
+    const RomListModel* rows = test::WindowDriver(*c.main).list()->rows();
     QVERIFY(rows->verification(0) && (*rows->verification(0))[0].rfind("bad", 0) == 0);
 
     c.prompter.answers = {MessageAnswer::Ok};
@@ -141,7 +144,7 @@ void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
 
 void CollectionsTest::cancelFixesNothing() {
     Collection c;
-    c.main->ListView1->selectAll();
+    test::WindowDriver(*c.main).list()->selectAll();
     c.prompter.answers = {MessageAnswer::Cancel};
     c.tools(ToolsMenu::FixChecksum);
     QCOMPARE(c.prompter.shown.size(), 1);
@@ -178,9 +181,9 @@ void CollectionsTest::filterNarrowsTheRows() {
     QFETCH(QStringList, rows);
     QFETCH(QString, count);
     Collection c;
-    c.main->ListView1->selectAll();
+    test::WindowDriver(*c.main).list()->selectAll();
     c.tools(ToolsMenu::VerifySelected);
-    const QString files = c.main->StatusPanel1->text();
+    const QString files = test::WindowDriver(*c.main).fileCount()->text();
     auto* field = c.main->findChild<QLineEdit*>(QStringLiteral("Filter"));
     QVERIFY(field);
     QCOMPARE(field->accessibleName(), QStringLiteral("Filter"));
@@ -188,7 +191,81 @@ void CollectionsTest::filterNarrowsTheRows() {
     QTest::keyClicks(field, text);
     QCOMPARE(c.shown(), rows);
     QCOMPARE(c.main->findChild<QLabel*>(QStringLiteral("FilterCount"))->text(), count);
-    QCOMPARE(c.main->StatusPanel1->text(), files);
+    QCOMPARE(test::WindowDriver(*c.main).fileCount()->text(), files);
+}
+
+// Window size and place, a sort by Size, the view mode and the columns, kept in [Layout]; a bad
+// value there is ignored and the rest still restored.
+void CollectionsTest::theLayoutSurvivesARestart() {
+    Collection c;
+    RomListView* list = test::WindowDriver(*c.main).list();
+    c.main->setGeometry(40, 50, 700, 520);
+    c.main->ListView1_ColumnClick(RomListColumn::Size + 1);
+    c.main->mnuViewItem(ViewMenu::List);
+    list->showColumn(VerifyColumn::Crc32, true);
+    std::vector<ColumnLayout> columns = list->columnLayout();
+    columns[RomListColumn::Name].width = 321;
+    list->setColumnLayout(columns);
+    std::vector<int> order = list->columnOrder();
+    std::swap(order[0], order[1]);
+    list->setColumnOrder(order);
+    const Qt::SortOrder sorted = list->sortOrder();
+    c.main->close();
+
+    const auto reopened = [&c] {
+        test::ScriptedPrompter prompter;
+        auto main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        return main;
+    };
+    {
+        const std::unique_ptr<MainWindow> again = reopened();
+        RomListView* restored = test::WindowDriver(*again).list();
+        QCOMPARE(again->geometry(), QRect(40, 50, 700, 520));
+        QVERIFY(restored->sorted());
+        QCOMPARE(restored->sortKey(), int{RomListColumn::Size});
+        QCOMPARE(restored->sortOrder(), sorted);
+        QCOMPARE(restored->mode(), RomListView::List);
+        QVERIFY(restored->columnShown(VerifyColumn::Crc32));
+        QVERIFY(!restored->columnShown(VerifyColumn::Checksum));
+        QCOMPARE(restored->columnLayout()[RomListColumn::Name].width, 321);
+        QCOMPARE(restored->columnOrder(), order);
+        again->close();
+    }
+    const std::string settings = c.sandbox.settingsFile().toStdString();
+    QCOMPARE(WriteSetting(settings, "Layout", "ViewMode", "9"), 0);
+    QCOMPARE(WriteSetting(settings, "Layout", "Window", "40,50,huge,520"), 0);
+    const std::unique_ptr<MainWindow> third = reopened();
+    QCOMPARE(test::WindowDriver(*third).list()->mode(), RomListView::Details);
+    QCOMPARE(test::WindowDriver(*third).list()->sortKey(), int{RomListColumn::Size});
+    QVERIFY(third->geometry() != QRect(40, 50, 700, 520));
+}
+
+// One folder asked for all; a file written into the folder shown appears in the list.
+void CollectionsTest::manyFilesAreSavedIntoOneFolder() {
+    Collection c;
+    test::WindowDriver(*c.main).list()->selectAll();
+    c.prompter.folderAnswers = {std::nullopt, c.folder};
+    const auto save = [&c] {
+        c.main->mnuFileItem(FileMenu::SaveWithoutCopierHeader);
+        QVERIFY(test::WaitForRomList(*c.main));
+    };
+    save();
+    QCOMPARE(c.prompter.folderAsked.size(), 1);
+    QCOMPARE(c.prompter.folderAsked[0].start, c.folder + "/");
+    QVERIFY(c.prompter.shown.isEmpty());
+    QVERIFY(c.prompter.saveAsked.isEmpty());
+
+    save();
+    QCOMPARE(c.prompter.folderAsked.size(), 2);
+    QCOMPARE(c.prompter.shown.size(), 1);
+    QVERIFY2(c.prompter.shown[0].text.startsWith(
+                 QStringLiteral("Saved without copier header in 1 file.\nRefused: 3 files.\n")),
+             qPrintable(c.prompter.shown[0].text));
+    QVERIFY(c.shown().contains(QStringLiteral("b bad.sfc")));
+    QCOMPARE(c.shown().size(), 5);
+    for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
+        QCOMPARE(c.now(file.key()), file.value());
 }
 
 QTEST_MAIN(CollectionsTest)

@@ -1,5 +1,7 @@
 // The folder tree's own reading: the folders of a folder from its entries alone, and the tree
 // model over them.
+#include "shell/FolderTree.h"
+
 #include "common/Subfolders.h"
 #include "shell/FolderTreeModel.h"
 #include "support/Files.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -52,6 +55,7 @@ private slots:
     }
 
     void namesThatAreNotUtf8();
+    void aDeepFolderShowsTheStartOfItsName();
 
     void modelFindsAPathAndGivesItBack() {
         test::TemporaryFolder folder;
@@ -119,6 +123,29 @@ private slots:
 
 // A folder whose name is not UTF-8 beside its UTF-8 twin: shown readably, found and given back
 // by its own bytes, never taken for the twin.
+// Eight levels down in a tree of the designed width: the folder's name starts inside the view,
+// and the view moves sideways no further than that takes.
+void FolderTreeTest::aDeepFolderShowsTheStartOfItsName() {
+    test::TemporaryFolder root;
+    QString deep = root.path();
+    for (int level = 1; level <= 8; ++level)
+        deep += QStringLiteral("/level %1 of the collection").arg(level);
+    QVERIFY(QDir().mkpath(deep));
+    FolderTree tree(nullptr);
+    tree.resize(161, 227);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QCOMPARE(tree.setPath(QFile::encodeName(deep).toStdString()), 0);
+    QTest::qWait(50);
+    const QModelIndex current = tree.currentIndex();
+    QVERIFY(current.isValid());
+    const QRect name = tree.visualRect(current);
+    QVERIFY2(name.left() >= 0 && name.left() <= tree.viewport()->width() / 2,
+             qPrintable(QString::number(name.left())));
+    const int shift = tree.horizontalScrollBar()->value();
+    QVERIFY(shift == 0 || name.left() == tree.viewport()->width() / 2);
+}
+
 void FolderTreeTest::namesThatAreNotUtf8() {
     test::TemporaryFolder temporary;
     const std::string root = test::NativePath(temporary.path());

@@ -28,6 +28,11 @@ std::optional<QString> ScriptedPrompter::saveFile(const QString& fileName, const
     return NextAnswer(fileAnswers);
 }
 
+std::optional<QString> ScriptedPrompter::chooseFolder(const QString& folder) {
+    folderAsked.append({folder, QString()});
+    return NextAnswer(folderAnswers);
+}
+
 std::optional<QString> ScriptedPrompter::chooseFont(const QString& faceName) {
     fontAsked.append({faceName, QString()});
     return NextAnswer(fontAnswers);

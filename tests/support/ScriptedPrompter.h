@@ -26,6 +26,7 @@ public:
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
     std::optional<QString> openFile(const QString& fileName) override;
     std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;
+    std::optional<QString> chooseFolder(const QString& folder) override;
     std::optional<QString> chooseFont(const QString& faceName) override;
 
     QList<MessageAnswer> answers;
@@ -37,6 +38,8 @@ public:
     QList<Asked> openAsked;
     QList<Asked> saveAsked;
     QList<Asked> fontAsked;
+    QList<std::optional<QString>> folderAnswers;
+    QList<Asked> folderAsked;
 };
 
 } // namespace cartolux::test

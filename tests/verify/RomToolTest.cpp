@@ -21,12 +21,7 @@ namespace {
 
 using Run = test::RomToolRun;
 
-QList<QByteArray> Lines(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.pop_back();
-    return lines;
-}
+using test::Lines;
 
 } // namespace
 
@@ -115,7 +110,10 @@ void RomToolTest::jsonHasExactlyTheKeys() {
 
 void RomToolTest::folderInTheListsOrderAndAnUnreadableFile() {
     const Run result = run({QStringLiteral("verify"), QStringLiteral("--format=json"), roms()});
-    QCOMPARE(result.exitCode, 2); // no such option
+    QCOMPARE(result.exitCode, 0); // "--opt=value" is "--opt value"
+    QCOMPARE(Lines(result.out).size(), 2);
+    QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--no-archives=1"), roms()}).exitCode,
+             2);
 
     const QString missing = root_->filePath(QStringLiteral("missing.sfc"));
     const Run both = run({QStringLiteral("verify"), QStringLiteral("--format"),
@@ -186,7 +184,6 @@ void RomToolTest::badArguments_data() {
     QTest::newRow("no path") << QStringList{"verify"};
     QTest::newRow("unknown format") << QStringList{"verify", "--format", "xml", "x.sfc"};
     QTest::newRow("dat without file") << QStringList{"verify", "x.sfc", "--dat"};
-    QTest::newRow("dat that is no DAT") << QStringList{"verify", "--dat", "{roms}", "x.sfc"};
     QTest::newRow("fix without file") << QStringList{"fix-checksum"};
 }
 
@@ -204,8 +201,7 @@ void RomToolTest::aFlagCanBeAnOptionsValue() {
     const Run result = run({QStringLiteral("verify"), QStringLiteral("--dat"),
                             QStringLiteral("--no-archives"), roms()});
     QCOMPARE(result.exitCode, 2);
-    QVERIFY2(result.err.startsWith("cartolux-rom: cannot use the DAT --no-archives: "),
-             result.err.constData());
+    QVERIFY2(result.err.startsWith("cartolux-rom: --no-archives: "), result.err.constData());
 }
 
 void RomToolTest::fixChecksum() {

@@ -21,16 +21,25 @@ ReadOperands(Arguments arguments, std::span<const CommandOption> options, const 
             optionsEnded = true;
             continue;
         }
-        const auto option = std::ranges::find(options, argument, &CommandOption::name);
+        // "--opt=value" says in one argument what "--opt value" says in two.
+        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
+        const std::string_view name = argument.substr(0, equals);
+        const auto option = std::ranges::find(options, name, &CommandOption::name);
         if (option == options.end()) {
-            complaint = "unknown option " + std::string(argument);
+            complaint = "unknown option " + std::string(name);
             return std::nullopt;
         }
-        if (option->takesValue && i + 1 == arguments.size()) {
+        if (equals != argument.npos && !option->takesValue) {
+            complaint = std::string(name) + " takes no value";
+            return std::nullopt;
+        }
+        if (option->takesValue && equals == argument.npos && i + 1 == arguments.size()) {
             complaint = option->missingValue;
             return std::nullopt;
         }
-        const std::string_view value = option->takesValue ? arguments[++i] : "";
+        const std::string_view value = !option->takesValue       ? std::string_view()
+                                       : equals != argument.npos ? argument.substr(equals + 1)
+                                                                 : std::string_view(arguments[++i]);
         if (std::optional<std::string> problem = take(option->name, value)) {
             complaint = std::move(*problem);
             return std::nullopt;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string_view>
 
 namespace cartolux::rom {
@@ -17,5 +20,17 @@ void Complain(std::string_view message);
 
 // The message for a bad argument, then the command's usage; returns kBadArguments.
 int BadArguments(std::string_view message, std::string_view usage);
+
+// "cartolux-rom: MESSAGE" and a line that points to the command's --help; returns
+// kBadArguments.
+int UsageError(std::string_view message, std::string_view command);
+
+// A progress line on standard error ("verifying 120 of 4000") when it is a terminal, put right
+// at most ten times a second and cleared at the end; nothing otherwise.
+[[nodiscard]] std::function<void(std::size_t done, std::size_t total)> TerminalProgress();
+
+// When the arguments ask for the command's help before any "--", prints its usage: whether it
+// did.
+[[nodiscard]] bool PrintedHelp(std::span<char* const> arguments, std::string_view usage);
 
 } // namespace cartolux::rom

@@ -2,20 +2,14 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
+#include "RomTargets.h"
 #include "VerifyReport.h"
-#include "archive/ArchiveHeaderCache.h"
-#include "archive/ArchiveListing.h"
-#include "common/FolderOpenError.h"
-#include "library/RomFileList.h"
 #include "verify/DatIndex.h"
-#include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
+#include "verify/VerifyTexts.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace cartolux::rom {
@@ -25,7 +19,7 @@ const std::string_view kVerifyUsage =
     "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
     "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
     "    the data without the copier header, and with --dat the game of the DAT\n"
-    "    files whose SHA-1 it has; --format json gives one object per line. The\n"
+    "    files it matches; --format json gives one object per line. The\n"
     "    ROMs inside zip and 7z files are checked too, unless --no-archives\n";
 
 namespace {
@@ -36,16 +30,6 @@ struct VerifyArguments {
     bool archives = true;
     std::vector<std::string> paths;
 };
-
-std::optional<ReportFormat> FormatNamed(std::string_view name) {
-    if (name == "text")
-        return ReportFormat::Text;
-    if (name == "csv")
-        return ReportFormat::Csv;
-    if (name == "json")
-        return ReportFormat::Json;
-    return std::nullopt;
-}
 
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
@@ -59,10 +43,10 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
             parsed.dats.emplace_back(value);
         } else if (option == "--no-archives") {
             parsed.archives = false;
-        } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
+        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
             parsed.format = *format;
         } else {
-            return "--format takes text, csv or json, not " + std::string(value);
+            return UnknownFormat(value);
         }
         return std::nullopt;
     };
@@ -74,71 +58,15 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
     return parsed;
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The ROMs inside an archive named on the command line; false, said, when it cannot be read.
-bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) {
-    int error = 0;
-    const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(path, error);
-    if (!entries) {
-        Complain("cannot read " + path + ": " + std::strerror(error));
-        return false;
-    }
-    for (const ArchiveEntry& entry : *entries)
-        targets.push_back({path, entry});
-    return true;
-}
-
-// Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
-// it; false when a folder or an archive could not be read, or not whole.
-bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
-                 std::vector<VerifyTarget>& targets) {
-    bool allRead = true;
-    // Archives a folder holds are listed once; the lists are kept for the next run.
-    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
-    for (const std::string& path : paths) {
-        if (!IsFolder(path)) {
-            if (archives && IsArchiveName(path))
-                allRead = ExpandArchive(path, targets) && allRead;
-            else
-                targets.push_back({path, std::nullopt});
-            continue;
-        }
-        if (const int error = FolderOpenError(path)) {
-            Complain("cannot read " + path + ": " + std::strerror(error));
-            allRead = false;
-            continue;
-        }
-        RomFileList list;
-        list.setArchives(archives);
-        list.setArchiveHeaders(archiveHeaders);
-        list.setPath(path);
-        // A folder that can be read but not searched lists no file it holds.
-        if (const int error = list.error()) {
-            Complain("cannot read " + path + ": " + std::strerror(error));
-            allRead = false;
-        }
-        const std::string folder = path.back() == '/' ? path : path + '/';
-        for (const RomItem& item : list.items()) {
-            if (item.archiveError != 0) {
-                Complain("cannot read " + folder + item.fileName + ": " +
-                         std::strerror(item.archiveError));
-                allRead = false;
-                continue;
-            }
-            targets.push_back({folder + item.fileName, item.entry});
-        }
-    }
-    return allRead;
-}
-
-// An archive whose data does not fit its CRC32 or its sizes says so in plain words.
-std::string VerifyErrorText(int error) {
-    const std::string text = std::strerror(error);
-    return error == EBADMSG ? "damaged archive (" + text + ")" : text;
+// The text shows every match ("Game [baddump] +1"), JSON and CSV the first game's name alone.
+std::optional<std::string> DatColumn(ReportFormat format, const DatIndex& dats,
+                                     const DumpCheck& check) {
+    const std::vector<DatEntry> matches = dats.matchesOf(check);
+    if (format == ReportFormat::Text)
+        return matches.empty() ? std::nullopt : std::optional(DatMatchesText(dats, matches));
+    if (matches.empty())
+        return std::nullopt;
+    return dats.game(matches.front()).name;
 }
 
 } // namespace
@@ -150,17 +78,12 @@ int RunVerify(Arguments arguments) {
         return BadArguments(complaint, kVerifyUsage);
 
     DatIndex dats;
-    for (const std::string& dat : parsed->dats) {
-        std::string why;
-        if (!dats.load(dat, &why))
-            return BadArguments("cannot use the DAT " + dat + ": " + why, kVerifyUsage);
-    }
+    if (!LoadDats(parsed->dats, dats))
+        return kBadArguments;
 
     std::vector<VerifyTarget> targets;
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
-    VerifyCache cache;
-    const std::vector<VerifyOutcome> outcomes =
-        VerifyFiles(targets, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
 
     // Written in one go, not a write per file; what was written before a complaint comes before
     // it.
@@ -173,9 +96,9 @@ int RunVerify(Arguments arguments) {
             allRead = false;
             continue;
         }
-        const std::optional<std::string> game =
-            parsed->dats.empty() ? std::nullopt : dats.gameOf(outcome.check->digest.sha1);
-        report += ReportLine(parsed->format, outcome.path, *outcome.check, game);
+        report += ReportLine(
+            parsed->format, outcome.path, *outcome.check,
+            parsed->dats.empty() ? std::nullopt : DatColumn(parsed->format, dats, *outcome.check));
     }
     Print(report);
     return allRead ? kDone : kFailed;

@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+# Reads the running window through the accessibility bus, as a screen reader does: the ROM list
+# takes a selection of many rows (the toolkit here tells it by taking them, not by a state), and the field named "Filter" narrows its rows as text is put in.
+import sys
+import time
+
+import pyatspi
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def find(node, wanted, depth=0):
+    if node is None or depth > 40:
+        return None
+    try:
+        if wanted(node):
+            return node
+        children = node.childCount
+    except Exception:
+        return None
+    for i in range(children):
+        found = find(node.getChildAtIndex(i), wanted, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(150):
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name and "cartolux" in app.name.lower():
+                return app
+        time.sleep(0.2)
+    fail("no Cartolux application on the accessibility bus")
+
+
+def rows(table):
+    return table.queryTable().nRows
+
+
+def wait_for(what, check):
+    for _ in range(50):
+        if check():
+            return
+        time.sleep(0.1)
+    fail(what)
+
+
+def the_list(app):
+    table_roles = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
+    lists = find(app, lambda n: n.getRole() in table_roles and n.name == "ROMs")
+    if lists is None:
+        fail("no list named ROMs")
+    return lists
+
+
+def column_named(table, name):
+    for column in range(table.nColumns):
+        header = table.getColumnHeader(column)
+        if header is not None and header.name == name:
+            return column, header
+    fail("no column %r" % name)
+
+
+def check_list(app, expected, text, shown):
+    lists = the_list(app)
+    total = rows(lists)
+    if total != expected:
+        fail("the list has %d rows, not %d" % (total, expected))
+    # Two rows selected through the table, as an assistive tool selects them: a list that takes
+    # one row only refuses the second.
+    table = lists.queryTable()
+    if not (table.addRowSelection(0) and table.addRowSelection(2)):
+        fail("the ROM list refused a second selected row")
+    wait_for("the ROM list does not hold two selected rows", lambda: table.nSelectedRows == 2)
+
+    field = find(app, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.name == "Filter")
+    if field is None:
+        fail("no text field named Filter")
+    field.queryEditableText().setTextContents(text)
+    wait_for("the filter did not narrow the list to %d rows" % shown,
+             lambda: rows(lists) == shown)
+    count = find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL and " of " in (n.name or ""))
+    if count is None or count.name != "%d of %d" % (shown, total):
+        fail("the filter's count says %r" % (count.name if count else None))
+    field.queryEditableText().setTextContents("")
+    wait_for("the emptied filter did not show every row", lambda: rows(lists) == total)
+    print("list of %d rows taking two selected; Filter %r shows %d" % (total, text, shown))
+
+
+def header_middle(app, name):
+    _, header = column_named(the_list(app).queryTable(), name)
+    box = header.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    print("%d %d" % (box.x + box.width // 2, box.y + box.height // 2))
+
+
+def sort_order(app, name):
+    table = the_list(app).queryTable()
+    column, _ = column_named(table, name)
+    texts = [table.getAccessibleAt(row, column).name.lower() for row in range(table.nRows)]
+    if texts == sorted(texts) and texts != sorted(texts, reverse=True):
+        print("ascending")
+    elif texts == sorted(texts, reverse=True) and texts != sorted(texts):
+        print("descending")
+    else:
+        fail("column %r is not sorted: %r" % (name, texts))
+
+
+app = application()
+command = sys.argv[1]
+if command == "list":
+    check_list(app, int(sys.argv[2]), sys.argv[3], int(sys.argv[4]))
+elif command == "header":
+    header_middle(app, sys.argv[2])
+elif command == "sorted":
+    sort_order(app, sys.argv[2])
+else:
+    fail("unknown command " + command)
