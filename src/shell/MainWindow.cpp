@@ -284,7 +284,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::Form1_Load() {
+void MainWindow::Form1_Load(const std::optional<std::string>& givenFolder) {
     CentreOnScreen(this);
     const Settings shown{Form3->executerSettings(), Dir1->path()};
     std::string notice;
@@ -313,6 +313,12 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
+    if (givenFolder) {
+        const std::string kept = Dir1->path();
+        Drive1->setDriveOfPath(PathText(*givenFolder));
+        if (Dir1->setPath(*givenFolder) == 0)
+            givenFolder_ = {Dir1->path(), kept};
+    }
     Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     setArchives(Form3->Check1->isChecked());
     Form5->fillLicenseeChoices();
@@ -326,8 +332,10 @@ void MainWindow::Shutdown() {
     shutDown_ = true;
     loader_->cancel();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, restoring_.value_or(Dir1->path()),
-                       SettingsFile());
+    std::string folder = restoring_.value_or(Dir1->path());
+    if (givenFolder_ && folder == givenFolder_->first)
+        folder = givenFolder_->second;
+    (void)WriteSetting(kSettingsSection, kRomFolderKey, folder, SettingsFile());
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);

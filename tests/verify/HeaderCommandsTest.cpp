@@ -103,9 +103,9 @@ void HeaderCommandsTest::badArguments_data() {
     QTest::newRow("strip, no file")
         << QStringList{"strip-header"} << QByteArray("cartolux-rom: no FILE given\n");
     QTest::newRow("add, -o alone") << QStringList{"add-header", "x.sfc", "-o"}
-                                   << QByteArray("cartolux-rom: -o needs a folder\n");
+                                   << QByteArray("cartolux-rom: option '-o' needs a value\n");
     QTest::newRow("unknown option") << QStringList{"strip-header", "--force", "x.smc"}
-                                    << QByteArray("cartolux-rom: unknown option --force\n");
+                                    << QByteArray("cartolux-rom: unknown option '--force'\n");
     QTest::newRow("info, bad format") << QStringList{"info", "--format", "csv", "x.sfc"}
                                       << QByteArray("cartolux-rom: --format takes text or json\n");
     QTest::newRow("info, no file")
@@ -118,7 +118,7 @@ void HeaderCommandsTest::badArguments() {
     const Run run = RunRomTool(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(message), run.err.constData());
-    QVERIFY(run.err.contains("\nUsage: cartolux-rom " + arguments.first().toUtf8()));
+    QCOMPARE(run.err, message + "Try 'cartolux-rom --help' for more information.\n");
     QCOMPARE(run.out, QByteArray());
 }
 
@@ -156,7 +156,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     QCOMPARE(text.exitCode, 0);
     QVERIFY(text.out.contains("\nHeader check:       Looks like HiROM without a copier header\n"));
     // The located title is 21 zero bytes, which a terminal is not sent.
-    QVERIFY(text.out.contains("\nLocated title:      .....................\n"));
+    QVERIFY(text.out.contains("\nLocated title:      " + QByteArray("\\x00").repeated(21) + "\n"));
 }
 
 void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
@@ -164,7 +164,7 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     test::WriteRom(dir.path(), "good.sfc", {.title = "GOOD"});
     const Run run = RunRomTool({"info", dir.filePath("gone.sfc"), dir.filePath("good.sfc")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "cartolux-rom: cannot read " + dir.filePath("gone.sfc").toUtf8() +
+    QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
 }

@@ -3,7 +3,6 @@
 #include "Commands.h"
 #include "common/WholeFile.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace cartolux::rom {
@@ -24,14 +23,15 @@ int StandardOutputError() {
 }
 
 void Complain(std::string_view message) {
-    std::fprintf(stderr, "cartolux-rom: %.*s\n", static_cast<int>(message.size()), message.data());
+    cli::Complain(kProgram, message);
 }
 
-int BadArguments(std::string_view message, std::string_view usage) {
-    Complain(message);
-    std::fprintf(stderr, "\nUsage: cartolux-rom %.*s", static_cast<int>(usage.size()),
-                 usage.data());
-    return kBadArguments;
+std::string FileReason(std::string_view file, std::string_view reason) {
+    return std::string(file) + ": " + std::string(reason);
+}
+
+int BadArguments(std::string_view message) {
+    return cli::UsageError(kProgram, message);
 }
 
 } // namespace cartolux::rom

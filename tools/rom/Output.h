@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace cartolux::rom {
@@ -12,10 +13,15 @@ void Print(std::string_view text);
 // The errno of the write to standard output that failed, or 0.
 [[nodiscard]] int StandardOutputError();
 
+inline constexpr std::string_view kProgram = "cartolux-rom";
+
 // Prints "cartolux-rom: MESSAGE" on standard error.
 void Complain(std::string_view message);
 
-// The message for a bad argument, then the command's usage; returns kBadArguments.
-int BadArguments(std::string_view message, std::string_view usage);
+// "FILE: REASON", the message for a file that could not be read or written.
+[[nodiscard]] std::string FileReason(std::string_view file, std::string_view reason);
+
+// "cartolux-rom: MESSAGE" and where the usage is, on standard error; returns kBadArguments.
+int BadArguments(std::string_view message);
 
 } // namespace cartolux::rom

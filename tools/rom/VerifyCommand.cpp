@@ -4,6 +4,7 @@
 #include "Output.h"
 #include "VerifyReport.h"
 #include "archive/ArchiveListing.h"
+#include "cli/FileProgress.h"
 #include "common/FolderOpenError.h"
 #include "library/RomFileList.h"
 #include "verify/DatIndex.h"
@@ -20,12 +21,14 @@
 namespace cartolux::rom {
 
 const std::string_view kVerifyUsage =
-    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] PATH...\n"
+    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] [--quiet] PATH...\n"
     "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
     "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
     "    the data without the copier header, and with --dat the game of the DAT\n"
     "    files whose SHA-1 it has; --format json gives one object per line. The\n"
-    "    ROMs inside zip and 7z files are checked too, unless --no-archives\n";
+    "    ROMs inside zip and 7z files are checked too, unless --no-archives. On a\n"
+    "    terminal it shows its progress on standard error, and it ends with a\n"
+    "    summary there; --quiet shows neither\n";
 
 namespace {
 
@@ -33,6 +36,7 @@ struct VerifyArguments {
     std::vector<std::string> dats;
     ReportFormat format = ReportFormat::Text;
     bool archives = true;
+    bool quiet = false;
     std::vector<std::string> paths;
 };
 
@@ -49,15 +53,16 @@ std::optional<ReportFormat> FormatNamed(std::string_view name) {
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
-    static constexpr CommandOption kOptions[] = {Valued("--dat", "--dat needs a value"),
-                                                 Valued("--format", "--format needs a value"),
-                                                 Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"),
+                                          Flag("--no-archives"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat") {
             parsed.dats.emplace_back(value);
         } else if (option == "--no-archives") {
             parsed.archives = false;
+        } else if (option == "--quiet") {
+            parsed.quiet = true;
         } else if (const std::optional<ReportFormat> format = FormatNamed(value)) {
             parsed.format = *format;
         } else {
@@ -83,7 +88,7 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
     int error = 0;
     const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(path, error);
     if (!entries) {
-        Complain("cannot read " + path + ": " + std::strerror(error));
+        Complain(FileReason(path, std::strerror(error)));
         return false;
     }
     for (const ArchiveEntry& entry : *entries)
@@ -105,7 +110,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
             continue;
         }
         if (const int error = FolderOpenError(path)) {
-            Complain("cannot read " + path + ": " + std::strerror(error));
+            Complain(FileReason(path, std::strerror(error)));
             allRead = false;
             continue;
         }
@@ -114,14 +119,13 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
         if (const int error = list.error()) {
-            Complain("cannot read " + path + ": " + std::strerror(error));
+            Complain(FileReason(path, std::strerror(error)));
             allRead = false;
         }
         const std::string folder = path.back() == '/' ? path : path + '/';
         for (const RomItem& item : list.items()) {
             if (item.archiveError != 0) {
-                Complain("cannot read " + folder + item.fileName + ": " +
-                         std::strerror(item.archiveError));
+                Complain(FileReason(folder + item.fileName, std::strerror(item.archiveError)));
                 allRead = false;
                 continue;
             }
@@ -129,6 +133,23 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         }
     }
     return allRead;
+}
+
+struct VerifyTally {
+    std::size_t good = 0;
+    std::size_t badChecksum = 0;
+    std::size_t notInDat = 0;
+    std::size_t unreadable = 0;
+};
+
+void PrintVerifySummary(std::size_t checked, const VerifyTally& tally, bool quiet) {
+    const cli::Tally tallies[] = {{"good", tally.good},
+                                  {"bad checksum", tally.badChecksum},
+                                  {"not in the DAT", tally.notInDat},
+                                  {"unreadable", tally.unreadable}};
+    cli::PrintSummary(kProgram,
+                      std::to_string(checked) + (checked == 1 ? " file" : " files") + " checked",
+                      tallies, quiet);
 }
 
 // An archive whose data does not fit its CRC32 or its sizes says so in plain words.
@@ -143,32 +164,49 @@ int RunVerify(Arguments arguments) {
     std::string complaint;
     const std::optional<VerifyArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
-        return BadArguments(complaint, kVerifyUsage);
+        return BadArguments(complaint);
 
     DatIndex dats;
     for (const std::string& dat : parsed->dats) {
         std::string why;
-        if (!dats.load(dat, &why))
-            return BadArguments("cannot use the DAT " + dat + ": " + why, kVerifyUsage);
+        if (!dats.load(dat, &why)) {
+            Complain(FileReason(dat, why));
+            return kFailed;
+        }
     }
 
     std::vector<VerifyTarget> targets;
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
     VerifyCache cache;
-    const std::vector<VerifyOutcome> outcomes =
-        VerifyFiles(targets, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
+    std::vector<VerifyOutcome> outcomes;
+    {
+        cli::FileProgress progress(targets.size(), parsed->quiet);
+        outcomes = VerifyFiles(
+            targets,
+            {.threads = DefaultVerifyThreads(),
+             .cache = &cache,
+             .progress = [&](std::size_t done,
+                             std::size_t) { progress.update(done, TargetPath(targets[done - 1])); },
+             .cancel = nullptr});
+    }
 
+    VerifyTally tally;
     Print(ReportHead(parsed->format));
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
-            Complain("cannot read " + outcome.path + ": " + VerifyErrorText(outcome.error));
+            Complain(FileReason(outcome.path, VerifyErrorText(outcome.error)));
+            ++tally.unreadable;
             allRead = false;
             continue;
         }
         const std::optional<std::string> game =
             parsed->dats.empty() ? std::nullopt : dats.gameOf(outcome.check->digest.sha1);
+        ++(outcome.check->checksumOk() ? tally.good : tally.badChecksum);
+        if (!parsed->dats.empty() && !game)
+            ++tally.notInDat;
         Print(ReportLine(parsed->format, outcome.path, *outcome.check, game));
     }
+    PrintVerifySummary(outcomes.size(), tally, parsed->quiet);
     return allRead ? kDone : kFailed;
 }
 
