@@ -1,6 +1,7 @@
 #include "dialogs/VerifyFolderDialog.h"
 
 #include "verify/VerifyCache.h"
+#include "widgets/QtText.h"
 #include "widgets/Twips.h"
 
 #include <QLabel>
@@ -49,11 +50,21 @@ VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     Caption->setGeometry(TwipsRect(this, 120, 120, 4560, 255));
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setAccessibleName(QStringLiteral("Files verified"));
     Progress->setGeometry(TwipsRect(this, 120, 480, 4560, 255));
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setGeometry(TwipsRect(this, 3465, 960, 1215, 375));
     connect(Cancel, &QPushButton::clicked, this, &VerifyFolderDialog::reject);
+}
+
+void VerifyFolderDialog::showDone(std::size_t done, const std::string& last) {
+    const std::size_t total = static_cast<std::size_t>(Progress->maximum());
+    const QString count = QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(total);
+    const QString name = PathText(last.substr(last.rfind('/') + 1));
+    const QString shown = name.isEmpty() ? count : count + QStringLiteral(": ") + name;
+    Caption->setText(Caption->fontMetrics().elidedText(shown, Qt::ElideMiddle, Caption->width()));
+    Caption->setToolTip(PathText(last));
 }
 
 void VerifyFolderDialog::reject() {
@@ -75,6 +86,7 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     Cancel->setEnabled(true);
     Progress->setRange(0, static_cast<int>(targets.size()));
     Progress->setValue(0);
+    showDone(0, {});
 
     // The window's thread only shows the progress; the dialog ends when the work has ended.
     std::thread([job, verify = verifying_] {
@@ -90,7 +102,9 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     QTimer poll;
     poll.setInterval(kPollInterval);
     connect(&poll, &QTimer::timeout, this, [this, job] {
-        Progress->setValue(static_cast<int>(job->progress.load()));
+        const std::size_t done = job->progress.load();
+        Progress->setValue(static_cast<int>(done));
+        showDone(done, done > 0 ? TargetPath(job->targets[done - 1]) : std::string());
         if (job->done)
             accept();
     });

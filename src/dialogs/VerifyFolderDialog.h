@@ -43,6 +43,9 @@ public:
     struct Job;
 
 private:
+    // "Verifying ROMs... 3 of 12: NAME", the name of the last file done.
+    void showDone(std::size_t done, const std::string& last);
+
     Verifying verifying_;
     std::shared_ptr<Job> job_; // while a run is on
 };

@@ -27,6 +27,7 @@
 #include "shell/MenuItems.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
+#include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
 #include "views/MainLayout.h"
 #include "widgets/Icons.h"
@@ -541,6 +542,8 @@ void MainWindow::VerifyFolder() {
     ListView1->showColumn(VerifyColumn::Crc32, true);
     if (dats_)
         ListView1->showColumn(VerifyColumn::DatName, true);
+    prompter_.message(QString::fromStdString(VerifySummaryText(TallyOf(outcomes, dats_.get()))),
+                      QStringLiteral("Verify folder"), MessageStyle::Information);
 }
 
 void MainWindow::ShowOptions() {

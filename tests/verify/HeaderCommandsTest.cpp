@@ -136,8 +136,8 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     for (const QByteArray& line : lines) {
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         QVERIFY2(!object.isEmpty(), line.constData());
-        const QString name = QFileInfo(object["file"].toString()).fileName();
-        if (object.contains("headerCheck"))
+        const QString name = QFileInfo(object["path"].toString()).fileName();
+        if (object.contains("header_check"))
             checked << name;
         if (name.startsWith("GSU"))
             QCOMPARE(object["chip"].toString(), QStringLiteral("SuperFX (GSU)"));
@@ -146,7 +146,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
             QCOMPARE(object["mapping"].toString(), QStringLiteral("HiROM, SlowROM (0x21)"));
             QCOMPARE(object["located"].toString(),
                      QStringLiteral("LoROM with a copier header, at 0x81C0"));
-            QCOMPARE(object["locatedType"].toString(), QStringLiteral("LoROM/ROM"));
+            QCOMPARE(object["located_type"].toString(), QStringLiteral("LoROM/ROM"));
         }
     }
     checked.sort();

@@ -88,15 +88,9 @@ void FileProgress::clear() {
     drawn_ = false;
 }
 
-void PrintSummary(std::string_view program, std::string_view head, std::span<const Tally> tallies,
-                  bool quiet) {
-    if (quiet)
-        return;
-    std::string line = std::string(program) + ": " + std::string(head) + ":";
-    for (const Tally& tally : tallies)
-        line += (&tally == &tallies.front() ? " " : ", ") + std::to_string(tally.count) + " " +
-                std::string(tally.what);
-    Write(line + "\n");
+void PrintSummary(std::string_view program, std::string_view summary, bool quiet) {
+    if (!quiet)
+        Write(std::string(program) + ": " + std::string(summary) + "\n");
 }
 
 } // namespace cartolux::cli

@@ -4,7 +4,6 @@
 // when that is a terminal, and a summary line at the end.
 #include <chrono>
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,13 +34,7 @@ private:
     std::chrono::steady_clock::time_point lastDrawn_{};
 };
 
-struct Tally {
-    std::string_view what; // "good", "bad checksum"
-    std::size_t count;
-};
-
-// "NAME: HEAD: 9 good, 2 bad checksum, 1 unreadable" on standard error, unless `quiet`.
-void PrintSummary(std::string_view program, std::string_view head, std::span<const Tally> tallies,
-                  bool quiet);
+// "NAME: SUMMARY" on standard error, unless `quiet`; SummaryText (common/) words it.
+void PrintSummary(std::string_view program, std::string_view summary, bool quiet);
 
 } // namespace cartolux::cli

@@ -60,7 +60,7 @@ std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) 
 // The full header view, and below the located place what the list's rules read there, in the
 // words of the Properties dialog.
 std::vector<DetailLine> InfoLines(const std::string& file, const PropertiesFacts& facts) {
-    std::vector<DetailLine> lines = {{"file", "File", file}};
+    std::vector<DetailLine> lines = {{"path", "File", file}};
     for (const DetailLine& line : facts.details) {
         lines.push_back(line);
         if (line.key != "located")
@@ -89,10 +89,28 @@ std::string TextOf(const std::vector<DetailLine>& lines) {
     return text;
 }
 
+// The header's keys are written as the dialogs name their fields ("romSize"); JSON keys of every
+// tool are snake_case ("rom_size").
+std::string SnakeCase(std::string_view key) {
+    std::string snake;
+    for (const char c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            snake += '_';
+            snake += static_cast<char>(c - 'A' + 'a');
+        } else {
+            snake += c;
+        }
+    }
+    return snake;
+}
+
 std::string JsonOf(const std::vector<DetailLine>& lines) {
-    std::vector<JsonMember> members;
+    std::vector<std::string> keys;
     for (const DetailLine& line : lines)
-        members.push_back({line.key, JsonString(line.value)});
+        keys.push_back(SnakeCase(line.key));
+    std::vector<JsonMember> members;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        members.push_back({keys[i], JsonString(lines[i].value)});
     return JsonObject(members) + "\n";
 }
 

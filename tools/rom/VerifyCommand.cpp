@@ -10,6 +10,7 @@
 #include "verify/DatIndex.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
+#include "verify/VerifySummary.h"
 
 #include <cerrno>
 #include <cstring>
@@ -135,23 +136,6 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
     return allRead;
 }
 
-struct VerifyTally {
-    std::size_t good = 0;
-    std::size_t badChecksum = 0;
-    std::size_t notInDat = 0;
-    std::size_t unreadable = 0;
-};
-
-void PrintVerifySummary(std::size_t checked, const VerifyTally& tally, bool quiet) {
-    const cli::Tally tallies[] = {{"good", tally.good},
-                                  {"bad checksum", tally.badChecksum},
-                                  {"not in the DAT", tally.notInDat},
-                                  {"unreadable", tally.unreadable}};
-    cli::PrintSummary(kProgram,
-                      std::to_string(checked) + (checked == 1 ? " file" : " files") + " checked",
-                      tallies, quiet);
-}
-
 // An archive whose data does not fit its CRC32 or its sizes says so in plain words.
 std::string VerifyErrorText(int error) {
     const std::string text = std::strerror(error);
@@ -190,23 +174,20 @@ int RunVerify(Arguments arguments) {
              .cancel = nullptr});
     }
 
-    VerifyTally tally;
     Print(ReportHead(parsed->format));
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
             Complain(FileReason(outcome.path, VerifyErrorText(outcome.error)));
-            ++tally.unreadable;
             allRead = false;
             continue;
         }
         const std::optional<std::string> game =
             parsed->dats.empty() ? std::nullopt : dats.gameOf(outcome.check->digest.sha1);
-        ++(outcome.check->checksumOk() ? tally.good : tally.badChecksum);
-        if (!parsed->dats.empty() && !game)
-            ++tally.notInDat;
         Print(ReportLine(parsed->format, outcome.path, *outcome.check, game));
     }
-    PrintVerifySummary(outcomes.size(), tally, parsed->quiet);
+    cli::PrintSummary(kProgram,
+                      VerifySummaryText(TallyOf(outcomes, parsed->dats.empty() ? nullptr : &dats)),
+                      parsed->quiet);
     return allRead ? kDone : kFailed;
 }
 
