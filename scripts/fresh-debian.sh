@@ -27,6 +27,8 @@ else
     keep=0
 fi
 mkdir -p "$root"
+# The root of a system: everyone may enter it (mktemp makes it for its owner alone).
+chmod 755 "$root"
 
 mounted=()
 cleanup() {

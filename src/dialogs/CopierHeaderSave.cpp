@@ -1,5 +1,6 @@
 #include "dialogs/CopierHeaderSave.h"
 
+#include "common/FreeFileName.h"
 #include "edit/CopierHeaderTools.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -10,10 +11,11 @@ void SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
                                 const std::string& name, CopierHeaderChange change) {
     const bool strip = change == CopierHeaderChange::Strip;
     const std::string input = folder + name;
-    const std::string suggested = CopierToolOutputPath(input, std::nullopt, strip ? "sfc" : "smc");
+    const std::string suggested =
+        FreeFileName(CopierToolOutputPath(input, std::nullopt, strip ? "sfc" : "smc"));
     const QString filter = strip ? QStringLiteral("ROM images|*.sfc|All Files|*.*")
                                  : QStringLiteral("ROM images|*.smc|All Files|*.*");
-    const std::optional<QString> chosen = prompter.saveFile(PathText(suggested), filter);
+    const std::optional<QString> chosen = prompter.saveNewFile(PathText(suggested), filter);
     if (!chosen)
         return;
     const std::string output = PathBytes(*chosen);

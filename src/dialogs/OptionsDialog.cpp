@@ -66,6 +66,7 @@ void OptionsDialog::buildGeneralTab() {
 
     Command3 = new QPushButton(QStringLiteral("..."), programs);
     Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setAccessibleName(QStringLiteral("Choose the ROM executer"));
     Command3->setGeometry(TwipsRect(this, 4140, 600, 255, 375));
     connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
 
@@ -90,6 +91,7 @@ void OptionsDialog::buildGeneralTab() {
     datLabel->setBuddy(DatFiles);
     ChooseDat = new QPushButton(QStringLiteral("..."), general);
     ChooseDat->setObjectName(QStringLiteral("ChooseDat"));
+    ChooseDat->setAccessibleName(QStringLiteral("Add a DAT file"));
     ChooseDat->setGeometry(TabPlace(SSTab1, 4380, 3480, 255, 375));
     connect(ChooseDat, &QPushButton::clicked, this, &OptionsDialog::ChooseDat_Click);
 

@@ -7,6 +7,7 @@
 #include "common/AnswerWithin.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
+#include "common/FreeFileName.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
@@ -33,6 +34,7 @@
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
+#include "widgets/RadioAccessible.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -51,6 +53,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -190,6 +193,10 @@ void MainWindow::buildToolbar() {
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(button.tooltip));
+        // One view is on at a time: the four read as one group of radio buttons.
+        if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(action));
+            tool && viewButton)
+            ReadAsRadioButton(tool);
         // The buttons have no caption, so a screen reader says the tooltip.
         Toolbar1->widgetForAction(action)->setAccessibleName(action->toolTip());
         if (viewButton) {
@@ -198,6 +205,9 @@ void MainWindow::buildToolbar() {
             viewButtons_->addAction(action);
         }
     }
+    // The button that shows the buttons a narrow window has no room for.
+    if (auto* more = Toolbar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* action) { Toolbar1_ButtonClick(action->data().toString()); });
 }
@@ -273,6 +283,8 @@ void MainWindow::buildStatusBar() {
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(3);
     }
+    if (auto* grip = bar->findChild<QSizeGrip*>())
+        grip->setAccessibleName(QStringLiteral("Resize the window"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -566,9 +578,9 @@ void MainWindow::ExtractSelectedRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item || !item->entry)
         return;
-    const std::optional<QString> chosen =
-        prompter_.saveFile(PathText(romFolder_ + ExtractedFileName(item->entry->name)),
-                           QStringLiteral("All Files|*.*"));
+    const std::optional<QString> chosen = prompter_.saveNewFile(
+        PathText(FreeFileName(romFolder_ + ExtractedFileName(item->entry->name))),
+        QStringLiteral("All Files|*.*"));
     if (!chosen)
         return;
     const std::string target = PathBytes(*chosen);

@@ -15,6 +15,7 @@ public:
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
     std::optional<QString> openFile(const QString& fileName) override;
     std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;
+    std::optional<QString> saveNewFile(const QString& fileName, const QString& filter) override;
     std::optional<QString> chooseFont(const QString& faceName) override;
 
 private:
