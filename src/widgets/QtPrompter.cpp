@@ -52,6 +52,16 @@ std::optional<QString> ChosenFile(QFileDialog& dialog) {
     return dialog.selectedFiles().constFirst();
 }
 
+// A save dialog that starts from `fileName`, with the filters of `filter`.
+std::optional<QString> ChosenSaveFile(QFileDialog& dialog, const QString& fileName,
+                                      const QString& filter) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(ToolkitFilter(filter));
+    dialog.selectFile(fileName);
+    return ChosenFile(dialog);
+}
+
 } // namespace
 
 MessageAnswer QtPrompter::message(const QString& text, const QString& title, MessageStyle style) {
@@ -89,26 +99,18 @@ std::optional<QString> QtPrompter::openFile(const QString& fileName) {
 
 std::optional<QString> QtPrompter::saveFile(const QString& fileName, const QString& filter) {
     QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(ToolkitFilter(filter));
     // The toolkit asks before an existing file is replaced unless told otherwise.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(fileName);
-    return ChosenFile(dialog);
+    return ChosenSaveFile(dialog, fileName, filter);
 }
 
 std::optional<QString> QtPrompter::saveNewFile(const QString& fileName, const QString& filter) {
     NewFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(ToolkitFilter(filter));
     // Its own check of the name stands in for the toolkit's offer to replace the file, which
     // only a dialog of the toolkit's own widgets lets it make.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.selectFile(fileName);
-    return ChosenFile(dialog);
+    return ChosenSaveFile(dialog, fileName, filter);
 }
 
 std::optional<QString> QtPrompter::chooseFont(const QString& faceName) {
