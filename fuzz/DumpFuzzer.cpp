@@ -1,6 +1,7 @@
 // The dump check over arbitrary contents and lengths, fed in arbitrary chunks: the same
 // hashes as one read in a single chunk, and the checksum the image gives when written out
-// the long way.
+// the long way (put back in order first where it is interleaved), by the field's rule for
+// its size; none where no header fits.
 #include "FuzzCheck.h"
 #include "header/ByteSource.h"
 #include "verify/DumpCheck.h"
@@ -52,6 +53,32 @@ std::vector<std::uint8_t> Expanded(Bytes image) {
     return whole;
 }
 
+// Upper halves of the 64 KiB banks first, then the lower halves, back in the console's order.
+std::vector<std::uint8_t> Deinterleaved(Bytes stored) {
+    constexpr std::size_t kHalf = 0x8000;
+    const std::size_t banks = stored.size() / (2 * kHalf);
+    std::vector<std::uint8_t> image;
+    for (std::size_t bank = 0; bank < banks; ++bank)
+        for (const std::size_t half : {banks + bank, bank}) {
+            const Bytes part = stored.subspan(half * kHalf, kHalf);
+            image.insert(image.end(), part.begin(), part.end());
+        }
+    return image;
+}
+
+std::uint16_t Sum(Bytes bytes) {
+    return static_cast<std::uint16_t>(std::accumulate(bytes.begin(), bytes.end(), 0u));
+}
+
+// Every byte once for no whole number of 32 KiB, twice for an SPC7110 image of 24 Mbit.
+std::uint16_t FieldSum(Bytes image, bool spc7110) {
+    if (image.size() % 0x8000 != 0)
+        return Sum(image);
+    if (spc7110 && image.size() == 0x300000)
+        return static_cast<std::uint16_t>(2 * Sum(image));
+    return Sum(Expanded(image));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,12 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t copier = check->copierHeader ? 512 : 0;
     FUZZ_CHECK(copier == 0 || file.size() % 1024 == 512);
-    const std::vector<std::uint8_t> expanded =
-        Expanded(file.subspan(std::min(copier, file.size())));
-    const auto sum =
-        static_cast<std::uint16_t>(std::accumulate(expanded.begin(), expanded.end(), 0u));
+    FUZZ_CHECK(copier == 0 || file.size() >= 0x8000 + 512);
+    const Bytes stored = file.subspan(std::min(copier, file.size()));
+    if (!check->headerOffset) {
+        FUZZ_CHECK(stored.size() < 0x8000 && !check->digest.computed && !check->checksumOk());
+        return 0;
+    }
+    FUZZ_CHECK(*check->headerOffset + 0x20 <= file.size());
+    const std::uint64_t at = *check->headerOffset;
+    const bool spc7110 = (file[at + 0x16] & 0xF0) == 0xF0 && (file[at + 0x15] & 0x0F) == 0x0A;
+    const std::vector<std::uint8_t> inOrder =
+        check->interleaved ? Deinterleaved(stored) : std::vector(stored.begin(), stored.end());
+    const std::uint16_t sum = FieldSum(inOrder, spc7110);
     FUZZ_CHECK(check->digest.computed == sum);
     FUZZ_CHECK(check->checksumOk() ==
-               (check->checksum == sum && check->complement == (check->checksum ^ 0xFFFF)));
+               (check->checksum == sum && check->complement == (*check->checksum ^ 0xFFFF)));
     return 0;
 }

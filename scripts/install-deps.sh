@@ -18,7 +18,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           lintian                   # the Debian package's check against Debian's policy
           help2man                  # the man pages, made from the programs' --help
           debootstrap               # a fresh Debian 12 to install the package into
-          clang-14 libclang-rt-14-dev) # clang with its libFuzzer and sanitizer runtimes
+          clang-14 libclang-rt-14-dev  # clang with its libFuzzer and sanitizer runtimes
+          clang-format-14)             # the test command checks the formatting
 
 missing=()
 for p in "${packages[@]}"; do

@@ -280,42 +280,4 @@ void ArchiveHeaderCache::write(const Pending& pending) {
         failed(code);
 }
 
-namespace {
-
-std::shared_mutex gSharedMutex;
-// Never destroyed: reading threads may still use one while the process exits.
-std::map<std::string, ArchiveHeaderCache*>* gShared = nullptr;
-
-void FlushShared() {
-    const std::shared_lock lock(gSharedMutex);
-    for (const auto& [file, cache] : *gShared)
-        cache->flush();
-}
-
-// Every archived file of a list asks for the cache, from many threads at once.
-ArchiveHeaderCache* KnownSharedCache(const std::string& file) {
-    const std::shared_lock lock(gSharedMutex);
-    if (!gShared)
-        return nullptr;
-    const auto found = gShared->find(file);
-    return found == gShared->end() ? nullptr : found->second;
-}
-
-} // namespace
-
-ArchiveHeaderCache& SharedArchiveHeaderCache() {
-    const std::string file = ArchiveHeaderCacheFile();
-    if (ArchiveHeaderCache* known = KnownSharedCache(file))
-        return *known;
-    const std::lock_guard lock(gSharedMutex);
-    if (!gShared) {
-        gShared = new std::map<std::string, ArchiveHeaderCache*>;
-        std::atexit(FlushShared);
-    }
-    ArchiveHeaderCache*& cache = (*gShared)[file];
-    if (!cache)
-        cache = new ArchiveHeaderCache(file);
-    return *cache;
-}
-
 } // namespace cartolux

@@ -92,8 +92,4 @@ private:
     std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries_;
 };
 
-// The cache of the current ArchiveHeaderCacheFile(), open for the rest of the process; what
-// waits in it is written at the latest when the process exits.
-[[nodiscard]] ArchiveHeaderCache& SharedArchiveHeaderCache();
-
 } // namespace cartolux

@@ -15,13 +15,13 @@ std::optional<ArchiveEntryKey> KeyOfEntry(const std::string& archivePath,
 } // namespace
 
 CachedEntrySource::CachedEntrySource(const std::string& archivePath, const ArchiveEntry& entry,
-                                     ArchiveHeaderCache& cache)
+                                     ArchiveHeaderCache* cache)
     : archivePath_(archivePath)
     , entry_(entry)
     , cache_(cache)
     , key_(KeyOfEntry(archivePath, entry)) {
-    if (key_)
-        cached_ = cache_.find(*key_);
+    if (key_ && cache_)
+        cached_ = cache_->find(*key_);
     if (cached_)
         read_ = *cached_;
 }
@@ -43,10 +43,10 @@ int CachedEntrySource::error() const {
 }
 
 void CachedEntrySource::keep() {
-    if (!key_ || !archive_ || archive_->error() != 0)
+    if (!cache_ || !key_ || !archive_ || archive_->error() != 0)
         return;
     read_.length = archive_->length();
-    cache_.keep(*key_, read_);
+    cache_->keep(*key_, read_);
 }
 
 ArchiveEntrySource& CachedEntrySource::archive() const {

@@ -12,12 +12,12 @@
 namespace cartolux {
 
 // An archive entry's bytes served from the header cache where it holds them, the archive being
-// opened and decompressed only for a byte it does not hold. Failures are those of
-// ArchiveEntrySource.
+// opened and decompressed only for a byte it does not hold; without a cache every byte is read
+// from the archive. Failures are those of ArchiveEntrySource.
 class CachedEntrySource final : public ByteSource {
 public:
     CachedEntrySource(const std::string& archivePath, const ArchiveEntry& entry,
-                      ArchiveHeaderCache& cache);
+                      ArchiveHeaderCache* cache);
     CachedEntrySource(const CachedEntrySource&) = delete;
     CachedEntrySource& operator=(const CachedEntrySource&) = delete;
 
@@ -37,7 +37,7 @@ private:
 
     std::string archivePath_;
     ArchiveEntry entry_;
-    ArchiveHeaderCache& cache_;
+    ArchiveHeaderCache* cache_;
     std::optional<ArchiveEntryKey> key_; // none when the archive's file cannot be asked
     std::optional<CachedEntryBytes> cached_;
     CachedEntryBytes read_; // the cached bytes and those read since

@@ -11,10 +11,6 @@ namespace cartolux {
 
 namespace {
 
-// Repainting once per file would cost more than reading the file; about 30 frames a second
-// look the same.
-constexpr qint64 kRepaintIntervalMs = 33;
-
 // Twips from the window's right edge to the left edges of the bar and the caption, and the
 // caption's designed width.
 constexpr int kBarFromRight = 3000;
@@ -26,7 +22,7 @@ constexpr int kCaptionWidth = 1200;
 void FolderProgress::show(int index, int count, const std::function<void()>& beforeRepaint) {
     // Nothing of the controls shows between repaints, and setting the bar's value alone costs
     // about a quarter of what reading the file does.
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs)
+    if (!pace_.due())
         return;
     showNow(index, count, beforeRepaint);
 }
@@ -50,7 +46,7 @@ void FolderProgress::showNow(int index, int count, const std::function<void()>& 
     if (beforeRepaint)
         beforeRepaint();
     window_->repaint();
-    sinceRepaint_.start();
+    pace_.repainted();
 }
 
 void FolderProgress::hide() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "browser/RepaintPace.h"
+
 #include <QString>
 #include <functional>
 #include <utility>
@@ -33,7 +34,7 @@ private:
     QLabel* caption_;
     QProgressBar* bar_;
     QString text_;
-    QElapsedTimer sinceRepaint_;
+    RepaintPace pace_;
 };
 
 } // namespace cartolux

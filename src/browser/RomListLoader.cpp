@@ -1,14 +1,11 @@
 #include "browser/RomListLoader.h"
 
+#include "archive/ArchiveHeaderCache.h"
 #include "browser/RomListModel.h"
 #include "common/ErrorText.h"
 #include "library/RomItemReading.h"
-#include "library/StatusTexts.h"
-#include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
-#include <QLabel>
-#include <QLocale>
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
@@ -25,19 +22,20 @@ constexpr std::size_t kRowsPerWake = 64;
 // the user the window waits on it, and that Escape ends the wait.
 constexpr qint64 kQuietFolderMs = 250;
 
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
-}
-
 } // namespace
 
-RomListLoader::RomListLoader(const Targets& targets, QObject* parent)
+RomListLoader::RomListLoader(RomListModel* rows, std::shared_ptr<ArchiveHeaderCache> archiveHeaders,
+                             QObject* parent)
     : QObject(parent)
-    , t_(targets)
-    , rowReading_(ReadRomListRow)
-    , listReading_(ReadRomFileList)
-    , progress_(targets.window, targets.caption, targets.bar, QStringLiteral("Loading ROMs..."))
+    , rows_(rows)
+    , archiveHeaders_(std::move(archiveHeaders))
+    , rowReading_(
+          [cache = archiveHeaders_](const std::string& romFolder, const RomItem& item, int& error) {
+              return ReadRomListRow(romFolder, item, error, cache.get());
+          })
+    , listReading_([cache = archiveHeaders_](const std::string& folder, bool archives) {
+        return ReadRomFileList(folder, archives, cache);
+    })
     , poll_(new QTimer(this)) {
     // The reader tells of rows a frame's worth at a time; the rest, and the progress while
     // storage keeps the files waiting, show at the frame rate.
@@ -74,7 +72,7 @@ void RomListLoader::start(const std::string& romFolder) {
     items_.clear();
     totalBytes_ = 0;
     pending_.clear();
-    t_.rows->clear();
+    rows_->clear();
 }
 
 void RomListLoader::readItems(const RomFileList& list) {
@@ -84,7 +82,7 @@ void RomListLoader::readItems(const RomFileList& list) {
     items_ = list.items();
     if (items_.empty())
         return complete();
-    progress_.showNow(0, static_cast<int>(items_.size()));
+    showProgress(0, static_cast<int>(items_.size()));
     // Called on a reader thread: the rows are taken on the window's.
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
@@ -113,8 +111,8 @@ void RomListLoader::cancel() {
 void RomListLoader::takeList() {
     std::vector<RomFileList> read = listing_->takeReady();
     if (read.empty()) {
-        if (sinceStart_.elapsed() >= kQuietFolderMs)
-            progress_.show(0, 0);
+        if (sinceStart_.elapsed() >= kQuietFolderMs && pace_.due())
+            showProgress(0, 0);
         return;
     }
     listing_.reset();
@@ -141,12 +139,20 @@ void RomListLoader::takeRows() {
         return complete();
     // Rows join the list with the repaint: one insertion per frame costs the views far less
     // than one per file.
-    progress_.show(fileBeingRead(), static_cast<int>(items_.size()), [this] { showPending(); });
+    if (!pace_.due())
+        return;
+    showPending();
+    showProgress(fileBeingRead(), static_cast<int>(items_.size()));
 }
 
 void RomListLoader::showPending() {
-    t_.rows->append(std::move(pending_));
+    rows_->append(std::move(pending_));
     pending_.clear();
+}
+
+void RomListLoader::showProgress(int index, int count) {
+    emit progressed(index, count);
+    pace_.repainted();
 }
 
 // The bar never reaches its end: during the last file it shows (n - 1) of n.
@@ -160,10 +166,8 @@ void RomListLoader::stopAt(std::size_t index, int error) {
     const std::uint64_t generation = generation_;
     pending_.push_back({items_[index], {}});
     showPending();
-    progress_.showNow(static_cast<int>(index), static_cast<int>(items_.size()));
-    const std::string path = ItemPath(romFolder_, items_[index]);
-    t_.prompter->message(PathText(ReadErrorMessage(path, error)), QStringLiteral("Error"),
-                         MessageStyle::Critical);
+    showProgress(static_cast<int>(index), static_cast<int>(items_.size()));
+    emit failed(PathText(ReadErrorMessage(ItemPath(romFolder_, items_[index]), error)));
     // A load started while the message was up owns the progress now.
     if (generation == generation_)
         end();
@@ -172,9 +176,8 @@ void RomListLoader::stopAt(std::size_t index, int error) {
 void RomListLoader::stopAtFolder(const std::string& folder, int error) {
     const std::uint64_t generation = generation_;
     poll_->stop();
-    progress_.hide();
-    t_.prompter->message(ReadableText(ReadErrorMessage(folder, error)), QStringLiteral("Error"),
-                         MessageStyle::Critical);
+    emit progressEnded();
+    emit failed(ReadableText(ReadErrorMessage(folder, error)));
     if (generation == generation_)
         emit finished();
 }
@@ -182,16 +185,16 @@ void RomListLoader::stopAtFolder(const std::string& folder, int error) {
 void RomListLoader::complete() {
     reader_.reset();
     showPending();
-    t_.countPanel->setText(QString::fromStdString(FileCountText(items_.size())));
-    t_.sizePanel->setText(QString::fromStdString(FolderSizeText(totalBytes_, DecimalSeparator())));
+    emit completed(items_.size(), totalBytes_);
     end();
 }
 
 void RomListLoader::end() {
     poll_->stop();
-    progress_.hide();
+    emit progressEnded();
     // After the rows are shown, so the cache's write never holds them up.
-    FlushArchiveHeaders();
+    if (archiveHeaders_)
+        archiveHeaders_->flush();
     emit finished();
 }
 

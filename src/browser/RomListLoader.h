@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/FolderProgress.h"
+#include "browser/RepaintPace.h"
 #include "browser/RomListModel.h"
 #include "common/FolderReader.h"
 #include "library/RomFileList.h"
@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,39 +17,29 @@
 #include <string>
 #include <vector>
 
-class QLabel;
 class QTimer;
-class QProgressBar;
-class QWidget;
 
 namespace cartolux {
 
-class Prompter;
+class ArchiveHeaderCache;
 
-// Fills the ROM list from the names of the hidden file list, with the progress caption and bar
-// of the main window while it runs and the file count and size in the status bar after it.
-// The folder and its files are read off the window's thread, so the window keeps answering
-// whatever the storage does; rows still appear in the list's order.
+// Fills the ROM list from the names of the hidden file list, and tells the window how far it
+// is while it runs and what the folder held after it. The folder and its files are read off
+// the window's thread, so the window keeps answering whatever the storage does; rows still
+// appear in the list's order.
 class RomListLoader final : public QObject {
     Q_OBJECT
 
 public:
-    struct Targets {
-        QWidget* window;
-        RomListModel* rows;
-        QLabel* caption;
-        QProgressBar* bar;
-        QLabel* countPanel;
-        QLabel* sizePanel;
-        Prompter* prompter;
-    };
     // Reads one listed item, as ReadRomListRow does; runs on the reader's threads.
     using RowReading = std::function<std::optional<RomListReading>(
         const std::string& romFolder, const RomItem& item, int& error)>;
     // Reads the hidden file list of a folder, as ReadRomFileList does; runs on a reader thread.
     using ListReading = std::function<RomFileList(const std::string& folder, bool archives)>;
 
-    RomListLoader(const Targets& targets, QObject* parent);
+    // Archived items are read through `archiveHeaders`, which is written when a load ends.
+    RomListLoader(RomListModel* rows, std::shared_ptr<ArchiveHeaderCache> archiveHeaders,
+                  QObject* parent);
     ~RomListLoader() override;
 
     // Ends a running load and starts this one. It stops at the first item that cannot be
@@ -71,6 +62,15 @@ public:
 signals:
     // The file list the running load read, whole, on the window's thread.
     void listRead(const cartolux::RomFileList& list);
+    // File `index` of `count` is being read, and the rows before it are in the list: a repaint
+    // is due. A count of 0 while the folder itself has not answered yet.
+    void progressed(int index, int count);
+    // Nothing is being read any more: the progress goes.
+    void progressEnded();
+    // Every file was read: how many and their bytes.
+    void completed(std::size_t files, std::uint64_t bytes);
+    // The load stopped at what `message` names. Rows and progress show where it stopped.
+    void failed(const QString& message);
     // A load ended: complete, stopped by a file, cancelled or replaced by the next one.
     void finished();
 
@@ -85,16 +85,18 @@ private:
     void takeList();
     void takeRows();
     void showPending();
+    void showProgress(int index, int count);
     void stopAt(std::size_t index, int error);
     void stopAtFolder(const std::string& folder, int error);
     void complete();
     void end();
     int fileBeingRead() const;
 
-    Targets t_;
+    RomListModel* rows_;
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
     RowReading rowReading_;
     ListReading listReading_;
-    FolderProgress progress_;
+    RepaintPace pace_;
     QTimer* poll_;
     std::unique_ptr<FolderReader<RomFileList>> listing_; // while the folder is read
     QElapsedTimer sinceStart_;

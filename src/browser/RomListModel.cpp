@@ -3,6 +3,7 @@
 #include "widgets/Icons.h"
 #include "widgets/QtText.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -92,6 +93,23 @@ void RomListModel::setVerification(
     if (!rows_.empty())
         emit dataChanged(index(0, VerifyColumn::Checksum),
                          index(rowCount() - 1, VerifyColumn::End - 1), {Qt::DisplayRole});
+}
+
+std::optional<int> RomListModel::rowNamed(const std::string& winName) const {
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const Row& row) { return row.item.winName == winName; });
+    if (found == rows_.end())
+        return std::nullopt;
+    return static_cast<int>(found - rows_.begin());
+}
+
+void RomListModel::updateRow(int index, RomListCells cells, std::string secondOpinion,
+                             std::optional<VerifyCells> verify) {
+    Row& r = rows_[static_cast<std::size_t>(index)];
+    r.cells = std::move(cells);
+    r.secondOpinion = std::move(secondOpinion);
+    r.verify = std::move(verify);
+    emit dataChanged(this->index(index, 0), this->index(index, kAllColumnCount - 1));
 }
 
 } // namespace cartolux

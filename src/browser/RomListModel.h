@@ -45,6 +45,11 @@ public:
     void setVerification(const std::vector<std::pair<std::string, VerifyCells>>& results);
 
     const Row& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+    // The row of the item of that "Win Name", or nothing.
+    std::optional<int> rowNamed(const std::string& winName) const;
+    // Shows what a fresh reading of the row's file gives, in place.
+    void updateRow(int index, RomListCells cells, std::string secondOpinion,
+                   std::optional<VerifyCells> verify);
 
 private:
     QString cellText(const Row& row, int column) const;

@@ -1,13 +1,19 @@
 #include "browser/RomListView.h"
 
 #include "browser/RomListModel.h"
+#include "browser/RomRowFilter.h"
 #include "widgets/Twips.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMenu>
-#include <QSortFilterProxyModel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTreeView>
 #include <algorithm>
@@ -42,13 +48,12 @@ void ShowAsIcons(QListView* view, RomListView::Mode mode) {
 RomListView::RomListView(QWidget* parent)
     : QWidget(parent)
     , rows_(new RomListModel(this))
-    , shown_(new QSortFilterProxyModel(this))
-    , stack_(new QStackedLayout(this))
+    , shown_(new RomRowFilter(rows_, this))
+    , stack_(new QStackedLayout)
     , details_(new QTreeView(this))
     , icons_(new QListView(this)) {
     setObjectName(QStringLiteral("ListView1"));
     setAccessibleName(QStringLiteral("ROMs"));
-    shown_->setSourceModel(rows_);
     shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
     shown_->setDynamicSortFilter(true);
 
@@ -60,7 +65,8 @@ RomListView::RomListView(QWidget* parent)
     details_->setUniformRowHeights(true);
     details_->setAllColumnsShowFocus(true);
     details_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    details_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift, Ctrl and Ctrl+A, as in a file manager.
+    details_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->header()->setSectionsClickable(true);
     details_->header()->setStretchLastSection(false);
@@ -73,7 +79,7 @@ RomListView::RomListView(QWidget* parent)
     icons_->setAccessibleName(accessibleName());
     icons_->setModel(shown_);
     icons_->setSelectionModel(details_->selectionModel());
-    icons_->setSelectionMode(QAbstractItemView::SingleSelection);
+    icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Whole rows, as in details, so one selection reads the same in every mode.
     icons_->setSelectionBehavior(QAbstractItemView::SelectRows);
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,7 +97,68 @@ RomListView::RomListView(QWidget* parent)
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(buildFilterBar());
+    layout->addLayout(stack_);
     setMode(Details);
+}
+
+QLayout* RomListView::buildFilterBar() {
+    filterText_ = new QLineEdit(this);
+    filterText_->setObjectName(QStringLiteral("Filter"));
+    filterText_->setAccessibleName(QStringLiteral("Filter"));
+    filterText_->setPlaceholderText(QStringLiteral("Filter by Win Name or Name (Ctrl+F)"));
+    filterText_->setClearButtonEnabled(true);
+    filterKind_ = new QComboBox(this);
+    filterKind_->setObjectName(QStringLiteral("FilterKind"));
+    filterKind_->setAccessibleName(QStringLiteral("Show"));
+    filterKind_->addItems({QStringLiteral("All rows"), QStringLiteral("Header warnings"),
+                           QStringLiteral("Bad checksum"), QStringLiteral("Not in a DAT"),
+                           QStringLiteral("Inside archives")});
+    filterCount_ = new QLabel(this);
+    filterCount_->setObjectName(QStringLiteral("FilterCount"));
+    connect(filterText_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setFilter(text, filterKind_->currentIndex()); });
+    connect(filterKind_, &QComboBox::currentIndexChanged, this,
+            [this](int kind) { setFilter(filterText_->text(), kind); });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown_, signal, this, &RomListView::showFilterCount);
+    connect(shown_, &QAbstractItemModel::modelReset, this, &RomListView::showFilterCount);
+    connect(shown_, &QAbstractItemModel::layoutChanged, this, &RomListView::showFilterCount);
+    auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        filterText_->setFocus(Qt::ShortcutFocusReason);
+        filterText_->selectAll();
+    });
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(filterText_, 1);
+    bar->addWidget(filterKind_);
+    bar->addWidget(filterCount_);
+    return bar;
+}
+
+void RomListView::setFilter(const QString& text, int kind) {
+    if (filterText_->text() != text)
+        filterText_->setText(text);
+    if (filterKind_->currentIndex() != kind)
+        filterKind_->setCurrentIndex(kind);
+    shown_->setText(text);
+    shown_->setKind(static_cast<RomRowFilter::Kind>(kind));
+    showFilterCount();
+}
+
+QString RomListView::filterCount() const {
+    const QLocale english(QLocale::English);
+    return english.toString(shown_->rowCount()) + QStringLiteral(" of ") +
+           english.toString(rows_->rowCount());
+}
+
+// Only while filtering: the status bar tells the folder's own figures.
+void RomListView::showFilterCount() {
+    filterCount_->setText(shown_->filtering() ? filterCount() : QString());
 }
 
 bool RomListView::eventFilter(QObject* watched, QEvent* event) {
@@ -170,18 +237,46 @@ void RomListView::sortBy(int column, Qt::SortOrder order) {
     shown_->sort(column, order);
 }
 
+QModelIndexList RomListView::selectedRows() const {
+    QModelIndexList selected = details_->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QModelIndex current = details_->selectionModel()->currentIndex();
+    const auto at = std::find_if(selected.begin(), selected.end(), [&](const QModelIndex& row) {
+        return current.isValid() && row.row() == current.row();
+    });
+    if (at != selected.end())
+        std::rotate(selected.begin(), at, at + 1);
+    return selected;
+}
+
 std::string RomListView::selectedName() const {
-    const QModelIndexList selected = details_->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return {};
     return selected.first().data(RomListModel::NameRole).toByteArray().toStdString();
 }
 
 std::optional<RomItem> RomListView::selectedItem() const {
-    const QModelIndexList selected = details_->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return std::nullopt;
     return rows_->row(shown_->mapToSource(selected.first()).row()).item;
+}
+
+std::vector<RomItem> RomListView::selectedItems() const {
+    QModelIndexList selected = details_->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<RomItem> items;
+    items.reserve(static_cast<std::size_t>(selected.size()));
+    for (const QModelIndex& row : selected)
+        items.push_back(rows_->row(shown_->mapToSource(row).row()).item);
+    return items;
+}
+
+void RomListView::selectAll() {
+    details_->selectAll();
 }
 
 } // namespace cartolux

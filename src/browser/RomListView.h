@@ -3,21 +3,26 @@
 #include "library/RomItem.h"
 #include "library/RomListColumn.h"
 
+#include <QModelIndexList>
 #include <QWidget>
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
-class QSortFilterProxyModel;
 class QStackedLayout;
 class QTreeView;
 
 namespace cartolux {
 
 class RomListModel;
+class RomRowFilter;
 
 // ListView1: one model of the rows, one sort and one selection, shown by whichever of the four
 // view modes is on.
@@ -48,8 +53,19 @@ public:
 
     // The selected row's file name as the folder lists it; empty without a selection.
     std::string selectedName() const;
-    // The selected row's item; nothing without a selection.
+    // The current row's item when it is selected, else the first selected one; nothing without
+    // a selection. What the commands on one file act on.
     std::optional<RomItem> selectedItem() const;
+    // Every selected row's item, in the order the list shows them.
+    std::vector<RomItem> selectedItems() const;
+    // Selects every row.
+    void selectAll();
+
+    // The filter above the list (Ctrl+F): the text a row's "Win Name" or "Name" must hold, and
+    // the kind of row (a RomRowFilter::Kind).
+    void setFilter(const QString& text, int kind);
+    // "12 of 4,000": the rows shown and the rows there are.
+    QString filterCount() const;
 
 signals:
     // The clicked column's position, counted from 1.
@@ -61,11 +77,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected rows as the list shows them, the current one first when it is selected.
+    QModelIndexList selectedRows() const;
     void setColumnWidths();
     void buildColumnMenu();
+    QLayout* buildFilterBar();
+    void showFilterCount();
 
     RomListModel* rows_;
-    QSortFilterProxyModel* shown_;
+    RomRowFilter* shown_;
+    QLineEdit* filterText_;
+    QComboBox* filterKind_;
+    QLabel* filterCount_;
     QStackedLayout* stack_;
     QTreeView* details_;
     QListView* icons_;

@@ -36,15 +36,6 @@ void RemoveDatabase(const std::string& file) {
         ::unlink((file + suffix).c_str());
 }
 
-void MakeFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string folder = file.substr(0, slash);
-    MakeFolderOf(folder);
-    ::mkdir(folder.c_str(), 0700);
-}
-
 Opening Open(const std::string& file, const std::string& schema, int version, sqlite3** db) {
     if (sqlite3_open_v2(file.c_str(), db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -70,6 +61,15 @@ Opening Open(const std::string& file, const std::string& schema, int version, sq
 }
 
 } // namespace
+
+void MakeFolderOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return;
+    const std::string folder = file.substr(0, slash);
+    MakeFolderOf(folder);
+    ::mkdir(folder.c_str(), 0700);
+}
 
 std::string CacheFile(const std::string& name) {
     const std::string folder = CacheDirectory();

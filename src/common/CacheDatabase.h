@@ -14,6 +14,9 @@ namespace cartolux {
 // The folder of the program's cache files, with the file's name: "" when there is no home.
 [[nodiscard]] std::string CacheFile(const std::string& name);
 
+// Makes the folders the file lies in, each only for the user, as far as they are missing.
+void MakeFolderOf(const std::string& file);
+
 // Opens one SQLite file of the cache with its tables at `version`, making its folder. A file of
 // another version gets `schema` run anew (which drops what it replaces) and a broken one is
 // removed and made afresh; nothing (nullptr) when it cannot be used, as when another process

@@ -55,6 +55,10 @@ std::string CacheDirectory() {
     return XdgDirectory("XDG_CACHE_HOME", ".cache");
 }
 
+std::string DataDirectory() {
+    return XdgDirectory("XDG_DATA_HOME", ".local/share");
+}
+
 std::string SettingsFile() {
     return ConfigDirectory() + "Cartlx.ini";
 }

@@ -16,7 +16,10 @@ struct SummaryCount {
 // "HEAD: 9 good, 2 bad checksum, 1 unreadable", the counts in the order given.
 [[nodiscard]] std::string SummaryText(std::string_view head, std::span<const SummaryCount> counts);
 
-// "1 file" or "12 files".
+// A count with its thousands apart: "1,234".
+[[nodiscard]] std::string CountText(std::size_t count);
+
+// "1 file" or "1,234 files".
 [[nodiscard]] std::string FilesText(std::size_t count);
 
 } // namespace cartolux

@@ -11,7 +11,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -19,13 +18,14 @@ namespace cartolux {
 
 class Prompter;
 
-// What a save lists and where its progress shows: the folder as the main window has it at that
-// moment, and the window's progress caption and bar.
+// What a save lists and whom it tells how far it is: the folder as the main window has it at
+// that moment, and the window, which shows file `index` of `count` (at once when `now`, else
+// when a repaint is due) and hides the progress when the save has ended.
 struct ListingSource {
     std::function<ListingFolder()> folder;
     QWidget* window;
-    QLabel* caption;
-    QProgressBar* bar;
+    std::function<void(int index, int count, bool now)> showProgress;
+    std::function<void()> hideProgress;
 };
 
 // Form7: what the file listing of a folder holds, and where it is saved. It is

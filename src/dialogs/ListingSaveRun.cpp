@@ -1,47 +1,37 @@
 #include "dialogs/ListingSaveRun.h"
 
-#include "browser/FolderProgress.h"
+#include "common/BackgroundJob.h"
 #include "dialogs/ListingDialog.h"
 #include "library/RomItem.h"
+#include "widgets/JobWatch.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace cartolux {
 
 namespace {
 
-constexpr std::chrono::milliseconds kPollInterval{30};
-
-// What the save's thread and the window share. The thread may outlive the window's wait (a
-// hung mount, Escape, a shutdown), so it owns a copy of everything it reads.
-struct SaveJob {
-    SaveJob(ListingChoices listingChoices, const ListingFolder& listed, std::string target,
-            ListingSaving saving)
+// What the save's thread reads. The thread may outlive the window's wait (a hung mount, Escape,
+// a shutdown), so it owns a copy of everything.
+struct SaveInput {
+    SaveInput(ListingChoices listingChoices, const ListingFolder& listed, std::string target,
+              ListingSaving saving)
         : save(std::move(saving))
         , choices(std::move(listingChoices))
         , items(listed.items.begin(), listed.items.end())
-        , folder{listed.romFolder, items, listed.dirPath, listed.listError}
-        , path(std::move(target))
-        , count(items.size()) {}
+        , folder{listed.romFolder, items, listed.dirPath, listed.listError, listed.archiveHeaders}
+        , path(std::move(target)) {}
 
-    void run() {
-        message = save(
+    std::optional<std::string> run(JobState& state) const {
+        return save(
             choices, folder, path,
-            [this](std::size_t at, std::size_t of) {
-                index = at;
-                count = of;
-            },
-            [this] { return wanted.load(); });
-        done = true;
+            [&state](std::size_t at, std::size_t of) { state.progress(at, of); },
+            [&state] { return !state.cancelled(); });
     }
 
     const ListingSaving save;
@@ -49,11 +39,6 @@ struct SaveJob {
     const std::vector<RomItem> items;
     const ListingFolder folder; // over `items`
     const std::string path;
-    std::atomic<std::size_t> index{0};
-    std::atomic<std::size_t> count{0};
-    std::atomic<bool> wanted{true};
-    std::optional<std::string> message; // set before `done`
-    std::atomic<bool> done{false};
 };
 
 // Keeps the user's input from every window while a save runs; Escape ends the save. Closing a
@@ -99,32 +84,31 @@ private:
 std::optional<std::string> RunListingSave(const ListingChoices& choices,
                                           const ListingSource& source, const std::string& path,
                                           const ListingSaving& save) {
-    const auto job = std::make_shared<SaveJob>(choices, source.folder(), path, save);
-    FolderProgress progress(source.window, source.caption, source.bar,
-                            QStringLiteral("      Saving File..."));
+    const auto input = std::make_shared<const SaveInput>(choices, source.folder(), path, save);
+    const int count = static_cast<int>(input->items.size());
     // As the listing shows its first file before reading it.
-    if (!job->items.empty() && job->folder.listError == 0)
-        progress.showNow(0, static_cast<int>(job->items.size()));
+    if (count > 0 && input->folder.listError == 0)
+        source.showProgress(0, count, true);
 
+    BackgroundJob<std::optional<std::string>> job(
+        [input](JobState& state) { return input->run(state); }, input->items.size());
+    JobState& state = job.state();
     QEventLoop waiting;
-    QTimer poll;
-    poll.setInterval(kPollInterval);
-    QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
-        if (job->done)
-            return waiting.quit();
-        progress.show(static_cast<int>(job->index), static_cast<int>(job->count));
-    });
+    JobWatch watch(state);
+    QObject::connect(&watch, &JobWatch::progressed, &waiting,
+                     [&source](std::size_t done, std::size_t of) {
+                         source.showProgress(static_cast<int>(done), static_cast<int>(of), false);
+                     });
+    QObject::connect(&watch, &JobWatch::ended, &waiting, &QEventLoop::quit);
     const InputHold hold([&] { waiting.quit(); });
-    std::thread([job] { job->run(); }).detach();
-    poll.start();
     // Also ended by a shutdown, which ends every event loop.
     waiting.exec();
-    progress.hide();
-    if (!job->done) {
-        job->wanted = false;
+    source.hideProgress();
+    if (!state.ended()) {
+        state.cancel();
         return std::nullopt;
     }
-    return job->message;
+    return job.take();
 }
 
 } // namespace cartolux

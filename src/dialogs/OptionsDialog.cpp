@@ -4,8 +4,6 @@
 #include "common/FileExists.h"
 #include "common/Settings.h"
 #include "launch/ExecuterProgram.h"
-#include "verify/DatIndex.h"
-#include "verify/DatSetting.h"
 #include "widgets/ByteField.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Prompter.h"
@@ -13,7 +11,6 @@
 #include "widgets/TabPages.h"
 #include "widgets/Twips.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -81,56 +78,6 @@ void OptionsDialog::buildGeneralTab() {
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setGeometry(TabPlace(SSTab1, 240, 2640, 1215, 375));
     connect(Command4, &QPushButton::clicked, this, &OptionsDialog::Command4_Click);
-
-    // Below the designed controls: the DAT files that verification matches against.
-    auto* datLabel = new QLabel(QStringLiteral("DAT files (separated by |):"), general);
-    datLabel->setGeometry(TabPlace(SSTab1, 240, 3240, 4455, 255));
-    DatFiles = new QLineEdit(general);
-    DatFiles->setObjectName(QStringLiteral("DatFiles"));
-    DatFiles->setGeometry(TabPlace(SSTab1, 240, 3480, 4095, 375));
-    datLabel->setBuddy(DatFiles);
-    ChooseDat = new QPushButton(QStringLiteral("..."), general);
-    ChooseDat->setObjectName(QStringLiteral("ChooseDat"));
-    ChooseDat->setAccessibleName(QStringLiteral("Add a DAT file"));
-    ChooseDat->setGeometry(TabPlace(SSTab1, 4380, 3480, 255, 375));
-    connect(ChooseDat, &QPushButton::clicked, this, &OptionsDialog::ChooseDat_Click);
-
-    Check1 = new QCheckBox(QStringLiteral("Look inside zip and 7z archives"), general);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(TabPlace(SSTab1, 240, 3960, 4455, 255));
-    Check1->setChecked(true);
-}
-
-// "..." beside the DAT files adds one more.
-void OptionsDialog::ChooseDat_Click() {
-    const std::optional<QString> chosen = prompter_.openFile(QString());
-    if (!chosen)
-        return;
-    std::vector<std::string> paths = datFiles();
-    paths.push_back(PathBytes(*chosen));
-    setDatFiles(paths);
-}
-
-void OptionsDialog::setDatFiles(const std::vector<std::string>& paths) {
-    DatFiles->setText(PathText(DatSettingValue(paths)));
-}
-
-std::vector<std::string> OptionsDialog::datFiles() const {
-    return DatPaths(PathBytes(DatFiles->text()));
-}
-
-bool OptionsDialog::datFilesUsable() {
-    for (const std::string& path : datFiles()) {
-        DatIndex dat;
-        std::string why;
-        if (!dat.load(path, &why)) {
-            prompter_.message(QStringLiteral("DAT file '") + PathText(path) +
-                                  QStringLiteral("' cannot be used: ") + Utf8Text(why),
-                              QStringLiteral("Error"), MessageStyle::Critical);
-            return false;
-        }
-    }
-    return true;
 }
 
 // "...": a cancelled choice leaves the field as it was.
@@ -164,8 +111,6 @@ void OptionsDialog::setExecuterSettings(const ExecuterSettings& executer) {
 
 void OptionsDialog::Command1_Click() {
     setExecuterSettings(ReadExecuterSettings(SettingsFile()));
-    setDatFiles(ReadDatSetting(SettingsFile()));
-    Check1->setChecked(ReadArchivesSetting(SettingsFile()));
     HideToOwner(this);
 }
 
@@ -179,13 +124,8 @@ void OptionsDialog::Command2_Click() {
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;
     }
-    if (!datFilesUsable())
-        return;
     // The fields stay the live settings for this run whether or not the file takes them.
     (void)WriteExecuterSettings(SettingsFile(), executerSettings());
-    (void)WriteDatSetting(SettingsFile(), datFiles());
-    emit datFilesChanged();
-    (void)WriteArchivesSetting(SettingsFile(), Check1->isChecked());
     HideToOwner(this);
 }
 

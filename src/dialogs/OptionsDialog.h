@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -28,27 +27,17 @@ public:
     void setExecuterSettings(const ExecuterSettings& executer);
 
     QTabWidget* SSTab1;
-    QLineEdit* Text1;       // executer path
-    QLineEdit* Text2;       // executer parameters
-    QPushButton* Command3;  // "..."
-    QPushButton* Command4;  // "&Font..."
-    QLineEdit* DatFiles;    // the DAT files, joined as the "Dat" setting joins them
-    QPushButton* ChooseDat; // "..." beside them
-    QCheckBox* Check1;      // "Look inside zip and 7z archives", the setting for the whole run
-    QPushButton* Command2;  // "OK"
-    QPushButton* Command1;  // "Cancel"
+    QLineEdit* Text1;      // executer path
+    QLineEdit* Text2;      // executer parameters
+    QPushButton* Command3; // "..."
+    QPushButton* Command4; // "&Font..."
+    QPushButton* Command2; // "OK"
+    QPushButton* Command1; // "Cancel"
 
     // Escape and the window's close run "Cancel", so edits never outlive the dialog unsaved.
     void reject() override;
 
-    // The DAT files as the setting keeps them.
-    void setDatFiles(const std::vector<std::string>& paths);
-    std::vector<std::string> datFiles() const;
-
 signals:
-    // "OK" stored other DAT files.
-    void datFilesChanged();
-
     // A face chosen for the main list; it lasts until the program ends, whatever "Cancel" does.
     void listFaceChosen(const QString& face);
 
@@ -58,9 +47,6 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
-    void ChooseDat_Click();
-    // Whether every DAT file named can be used; else the user is told which cannot.
-    bool datFilesUsable();
 
     Prompter& prompter_;
     QString listFace_;

@@ -1,5 +1,6 @@
 #include "dialogs/RomInfoDialog.h"
 
+#include "dialogs/ChangeQuestion.h"
 #include "dialogs/DumpBox.h"
 #include "dialogs/VerifyLabels.h"
 #include "edit/ArchivedRomRefusal.h"
@@ -270,7 +271,7 @@ void RomInfoDialog::Command1_Click() {
     HideToOwner(this);
 }
 
-// Neither button refreshes the dialog or the list: they keep showing what was read.
+// Neither button refreshes the dialog: it keeps showing what was read. The list row does.
 void RomInfoDialog::Command2_Click() {
     const HeaderFields fields{.title = Text1->text().toStdString(),
                               .romSize = changedIndex(newRS),
@@ -281,8 +282,12 @@ void RomInfoDialog::Command2_Click() {
                               .version = Text2->text().toStdString()};
     if (archived_)
         return report(*archived_);
-    if (const ChangeOutcome problem = WriteHeaderFields(path_, fields, identity_))
+    if (const ChangeOutcome problem =
+            ChangeAfterAsking(prompter_, dats_, {}, [&](const ChangeConfirmation& confirm) {
+                return WriteHeaderFields(path_, fields, identity_, confirm);
+            }))
         return report(*problem);
+    emit fileChanged();
     // The sum covers the header too: a write leaves it stale, and Fix checksum is offered.
     refreshVerifyLines();
 }
@@ -296,23 +301,25 @@ std::optional<int> RomInfoDialog::changedIndex(const QComboBox* list) const {
 void RomInfoDialog::Command3_Click() {
     if (archived_)
         return report(*archived_);
-    if (const ChangeOutcome refusal = CleaningRefusal(path_, identity_))
-        return report(*refusal);
-    const MessageAnswer answer =
-        prompter_.message(QStringLiteral("Cleaning the Header will erase all header info!"),
-                          QStringLiteral("Warning"), MessageStyle::Question);
-    if (answer != MessageAnswer::Ok)
-        return;
-    if (const ChangeOutcome problem = CleanCopierHeader(path_, identity_))
-        report(*problem);
+    const QString question = QStringLiteral("Cleaning the Header will erase all header info!");
+    if (const ChangeOutcome problem = ChangeAfterAsking(
+            prompter_, dats_, question, [this](const ChangeConfirmation& confirm) {
+                return CleanCopierHeader(path_, identity_, confirm);
+            }))
+        return report(*problem);
+    emit fileChanged();
 }
 
 // The same checks as Write: the file the dialog read, at a certain header place.
 void RomInfoDialog::FixChecksum_Click() {
     if (archived_)
         return report(*archived_);
-    if (const ChangeOutcome problem = cartolux::FixChecksum(path_, identity_))
+    if (const ChangeOutcome problem =
+            ChangeAfterAsking(prompter_, dats_, {}, [this](const ChangeConfirmation& confirm) {
+                return cartolux::FixChecksum(path_, identity_, confirm);
+            }))
         return report(*problem);
+    emit fileChanged();
     refreshVerifyLines();
 }
 
@@ -328,6 +335,8 @@ void RomInfoDialog::showVerifyLines(const VerifyLines& lines) {
 }
 
 void RomInfoDialog::report(const ChangeProblem& problem) {
+    if (problem.kind == ChangeProblem::Kind::Declined)
+        return;
     const bool refusal = problem.kind == ChangeProblem::Kind::Refusal;
     prompter_.message(PathText(problem.message),
                       refusal ? QStringLiteral("Warning") : QStringLiteral("Error"),

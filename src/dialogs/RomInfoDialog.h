@@ -69,6 +69,10 @@ public:
     QPushButton* FixChecksum; // "Fi&x checksum"
     QPushButton* Command1;
 
+signals:
+    // Write, Clean Header or Fix checksum changed the file.
+    void fileChanged();
+
 private:
     void buildRomTab();
     void buildHeaderTab();

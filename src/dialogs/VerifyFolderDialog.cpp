@@ -1,6 +1,7 @@
 #include "dialogs/VerifyFolderDialog.h"
 
 #include "verify/VerifyCache.h"
+#include "widgets/JobWatch.h"
 #include "widgets/QtText.h"
 #include "widgets/Twips.h"
 
@@ -8,32 +9,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace cartolux {
 
 namespace {
 
-constexpr std::chrono::milliseconds kPollInterval{30};
 // How long the files being read when Cancel was pressed may take to end.
 constexpr std::chrono::milliseconds kCancelWait{1000};
 
 } // namespace
-
-// What the verifying thread and the dialog share: the thread may outlive a run that gave it up.
-struct VerifyFolderDialog::Job {
-    explicit Job(std::vector<VerifyTarget> files)
-        : targets(std::move(files)) {}
-
-    const std::vector<VerifyTarget> targets;
-    std::atomic<bool> cancel{false};
-    bool givenUp = false; // on the window's thread only
-    std::atomic<std::size_t> progress{0};
-    std::vector<VerifyOutcome> outcomes; // set before `done`
-    std::atomic<bool> done{false};
-};
 
 VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -70,57 +55,55 @@ void VerifyFolderDialog::showDone(std::size_t done, const std::string& last) {
 void VerifyFolderDialog::reject() {
     if (!job_)
         return QDialog::reject();
-    job_->cancel = true;
+    job_->state().cancel();
     Cancel->setEnabled(false);
-    QTimer::singleShot(kCancelWait, this, [this, job = job_] {
-        if (job != job_ || job->done)
+    QTimer::singleShot(kCancelWait, this, [this, run = runs_] {
+        if (!job_ || run != runs_ || job_->state().ended())
             return;
-        job->givenUp = true;
+        givenUp_ = true;
         QDialog::reject();
     });
 }
 
 std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarget>& targets) {
-    const auto job = std::make_shared<Job>(targets);
-    job_ = job;
     Cancel->setEnabled(true);
     Progress->setRange(0, static_cast<int>(targets.size()));
     Progress->setValue(0);
+    givenUp_ = false;
+    ++runs_;
     showDone(0, {});
 
     // The window's thread only shows the progress; the dialog ends when the work has ended.
-    std::thread([job, verify = verifying_] {
+    Job& job = job_.emplace([targets, verify = verifying_](JobState& state) {
         VerifyCache cache;
-        job->outcomes =
-            verify(job->targets,
-                   {.threads = DefaultVerifyThreads(),
-                    .cache = &cache,
-                    .progress = [job](std::size_t done, std::size_t) { job->progress = done; },
-                    .cancel = &job->cancel});
-        job->done = true;
-    }).detach();
-    QTimer poll;
-    poll.setInterval(kPollInterval);
-    connect(&poll, &QTimer::timeout, this, [this, job] {
-        const std::size_t done = job->progress.load();
-        Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? TargetPath(job->targets[done - 1]) : std::string());
-        if (job->done)
-            accept();
+        return verify(targets,
+                      {.threads = DefaultVerifyThreads(),
+                       .cache = &cache,
+                       .progress = [&state](std::size_t done,
+                                            std::size_t total) { state.progress(done, total); },
+                       .cancel = state.cancelFlag()});
     });
-    poll.start();
+    JobState& state = job.state();
+    JobWatch watch(state);
+    connect(&watch, &JobWatch::progressed, this, [this, &targets](std::size_t done, std::size_t) {
+        Progress->setValue(static_cast<int>(done));
+        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
+    });
+    connect(&watch, &JobWatch::ended, this, &VerifyFolderDialog::accept);
     exec();
     // The loop also ends when the program does, or when the run was given up: the files not
     // begun are then left, and those being read get a moment to end.
-    job->cancel = true;
-    const auto waitEnd = std::chrono::steady_clock::now() + kCancelWait;
-    while (!job->givenUp && !job->done && std::chrono::steady_clock::now() < waitEnd)
-        std::this_thread::sleep_for(kPollInterval / 10);
-    job_.reset();
-    if (job->done) {
-        Progress->setValue(static_cast<int>(job->progress.load()));
-        return job->outcomes;
+    state.cancel();
+    const bool ended = state.ended() || (!givenUp_ && state.waitEnd(kCancelWait));
+    if (ended) {
+        const std::size_t done = state.done();
+        Progress->setValue(static_cast<int>(done));
+        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
+        std::vector<VerifyOutcome> outcomes = job.take();
+        job_.reset();
+        return outcomes;
     }
+    job_.reset();
     std::vector<VerifyOutcome> unread(targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i)
         unread[i] = {TargetPath(targets[i]), std::nullopt, ECANCELED};

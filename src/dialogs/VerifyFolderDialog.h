@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/BackgroundJob.h"
 #include "verify/VerifyFiles.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,14 +42,16 @@ public:
     QProgressBar* Progress;
     QPushButton* Cancel;
 
-    struct Job;
-
 private:
     // "Verifying ROMs... 3 of 12: NAME", the name of the last file done.
     void showDone(std::size_t done, const std::string& last);
 
+    using Job = BackgroundJob<std::vector<VerifyOutcome>>;
+
     Verifying verifying_;
-    std::shared_ptr<Job> job_; // while a run is on
+    std::optional<Job> job_; // while a run is on
+    bool givenUp_ = false;
+    std::uint64_t runs_ = 0; // tells a late Cancel's give-up from the next run
 };
 
 } // namespace cartolux

@@ -1,9 +1,10 @@
 #include "edit/ChecksumFixer.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
-#include "verify/DumpCheck.h"
-#include "verify/InternalChecksum.h"
+#include "verify/ChecksumPair.h"
+#include "verify/ChecksumScheme.h"
 #include "verify/ScoredHeader.h"
 #include "verify/WritePlaceCheck.h"
 
@@ -25,9 +26,9 @@ constexpr std::uint64_t kRightPairByteSum = 0x1FE;
 // The sum of the image with the pair at `pairOffset` (an image offset) counted as any right
 // pair, so that writing the result there makes it right.
 std::uint16_t SumWithRightPair(WritableRomFile& rom, std::uint64_t copierOffset,
-                               std::uint64_t pairOffset, const PairBytes& pair) {
+                               std::uint64_t pairOffset, const PairBytes& pair, ChecksumRule rule) {
     const std::uint64_t imageSize = rom.length() - copierOffset;
-    ChecksumAccumulator accumulator(imageSize);
+    ChecksumAccumulator accumulator(imageSize, rule);
     std::vector<std::uint8_t> chunk(kChunkSize);
     for (std::uint64_t done = 0; done < imageSize && rom.error() == 0;) {
         const std::size_t take =
@@ -50,40 +51,36 @@ PairBytes PairOf(std::uint16_t checksum) {
 
 } // namespace
 
-ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen) {
+ChangeOutcome FixChecksum(const std::string& path, const std::optional<FileIdentity>& seen,
+                          const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome problem = OpenProblem(path, rom))
         return problem;
 
-    const HeaderLayout located = LocateHeader(rom);
-    const std::uint64_t pairAt = located.headerOffset + kComplementOffset;
-    if (rom.length() < pairAt + kPairLength)
-        return Refusal(path, "at " + std::to_string(rom.length()) +
-                                 " bytes it is too short to hold its header");
-    if (const std::optional<std::string> problem = WritePlaceProblem(rom, rom.length(), located))
-        return Refusal(path, *problem);
-    // A checksum written where nothing looks like a header would only be two more wrong words.
-    if (!ReadScoredHeader(rom, rom.length()).decided)
-        return Refusal(path, "no place in it looks like a header for certain");
+    // The pair goes where the bytes say the header is, whatever the list's rules say; where
+    // they leave it open, a checksum written anywhere would only be two more wrong words.
+    const ScoredReading scored = ReadScoredHeader(rom, rom.length());
+    const std::optional<ChecksumScheme> scheme = ChecksumSchemeOf(rom, rom.length(), scored);
+    if (rom.error() != 0)
+        return WriteFailure(path, rom.error());
+    if (!scored.decided || !scheme)
+        return Refusal(path, "where its header lies is undecided: " + scored.undecidedReason());
+    if (scored.interleaved)
+        return Refusal(path, InterleavedRefusal());
 
+    const std::uint64_t pairAt = scored.headerOffset() + kComplementOffset;
     PairBytes old{};
     rom.read(pairAt, old);
-    const std::uint64_t copierOffset = static_cast<std::uint64_t>(located.copierOffset);
-    const PairBytes right = PairOf(SumWithRightPair(rom, copierOffset, pairAt - copierOffset, old));
+    const auto copierOffset = static_cast<std::uint64_t>(scored.copierOffset);
+    const PairBytes right =
+        PairOf(SumWithRightPair(rom, copierOffset, pairAt - copierOffset, old, scheme->rule));
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
     if (right == old)
         return std::nullopt;
-    if (!rom.write(pairAt, right)) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(pairAt, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteJournaled(path, rom, pairAt, old, right, confirm);
 }
 
 } // namespace cartolux

@@ -9,11 +9,15 @@
 namespace cartolux {
 
 // Writes the checksum the file's data gives, and its complement, into the header: those four
-// bytes and no other. The header place must be certain (the locator, the size and the scored
-// reading agree, and the scored reading decides), the file must be the one `seen` when given,
+// bytes and no other, at the header the scored reading finds, whatever the byte-299 and
+// probe-letter rules say. That reading must decide, and find no interleaved image; the file
+// must be the one `seen` when given,
 // and every check comes before the first byte is written; a failed write puts the old bytes
-// back. A file whose pair is already right is left untouched.
+// back. The journal keeps the change first. A file whose pair is already right is left
+// untouched.
 ChangeOutcome FixChecksum(const std::string& path,
-                          const std::optional<FileIdentity>& seen = std::nullopt);
+                          const std::optional<FileIdentity>& seen = std::nullopt,
+                          const ChangeConfirmation& confirm = {},
+                          const PositionalWrite& write = {});
 
 } // namespace cartolux

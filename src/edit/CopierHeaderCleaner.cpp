@@ -1,5 +1,6 @@
 #include "edit/CopierHeaderCleaner.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
 #include "verify/WritePlaceCheck.h"
@@ -37,31 +38,18 @@ std::array<std::uint8_t, 512> CleanCopierBlock() {
     return block;
 }
 
-ChangeOutcome CleaningRefusal(const std::string& path, const std::optional<FileIdentity>& seen) {
+ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen,
+                                const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
-    WritableRomFile rom(path, seen);
-    return ContentRefusal(path, rom);
-}
-
-ChangeOutcome CleanCopierHeader(const std::string& path, const std::optional<FileIdentity>& seen) {
-    if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
-        return readOnly;
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome refusal = ContentRefusal(path, rom))
         return refusal;
     Block old{};
     rom.read(0, old);
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
-    if (!rom.write(0, CleanCopierBlock())) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(0, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteJournaled(path, rom, 0, old, CleanCopierBlock(), confirm);
 }
 
 } // namespace cartolux

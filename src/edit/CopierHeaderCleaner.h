@@ -14,15 +14,14 @@ namespace cartolux {
 // follow (both 16-bit little-endian), and 508 zero bytes.
 std::array<std::uint8_t, 512> CleanCopierBlock();
 
-// Why the file's copier header cannot be cleaned: read-only, no longer the file `seen` when the
-// editor was filled, a located header that its size or its bytes contradict, shorter than 512
-// bytes, or no copier header as the header locator sees it. Asked before the user is.
-ChangeOutcome CleaningRefusal(const std::string& path,
-                              const std::optional<FileIdentity>& seen = std::nullopt);
-
-// Overwrites the first 512 bytes with the clean block after checking again; a failed write
-// puts the old bytes back.
+// Overwrites the first 512 bytes with the clean block; a failed write puts the old bytes back.
+// Refused, before `confirm` is asked and before any byte is written: a read-only file, no longer
+// the file `seen` when the editor was filled, a located header that its size or its bytes
+// contradict, shorter than 512 bytes, or no copier header as the header locator sees it. The
+// journal keeps the change first.
 ChangeOutcome CleanCopierHeader(const std::string& path,
-                                const std::optional<FileIdentity>& seen = std::nullopt);
+                                const std::optional<FileIdentity>& seen = std::nullopt,
+                                const ChangeConfirmation& confirm = {},
+                                const PositionalWrite& write = {});
 
 } // namespace cartolux

@@ -4,6 +4,7 @@
 #include "common/WholeFile.h"
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
+#include "verify/CopierHeaderKind.h"
 #include "verify/ScoredHeader.h"
 
 #include <cerrno>
@@ -15,11 +16,7 @@ namespace {
 constexpr std::uint64_t kSizeUnit = 8 * 1024;
 constexpr std::uint64_t kLargestUnitCount = 0xFFFF;
 constexpr std::uint64_t kLargestImage = kLargestUnitCount * kSizeUnit; // 512 MiB less 8 KiB
-constexpr int kModeByte = 2;
-constexpr std::uint8_t kHiRomMapBits = 0x30;
-constexpr int kSramBitsShift = 2;
-constexpr std::array<std::uint8_t, 3> kFormatMark = {0xAA, 0xBB, 0x04};
-constexpr int kFormatMarkAt = 8;
+constexpr std::uint64_t kSmallestImage = 0x8000;
 
 // The mode byte's two SRAM bits for a header's SRAM size code.
 std::uint8_t SramBits(std::uint8_t sramSizeCode) {
@@ -37,11 +34,11 @@ std::string Quoted(const std::string& path) {
 }
 
 CopierToolResult Refused(const std::string& output, const std::string& message) {
-    return {CopierToolResult::Kind::Refused, output, message};
+    return {CopierToolResult::Kind::Refused, output, message, {}};
 }
 
 CopierToolResult Failed(const std::string& output, const std::string& message) {
-    return {CopierToolResult::Kind::Failed, output, message};
+    return {CopierToolResult::Kind::Failed, output, message, {}};
 }
 
 // The input's bytes, or in `problem` why there are none. Read whole, so a file far past any
@@ -63,13 +60,27 @@ std::optional<std::string> ReadInput(const std::string& input, const std::string
     return std::nullopt;
 }
 
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Why the scored reading leaves the header's place open, for a refusal; nothing when decided.
+std::optional<std::string> UndecidedProblem(const std::string& input, std::string_view file) {
+    SpanByteSource source(BytesOf(file));
+    const ScoredReading reading = ReadScoredHeader(source, file.size());
+    if (reading.decided)
+        return std::nullopt;
+    return "File " + Quoted(input) +
+           ": where its header lies is undecided: " + reading.undecidedReason();
+}
+
 CopierToolResult Create(const std::string& output, std::string_view bytes) {
     if (const int error = CreateWholeFile(output, bytes)) {
         if (error == EEXIST)
             return Refused(output, "File " + Quoted(output) + " already exists");
         return Failed(output, WriteErrorMessage(output, error));
     }
-    return {CopierToolResult::Kind::Written, output, {}};
+    return {CopierToolResult::Kind::Written, output, {}, {}};
 }
 
 } // namespace
@@ -84,11 +95,11 @@ std::array<std::uint8_t, kCopierHeaderSize> CopierHeaderFor(std::span<const std:
     const ScoredReading reading = ReadScoredHeader(source, image.size());
     std::uint8_t sramCode = 0;
     source.read(reading.headerOffset() + kSramSizeCodeOffset, {&sramCode, 1});
-    std::uint8_t mode = static_cast<std::uint8_t>(SramBits(sramCode) << kSramBitsShift);
-    if (reading.mapping != ScoredMapping::LoROM)
-        mode |= kHiRomMapBits;
-    block[kModeByte] = mode;
-    std::copy(kFormatMark.begin(), kFormatMark.end(), block.begin() + kFormatMarkAt);
+    std::uint8_t mode = static_cast<std::uint8_t>(SramBits(sramCode) << kSwcSramShift);
+    if (IsHiRomMap(reading.mapping))
+        mode |= kSwcHiRomBits;
+    block[kSwcModeByte] = mode;
+    std::copy(kSwcMark.begin(), kSwcMark.end(), block.begin() + kSwcMarkAt);
     return block;
 }
 
@@ -114,9 +125,18 @@ CopierToolResult StripCopierHeader(const std::string& input, const std::string& 
         return problem;
     if (CopierOffsetBySize(bytes->size()) == 0)
         return Refused(output, "File " + Quoted(input) +
-                                   " has no copier header: its size is not 512 bytes over "
-                                   "whole kilobytes");
-    return Create(output, std::string_view(*bytes).substr(kCopierHeaderSize));
+                                   (bytes->size() % 1024 == kCopierHeaderSize
+                                        ? " has no copier header: it is shorter than 32 KiB and "
+                                          "512 bytes"
+                                        : " has no copier header: its size is not 512 bytes over "
+                                          "whole kilobytes"));
+    if (const std::optional<std::string> undecided = UndecidedProblem(input, *bytes))
+        return Refused(output, *undecided);
+    CopierToolResult result = Create(output, std::string_view(*bytes).substr(kCopierHeaderSize));
+    const auto header = BytesOf(*bytes).first<kCopierHeaderSize>();
+    if (result.kind == CopierToolResult::Kind::Written && CopierHeaderKindOf(header).nsrtData)
+        result.note = "the NSRT data at 0x1E8 of its copier header went with the header";
+    return result;
 }
 
 CopierToolResult AddCopierHeader(const std::string& input, const std::string& output) {
@@ -124,6 +144,8 @@ CopierToolResult AddCopierHeader(const std::string& input, const std::string& ou
     const std::optional<std::string> bytes = ReadInput(input, output, problem);
     if (!bytes)
         return problem;
+    if (bytes->empty())
+        return Refused(output, "File " + Quoted(input) + " is empty");
     if (CopierOffsetBySize(bytes->size()) != 0)
         return Refused(output, "File " + Quoted(input) +
                                    " already has a copier header: its size is 512 bytes "
@@ -131,11 +153,15 @@ CopierToolResult AddCopierHeader(const std::string& input, const std::string& ou
     // With its copier header such a file would not show one by its size, and could not be
     // stripped again.
     if (CopierOffsetBySize(bytes->size() + kCopierHeaderSize) == 0)
-        return Refused(output, "File " + Quoted(input) +
-                                   " is no whole number of kilobytes, so a copier header would "
-                                   "not show by its size");
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    const auto block = CopierHeaderFor({data, bytes->size()});
+        return Refused(output,
+                       "File " + Quoted(input) +
+                           (bytes->size() < kSmallestImage ? " is shorter than 32 KiB"
+                                                           : " is no whole number of kilobytes") +
+                           ", so a copier header would not show by its size");
+    // The mode byte says which memory map the image has.
+    if (const std::optional<std::string> undecided = UndecidedProblem(input, *bytes))
+        return Refused(output, *undecided);
+    const auto block = CopierHeaderFor(BytesOf(*bytes));
     std::string withHeader(block.begin(), block.end());
     withHeader += *bytes;
     return Create(output, withHeader);

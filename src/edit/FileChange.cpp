@@ -2,7 +2,6 @@
 
 #include "common/ErrorText.h"
 #include "common/FileStatus.h"
-#include "header/WritableRomFile.h"
 
 namespace cartolux {
 

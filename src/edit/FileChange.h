@@ -1,21 +1,31 @@
 #pragma once
 
+#include "header/WritableRomFile.h"
+
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace cartolux {
 
-class WritableRomFile;
+struct PlannedChange;
 
 // Why a ROM file was left as it was. A refusal is the program declining to change the file (a
-// warning); a failure is the system failing to do it (an error, with its error code).
+// warning); a failure is the system failing to do it (an error, with its error code); declined,
+// the user answering no when asked (nothing more to say).
 struct ChangeProblem {
-    enum class Kind { Refusal, Failure };
+    enum class Kind { Refusal, Failure, Declined };
     Kind kind;
     std::string message;
 };
 
 using ChangeOutcome = std::optional<ChangeProblem>; // nothing when the file was changed
+
+// Asked once every check has passed, just before a change is kept and written: false declines
+// it. A writer given none makes the change.
+using ChangeConfirmation = std::function<bool(const PlannedChange&)>;
 
 // "File 'PATH' is Read-only", when the file's attributes say so.
 ChangeOutcome ReadOnlyRefusal(const std::string& path);

@@ -1,5 +1,6 @@
 #include "edit/HeaderWriter.h"
 
+#include "edit/JournaledWrite.h"
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
@@ -88,14 +89,15 @@ void Patch(HeaderBytes& bytes, const Codes& codes) {
 } // namespace
 
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
-                                const std::optional<FileIdentity>& seen) {
+                                const std::optional<FileIdentity>& seen,
+                                const ChangeConfirmation& confirm, const PositionalWrite& write) {
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
     const auto codes = CodesOf(fields);
     if (const auto* reason = std::get_if<std::string>(&codes))
         return Refusal(path, *reason);
 
-    WritableRomFile rom(path, seen);
+    WritableRomFile rom(path, seen, write);
     if (ChangeOutcome problem = OpenProblem(path, rom))
         return problem;
     // Located once, before any write: a new title may change what the locator would find.
@@ -113,14 +115,7 @@ ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fie
 
     HeaderBytes updated = old;
     Patch(updated, std::get<Codes>(codes));
-    if (!rom.write(layout.headerOffset, updated)) {
-        const int error = rom.error();
-        WritableRomFile(path, rom.identity()).write(layout.headerOffset, old);
-        return WriteFailure(path, error);
-    }
-    if (!rom.close())
-        return WriteFailure(path, rom.error());
-    return std::nullopt;
+    return WriteJournaled(path, rom, layout.headerOffset, old, updated, confirm);
 }
 
 std::optional<std::string> StoredTitle(std::string_view utf8) {

@@ -26,11 +26,14 @@ struct HeaderFields {
 // locator finds, changing no other byte. Every check comes before the first byte is written:
 // the file must still be the one `seen` when the editor was filled, and the located header must
 // agree with the file's size and the scored reading. A failed write puts the old bytes back, so
-// a file is changed whole or not at all. A list the user left as it was, or an SRAM or country
-// list without a selection, keeps the byte the file has: a list showing a fallback entry for a
-// code it lacks, or the licensee of an extended maker code, never rewrites that byte.
+// a file is changed whole or not at all; the journal keeps the change first. A list the user left
+// as it was, or an SRAM or country list without a selection, keeps the byte the file has: a list
+// showing a fallback entry for a code it lacks, or the licensee of an extended maker code, never
+// rewrites that byte.
 ChangeOutcome WriteHeaderFields(const std::string& path, const HeaderFields& fields,
-                                const std::optional<FileIdentity>& seen = std::nullopt);
+                                const std::optional<FileIdentity>& seen = std::nullopt,
+                                const ChangeConfirmation& confirm = {},
+                                const PositionalWrite& write = {});
 
 // The title as stored: upper case, padded with blanks to 21 bytes of the code page; nothing
 // when it is longer or holds a character the code page lacks.

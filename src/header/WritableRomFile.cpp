@@ -7,10 +7,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace cartolux {
 
-WritableRomFile::WritableRomFile(const std::string& path, const std::optional<FileIdentity>& seen) {
+WritableRomFile::WritableRomFile(const std::string& path, const std::optional<FileIdentity>& seen,
+                                 PositionalWrite write)
+    : write_(std::move(write)) {
     do {
         fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd_ < 0 && errno == EINTR);
@@ -68,8 +71,7 @@ bool WritableRomFile::write(std::uint64_t offset, std::span<const std::uint8_t> 
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const auto put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t put = writeSome(bytes.subspan(done), offset + done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
         } else if (put == 0 || errno != EINTR) {
@@ -78,6 +80,12 @@ bool WritableRomFile::write(std::uint64_t offset, std::span<const std::uint8_t> 
         }
     }
     return true;
+}
+
+ssize_t WritableRomFile::writeSome(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+    if (write_)
+        return write_(fd_, bytes, offset);
+    return ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
 }
 
 void WritableRomFile::fail(int code) {

@@ -4,10 +4,17 @@
 #include "header/ByteSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace cartolux {
+
+// Puts some of the bytes at an offset of the open file, as pwrite does: how many it put, or -1
+// with errno set. Empty means pwrite itself; a test gives one that fails part-way.
+using PositionalWrite =
+    std::function<ssize_t(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset)>;
 
 // A ROM file open for reading and writing in place: never created, truncated or extended.
 // Only regular files open, so a FIFO or device named like a ROM is refused. Errors are kept
@@ -16,7 +23,8 @@ namespace cartolux {
 class WritableRomFile final : public ByteSource {
 public:
     explicit WritableRomFile(const std::string& path,
-                             const std::optional<FileIdentity>& seen = std::nullopt);
+                             const std::optional<FileIdentity>& seen = std::nullopt,
+                             PositionalWrite write = {});
     ~WritableRomFile() override;
     WritableRomFile(const WritableRomFile&) = delete;
     WritableRomFile& operator=(const WritableRomFile&) = delete;
@@ -38,16 +46,19 @@ public:
 
     // The file as opened, for reopening the same one.
     const FileIdentity& identity() const { return identity_; }
+    const PositionalWrite& writer() const { return write_; }
 
 private:
     // Only a regular file, and only the one seen.
     void checkOpened(const std::optional<FileIdentity>& seen);
     void fail(int code);
+    ssize_t writeSome(std::span<const std::uint8_t> bytes, std::uint64_t offset);
 
     int fd_ = -1;
     int error_ = 0;
     FileIdentity identity_;
     std::optional<std::string> replaced_;
+    PositionalWrite write_;
 };
 
 } // namespace cartolux

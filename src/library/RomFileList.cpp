@@ -46,12 +46,14 @@ struct ArchiveListing {
 // Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
 // without ROMs gives no item, like a file that matches no pattern.
 void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
+                     const std::shared_ptr<ArchiveHeaderCache>& cache,
                      std::vector<RomItem>& items) {
-    ArchiveHeaderCache* cache = &SharedArchiveHeaderCache();
     FolderReader<ArchiveListing> reader(
         archives.size(), [folder, archives, cache](std::size_t index) {
             ArchiveListing listing;
-            listing.entries = ListRomEntries(folder + "/" + archives[index], listing.error, *cache);
+            const std::string path = folder + "/" + archives[index];
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache)
+                                    : ListRomEntries(path, listing.error);
             return listing;
         });
     for (const std::string& name : archives) {
@@ -65,7 +67,8 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
-FolderItems RomItemsIn(const std::string& path, bool lookInside) {
+FolderItems RomItemsIn(const std::string& path, bool lookInside,
+                       const std::shared_ptr<ArchiveHeaderCache>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
@@ -95,7 +98,7 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside) {
         else
             archives.emplace_back(entry->d_name);
     }
-    AddArchiveItems(path, archives, found.items);
+    AddArchiveItems(path, archives, cache, found.items);
     // Stable, so entries of one name keep the archive's order.
     std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
     return found;
@@ -109,14 +112,16 @@ void RomFileList::setPath(const std::string& folder) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_);
+    FolderItems found = RomItemsIn(path_, archives_, archiveHeaders_);
     items_ = std::move(found.items);
     error_ = found.error;
 }
 
-RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives) {
+RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives,
+                            std::shared_ptr<ArchiveHeaderCache> archiveHeaders) {
     RomFileList list;
     list.setArchives(lookInsideArchives);
+    list.setArchiveHeaders(std::move(archiveHeaders));
     list.setPath(folder);
     return list;
 }

@@ -3,10 +3,13 @@
 #include "common/RomPatterns.h"
 #include "library/RomItem.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace cartolux {
+
+class ArchiveHeaderCache;
 
 // The hidden file list: the regular files of one folder that match the ROM patterns and, while
 // archives are looked into, one item per ROM inside each zip and 7z file, ordered by "Win Name"
@@ -18,6 +21,11 @@ public:
     // Takes effect at the next reading of the folder.
     void setArchives(bool lookInside) { archives_ = lookInside; }
     bool archives() const { return archives_; }
+    // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
+    void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
+        archiveHeaders_ = std::move(cache);
+    }
+    const std::shared_ptr<ArchiveHeaderCache>& archiveHeaders() const { return archiveHeaders_; }
 
     const std::string& path() const { return path_; }
     const std::vector<RomItem>& items() const { return items_; }
@@ -29,11 +37,13 @@ public:
 private:
     std::string path_;
     bool archives_ = true;
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
     std::vector<RomItem> items_;
     int error_ = 0;
 };
 
 // The hidden file list of `folder`, read once; what a load reads off the window's thread.
-[[nodiscard]] RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives);
+[[nodiscard]] RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives,
+                                          std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {});
 
 } // namespace cartolux

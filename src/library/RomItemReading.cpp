@@ -1,14 +1,14 @@
 #include "library/RomItemReading.h"
 
-#include "archive/ArchiveHeaderCache.h"
 #include "library/RomItemSource.h"
 
 namespace cartolux {
 
 std::optional<RomItemReading> ReadRomItem(const std::string& romFolder, const RomItem& item,
                                           HeaderView view, int& error,
-                                          const RomItemExtraRead& alsoRead) {
-    RomItemSource rom(romFolder, item);
+                                          const RomItemExtraRead& alsoRead,
+                                          ArchiveHeaderCache* archiveHeaders) {
+    RomItemSource rom(romFolder, item, archiveHeaders);
     const CartHeader header = ReadCartHeader(rom, view);
     if (alsoRead && rom.error() == 0)
         alsoRead(rom, rom.length());
@@ -18,10 +18,6 @@ std::optional<RomItemReading> ReadRomItem(const std::string& romFolder, const Ro
     }
     rom.keepInCache();
     return RomItemReading{header, rom.length()};
-}
-
-void FlushArchiveHeaders() {
-    SharedArchiveHeaderCache().flush();
 }
 
 } // namespace cartolux

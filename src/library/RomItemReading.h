@@ -9,6 +9,7 @@
 
 namespace cartolux {
 
+class ArchiveHeaderCache;
 struct RomItem;
 
 struct RomItemReading {
@@ -20,15 +21,11 @@ struct RomItemReading {
 using RomItemExtraRead = std::function<void(ByteSource& rom, std::uint64_t length)>;
 
 // Opens, reads the header of and closes one listed item, loose or inside an archive: the one
-// place the list and the listing read an item. What it reads of an archived entry is kept in the
-// archive header cache, written by FlushArchiveHeaders() or in bulk later. Nothing when it
-// cannot be read, with the errno in `error`.
-[[nodiscard]] std::optional<RomItemReading> ReadRomItem(const std::string& romFolder,
-                                                        const RomItem& item, HeaderView view,
-                                                        int& error,
-                                                        const RomItemExtraRead& alsoRead = {});
-
-// Writes what the readings of a folder left for the archive header cache, in one go.
-void FlushArchiveHeaders();
+// place the list and the listing read an item. What it reads of an archived entry is kept in
+// `archiveHeaders` when given, written by its flush() or in bulk later. Nothing when it cannot
+// be read, with the errno in `error`.
+[[nodiscard]] std::optional<RomItemReading>
+ReadRomItem(const std::string& romFolder, const RomItem& item, HeaderView view, int& error,
+            const RomItemExtraRead& alsoRead = {}, ArchiveHeaderCache* archiveHeaders = nullptr);
 
 } // namespace cartolux

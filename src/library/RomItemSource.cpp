@@ -6,12 +6,13 @@
 
 namespace cartolux {
 
-RomItemSource::RomItemSource(const std::string& romFolder, const RomItem& item)
+RomItemSource::RomItemSource(const std::string& romFolder, const RomItem& item,
+                             ArchiveHeaderCache* archiveHeaders)
     : archiveError_(item.archiveError) {
     if (archiveError_ != 0)
         return;
     if (item.entry)
-        entry_.emplace(ItemFilePath(romFolder, item), *item.entry, SharedArchiveHeaderCache());
+        entry_.emplace(ItemFilePath(romFolder, item), *item.entry, archiveHeaders);
     else
         file_.emplace(ItemFilePath(romFolder, item));
 }

@@ -13,10 +13,11 @@ namespace cartolux {
 struct RomItem;
 
 // The bytes of a listed item, from its file or from its entry inside an archive (through the
-// archive header cache), with the failures kept the way RomFile keeps them.
+// archive header cache when one is given), with the failures kept the way RomFile keeps them.
 class RomItemSource final : public ByteSource {
 public:
-    RomItemSource(const std::string& romFolder, const RomItem& item);
+    RomItemSource(const std::string& romFolder, const RomItem& item,
+                  ArchiveHeaderCache* archiveHeaders = nullptr);
     RomItemSource(const RomItemSource&) = delete;
     RomItemSource& operator=(const RomItemSource&) = delete;
 

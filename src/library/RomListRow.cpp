@@ -27,12 +27,14 @@ RomListCells RomListCellsOf(const CartHeader& header) {
 }
 
 std::optional<RomListReading> ReadRomListRow(const std::string& romFolder, const RomItem& item,
-                                             int& error) {
+                                             int& error, ArchiveHeaderCache* archiveHeaders) {
     std::string secondOpinion;
     const std::optional<RomItemReading> read = ReadRomItem(
-        romFolder, item, HeaderView::RomList, error, [&](ByteSource& rom, std::uint64_t length) {
+        romFolder, item, HeaderView::RomList, error,
+        [&](ByteSource& rom, std::uint64_t length) {
             secondOpinion = SecondOpinionOf(rom, length);
-        });
+        },
+        archiveHeaders);
     if (!read)
         return std::nullopt;
     // A maker code that is no hexadecimal number reads as licensee 0, "No License": the file

@@ -25,11 +25,13 @@ struct RomListReading {
     std::string secondOpinion; // what the scored reading says where it disagrees, else empty
 };
 
+class ArchiveHeaderCache;
 struct RomItem;
 
-// Opens, reads and closes one listed item; nothing when the load must stop at it, with the
-// errno in `error`.
-[[nodiscard]] std::optional<RomListReading> ReadRomListRow(const std::string& romFolder,
-                                                           const RomItem& item, int& error);
+// Opens, reads and closes one listed item, an archived one through `archiveHeaders` when given;
+// nothing when the load must stop at it, with the errno in `error`.
+[[nodiscard]] std::optional<RomListReading>
+ReadRomListRow(const std::string& romFolder, const RomItem& item, int& error,
+               ArchiveHeaderCache* archiveHeaders = nullptr);
 
 } // namespace cartolux

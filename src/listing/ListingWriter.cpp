@@ -1,5 +1,6 @@
 #include "listing/ListingWriter.h"
 
+#include "archive/ArchiveHeaderCache.h"
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
@@ -97,10 +98,11 @@ void AppendFooter(std::string& text, std::size_t count, std::string_view dirPath
 
 } // namespace
 
-ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item) {
+ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item,
+                                 ArchiveHeaderCache* archiveHeaders) {
     ListingRowReading reading;
     if (const std::optional<RomItemReading> read =
-            ReadRomItem(romFolder, item, HeaderView::Listing, reading.error))
+            ReadRomItem(romFolder, item, HeaderView::Listing, reading.error, {}, archiveHeaders))
         reading.header = read->header;
     return reading;
 }
@@ -140,8 +142,10 @@ bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
     const std::size_t count = folder.items.size();
     FolderReader<ListingRowReading> reader(
         count, [romFolder = folder.romFolder,
-                items = std::vector<RomItem>(folder.items.begin(), folder.items.end())](
-                   std::size_t index) { return ReadListingRow(romFolder, items[index]); });
+                items = std::vector<RomItem>(folder.items.begin(), folder.items.end()),
+                cache = folder.archiveHeaders](std::size_t index) {
+            return ReadListingRow(romFolder, items[index], cache.get());
+        });
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
@@ -154,7 +158,8 @@ bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
         }
         row(item.winName, path, reading->header);
     }
-    FlushArchiveHeaders();
+    if (folder.archiveHeaders)
+        folder.archiveHeaders->flush();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,8 @@ enum class ListingForm { AllRomInformation, OnlyName };
 
 // The text listing is the one of the dialog; CSV and JSON give its rows to other programs.
 enum class ListingFormat { Text, Csv, Json };
+
+class ArchiveHeaderCache;
 
 struct ListingChoices {
     ListingForm form = ListingForm::AllRomInformation;
@@ -34,6 +37,8 @@ struct ListingFolder {
     // The errno of a folder whose entries could not be told apart (RomFileList::error), whose
     // names are then no list of its files; 0 when they are.
     int listError = 0;
+    // Where archived items' headers are looked up and kept; none: each archive is read.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {};
 };
 
 // The ROM file that stopped a listing, and why.
@@ -48,7 +53,8 @@ struct ListingRowReading {
 };
 
 // Opens, reads and closes one listed item.
-ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item);
+ListingRowReading ReadListingRow(const std::string& romFolder, const RomItem& item,
+                                 ArchiveHeaderCache* archiveHeaders = nullptr);
 
 // Told of file `index` of `count` before it is read.
 using ListingProgress = std::function<void(std::size_t index, std::size_t count)>;

@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include "archive/ArchiveExtraction.h"
+#include "archive/ArchiveHeaderCache.h"
+#include "browser/FolderProgress.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -12,6 +14,7 @@
 #include "common/Settings.h"
 #include "common/StartFolder.h"
 #include "dialogs/CopierHeaderSave.h"
+#include "dialogs/DatFilesDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
@@ -21,6 +24,7 @@
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
 #include "library/RomListRow.h"
+#include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
@@ -47,6 +51,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QShortcut>
@@ -71,6 +76,11 @@ constexpr std::chrono::milliseconds kStartFolderWait{1000};
 const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
                                QStringLiteral("list"), QStringLiteral("det")};
 
+char DecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
+}
+
 // A view item's index is the mode it sets.
 static_assert(int{ViewMenu::LargeIcons} == int{RomListView::LargeIcons} &&
               int{ViewMenu::Details} == int{RomListView::Details});
@@ -86,7 +96,8 @@ struct ToolbarButton {
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , prompter_(prompter)
-    , startFolderFinding_(StartFolderFor) {
+    , startFolderFinding_(StartFolderFor)
+    , archiveHeaders_(std::make_shared<ArchiveHeaderCache>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
     setWindowIcon(ApplicationIcon());
@@ -95,15 +106,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
-    loader_ = new RomListLoader(
-        {this, ListView1->rows(), Label1, ProgressBar1, StatusPanel1, StatusPanel2, &prompter_},
-        this);
-    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
-    // The folder's list and the folder its rows are read from change together, once read whole.
-    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
-        fileList_ = list;
-        romFolder_ = RomFolderOf(list.path());
-    });
+    connectLoader();
     // Escape ends a load that storage keeps waiting, with the rows read so far, or the folder's
     // reading with none.
     auto* cancelLoad = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -116,12 +119,43 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         font.setFamily(face);
         ListView1->setFont(font);
     });
-    connect(Form3, &OptionsDialog::datFilesChanged, this, &MainWindow::LoadDats);
     Form5 = new RomInfoDialog(this, prompter_);
+    // The row of the file the editor changed shows what it holds now.
+    connect(Form5, &RomInfoDialog::fileChanged, this, [this] {
+        if (const std::optional<RomItem> item = ListView1->selectedItem())
+            refreshRows({*item});
+    });
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::connectLoader() {
+    loadProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
+                                                     QStringLiteral("Loading ROMs..."));
+    saveProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
+                                                     QStringLiteral("      Saving File..."));
+    fileList_.setArchiveHeaders(archiveHeaders_);
+    loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
+    connect(loader_, &RomListLoader::progressed, this,
+            [this](int index, int count) { loadProgress_->showNow(index, count); });
+    connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
+    connect(loader_, &RomListLoader::completed, this,
+            [this](std::size_t files, std::uint64_t bytes) {
+                StatusPanel1->setText(QString::fromStdString(FileCountText(files)));
+                StatusPanel2->setText(
+                    QString::fromStdString(FolderSizeText(bytes, DecimalSeparator())));
+            });
+    connect(loader_, &RomListLoader::failed, this, [this](const QString& message) {
+        prompter_.message(message, QStringLiteral("Error"), MessageStyle::Critical);
+    });
+    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    // The folder's list and the folder its rows are read from change together, once read whole.
+    connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
+        fileList_ = list;
+        romFolder_ = RomFolderOf(list.path());
+    });
+}
 
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
@@ -234,21 +268,27 @@ void MainWindow::buildMenus() {
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
                  QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
-    mnuViewItems_ = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
-                            {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
-                             QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
-                             QStringLiteral("&Refresh"), QStringLiteral("&Options...")},
-                            &MainWindow::mnuViewItem);
+    mnuViewItems_ =
+        addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
+                {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
+                 QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
+                 QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
+                 QStringLiteral("Look inside zip and 7z archives")},
+                &MainWindow::mnuViewItem);
     mnuToolsItems_ =
         addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
                 {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder...")},
+                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+                 QStringLiteral("Verify &selected..."), QStringLiteral("-"),
+                 QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+                 QStringLiteral("-"), QStringLiteral("&DAT files...")},
                 &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
     for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
         mnuViewItems_[mode]->setCheckable(true);
+    mnuViewItems_[ViewMenu::LookInsideArchives]->setCheckable(true);
     checkViewItem(RomListView::Details);
     // The desktop's shortcut for leaving a program.
     mnuFileItems_[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -319,7 +359,6 @@ void MainWindow::Form1_Load(const std::optional<std::string>& givenFolder) {
         (void)Dir1->setPath(folder);
         restoring_.reset();
         Form3->setExecuterSettings(stored->executer);
-        Form3->setDatFiles(ReadDatSetting(SettingsFile()));
         LoadDats();
     } else if (!notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
@@ -332,8 +371,7 @@ void MainWindow::Form1_Load(const std::optional<std::string>& givenFolder) {
         if (Dir1->setPath(*givenFolder) == 0)
             givenFolder_ = {Dir1->path(), kept};
     }
-    Form3->Check1->setChecked(ReadArchivesSetting(SettingsFile()));
-    setArchives(Form3->Check1->isChecked());
+    setArchives(ReadArchivesSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     ReadAndLoadRomList();
@@ -505,31 +543,45 @@ void MainWindow::ShowListingDialog() {
                                        // The folder File1 was read from, not one chosen
                                        // since whose reading has not ended.
                                        return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error()};
+                                                            fileList_.path(), fileList_.error(),
+                                                            archiveHeaders_};
                                    },
-                                   this, Label1, ProgressBar1},
+                                   this,
+                                   [this](int index, int count, bool now) {
+                                       if (now)
+                                           saveProgress_->showNow(index, count);
+                                       else
+                                           saveProgress_->show(index, count);
+                                   },
+                                   [this] {
+                                       saveProgress_->hide();
+                                   }},
                                   prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }
 
 void MainWindow::LoadDats() {
-    const std::vector<std::string> paths = Form3->datFiles();
+    const std::vector<std::string> paths = ReadDatSetting(SettingsFile());
     dats_.reset();
     if (paths.empty())
         return;
     dats_ = std::make_unique<DatIndex>();
-    // Options tells of a DAT that cannot be read when it is chosen; here it only goes unused.
+    // The DAT files dialog tells of a DAT that cannot be read; here it only goes unused.
     for (const std::string& path : paths)
         (void)dats_->load(path);
 }
 
 void MainWindow::VerifyFolder() {
+    VerifyItems(fileList_.items());
+}
+
+void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
     if (!VerifyForm)
         VerifyForm = new VerifyFolderDialog(this);
     // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
     std::vector<VerifyTarget> targets;
-    for (const RomItem& item : fileList_.items())
+    for (const RomItem& item : items)
         targets.push_back({ItemFilePath(romFolder_, item), item.entry});
     CentreOnScreen(VerifyForm);
     const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
@@ -538,16 +590,8 @@ void MainWindow::VerifyFolder() {
 
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const VerifyOutcome& outcome = outcomes[i];
-        const std::string& name = fileList_.items()[i].winName;
-        if (outcome.check)
-            results.push_back(
-                {name,
-                 {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
-                  dats_ ? DatGameText(*dats_, *outcome.check) : std::string()}});
-        else if (outcome.error != ECANCELED)
-            results.push_back(
-                {name, {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""}});
+        if (outcomes[i].error != ECANCELED)
+            results.push_back({items[i].winName, VerifyCellTexts(outcomes[i], dats_.get())});
     }
     ListView1->rows()->setVerification(results);
     ListView1->showColumn(VerifyColumn::Checksum, true);
@@ -555,21 +599,36 @@ void MainWindow::VerifyFolder() {
     if (dats_)
         ListView1->showColumn(VerifyColumn::DatName, true);
     prompter_.message(QString::fromStdString(VerifySummaryText(TallyOf(outcomes, dats_.get()))),
-                      QStringLiteral("Verify folder"), MessageStyle::Information);
+                      QStringLiteral("Verify"), MessageStyle::Information);
 }
 
 void MainWindow::ShowOptions() {
     CentreOnScreen(Form3);
     Form3->exec();
-    // Looking into archives or not changes which rows there are.
-    if (Form3->Check1->isChecked() != fileList_.archives()) {
-        setArchives(Form3->Check1->isChecked());
-        Refresh();
+}
+
+void MainWindow::ShowDatFiles() {
+    if (!DatForm) {
+        DatForm = new DatFilesDialog(this, prompter_);
+        connect(DatForm, &DatFilesDialog::datFilesChanged, this, &MainWindow::LoadDats);
     }
+    DatForm->fill();
+    CentreOnScreen(DatForm);
+    DatForm->exec();
+}
+
+// Looking into archives or not changes which rows there are.
+void MainWindow::LookInsideArchives(bool lookInside) {
+    (void)WriteArchivesSetting(SettingsFile(), lookInside);
+    if (lookInside == fileList_.archives())
+        return;
+    setArchives(lookInside);
+    Refresh();
 }
 
 void MainWindow::setArchives(bool lookInside) {
     fileList_.setArchives(lookInside);
+    mnuViewItems_[ViewMenu::LookInsideArchives]->setChecked(lookInside);
     mnuFileItems_[FileMenu::Extract]->setVisible(lookInside);
 }
 
@@ -637,6 +696,8 @@ void MainWindow::mnuViewItem(int index) {
         Refresh();
     else if (index == ViewMenu::Options)
         ShowOptions();
+    else if (index == ViewMenu::LookInsideArchives)
+        LookInsideArchives(mnuViewItems_[index]->isChecked());
 }
 
 void MainWindow::mnuToolsItem(int index) {
@@ -648,6 +709,14 @@ void MainWindow::mnuToolsItem(int index) {
         ShowListingDialog();
     else if (index == ToolsMenu::VerifyFolder)
         VerifyFolder();
+    else if (index == ToolsMenu::VerifySelected)
+        VerifySelected();
+    else if (index == ToolsMenu::FixChecksum)
+        FixChecksumOfSelected();
+    else if (index == ToolsMenu::UndoLastChange)
+        UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::DatFiles)
+        ShowDatFiles();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -18,9 +18,12 @@ class QToolBar;
 namespace cartolux {
 
 class AboutBox;
+class ArchiveHeaderCache;
+class DatFilesDialog;
 class DatIndex;
 enum class CopierHeaderChange;
 class DriveList;
+class FolderProgress;
 class FolderTree;
 class ListingDialog;
 class OptionsDialog;
@@ -59,6 +62,14 @@ public:
     void ShowListingDialog();
     // Tools > Verify folder...: every listed file, the results into the list's verify columns.
     void VerifyFolder();
+    // Tools > "Verify selected...": the same for the selected rows.
+    void VerifySelected();
+    // Tools > "Fix checksum": one question naming how many files, then what was done and refused.
+    void FixChecksumOfSelected();
+    // Tools > "Undo last change": each selected file's last change taken back.
+    void UndoLastChangeOfSelected();
+    // Tools > "DAT files...".
+    void ShowDatFiles();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
@@ -98,6 +109,7 @@ public:
     RomInfoDialog* Form5;
     ListingDialog* Form7 = nullptr;           // made when first shown
     VerifyFolderDialog* VerifyForm = nullptr; // made when first shown
+    DatFilesDialog* DatForm = nullptr;        // made when first shown
 
 signals:
     // A load of the ROM list ended: complete, stopped by a file, or cancelled.
@@ -117,6 +129,8 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    // The loader reads; the window shows its progress, its totals and where it stopped.
+    void connectLoader();
     // Adds a menu whose items, separators included, call the handler with their index.
     QList<QAction*> addMenu(const QString& name, const QString& caption, const QStringList& items,
                             void (MainWindow::*handler)(int));
@@ -133,13 +147,22 @@ private:
     void checkViewItem(int mode);
     void Refresh();
     void setArchives(bool lookInside);
+    // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
+    void LookInsideArchives(bool lookInside);
     void ShowAbout();
     // The DAT files of the settings, those that cannot be read left out.
     void LoadDats();
+    void VerifyItems(const std::vector<RomItem>& items);
+    // The rows of these items read afresh from their files, after a change to them.
+    void refreshRows(const std::vector<RomItem>& items);
+    // Tells what a command on many files did: "VERB in N file(s)", and each refusal.
+    void reportDone(const QString& verb, std::size_t done, const std::vector<std::string>& refused);
 
     Prompter& prompter_;
     RomFileList fileList_;
     RomListLoader* loader_ = nullptr;
+    std::unique_ptr<FolderProgress> loadProgress_;
+    std::unique_ptr<FolderProgress> saveProgress_;
     std::string romFolder_;
     QList<QAction*> mnuFileItems_;
     QList<QAction*> mnuViewItems_;
@@ -155,6 +178,9 @@ private:
     // The given folder as the tree shows it, and the folder to store while the tree stays there.
     std::optional<std::pair<std::string, std::string>> givenFolder_;
     StartFolderFinding startFolderFinding_;
+    // What the list and the listing read of archived ROMs; shared with reading threads that a
+    // hung mount keeps beyond the window.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
 };
 
 } // namespace cartolux

@@ -15,11 +15,28 @@ enum Item : int {
 
 // The first four are the view modes of the list, in the same order.
 namespace ViewMenu {
-enum Item : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3, Refresh = 5, Options = 6 };
+enum Item : int {
+    LargeIcons = 0,
+    SmallIcons = 1,
+    List = 2,
+    Details = 3,
+    Refresh = 5,
+    Options = 6,
+    LookInsideArchives = 8
+};
 }
 
 namespace ToolsMenu {
-enum Item : int { Rom = 0, Header = 1, GenerateFileListing = 3, VerifyFolder = 4 };
+enum Item : int {
+    Rom = 0,
+    Header = 1,
+    GenerateFileListing = 3,
+    VerifyFolder = 4,
+    VerifySelected = 5,
+    FixChecksum = 7,
+    UndoLastChange = 8,
+    DatFiles = 10
+};
 }
 
 namespace HelpMenu {

@@ -31,7 +31,7 @@ bool Fail(std::string* error, std::string reason) {
 
 } // namespace
 
-bool DatIndex::load(const std::string& path, std::string* error) {
+bool DatIndex::load(const std::string& path, std::string* error, DatFacts* facts) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(path.c_str());
     if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error)
@@ -42,18 +42,24 @@ bool DatIndex::load(const std::string& path, std::string* error) {
     const pugi::xml_node datafile = document.child("datafile");
     if (!datafile)
         return Fail(error, "no <datafile> element");
+    DatFacts found{datafile.child("header").child_value("name"),
+                   datafile.child("header").child_value("version"), 0};
     // Logiqx DATs name their entries <game>; some older ones <machine>.
     for (const pugi::xml_node game : datafile.children()) {
         const std::string_view kind = game.name();
         if (kind != "game" && kind != "machine")
             continue;
+        ++found.games;
         const char* name = game.attribute("name").as_string();
         for (const pugi::xml_node rom : game.children("rom")) {
             const std::string sha1 = LowerHex(rom.attribute("sha1").as_string());
             if (IsSha1(sha1))
-                games_.try_emplace(sha1, name);
+                games_.try_emplace(sha1, Game{name, dats_.size()});
         }
     }
+    dats_.push_back(found.name.empty() ? path : found.name);
+    if (facts)
+        *facts = std::move(found);
     return true;
 }
 
@@ -61,7 +67,14 @@ std::optional<std::string> DatIndex::gameOf(std::string_view sha1) const {
     const auto found = games_.find(LowerHex(sha1));
     if (found == games_.end())
         return std::nullopt;
-    return found->second;
+    return found->second.name;
+}
+
+std::optional<std::string> DatIndex::datOf(std::string_view sha1) const {
+    const auto found = games_.find(LowerHex(sha1));
+    if (found == games_.end())
+        return std::nullopt;
+    return dats_[found->second.dat];
 }
 
 } // namespace cartolux

@@ -71,9 +71,9 @@ std::string HexOffset(std::uint64_t offset) {
     return text;
 }
 
-std::string MappingDetailText(ScoredMapping mapping, std::uint8_t mapByte) {
+std::string MappingDetailText(const std::string& place, std::uint8_t mapByte) {
     const char* speed = (mapByte & kFastRomBit) != 0 ? "FastROM" : "SlowROM";
-    return WithCode(std::string(ScoredMappingName(mapping)) + ", " + speed, mapByte);
+    return WithCode(place + ", " + speed, mapByte);
 }
 
 std::string RomSizeDetailText(std::uint8_t romSizeCode) {

@@ -10,8 +10,8 @@ namespace cartolux {
 // The texts of the full header view. Each takes the raw code and names it fully, with the
 // code in hexadecimal after it where the code is not plain from the text.
 
-// "HiROM, FastROM (0x31)".
-[[nodiscard]] std::string MappingDetailText(ScoredMapping mapping, std::uint8_t mapByte);
+// "HiROM, FastROM (0x31)"; the place named as ScoredPlaceName names it.
+[[nodiscard]] std::string MappingDetailText(const std::string& place, std::uint8_t mapByte);
 
 // "2 Mbit (0x08)"; every code up to 8 Gbit, "Unknown (0xNN)" beyond.
 [[nodiscard]] std::string RomSizeDetailText(std::uint8_t romSizeCode);

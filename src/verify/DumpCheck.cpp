@@ -39,7 +39,8 @@ bool ChecksumGood(std::uint16_t checksum, std::uint16_t complement, std::uint16_
 }
 
 bool DumpCheck::checksumOk() const {
-    return ChecksumGood(checksum, complement, digest.computed);
+    return checksum && complement && digest.computed &&
+           ChecksumGood(*checksum, *complement, *digest.computed);
 }
 
 std::optional<DumpCheck> CheckDumpFile(const std::string& path, int& error) {
@@ -71,13 +72,18 @@ std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, cons
     const ScoredReading reading = ReadScoredHeader(header, key.size);
     check.copierHeader = reading.copierOffset != 0;
     check.mapping = reading.mapping;
-    check.headerOffset = reading.headerOffset();
-    std::array<std::uint8_t, kChecksumPairLength> pair{};
-    header.read(reading.headerOffset() + kComplementOffset, pair);
-    check.complement = LittleEndianWord(pair.data());
-    check.checksum = LittleEndianWord(pair.data() + kChecksumOffset - kComplementOffset);
+    check.interleaved = reading.interleaved;
+    const std::optional<ChecksumScheme> scheme = ChecksumSchemeOf(header, key.size, reading);
+    if (scheme) {
+        check.headerOffset = reading.headerOffset();
+        std::array<std::uint8_t, kChecksumPairLength> pair{};
+        header.read(reading.headerOffset() + kComplementOffset, pair);
+        check.complement = LittleEndianWord(pair.data());
+        check.checksum = LittleEndianWord(pair.data() + kChecksumOffset - kComplementOffset);
+    }
 
-    std::optional<DumpDigest> digest = DigestDump(stream, key.size, reading.copierOffset, error);
+    std::optional<DumpDigest> digest =
+        DigestDump(stream, key.size, reading.copierOffset, scheme, error);
     if (!digest)
         return std::nullopt;
     check.digest = std::move(*digest);

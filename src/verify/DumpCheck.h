@@ -16,9 +16,11 @@ struct DumpCheck {
     FileKey key;
     bool copierHeader = false;
     ScoredMapping mapping = ScoredMapping::LoROM;
-    std::uint64_t headerOffset = 0; // first title byte, copier header included
-    std::uint16_t checksum = 0;     // as stored
-    std::uint16_t complement = 0;   // as stored
+    bool interleaved = false; // the checksum is then that of the image put back in order
+    // None of these in a file too short to hold a header.
+    std::optional<std::uint64_t> headerOffset; // first title byte, copier header included
+    std::optional<std::uint16_t> checksum;     // as stored
+    std::optional<std::uint16_t> complement;   // as stored
     DumpDigest digest;
 
     [[nodiscard]] bool checksumOk() const;

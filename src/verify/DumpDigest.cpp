@@ -51,9 +51,11 @@ std::optional<DumpDigest> Failed(int& error, int code) {
 } // namespace
 
 std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
-                                     int copierOffset, int& error) {
+                                     int copierOffset, const std::optional<ChecksumScheme>& scheme,
+                                     int& error) {
     const std::uint64_t skip = std::min<std::uint64_t>(copierOffset, streamSize);
-    ChecksumAccumulator checksum(streamSize - skip);
+    const ChecksumScheme sums = scheme.value_or(ChecksumScheme{});
+    ChecksumAccumulator checksum(streamSize - skip, sums.rule, sums.order);
     uLong crc = crc32_z(0, Z_NULL, 0);
     const DigestContext md5 = NewContext(EVP_md5());
     const DigestContext sha1 = NewContext(EVP_sha1());
@@ -88,8 +90,11 @@ std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSi
     std::optional<std::string> sha1Hex = Finish(sha1.get());
     if (!md5Hex || !sha1Hex)
         return Failed(error, ENOMEM);
+    std::optional<std::uint16_t> computed;
+    if (scheme)
+        computed = checksum.sum();
     return DumpDigest{static_cast<std::uint32_t>(crc), std::move(*md5Hex), std::move(*sha1Hex),
-                      checksum.sum()};
+                      computed};
 }
 
 } // namespace cartolux

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "verify/ChecksumScheme.h"
 #include "verify/ChunkSource.h"
 
 #include <cstdint>
@@ -12,16 +13,19 @@ namespace cartolux {
 // copier header left out.
 struct DumpDigest {
     std::uint32_t crc32 = 0;
-    std::string md5;  // lower-case hex
-    std::string sha1; // lower-case hex
-    std::uint16_t computed = 0;
+    std::string md5;                       // lower-case hex
+    std::string sha1;                      // lower-case hex
+    std::optional<std::uint16_t> computed; // none for an image too short for a header
 };
 
 // Reads the source to its end once, in chunks of a bounded buffer, and feeds every hash and
 // the checksum from the same bytes. `streamSize` is the length the source will give, of which
-// the first `copierOffset` bytes are skipped. A source that ends early or runs on gives
+// the first `copierOffset` bytes are skipped; the checksum is summed by `scheme`, and there is
+// none without one. A source that ends early or runs on gives
 // nothing, as does a failed read, with the errno in `error`.
 [[nodiscard]] std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSize,
-                                                   int copierOffset, int& error);
+                                                   int copierOffset,
+                                                   const std::optional<ChecksumScheme>& scheme,
+                                                   int& error);
 
 } // namespace cartolux

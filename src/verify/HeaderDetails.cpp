@@ -29,18 +29,31 @@ std::string Bytes(const std::uint8_t* bytes, int length) {
     return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
-std::string PlaceText(int copierOffset, ScoredMapping mapping, std::uint64_t headerOffset) {
-    return std::string(ScoredMappingName(mapping)) + (copierOffset != 0 ? " with" : " without") +
-           " a copier header, at " + HexOffset(headerOffset);
+std::string PlaceText(int copierOffset, const std::string& place, std::uint64_t headerOffset) {
+    return place + (copierOffset != 0 ? " with" : " without") + " a copier header, at " +
+           HexOffset(headerOffset);
 }
 
 std::string LocatedText(const HeaderLayout& layout) {
-    return PlaceText(layout.copierOffset, ScoredMappingOf(layout.mapping), layout.headerOffset);
+    return PlaceText(layout.copierOffset, ScoredMappingName(ScoredMappingOf(layout.mapping)),
+                     layout.headerOffset);
 }
 
+// An undecided reading names why, and where the fields below were read all the same.
 std::string ScoredText(const ScoredReading& scored) {
-    const std::string place = PlaceText(scored.copierOffset, scored.mapping, scored.headerOffset());
-    return scored.decided ? place : place + " (no place stands out)";
+    const std::string place =
+        PlaceText(scored.copierOffset, ScoredPlaceName(scored), scored.headerOffset());
+    if (scored.decided)
+        return place;
+    if (!scored.fits())
+        return "Undecided: " + scored.undecidedReason();
+    return "Undecided: " + scored.undecidedReason() + "; the fields below are read at " + place;
+}
+
+std::string ChecksumText(const HeaderDetails& d) {
+    if (!d.scored.fits())
+        return "None: the file is too short to hold a header";
+    return ChecksumDetailText(d.checksum, d.complement);
 }
 
 // The maker code read as the Properties dialog reads it; one that does not convert gives code 0.
@@ -57,6 +70,11 @@ HeaderDetails ReadHeaderDetails(ByteSource& rom, std::uint64_t fileSize) {
     details.located = LocateHeader(rom);
     details.scored = ReadScoredHeader(rom, fileSize);
     details.secondOpinion = SecondOpinionOf(fileSize, details.located, details.scored);
+    if (details.scored.copierOffset != 0) {
+        std::array<std::uint8_t, kCopierHeaderSize> copier{};
+        rom.read(0, copier);
+        details.copierHeader = CopierHeaderKindOf(copier);
+    }
 
     std::array<std::uint8_t, kExtendedLength + kHeaderLength> bytes{};
     rom.read(details.scored.headerOffset() - kExtendedLength, bytes);
@@ -95,6 +113,8 @@ std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
         {"located", "Located", LocatedText(d.located)},
         {"scored", "Scored", ScoredText(d.scored)},
     };
+    if (d.copierHeader)
+        lines.push_back({"copierHeader", "Copier header", CopierHeaderKindText(*d.copierHeader)});
     if (!d.secondOpinion.empty())
         lines.push_back({"headerCheck", "Header check", d.secondOpinion});
     lines.push_back({"title", "Title", AnsiToUtf8(d.title)});
@@ -105,7 +125,7 @@ std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
     // as 1 KiB << code; the country table with the regions past 13; the licensee table by the
     // licensee byte or the extended maker code; "1." and the version byte; the checksum pair.
     const DetailLine fields[] = {
-        {"mapping", "Mapping", MappingDetailText(d.scored.mapping, d.mapByte)},
+        {"mapping", "Mapping", MappingDetailText(ScoredPlaceName(d.scored), d.mapByte)},
         {"cartridge", "Cartridge", CartridgeDetailText(d.typeCode)},
         {"chip", "Chip", ChipDetailText(d.typeCode, d.chipsetSubtype)},
         {"romSize", "ROM size", RomSizeDetailText(d.romSizeCode)},
@@ -113,7 +133,7 @@ std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
         {"country", "Country", CountryDetailText(d.countryCode)},
         {"licensee", "Licensee", LicenseeText(LicenseeCodeOf(d), FieldWording::Properties)},
         {"version", "Version", VersionText(d.versionCode)},
-        {"checksum", "Checksum", ChecksumDetailText(d.checksum, d.complement)},
+        {"checksum", "Checksum", ChecksumText(d)},
     };
     lines.insert(lines.end(), std::begin(fields), std::end(fields));
     if (d.extended) {

@@ -2,6 +2,7 @@
 
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
+#include "verify/CopierHeaderKind.h"
 #include "verify/ScoredHeader.h"
 
 #include <cstdint>
@@ -22,8 +23,9 @@ struct ExtendedHeader {
 struct HeaderDetails {
     HeaderLayout located;
     ScoredReading scored;
-    std::string secondOpinion; // empty when both readings agree
-    std::string title;         // the 21 bytes at the scored place
+    std::optional<CopierHeaderKind> copierHeader; // where the size says there is one
+    std::string secondOpinion;                    // empty when both readings agree
+    std::string title;                            // the 21 bytes at the scored place
     std::optional<std::string> katakanaTitle;
     std::uint8_t mapByte{};
     std::uint8_t typeCode{};

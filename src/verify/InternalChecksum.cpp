@@ -1,14 +1,38 @@
 #include "verify/InternalChecksum.h"
 
+#include "verify/InterleavedImage.h"
+
 #include <algorithm>
 #include <bit>
 #include <numeric>
 
 namespace cartolux {
 
-ChecksumAccumulator::ChecksumAccumulator(std::uint64_t imageSize) {
-    // The size's set bits, highest first, are the image's parts in file order. Each part after
-    // the first stands, with everything after it, for as much of the image as the part before:
+namespace {
+
+constexpr std::uint64_t kMirrorUnit = 0x8000;
+constexpr std::uint64_t kSpc7110DoubledSize = 0x300000; // 24 Mbit
+
+} // namespace
+
+ChecksumRule ChecksumRuleOf(std::uint64_t imageSize, bool spc7110) {
+    if (imageSize % kMirrorUnit != 0)
+        return ChecksumRule::Plain;
+    if (spc7110 && imageSize == kSpc7110DoubledSize)
+        return ChecksumRule::Doubled;
+    return ChecksumRule::Mirrored;
+}
+
+ChecksumAccumulator::ChecksumAccumulator(std::uint64_t imageSize, ChecksumRule rule,
+                                         ImageOrder order)
+    : imageSize_(imageSize)
+    , order_(order) {
+    if (rule != ChecksumRule::Mirrored) {
+        segments_.push_back({0, imageSize, rule == ChecksumRule::Doubled ? 2u : 1u});
+        return;
+    }
+    // The size's set bits, highest first, are the image's parts in order. Each part after the
+    // first stands, with everything after it, for as much of the image as the part before:
     // the rest of `rest` bytes fills std::bit_ceil(rest) bytes and is repeated up to the size
     // of the part before it.
     std::uint64_t begin = 0;
@@ -24,25 +48,35 @@ ChecksumAccumulator::ChecksumAccumulator(std::uint64_t imageSize) {
     }
 }
 
+std::uint64_t ChecksumAccumulator::seenOffset() const {
+    return order_ == ImageOrder::Interleaved ? DeinterleavedOffset(offset_, imageSize_) : offset_;
+}
+
+std::uint64_t ChecksumAccumulator::runLength() const {
+    const std::uint64_t seen = seenOffset();
+    std::uint64_t run = imageSize_ - offset_;
+    for (const Segment& segment : segments_)
+        if (seen >= segment.begin && seen < segment.begin + segment.size)
+            run = std::min(run, segment.begin + segment.size - seen);
+    if (order_ == ImageOrder::Interleaved)
+        run = std::min(run, InterleavedRunLength(offset_));
+    return run;
+}
+
 void ChecksumAccumulator::add(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty() && current_ < segments_.size()) {
-        Segment& segment = segments_[current_];
-        const std::uint64_t left = segment.begin + segment.size - offset_;
+    while (!bytes.empty() && offset_ < imageSize_) {
         const std::size_t take =
-            static_cast<std::size_t>(std::min<std::uint64_t>(left, bytes.size()));
-        segment.total = std::accumulate(bytes.begin(), bytes.begin() + take, segment.total);
+            static_cast<std::size_t>(std::min<std::uint64_t>(runLength(), bytes.size()));
+        const std::uint64_t total =
+            std::accumulate(bytes.begin(), bytes.begin() + take, std::uint64_t{0});
+        sum_ += total * weightAt(seenOffset());
         offset_ += take;
         bytes = bytes.subspan(take);
-        if (take == left)
-            ++current_;
     }
 }
 
 std::uint16_t ChecksumAccumulator::sum() const {
-    std::uint64_t sum = 0;
-    for (const Segment& segment : segments_)
-        sum += segment.total * segment.weight;
-    return static_cast<std::uint16_t>(sum);
+    return static_cast<std::uint16_t>(sum_);
 }
 
 std::uint64_t ChecksumAccumulator::weightAt(std::uint64_t offset) const {
@@ -53,8 +87,8 @@ std::uint64_t ChecksumAccumulator::weightAt(std::uint64_t offset) const {
     return 0;
 }
 
-std::uint16_t InternalChecksum(std::span<const std::uint8_t> image) {
-    ChecksumAccumulator accumulator(image.size());
+std::uint16_t InternalChecksum(std::span<const std::uint8_t> image, ChecksumRule rule) {
+    ChecksumAccumulator accumulator(image.size(), rule);
     accumulator.add(image);
     return accumulator.sum();
 }

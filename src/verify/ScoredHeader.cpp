@@ -1,6 +1,7 @@
 #include "verify/ScoredHeader.h"
 
 #include "verify/ChecksumPair.h"
+#include "verify/InterleavedImage.h"
 
 #include <algorithm>
 
@@ -9,6 +10,8 @@ namespace cartolux {
 namespace {
 
 constexpr std::uint64_t kDumpSizeUnit = 1024; // dumps come in whole kilobytes
+constexpr std::uint64_t kSmallestImage = 0x8000;
+constexpr std::uint64_t kExtendedBase = 0x400000; // where the Ex maps' bank 0 lies
 
 // Offset from the first title byte.
 constexpr int kResetVector = 0x3C;
@@ -20,8 +23,11 @@ constexpr int kTitleScore = 2;
 constexpr int kResetVectorScore = 2;
 constexpr int kResetOpcodeScore = 1;
 
+// What the best place must score above the next: more than the reset opcode alone gives.
+constexpr int kClearMargin = 2;
+
 // The map byte with its FastROM bit cleared names the place: 0x20 LoROM, 0x22 and 0x23 LoROM
-// with a chip (S-DD1, SA-1), 0x21 HiROM, 0x2A HiROM with SPC7110, 0x25 ExHiROM.
+// with a chip (S-DD1, SA-1), 0x21 HiROM, 0x2A HiROM with SPC7110, 0x25 ExHiROM, 0x22 ExLoROM.
 bool MapByteFits(std::uint8_t mapByte, ScoredMapping mapping) {
     const int mode = mapByte & ~0x10;
     switch (mapping) {
@@ -31,6 +37,8 @@ bool MapByteFits(std::uint8_t mapByte, ScoredMapping mapping) {
         return mode == 0x21 || mode == 0x2A;
     case ScoredMapping::ExHiROM:
         return mode == 0x25;
+    case ScoredMapping::ExLoROM:
+        return mode == 0x22;
     }
     return false;
 }
@@ -60,17 +68,70 @@ bool ResetOpcodeFits(std::uint8_t opcode) {
 }
 
 // Image offset of a bank-0 address in the upper half: LoROM folds 0x8000 bytes per bank,
-// HiROM and ExHiROM see bank 0 whole (ExHiROM's bank 0 lies 4 MiB in).
+// HiROM sees bank 0 whole; the Ex maps find bank 0 4 MiB in.
 std::uint64_t ResetImageOffset(int address, ScoredMapping mapping) {
+    const auto upper = static_cast<std::uint64_t>(address);
     switch (mapping) {
     case ScoredMapping::LoROM:
-        return static_cast<std::uint64_t>(address - 0x8000);
+        return upper - 0x8000;
     case ScoredMapping::HiROM:
-        return static_cast<std::uint64_t>(address);
+        return upper;
     case ScoredMapping::ExHiROM:
-        return 0x400000 + static_cast<std::uint64_t>(address);
+        return kExtendedBase + upper;
+    case ScoredMapping::ExLoROM:
+        return kExtendedBase + upper - 0x8000;
     }
     return 0;
+}
+
+// The place scored in an image in the console's order, `imageSize` bytes from `base` on.
+std::optional<PlaceScore> ScoreInOrder(ByteSource& image, std::uint64_t base,
+                                       std::uint64_t imageSize, ScoredMapping mapping,
+                                       bool mapByteRequired) {
+    const std::uint64_t place = ImageHeaderOffset(mapping);
+    if (imageSize < place + kHeaderSpan)
+        return std::nullopt;
+    std::uint8_t header[kHeaderSpan];
+    image.read(base + place, header);
+
+    PlaceScore score;
+    const auto add = [&score](bool fits, int points, bool evidence) {
+        if (!fits)
+            return;
+        score.points += points;
+        score.evidence = score.evidence || evidence;
+    };
+    const bool mapByte = MapByteFits(header[kMapByteOffset], mapping);
+    if (mapByteRequired && !mapByte)
+        return std::nullopt;
+    add(mapByte, kMapByteScore, true);
+    add(IsChecksumPair(LittleEndianWord(header + kChecksumOffset),
+                       LittleEndianWord(header + kComplementOffset)),
+        kChecksumPairScore, true);
+    add(TitleLooksWritten(header), kTitleScore, true);
+    const int reset = LittleEndianWord(header + kResetVector);
+    if (reset >= 0x8000 && reset != 0xFFFF) {
+        add(true, kResetVectorScore, false);
+        const std::uint64_t opcodeAt = ResetImageOffset(reset, mapping);
+        if (opcodeAt < imageSize) {
+            std::uint8_t opcode = 0;
+            image.read(base + opcodeAt, {&opcode, 1});
+            add(ResetOpcodeFits(opcode), kResetOpcodeScore, false);
+        }
+    }
+    return score;
+}
+
+const char* PlaceName(HeaderPlace place) {
+    return place.interleaved ? "interleaved HiROM" : ScoredMappingName(place.mapping);
+}
+
+std::size_t PlaceIndex(ScoredMapping mapping) {
+    return static_cast<std::size_t>(mapping); // the places in the console's order come first
+}
+
+int PointsOf(const std::optional<PlaceScore>& score) {
+    return score ? score->points : -1;
 }
 
 } // namespace
@@ -82,7 +143,9 @@ std::uint64_t ImageHeaderOffset(ScoredMapping mapping) {
     case ScoredMapping::HiROM:
         return 0xFFC0;
     case ScoredMapping::ExHiROM:
-        return 0x40FFC0;
+        return kExtendedBase + 0xFFC0;
+    case ScoredMapping::ExLoROM:
+        return kExtendedBase + 0x7FC0;
     }
     return 0x7FC0;
 }
@@ -95,8 +158,14 @@ const char* ScoredMappingName(ScoredMapping mapping) {
         return "HiROM";
     case ScoredMapping::ExHiROM:
         return "ExHiROM";
+    case ScoredMapping::ExLoROM:
+        return "ExLoROM";
     }
     return "LoROM";
+}
+
+bool IsHiRomMap(ScoredMapping mapping) {
+    return mapping == ScoredMapping::HiROM || mapping == ScoredMapping::ExHiROM;
 }
 
 ScoredMapping ScoredMappingOf(Mapping mapping) {
@@ -104,76 +173,93 @@ ScoredMapping ScoredMappingOf(Mapping mapping) {
 }
 
 int CopierOffsetBySize(std::uint64_t fileSize) {
-    return fileSize % kDumpSizeUnit == kCopierHeaderSize ? kCopierHeaderSize : 0;
+    const bool copierSize = fileSize % kDumpSizeUnit == kCopierHeaderSize;
+    return copierSize && fileSize >= kSmallestImage + kCopierHeaderSize ? kCopierHeaderSize : 0;
 }
 
-std::optional<int> ScoreHeaderPlace(ByteSource& rom, std::uint64_t fileSize, int copierOffset,
-                                    ScoredMapping mapping) {
-    const std::uint64_t place = copierOffset + ImageHeaderOffset(mapping);
-    if (fileSize < place + kHeaderSpan)
+std::optional<PlaceScore> ScoreHeaderPlace(ByteSource& rom, std::uint64_t fileSize,
+                                           int copierOffset, HeaderPlace place) {
+    const auto copier = static_cast<std::uint64_t>(copierOffset);
+    const std::uint64_t imageSize = fileSize > copier ? fileSize - copier : 0;
+    if (!place.interleaved)
+        return ScoreInOrder(rom, copier, imageSize, place.mapping, false);
+    // The emulators take an image for interleaved where the header at the LoROM place says
+    // HiROM by its map byte; put back in order, that header must look like one.
+    if (!CanBeInterleaved(imageSize))
         return std::nullopt;
-    std::uint8_t header[kHeaderSpan];
-    rom.read(place, header);
-
-    int score = 0;
-    if (MapByteFits(header[kMapByteOffset], mapping))
-        score += kMapByteScore;
-    if (IsChecksumPair(LittleEndianWord(header + kChecksumOffset),
-                       LittleEndianWord(header + kComplementOffset)))
-        score += kChecksumPairScore;
-    if (TitleLooksWritten(header))
-        score += kTitleScore;
-    const int reset = LittleEndianWord(header + kResetVector);
-    if (reset >= 0x8000 && reset != 0xFFFF) {
-        score += kResetVectorScore;
-        const std::uint64_t opcodeAt = copierOffset + ResetImageOffset(reset, mapping);
-        if (opcodeAt < fileSize) {
-            std::uint8_t opcode = 0;
-            rom.read(opcodeAt, {&opcode, 1});
-            if (ResetOpcodeFits(opcode))
-                score += kResetOpcodeScore;
-        }
-    }
-    return score;
+    DeinterleavedBytes inOrder(rom, copier, imageSize);
+    return ScoreInOrder(inOrder, 0, imageSize, place.mapping, true);
 }
 
 std::uint64_t ScoredReading::headerOffset() const {
-    return copierOffset + ImageHeaderOffset(mapping);
+    const std::uint64_t place =
+        interleaved ? ImageHeaderOffset(ScoredMapping::LoROM) : ImageHeaderOffset(mapping);
+    return static_cast<std::uint64_t>(copierOffset) + place;
+}
+
+bool ScoredReading::fits() const {
+    return std::any_of(scores.begin(), scores.end(),
+                       [](const std::optional<PlaceScore>& score) { return score.has_value(); });
 }
 
 bool ScoredReading::placeScoresBest(ScoredMapping place) const {
-    const std::optional<int>& own = scores[static_cast<int>(place)];
-    const int ownScore = own.value_or(-1);
-    return std::all_of(scores.begin(), scores.end(), [&](const std::optional<int>& other) {
-        return !other || *other <= ownScore;
+    const int own = PointsOf(scores[PlaceIndex(place)]);
+    return std::all_of(scores.begin(), scores.end(), [own](const std::optional<PlaceScore>& other) {
+        return !other || other->points <= own;
     });
+}
+
+std::string ScoredReading::undecidedReason() const {
+    if (decided)
+        return {};
+    if (!fits())
+        return "it is too short to hold a header";
+    // The two best places, the best first.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < scores.size(); ++i)
+        if (PointsOf(scores[i]) > PointsOf(scores[best]))
+            best = i;
+    std::optional<std::size_t> next;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        if (i != best && scores[i] && (!next || PointsOf(scores[i]) > PointsOf(scores[*next])))
+            next = i;
+    if (!scores[best]->evidence)
+        return "no place in it looks like a header";
+    return std::string("its ") + PlaceName(kHeaderPlaces[best]) + " and " +
+           PlaceName(kHeaderPlaces[*next]) + " places look alike";
 }
 
 ScoredReading ReadScoredHeader(ByteSource& rom, std::uint64_t fileSize) {
     ScoredReading reading;
     reading.copierOffset = CopierOffsetBySize(fileSize);
-    for (ScoredMapping mapping : kScoredMappings)
-        reading.scores[static_cast<int>(mapping)] =
-            ScoreHeaderPlace(rom, fileSize, reading.copierOffset, mapping);
+    for (std::size_t i = 0; i < kHeaderPlaces.size(); ++i)
+        reading.scores[i] = ScoreHeaderPlace(rom, fileSize, reading.copierOffset, kHeaderPlaces[i]);
 
-    int best = -1;
-    int ties = 0;
-    for (ScoredMapping mapping : kScoredMappings) {
-        const std::optional<int>& score = reading.scores[static_cast<int>(mapping)];
-        if (!score)
+    std::optional<std::size_t> best;
+    int runnerUp = 0; // a place alone has only nothing to beat
+    for (std::size_t i = 0; i < kHeaderPlaces.size(); ++i) {
+        const int points = PointsOf(reading.scores[i]);
+        if (!reading.scores[i])
             continue;
-        if (*score > best) {
-            best = *score;
-            ties = 1;
-            reading.mapping = mapping;
-        } else if (*score == best) {
-            ++ties;
+        if (!best || points > PointsOf(reading.scores[*best])) {
+            if (best)
+                runnerUp = std::max(runnerUp, PointsOf(reading.scores[*best]));
+            best = i;
+        } else {
+            runnerUp = std::max(runnerUp, points);
         }
     }
-    reading.decided = best > 0 && ties == 1;
-    if (!reading.decided)
-        reading.mapping = ScoredMapping::LoROM;
+    reading.decided = best && reading.scores[*best]->evidence &&
+                      PointsOf(reading.scores[*best]) - runnerUp >= kClearMargin;
+    if (reading.decided) {
+        reading.mapping = kHeaderPlaces[*best].mapping;
+        reading.interleaved = kHeaderPlaces[*best].interleaved;
+    }
     return reading;
+}
+
+std::string ScoredPlaceName(const ScoredReading& reading) {
+    return PlaceName({reading.mapping, reading.interleaved});
 }
 
 } // namespace cartolux

@@ -24,8 +24,7 @@ std::string SecondOpinionOf(std::uint64_t fileSize, const HeaderLayout& located,
     if (!scored.decided)
         return "No header place stands out; the size says " +
                CopierHeaderPhrase(scored.copierOffset);
-    return std::string("Looks like ") + ScoredMappingName(scored.mapping) + " " +
-           CopierHeaderPhrase(scored.copierOffset);
+    return "Looks like " + ScoredPlaceName(scored) + " " + CopierHeaderPhrase(scored.copierOffset);
 }
 
 } // namespace cartolux

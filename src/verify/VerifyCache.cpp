@@ -11,24 +11,41 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-constexpr const char* kSchema = "DROP TABLE IF EXISTS checks;"
-                                "CREATE TABLE checks ("
-                                " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
-                                " inode INTEGER, copier INTEGER, mapping INTEGER,"
-                                " header_offset INTEGER, checksum INTEGER, complement INTEGER,"
-                                " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT);";
+constexpr const char* kSchema =
+    "DROP TABLE IF EXISTS checks;"
+    "CREATE TABLE checks ("
+    " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
+    " inode INTEGER, copier INTEGER, mapping INTEGER,"
+    " interleaved INTEGER, header_offset INTEGER, checksum INTEGER, complement INTEGER,"
+    " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT);";
 
 constexpr const char* kFind =
-    "SELECT copier, mapping, header_offset, checksum, complement, computed, crc32, md5, sha1"
+    "SELECT copier, mapping, interleaved, header_offset, checksum, complement, computed, crc32,"
+    " md5, sha1"
     " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4";
 
 constexpr const char* kStore = "INSERT OR REPLACE INTO checks VALUES"
-                               " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+                               " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 
 std::uint64_t Unsigned(sqlite3_stmt* statement, int column) {
     return UnsignedBits(sqlite3_column_int64(statement, column));
+}
+
+// A column that is NULL for a file too short to hold a header.
+template <typename T> std::optional<T> Optional(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    return static_cast<T>(Unsigned(statement, column));
+}
+
+template <typename T>
+void BindOptional(sqlite3_stmt* statement, int column, std::optional<T> value) {
+    if (value)
+        sqlite3_bind_int64(statement, column, SignedBits(*value));
+    else
+        sqlite3_bind_null(statement, column);
 }
 
 std::string Text(sqlite3_stmt* statement, int column) {
@@ -115,13 +132,14 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     if (mapping < 0 || mapping >= static_cast<int>(kScoredMappings.size()))
         return std::nullopt;
     check.mapping = kScoredMappings[static_cast<std::size_t>(mapping)];
-    check.headerOffset = Unsigned(s, 2);
-    check.checksum = static_cast<std::uint16_t>(sqlite3_column_int(s, 3));
-    check.complement = static_cast<std::uint16_t>(sqlite3_column_int(s, 4));
-    check.digest.computed = static_cast<std::uint16_t>(sqlite3_column_int(s, 5));
-    check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, 6));
-    check.digest.md5 = Text(s, 7);
-    check.digest.sha1 = Text(s, 8);
+    check.interleaved = sqlite3_column_int(s, 2) != 0;
+    check.headerOffset = Optional<std::uint64_t>(s, 3);
+    check.checksum = Optional<std::uint16_t>(s, 4);
+    check.complement = Optional<std::uint16_t>(s, 5);
+    check.digest.computed = Optional<std::uint16_t>(s, 6);
+    check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, 7));
+    check.digest.md5 = Text(s, 8);
+    check.digest.sha1 = Text(s, 9);
     return check;
 }
 
@@ -153,13 +171,14 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
             sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
             sqlite3_bind_int(s, 5, check.copierHeader ? 1 : 0);
             sqlite3_bind_int(s, 6, static_cast<int>(check.mapping));
-            sqlite3_bind_int64(s, 7, SignedBits(check.headerOffset));
-            sqlite3_bind_int(s, 8, check.checksum);
-            sqlite3_bind_int(s, 9, check.complement);
-            sqlite3_bind_int(s, 10, check.digest.computed);
-            sqlite3_bind_int64(s, 11, check.digest.crc32);
-            sqlite3_bind_text(s, 12, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 13, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 7, check.interleaved ? 1 : 0);
+            BindOptional(s, 8, check.headerOffset);
+            BindOptional(s, 9, check.checksum);
+            BindOptional(s, 10, check.complement);
+            BindOptional(s, 11, check.digest.computed);
+            sqlite3_bind_int64(s, 12, check.digest.crc32);
+            sqlite3_bind_text(s, 13, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 14, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
         });
     });
     if (code != SQLITE_OK)

@@ -30,7 +30,7 @@ std::string VerifySummaryText(const VerifyTally& tally) {
                                    {"not in the DAT", tally.notInDat},
                                    {"unreadable", tally.unreadable}};
     const bool cancelled = tally.checked + tally.unreadable < tally.files;
-    const std::string head = cancelled ? "Cancelled, " + std::to_string(tally.checked) + " of " +
+    const std::string head = cancelled ? "Cancelled, " + CountText(tally.checked) + " of " +
                                              FilesText(tally.files) + " checked"
                                        : FilesText(tally.files) + " checked";
     return SummaryText(head, counts);

@@ -5,15 +5,20 @@
 #include "verify/VerifyFiles.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace cartolux {
 
 std::string ChecksumStateText(const DumpCheck& check) {
+    if (!check.checksum || !check.digest.computed)
+        return "none";
+    const char* order = check.interleaved ? ", de-interleaved" : "";
+    char text[64];
     if (check.checksumOk())
-        return "good";
-    char text[40];
-    std::snprintf(text, sizeof text, "bad (stored %04X, computed %04X)", check.checksum,
-                  check.digest.computed);
+        std::snprintf(text, sizeof text, "good%s", check.interleaved ? " (de-interleaved)" : "");
+    else
+        std::snprintf(text, sizeof text, "bad (stored %04X, computed %04X%s)", *check.checksum,
+                      *check.digest.computed, order);
     return text;
 }
 
@@ -29,7 +34,14 @@ std::string TwoLineHex(const std::string& hex) {
 }
 
 std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
-    return dats.gameOf(check.digest.sha1).value_or("not in the DAT");
+    return dats.gameOf(check.digest.sha1).value_or(kNotInDat);
+}
+
+std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome, const DatIndex* dats) {
+    if (!outcome.check)
+        return {"unreadable: " + std::string(std::strerror(outcome.error)), "", ""};
+    return {ChecksumStateText(*outcome.check), Crc32Hex(outcome.check->digest.crc32),
+            dats ? DatGameText(*dats, *outcome.check) : std::string()};
 }
 
 VerifyLines VerifyLinesOf(const DumpCheck& check, const DatIndex* dats) {

@@ -3,6 +3,7 @@
 #include "verify/DumpCheck.h"
 #include "verify/VerifyFiles.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@ namespace cartolux {
 
 class DatIndex;
 
-// "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex.
+// "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex; for an
+// interleaved image "good (de-interleaved)" or "bad (stored 5343, computed D209,
+// de-interleaved)", and "none" for a file too short to hold a header.
 [[nodiscard]] std::string ChecksumStateText(const DumpCheck& check);
 
 // Eight lower-case hex digits.
@@ -20,8 +23,15 @@ class DatIndex;
 // A long hex number broken into two lines at its middle, for a narrow dialog.
 [[nodiscard]] std::string TwoLineHex(const std::string& hex);
 
-// The game of the DATs, or "not in the DAT".
+inline constexpr const char* kNotInDat = "not in the DAT";
+
+// The game of the DATs, or kNotInDat.
 [[nodiscard]] std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
+
+// The list's three verification cells of one outcome: checksum state, CRC32 and DAT game (empty
+// without DATs), or "unreadable: " and the reason.
+[[nodiscard]] std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome,
+                                                         const DatIndex* dats);
 
 // What the dialogs show of one file's verification.
 struct VerifyLines {

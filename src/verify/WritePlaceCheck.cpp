@@ -9,19 +9,22 @@ namespace {
 constexpr std::uint64_t kCopierTestByte = 299;
 constexpr std::uint64_t kHiRomProbe = 0xFFC0;
 
-std::string CopierDisagreement(int copierBySize) {
+std::string CopierDisagreement(std::uint64_t fileSize, int copierBySize) {
     const std::string byte = "byte " + std::to_string(kCopierTestByte);
+    if (copierBySize == 0 && fileSize % 1024 == kCopierHeaderSize)
+        return "at " + std::to_string(fileSize) + " bytes it is too short for a copier header " +
+               "and an image behind it, but " + byte + " says it has one";
     return copierBySize != 0
                ? "its size says it has a copier header, but " + byte + " says it has none"
                : "its size says it has no copier header, but " + byte + " says it has one";
 }
 
 // The locator chose its place by the first title byte of the HiROM place alone.
-std::string PlaceDisagreement(ScoredMapping best, const HeaderLayout& located) {
+std::string PlaceDisagreement(const ScoredReading& best, const HeaderLayout& located) {
     const std::string probe =
         HexOffset(kHiRomProbe + static_cast<std::uint64_t>(located.copierOffset));
-    const std::string name = ScoredMappingName(best);
-    const std::string article = best == ScoredMapping::ExHiROM ? "an " : "a ";
+    const std::string name = ScoredPlaceName(best);
+    const std::string article = name.front() == 'E' || name.front() == 'i' ? "an " : "a ";
     const std::string looks = "its bytes look like " + article + name + " header, but ";
     return located.mapping == Mapping::HiROM
                ? looks + "the letter at " + probe + " says HiROM"
@@ -29,6 +32,11 @@ std::string PlaceDisagreement(ScoredMapping best, const HeaderLayout& located) {
 }
 
 } // namespace
+
+std::string InterleavedRefusal() {
+    return "its bytes look like an interleaved HiROM image, which is not in the order the "
+           "console sees it; nothing is written into one";
+}
 
 std::optional<std::string> WritePlaceProblem(ByteSource& rom, std::uint64_t fileSize,
                                              const HeaderLayout& located) {
@@ -43,10 +51,12 @@ std::optional<std::string> WritePlaceProblem(std::uint64_t fileSize, const Heade
         return std::nullopt;
     const int copierBySize = CopierOffsetBySize(fileSize);
     if (located.copierOffset != copierBySize)
-        return CopierDisagreement(copierBySize);
+        return CopierDisagreement(fileSize, copierBySize);
+    if (scored.decided && scored.interleaved)
+        return InterleavedRefusal();
     if (!scored.decided || scored.placeScoresBest(ScoredMappingOf(located.mapping)))
         return std::nullopt;
-    return PlaceDisagreement(scored.mapping, located);
+    return PlaceDisagreement(scored, located);
 }
 
 } // namespace cartolux

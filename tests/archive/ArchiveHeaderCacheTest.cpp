@@ -46,7 +46,7 @@ Reading ReadThrough(ArchiveHeaderCache& cache, const std::string& archive) {
         failed.error = error == 0 ? ENOENT : error;
         return failed;
     }
-    CachedEntrySource source(archive, entries->front(), cache);
+    CachedEntrySource source(archive, entries->front(), &cache);
     const CartHeader header = ReadCartHeader(source, HeaderView::Listing);
     const Reading reading{ViewTitle(header, HeaderView::Listing), source.length(),
                           source.decompressed(), source.error()};
@@ -245,8 +245,8 @@ private slots:
         QCOMPARE(afresh->front().name, std::string("b.sfc"));
     }
 
-    // The one reading function keeps what it read under $XDG_CACHE_HOME, one row an entry, and
-    // a folder's rows are written when its reading is done.
+    // The one reading function keeps what it read in the cache under $XDG_CACHE_HOME, one row an
+    // entry, and a folder's rows are written when its reading is done.
     void theListReadingFillsTheCache() {
         const QString cacheHome = folder_->filePath("home-cache");
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
@@ -257,7 +257,9 @@ private slots:
         test::WriteArchive(roms + "/b.7z", ArchiveFormat::SevenZip,
                            {{"b.sfc", BuildRomImage({.title = "ROW B"})},
                             {"c.sfc", BuildRomImage({.title = "ROW C"})}});
+        const auto cache = std::make_shared<ArchiveHeaderCache>();
         RomFileList list;
+        list.setArchiveHeaders(cache);
         list.setPath(roms.toStdString());
         QCOMPARE(list.items().size(), std::size_t{3});
         const std::string romFolder = RomFolderOf(roms.toStdString());
@@ -265,16 +267,17 @@ private slots:
         std::vector<RomListReading> first;
         for (const RomItem& item : list.items()) {
             int error = 0;
-            const std::optional<RomListReading> row = ReadRomListRow(romFolder, item, error);
+            const std::optional<RomListReading> row =
+                ReadRomListRow(romFolder, item, error, cache.get());
             QVERIFY(row);
             first.push_back(*row);
         }
-        FlushArchiveHeaders();
+        cache->flush();
         QCOMPARE(CacheRows((cacheHome + "/cartolux/archive-headers.sqlite").toStdString()), 3);
         for (std::size_t i = 0; i < list.items().size(); ++i) {
             int error = 0;
             const std::optional<RomListReading> row =
-                ReadRomListRow(romFolder, list.items()[i], error);
+                ReadRomListRow(romFolder, list.items()[i], error, cache.get());
             QVERIFY(row);
             QVERIFY(row->cells == first[i].cells);
             QCOMPARE(row->secondOpinion, first[i].secondOpinion);

@@ -215,38 +215,37 @@ private slots:
         QCOMPARE(w.prompter.saveAsked.last().start, w.folder + "/inside (2).sfc");
     }
 
-    void optionsCheckBoxTurnsArchivesOffAndOn() {
-        Window w("[General]\nPath=/bin/sh\nCommand=\n");
-        OptionsDialog* options = w.main->Form3;
-        QVERIFY(options->Check1->isChecked());
-        QCOMPARE(options->Check1->text(), QStringLiteral("Look inside zip and 7z archives"));
+    // The View menu's item saves at once, without the Options dialog and its executer check.
+    void viewItemTurnsArchivesOffAndOn() {
+        Window w("[General]\nPath=Zsnes.exe\nCommand=\n");
+        QAction* item = w.main->findChild<QAction*>(QStringLiteral("mnuViewItem") +
+                                                    QString::number(ViewMenu::LookInsideArchives));
+        QVERIFY(item && item->isCheckable() && item->isChecked());
+        QCOMPARE(item->text(), QStringLiteral("Look inside zip and 7z archives"));
         QVERIFY(w.fileItem(FileMenu::Extract)->isVisible());
 
-        QTimer::singleShot(0, options, [&] {
-            options->Check1->setChecked(false);
-            options->Command2->click();
-        });
-        w.main->ShowOptions();
+        item->trigger();
         QVERIFY(test::WaitForRomList(*w.main));
+        QVERIFY(!item->isChecked());
         QCOMPARE(ReadSetting(w.sandbox.settingsFile().toStdString(), "General", "Archives"),
                  std::string("0"));
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
         QVERIFY(!w.fileItem(FileMenu::Extract)->isVisible());
+        QVERIFY(w.prompter.shown.isEmpty());
 
-        // Cancel puts back what the file says.
-        QTimer::singleShot(0, options, [&] {
-            options->Check1->setChecked(true);
-            options->Command1->click();
-        });
-        w.main->ShowOptions();
+        item->trigger();
         QVERIFY(test::WaitForRomList(*w.main));
-        QVERIFY(!options->Check1->isChecked());
-        QCOMPARE(w.column(0), QStringList{"loose.smc"});
+        QCOMPARE(ReadSetting(w.sandbox.settingsFile().toStdString(), "General", "Archives"),
+                 std::string("1"));
+        QVERIFY(w.column(0).size() > 1);
     }
 
     void storedOffStartsWithLooseFilesOnly() {
         Window w("[General]\nPath=/bin/sh\nCommand=\nArchives=0\n");
-        QVERIFY(!w.main->Form3->Check1->isChecked());
+        QVERIFY(!w.main
+                     ->findChild<QAction*>(QStringLiteral("mnuViewItem") +
+                                           QString::number(ViewMenu::LookInsideArchives))
+                     ->isChecked());
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
         QCOMPARE(w.main->StatusPanel1->text(), QStringLiteral("1 File(s)"));
     }

@@ -114,10 +114,10 @@ void HeaderEditingTest::writeStoresTheControls() {
     Put(expected, 0x81C0, QByteArray("ABC") + QByteArray(18, ' '));
     Put(expected, 0x81C0 + 0x16, QByteArray("\xF6\x0D\x02\x0D\x33\x63", 6));
     QCOMPARE(e.now(), expected);
-    // The dialog and the list keep what they showed.
+    // The dialog keeps what it showed; the file's row shows what it holds now, without F5.
     QCOMPARE(titleAfter, QStringLiteral("abc"));
     QCOMPARE(e.main->ListView1->rows()->index(0, 1).data().toString(),
-             QStringLiteral("OLD                  "));
+             QStringLiteral("ABC                  "));
 }
 
 void HeaderEditingTest::writeWithoutChangesKeepsTheCodes_data() {

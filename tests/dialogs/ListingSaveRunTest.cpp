@@ -2,6 +2,7 @@
 // waits, the user's input is held back, and Escape or a shutdown ends it with nothing written.
 #include "dialogs/ListingSaveRun.h"
 
+#include "browser/FolderProgress.h"
 #include "dialogs/ListingDialog.h"
 #include "support/HungMount.h"
 
@@ -30,10 +31,20 @@ struct Window {
     QProgressBar* bar = new QProgressBar(&window);
     QPushButton* button = new QPushButton(QStringLiteral("Other work"), &window);
     std::vector<RomItem> items{kRoms};
+    FolderProgress progress{&window, caption, bar, QStringLiteral("      Saving File...")};
     ListingSource source{[this] {
                              return ListingFolder{"/hung/", items, "/hung"};
                          },
-                         &window, caption, bar};
+                         &window,
+                         [this](int index, int count, bool now) {
+                             if (now)
+                                 progress.showNow(index, count);
+                             else
+                                 progress.show(index, count);
+                         },
+                         [this] {
+                             progress.hide();
+                         }};
 
     Window() {
         caption->hide();

@@ -3,7 +3,6 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
-#include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
@@ -32,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <cerrno>
 
 using namespace cartolux;
@@ -46,20 +46,21 @@ QString Text(QWidget* dialog, const char* name) {
     return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
-// A folder of a bad LoROM dump, a good HiROM one and an ExHiROM one the fixer must refuse.
+// A folder of a bad LoROM dump, a good HiROM one and an interleaved HiROM one the fixer must
+// refuse.
 struct Folder {
     test::Sandbox sandbox;
     QString path = sandbox.folder(QStringLiteral("roms"));
     std::vector<std::uint8_t> bad =
         test::DumpImage({ScoredMapping::LoROM, kMiB * 3 / 2, false, false});
     std::vector<std::uint8_t> good = test::DumpImage({ScoredMapping::HiROM, kMiB, true, true});
-    std::vector<std::uint8_t> exHiRom =
-        test::DumpImage({ScoredMapping::ExHiROM, 5 * kMiB, false, false});
+    std::vector<std::uint8_t> interleaved =
+        test::DumpImage({ScoredMapping::HiROM, 2 * kMiB, false, false, true});
 
     Folder() {
         test::WriteBytes(path, QStringLiteral("a bad.sfc"), bad);
         test::WriteBytes(path, QStringLiteral("b good.smc"), good);
-        test::WriteBytes(path, QStringLiteral("c exhirom.sfc"), exHiRom);
+        test::WriteBytes(path, QStringLiteral("c interleaved.sfc"), interleaved);
     }
     std::string folder() const { return QFile::encodeName(path).toStdString() + "/"; }
     QString file(const char* name) const { return path + QLatin1Char('/') + QLatin1String(name); }
@@ -97,7 +98,9 @@ private slots:
     void verifyFolderFillsTheOptionalColumns();
     void cancelEndsTheRun();
     void cancelGivesUpAHungRun();
-    void optionsKeepTheDatFiles();
+    void datFilesDialogKeepsTheDatFiles();
+    void aChangeThatLosesTheDatMatchAsksFirst_data();
+    void aChangeThatLosesTheDatMatchAsksFirst();
 };
 
 void VerifyInWindowTest::propertiesShowTheLines() {
@@ -107,8 +110,9 @@ void VerifyInWindowTest::propertiesShowTheLines() {
     int error = 0;
     const std::optional<DumpCheck> check =
         CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString(), error);
-    QCOMPARE(Text(&dialog, "Checksum"), QString::asprintf("bad (stored %04X, computed %04X)",
-                                                          check->checksum, check->digest.computed));
+    QCOMPARE(Text(&dialog, "Checksum"),
+             QString::asprintf("bad (stored %04X, computed %04X)", *check->checksum,
+                               *check->digest.computed));
     QCOMPARE(Text(&dialog, "Crc32"),
              QStringLiteral("%1").arg(check->digest.crc32, 8, 16, QLatin1Char('0')));
     QCOMPARE(Text(&dialog, "Sha1").remove(QLatin1Char('\n')).toStdString(), check->digest.sha1);
@@ -169,14 +173,14 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c exhirom.sfc")));
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c interleaved.sfc")));
     dialog.FixChecksum->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
-    QVERIFY(prompter.shown[0].text.contains(folder.file("c exhirom.sfc")));
-    QCOMPARE(test::ReadAll(folder.file("c exhirom.sfc")),
-             QByteArray(reinterpret_cast<const char*>(folder.exHiRom.data()),
-                        qsizetype(folder.exHiRom.size())));
+    QVERIFY(prompter.shown[0].text.contains(folder.file("c interleaved.sfc")));
+    QCOMPARE(test::ReadAll(folder.file("c interleaved.sfc")),
+             QByteArray(reinterpret_cast<const char*>(folder.interleaved.data()),
+                        qsizetype(folder.interleaved.size())));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
 }
 
@@ -295,53 +299,145 @@ void VerifyInWindowTest::cancelGivesUpAHungRun() {
     }
 }
 
-void VerifyInWindowTest::optionsKeepTheDatFiles() {
+// The DAT files dialog saves each Add and Remove at once, with an executer that is not found, and
+// the window matches against what it keeps.
+void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
     Folder folder;
-    const std::unique_ptr<DatIndex> unused = DatOf(folder);
-    const QString dat = folder.sandbox.folder(QStringLiteral("dats")) + QStringLiteral("/x.dat");
+    const QString dats = folder.sandbox.folder(QStringLiteral("dats"));
+    const QString first = dats + QStringLiteral("/first.dat");
+    const QString second = dats + QStringLiteral("/second.dat");
+    const auto writeDat = [](const QString& path, const QString& body) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(body.toUtf8());
+    };
+    writeDat(first, QStringLiteral("<datafile><header><name>Test DAT</name><version>1.0</version>"
+                                   "</header><game name=\"Good (World)\"><rom name=\"g\" "
+                                   "sha1=\"%1\"/></game><game name=\"Other\"/></datafile>")
+                        .arg(QString::fromStdString(folder.sha1("b good.smc"))));
+    writeDat(second, QStringLiteral("<datafile><game name=\"None\"/></datafile>"));
     const QString settings = folder.sandbox.settingsFile();
     QDir().mkpath(QFileInfo(settings).path());
     QFile file(settings);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(folder.path) +
-               "\nDat=" + QFile::encodeName(dat) + "\n");
+    file.write("[General]\nPath=Zsnes.exe\nCommand=\nRom=" + QFile::encodeName(folder.path) +
+               "\nDat=" + QFile::encodeName(first) + "\n");
     file.close();
     folder.sandbox.enter(folder.path);
     test::ScriptedPrompter prompter;
     MainWindow main(prompter);
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
-    OptionsDialog* options = main.Form3;
-    QCOMPARE(options->DatFiles->text(), dat);
-
-    // The stored DAT is used: Properties names the game.
     auto* details = main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
     details->setCurrentIndex(details->model()->index(1, 0));
-    QString game;
-    QTimer::singleShot(0, &main, [&] {
-        game = Text(main.Form4, "DatGame");
-        main.Form4->Command1->click();
-    });
-    main.ShowProperties();
-    QCOMPARE(game, QStringLiteral("Good (World)"));
+    const auto gameShown = [&main] {
+        QString game;
+        QTimer::singleShot(0, &main, [&] {
+            game = Text(main.Form4, "DatGame");
+            main.Form4->Command1->click();
+        });
+        main.ShowProperties();
+        return game;
+    };
+    QCOMPARE(gameShown(), QStringLiteral("Good (World)"));
+    const auto stored = [&settings] {
+        return ReadDatSetting(QFile::encodeName(settings).toStdString());
+    };
+    const auto bytes = [](const QString& path) {
+        return QFile::encodeName(path).toStdString();
+    };
 
-    // "..." adds a file; one that is no DAT keeps the dialog open with a message.
     const QString missing = folder.path + QStringLiteral("/missing.dat");
-    prompter.fileAnswers = {missing};
-    options->show();
-    options->ChooseDat->click();
-    QCOMPARE(options->DatFiles->text(), dat + QStringLiteral("|") + missing);
-    options->Command2->click();
-    QCOMPARE(prompter.shown.size(), 1);
-    QVERIFY(prompter.shown[0].text.contains(missing));
-    QVERIFY(options->isVisible());
-    QCOMPARE(ReadDatSetting(QFile::encodeName(settings).toStdString()),
-             std::vector<std::string>{QFile::encodeName(dat).toStdString()});
+    prompter.fileAnswers = {missing, second};
+    QTimer::singleShot(0, &main, [&] {
+        auto* dialog = main.findChild<QDialog*>(QStringLiteral("DatFilesDialog"));
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("DatList"));
+        QCOMPARE(list->topLevelItemCount(), 1);
+        const QTreeWidgetItem* row = list->topLevelItem(0);
+        QCOMPARE(QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}),
+                 QStringList({first, "Test DAT", "1.0", "2"}));
 
-    options->DatFiles->setText(QString());
-    options->Command2->click();
-    QVERIFY(!options->isVisible());
-    QVERIFY(ReadDatSetting(QFile::encodeName(settings).toStdString()).empty());
+        // One that cannot be read is refused; nothing changes.
+        dialog->findChild<QPushButton*>(QStringLiteral("AddDat"))->click();
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(prompter.shown[0].text.contains(missing));
+        QCOMPARE(stored(), std::vector<std::string>{bytes(first)});
+
+        dialog->findChild<QPushButton*>(QStringLiteral("AddDat"))->click();
+        QCOMPARE(stored(), (std::vector<std::string>{bytes(first), bytes(second)}));
+        QCOMPARE(list->topLevelItemCount(), 2);
+        list->topLevelItem(0)->setSelected(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("RemoveDat"))->click();
+        QCOMPARE(stored(), std::vector<std::string>{bytes(second)});
+        dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
+    });
+    main.mnuToolsItem(ToolsMenu::DatFiles);
+    QCOMPARE(gameShown(), QStringLiteral("not in the DAT"));
+
+    // A stored DAT that went away says why in its row.
+    QVERIFY(QFile::remove(second));
+    QTimer::singleShot(0, &main, [&] {
+        auto* dialog = main.findChild<QDialog*>(QStringLiteral("DatFilesDialog"));
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("DatList"));
+        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("cannot read it"));
+        dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
+    });
+    main.mnuToolsItem(ToolsMenu::DatFiles);
+}
+
+void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question"); // "" for none
+    const QString lost = QStringLiteral("'%1' in DAT Test DAT: after this change the file will no "
+                                        "longer match it\n\nChange the file anyway?");
+    QTest::newRow("fix checksum") << "a bad.sfc"
+                                  << "FixChecksum" << lost.arg(QStringLiteral("Bad (World)"));
+    QTest::newRow("write") << "b good.smc"
+                           << "Command2" << lost.arg(QStringLiteral("Good (World)"));
+    // The data without the copier header still matches.
+    QTest::newRow("clean header") << "b good.smc"
+                                  << "Command3"
+                                  << "Cleaning the Header will erase all header info!";
+}
+
+// Cancel writes nothing; OK makes the change.
+void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst() {
+    QFETCH(QString, file);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    Folder folder;
+    const QString path = folder.sandbox.folder(QStringLiteral("dats")) + QStringLiteral("/t.dat");
+    QFile dat(path);
+    QVERIFY(dat.open(QIODevice::WriteOnly));
+    dat.write(QStringLiteral("<datafile><header><name>Test DAT</name></header>"
+                             "<game name=\"Bad (World)\"><rom sha1=\"%1\"/></game>"
+                             "<game name=\"Good (World)\"><rom sha1=\"%2\"/></game></datafile>")
+                  .arg(QString::fromStdString(folder.sha1("a bad.sfc")),
+                       QString::fromStdString(folder.sha1("b good.smc")))
+                  .toUtf8());
+    dat.close();
+    DatIndex dats;
+    QVERIFY(dats.load(QFile::encodeName(path).toStdString()));
+    test::ScriptedPrompter prompter;
+    RomInfoDialog dialog(nullptr, prompter);
+    dialog.fillLicenseeChoices();
+    QVERIFY(dialog.fill(folder.folder(), LooseRomItem(file.toStdString()), &dats));
+    dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("OTHER"));
+    auto* press = dialog.findChild<QPushButton*>(button);
+    const QByteArray before = test::ReadAll(folder.file(file.toUtf8().constData()));
+
+    prompter.answers = {MessageAnswer::Cancel};
+    press->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].text, question);
+    QCOMPARE(prompter.shown[0].style, MessageStyle::Question);
+    QCOMPARE(test::ReadAll(folder.file(file.toUtf8().constData())), before);
+
+    prompter.answers = {MessageAnswer::Ok};
+    press->click();
+    QCOMPARE(prompter.shown.size(), 2);
+    QVERIFY(test::ReadAll(folder.file(file.toUtf8().constData())) != before);
 }
 
 QTEST_MAIN(VerifyInWindowTest)

@@ -60,18 +60,36 @@ private:
 };
 
 void ChecksumFixerTest::fixesThePairAlone_data() {
-    QTest::addColumn<DumpRecipe>("recipe");
-    QTest::newRow("LoROM 1 MiB") << DumpRecipe{ScoredMapping::LoROM, kMiB, false, false};
-    QTest::newRow("LoROM 1.5 MiB, copier")
-        << DumpRecipe{ScoredMapping::LoROM, kMiB * 3 / 2, true, false};
-    QTest::newRow("HiROM 3 MiB") << DumpRecipe{ScoredMapping::HiROM, 3 * kMiB, false, false};
-    QTest::newRow("HiROM 2.5 MiB, copier")
-        << DumpRecipe{ScoredMapping::HiROM, kMiB * 5 / 2, true, false};
+    QTest::addColumn<std::vector<std::uint8_t>>("before");
+    const auto row = [](const char* name, const DumpRecipe& recipe) {
+        QTest::newRow(name) << test::DumpImage(recipe);
+    };
+    row("LoROM 1 MiB", {ScoredMapping::LoROM, kMiB, false, false});
+    row("LoROM 1.5 MiB, copier", {ScoredMapping::LoROM, kMiB * 3 / 2, true, false});
+    row("HiROM 3 MiB", {ScoredMapping::HiROM, 3 * kMiB, false, false});
+    row("HiROM 2.5 MiB, copier", {ScoredMapping::HiROM, kMiB * 5 / 2, true, false});
+    // The places the list's rules never find, where the bytes leave no doubt.
+    row("ExHiROM 5 MiB", {ScoredMapping::ExHiROM, 5 * kMiB, false, false});
+    row("ExLoROM 48 Mbit", {ScoredMapping::ExLoROM, 6 * kMiB, false, false});
+    row("ExLoROM 64 Mbit, copier", {ScoredMapping::ExLoROM, 8 * kMiB, true, false});
+    row("SPC7110 24 Mbit", {ScoredMapping::HiROM, 3 * kMiB, false, false, false, 0x3A, 0xF5});
+    row("LoROM 40 KiB", {ScoredMapping::LoROM, 40 * 1024, false, false});
+    row("HiROM 100 KiB, copier", {ScoredMapping::HiROM, 100 * 1024, true, false});
+    // Decided means decided, whatever byte 299 and the letter at 0xFFC0 say.
+    std::vector<std::uint8_t> letters = test::DumpImage({.imageSize = kMiB, .goodChecksum = false});
+    const char words[] = "DATA THAT READS LIKE A TITLE";
+    std::copy(words, words + 21, letters.begin() + 0xFFC0);
+    QTest::newRow("LoROM, letters at 0xFFC0") << letters;
+    std::vector<std::uint8_t> zero299 = test::DumpImage({ScoredMapping::HiROM, kMiB, false, false});
+    zero299[299] = 0;
+    QTest::newRow("HiROM, byte 299 zero") << zero299;
+    std::vector<std::uint8_t> set299 = test::DumpImage({ScoredMapping::LoROM, kMiB, true, false});
+    set299[299] = 0x55;
+    QTest::newRow("copier header, byte 299 set") << set299;
 }
 
 void ChecksumFixerTest::fixesThePairAlone() {
-    QFETCH(DumpRecipe, recipe);
-    const std::vector<std::uint8_t> before = test::DumpImage(recipe);
+    QFETCH(std::vector<std::uint8_t>, before);
     const std::string path = write(before);
     int error = 0;
     const std::optional<DumpCheck> bad = CheckDumpFile(path, error);
@@ -81,14 +99,13 @@ void ChecksumFixerTest::fixesThePairAlone() {
     QVERIFY2(!problem, problem ? problem->message.c_str() : "");
     const std::vector<std::uint8_t> after = Contents(path);
     QCOMPARE(after.size(), before.size());
-    const std::size_t pair = bad->headerOffset + kComplementOffset;
+    const std::size_t pair = *bad->headerOffset + kComplementOffset;
     for (const std::size_t offset : Changed(before, after))
         QVERIFY2(offset >= pair && offset < pair + 4, qPrintable(QString::number(offset, 16)));
 
     const std::optional<DumpCheck> fixed = CheckDumpFile(path, error);
     QVERIFY(fixed && fixed->checksumOk());
-    const std::size_t copier = recipe.copierHeader ? 512 : 0;
-    QCOMPARE(fixed->checksum, test::ExpandedSum(std::span(after).subspan(copier)));
+    QCOMPARE(fixed->headerOffset, bad->headerOffset);
 }
 
 void ChecksumFixerTest::leavesARightPairAlone() {
@@ -101,16 +118,24 @@ void ChecksumFixerTest::leavesARightPairAlone() {
 void ChecksumFixerTest::refusesAnUncertainPlace_data() {
     QTest::addColumn<std::vector<std::uint8_t>>("bytes");
     QTest::addColumn<QString>("reason");
-    // The locator knows no ExHiROM place, so it would write elsewhere.
-    QTest::newRow("ExHiROM") << test::DumpImage({ScoredMapping::ExHiROM, 5 * kMiB, false, false})
-                             << "look like an ExHiROM header";
+    QTest::newRow("interleaved HiROM")
+        << test::DumpImage({ScoredMapping::HiROM, 2 * kMiB, false, false, true})
+        << "interleaved HiROM image";
     std::vector<std::uint8_t> blank(0x20000, 0);
     blank[299] = 0x43;
     QTest::newRow("nothing looks like a header") << blank << "no place in it looks like a header";
-    // 512 more than a whole kilobyte, but byte 299 is not zero.
+    // 512 bytes more than whole kilobytes, but at the end: behind a copier header by size,
+    // nothing looks like a header.
     std::vector<std::uint8_t> copierBySize = test::DumpImage({.goodChecksum = false});
     copierBySize.resize(copierBySize.size() + 512, 0x43);
-    QTest::newRow("copier header by size alone") << copierBySize << "says it has a copier header";
+    QTest::newRow("copier header by size alone")
+        << copierBySize << "where its header lies is undecided";
+    std::vector<std::uint8_t> twins =
+        test::DumpImage({.imageSize = 0x20000, .goodChecksum = false});
+    std::copy_n(twins.begin() + 0x7FC0, 0x40, twins.begin() + 0xFFC0);
+    twins[0xFFC0 + 0x15] = 0x21;
+    twins[0x8000] = 0x78; // the HiROM reset routine, as the LoROM one
+    QTest::newRow("both places alike") << twins << "its LoROM and HiROM places look alike";
     QTest::newRow("too short") << std::vector<std::uint8_t>(0x7FD0, 0x43) << "too short";
 }
 

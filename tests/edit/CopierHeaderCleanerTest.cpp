@@ -2,6 +2,7 @@
 // leave the file as it was.
 #include "edit/CopierHeaderCleaner.h"
 
+#include "edit/ChangedFile.h"
 #include "header/CartHeader.h"
 #include "header/RomFile.h"
 #include "support/Files.h"
@@ -61,7 +62,11 @@ void CopierHeaderCleanerTest::cleansOnlyTheFirst512Bytes() {
     QFETCH(RomRecipe, recipe);
     test::RomOnDisk rom(test::NoisyRomImage(recipe));
     const HeaderLayout layout = LayoutOf(rom.bytesPath());
-    QVERIFY(!CleaningRefusal(rom.bytesPath()));
+    // Asked once every check has passed; no means nothing is written.
+    const ChangeOutcome declined = CleanCopierHeader(rom.bytesPath(), std::nullopt,
+                                                     [](const PlannedChange&) { return false; });
+    QCOMPARE(declined->kind, ChangeProblem::Kind::Declined);
+    QCOMPARE(rom.now(), rom.before);
     QVERIFY(!CleanCopierHeader(rom.bytesPath()));
     QCOMPARE(rom.now(), CleanBlock() + rom.before.mid(512));
     // Byte 299 is still zero, so the header is found where it was.
@@ -101,8 +106,13 @@ void CopierHeaderCleanerTest::refusals() {
     QFETCH(std::vector<std::uint8_t>, image);
     QFETCH(QString, reason);
     test::RomOnDisk rom(image);
-    for (const ChangeOutcome& problem :
-         {CleaningRefusal(rom.bytesPath()), CleanCopierHeader(rom.bytesPath())}) {
+    // Refused before any question is asked.
+    const ChangeConfirmation never = [](const PlannedChange&) {
+        QTest::qFail("asked", __FILE__, __LINE__);
+        return false;
+    };
+    for (const ChangeOutcome& problem : {CleanCopierHeader(rom.bytesPath(), std::nullopt, never),
+                                         CleanCopierHeader(rom.bytesPath())}) {
         QVERIFY(problem);
         QCOMPARE(problem->kind, ChangeProblem::Kind::Refusal);
         QCOMPARE(QString::fromStdString(problem->message),
@@ -114,8 +124,13 @@ void CopierHeaderCleanerTest::refusals() {
 void CopierHeaderCleanerTest::readOnlyFileIsRefused() {
     test::RomOnDisk rom(test::NoisyRomImage({.copierHeader = true}));
     QCOMPARE(::chmod(rom.bytesPath().c_str(), 0444), 0);
-    for (const ChangeOutcome& problem :
-         {CleaningRefusal(rom.bytesPath()), CleanCopierHeader(rom.bytesPath())}) {
+    // Refused before any question is asked.
+    const ChangeConfirmation never = [](const PlannedChange&) {
+        QTest::qFail("asked", __FILE__, __LINE__);
+        return false;
+    };
+    for (const ChangeOutcome& problem : {CleanCopierHeader(rom.bytesPath(), std::nullopt, never),
+                                         CleanCopierHeader(rom.bytesPath())}) {
         QVERIFY(problem);
         QCOMPARE(QString::fromStdString(problem->message),
                  QStringLiteral("File '%1' is Read-only").arg(rom.path));

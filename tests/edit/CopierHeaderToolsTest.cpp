@@ -38,10 +38,13 @@ private slots:
     void outputPath();
     void copierHeaderFields_data();
     void copierHeaderFields();
+    void modeByteOfTheScoredHeader_data();
+    void modeByteOfTheScoredHeader();
     void addThenStripGivesTheInputBack_data();
     void addThenStripGivesTheInputBack();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void stripSaysNsrtDataGoesWithTheHeader();
     void aFailureLeavesNothingBehind();
     void realStripGivesTheHeaderlessDump();
 };
@@ -98,6 +101,35 @@ void CopierHeaderToolsTest::copierHeaderFields_data() {
     QTest::newRow("LoROM, 256 Kbit SRAM") << RomRecipe{.sramSizeCode = 5} << 4 << 0x00;
     QTest::newRow("a part of 8 KiB counts whole")
         << RomRecipe{.imageSize = 0x8000 + 1024} << 5 << 0x0C;
+}
+
+// The mode byte follows the header the bytes show, whatever byte 299 and the probe letter say.
+void CopierHeaderToolsTest::modeByteOfTheScoredHeader_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("mode");
+    std::vector<std::uint8_t> letter = BuildRomImage({.imageSize = 0x10000});
+    letter[0xFFC0] = 'D'; // LoROM data that happens to begin with a letter at 0xFFC0
+    QTest::newRow("LoROM, letter at 0xFFC0") << Bytes(letter) << 0x0C;
+    std::vector<std::uint8_t> zero299 = BuildRomImage({.mapping = Mapping::HiROM});
+    zero299[299] = 0;
+    QTest::newRow("HiROM, byte 299 zero") << Bytes(zero299) << 0x3C;
+    std::vector<std::uint8_t> exLoRom(0x600000, 0);
+    const std::string title = "EXLOROM TEST";
+    std::copy(title.begin(), title.end(), exLoRom.begin() + 0x407FC0);
+    exLoRom[0x407FC0 + 0x15] = 0x32;
+    QTest::newRow("ExLoROM") << Bytes(exLoRom) << 0x0C;
+    std::vector<std::uint8_t> exHiRom(0x600000, 0);
+    std::copy(title.begin(), title.end(), exHiRom.begin() + 0x40FFC0);
+    exHiRom[0x40FFC0 + 0x15] = 0x35;
+    QTest::newRow("ExHiROM") << Bytes(exHiRom) << 0x3C;
+}
+
+void CopierHeaderToolsTest::modeByteOfTheScoredHeader() {
+    QFETCH(QByteArray, image);
+    QFETCH(int, mode);
+    const auto block = CopierHeaderFor(
+        {reinterpret_cast<const std::uint8_t*>(image.constData()), std::size_t(image.size())});
+    QCOMPARE(int(block[2]), mode);
 }
 
 void CopierHeaderToolsTest::copierHeaderFields() {
@@ -171,6 +203,20 @@ void CopierHeaderToolsTest::refusalsWriteNothing_data() {
                                    << "is too large for a ROM image";
     QTest::newRow("missing") << false << "missing.sfc"
                              << "Error when reading";
+    QTest::newRow("add to an empty file") << false << "empty.sfc"
+                                          << "File '{dir}/empty.sfc' is empty";
+    QTest::newRow("add to 16 KiB") << false << "small.sfc"
+                                   << "is shorter than 32 KiB, so a copier header";
+    QTest::newRow("strip 1536 bytes") << true << "small.smc"
+                                      << "has no copier header: it is shorter than 32 KiB";
+    // Nothing says which memory map the mode byte should name, nor that the 512 bytes in front
+    // are a copier header.
+    QTest::newRow("add to an image without a header")
+        << false << "blank.sfc"
+        << "where its header lies is undecided: no place in it looks like";
+    QTest::newRow("strip an image without a header")
+        << true << "blank.smc"
+        << "where its header lies is undecided: no place in it looks like";
 }
 
 void CopierHeaderToolsTest::refusalsWriteNothing() {
@@ -178,11 +224,17 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
     QFETCH(QString, input);
     QFETCH(QString, message);
     QTemporaryDir dir;
+    message.replace("{dir}", dir.path());
     test::WriteRom(dir.path(), "plain.sfc", {});
     test::WriteRom(dir.path(), "headed.swc", {.copierHeader = true});
     test::WriteRom(dir.path(), "taken.smc", {.copierHeader = true});
     test::WriteRom(dir.path(), "taken.sfc", {});
     test::WriteRom(dir.path(), "odd.sfc", {.imageSize = 0x8000 + 3});
+    test::WriteBytes(dir.path(), "empty.sfc", {});
+    test::WriteBytes(dir.path(), "small.sfc", std::vector<std::uint8_t>(0x4000, 0x41));
+    test::WriteBytes(dir.path(), "small.smc", std::vector<std::uint8_t>(1536, 0));
+    test::WriteBytes(dir.path(), "blank.sfc", std::vector<std::uint8_t>(0x10000, 0x01));
+    test::WriteBytes(dir.path(), "blank.smc", std::vector<std::uint8_t>(0x10200, 0x01));
     QVERIFY(QDir(dir.path()).mkdir("folder.smc"));
     QFile huge(dir.filePath("huge.smc"));
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(600) << 20)); // sparse
@@ -200,6 +252,26 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
     QCOMPARE(Entries(dir.path()), before);
     QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), takenSfc);
     QCOMPARE(test::ReadAll(dir.filePath("taken.smc")), takenSmc);
+}
+
+void CopierHeaderToolsTest::stripSaysNsrtDataGoesWithTheHeader() {
+    QTemporaryDir dir;
+    std::vector<std::uint8_t> bytes = BuildRomImage({.copierHeader = true});
+    test::WriteBytes(dir.path(), "plain.smc", bytes);
+    const std::string nsrt = "NSRT";
+    std::copy(nsrt.begin(), nsrt.end(), bytes.begin() + 0x1E8);
+    test::WriteBytes(dir.path(), "nsrt.smc", bytes);
+
+    const CopierToolResult plain =
+        StripCopierHeader(Path(dir.path(), "plain.smc"), Path(dir.path(), "plain.sfc"));
+    QCOMPARE(plain.kind, Kind::Written);
+    QCOMPARE(QString::fromStdString(plain.note), QString());
+    const CopierToolResult withNsrt =
+        StripCopierHeader(Path(dir.path(), "nsrt.smc"), Path(dir.path(), "nsrt.sfc"));
+    QCOMPARE(withNsrt.kind, Kind::Written);
+    QCOMPARE(QString::fromStdString(withNsrt.note),
+             QStringLiteral("the NSRT data at 0x1E8 of its copier header went with the header"));
+    QCOMPARE(test::ReadAll(dir.filePath("nsrt.sfc")), test::ReadAll(dir.filePath("plain.sfc")));
 }
 
 void CopierHeaderToolsTest::aFailureLeavesNothingBehind() {

@@ -119,13 +119,11 @@ private slots:
         QCOMPARE(heard("small")->text(QAccessible::Name), QStringLiteral("Small Icons"));
     }
 
-    // The two "..." of Options and the progress of Verify folder say what they are.
+    // The "..." of Options and the progress of Verify folder say what they are.
     void buttonsWithoutWordsHaveNames() {
         Window w;
         QCOMPARE(NameOf(w.main->findChild<QPushButton*>(QStringLiteral("Command3"))),
                  QStringLiteral("Choose the ROM executer"));
-        QCOMPARE(NameOf(w.main->findChild<QPushButton*>(QStringLiteral("ChooseDat"))),
-                 QStringLiteral("Add a DAT file"));
         VerifyFolderDialog verify(w.main.get());
         QCOMPARE(NameOf(verify.findChild<QProgressBar*>(QStringLiteral("Progress"))),
                  QStringLiteral("Files verified"));
@@ -152,7 +150,7 @@ private slots:
         QTest::addColumn<QStringList>("names"); // of the fields, in the order they were made
         QTest::newRow("Options") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(main.Form3);
-        }) << QStringList{"ROM executer:", "Parameters:", "DAT files (separated by |):"};
+        }) << QStringList{"ROM executer:", "Parameters:"};
         QTest::newRow("ROM info") << DialogMaker([](MainWindow& main, Prompter&) {
             return static_cast<QDialog*>(main.Form5);
         }) << QStringList{"Name:",  "Size:",    "Type:",    "SRAM:",
@@ -161,8 +159,11 @@ private slots:
             return static_cast<QDialog*>(new PropertiesDialog(&main));
         }) << QStringList{"File name", "Title"};
         QTest::newRow("Generate file listing") << DialogMaker([](MainWindow& main, Prompter& p) {
-            return static_cast<QDialog*>(new ListingDialog(
-                {[] { return ListingFolder{}; }, &main, main.Label1, main.ProgressBar1}, p));
+            return static_cast<QDialog*>(
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                                   [] {
+                                   }},
+                                  p));
         }) << QStringList{"Format:", "Comment"};
     }
     void everyFieldOfTheDialogsIsNamed() {

@@ -210,12 +210,28 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
                           << "&View"
-                          << QStringList{"Large Icons", "Small Icons",       "List", "Details", "-",
-                                         "&Refresh|F5", "&Options...|Ctrl+O"};
+                          << QStringList{"Large Icons",
+                                         "Small Icons",
+                                         "List",
+                                         "Details",
+                                         "-",
+                                         "&Refresh|F5",
+                                         "&Options...|Ctrl+O",
+                                         "-",
+                                         "Look inside zip and 7z archives"};
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
-                           << QStringList{"&ROM...|Ctrl+R", "&Header...|Ctrl+H", "-",
-                                          "&Generate file listing...", "&Verify folder..."};
+                           << QStringList{"&ROM...|Ctrl+R",
+                                          "&Header...|Ctrl+H",
+                                          "-",
+                                          "&Generate file listing...",
+                                          "&Verify folder...",
+                                          "Verify &selected...",
+                                          "-",
+                                          "Fi&x checksum",
+                                          "&Undo last change",
+                                          "-",
+                                          "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
                           << "&Help" << QStringList{"&About..."};
 }

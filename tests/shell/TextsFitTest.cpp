@@ -176,8 +176,11 @@ private slots:
             return static_cast<QWidget*>(new VerifyFolderDialog(&main));
         });
         QTest::newRow("Generate file listing") << WindowMaker([](MainWindow& main, Prompter& p) {
-            return static_cast<QWidget*>(new ListingDialog(
-                {[] { return ListingFolder{}; }, &main, main.Label1, main.ProgressBar1}, p));
+            return static_cast<QWidget*>(
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                                   [] {
+                                   }},
+                                  p));
         });
     }
     void captionsFitAndWindowsFitTheScreen() {

@@ -64,6 +64,8 @@ class DumpCheckTest final : public QObject {
 private slots:
     void madeUpDumps_data();
     void madeUpDumps();
+    void tooShortForAHeader_data();
+    void tooShortForAHeader();
     void emptyFile();
     void whatCannotBeRead();
     void aStreamThatFailsOrEndsEarly();
@@ -89,6 +91,27 @@ void DumpCheckTest::madeUpDumps_data() {
     row("ExHiROM 5 MiB", ScoredMapping::ExHiROM, 5 * kMiB, false, true);
     row("ExHiROM 6 MiB, copier", ScoredMapping::ExHiROM, 6 * kMiB, true, true);
     row("ExHiROM 6 MiB, corrupted", ScoredMapping::ExHiROM, 6 * kMiB, false, false);
+    row("ExLoROM 48 Mbit", ScoredMapping::ExLoROM, 6 * kMiB, false, true);
+    row("ExLoROM 64 Mbit, copier", ScoredMapping::ExLoROM, 8 * kMiB, true, true);
+    row("ExLoROM 48 Mbit, corrupted", ScoredMapping::ExLoROM, 6 * kMiB, false, false);
+    // No whole number of 32 KiB: every byte once.
+    row("LoROM 40 KiB", ScoredMapping::LoROM, 40 * 1024, false, true);
+    row("HiROM 100 KiB, copier", ScoredMapping::HiROM, 100 * 1024, true, true);
+    row("LoROM 100 KiB, corrupted", ScoredMapping::LoROM, 100 * 1024, false, false);
+    const auto interleaved = [](const char* name, std::size_t size, bool copier, bool good) {
+        QTest::newRow(name) << DumpRecipe{ScoredMapping::HiROM, size, copier, good, true};
+    };
+    interleaved("interleaved HiROM 16 Mbit", 2 * kMiB, false, true);
+    interleaved("interleaved HiROM 32 Mbit, copier", 4 * kMiB, true, true);
+    interleaved("interleaved HiROM 24 Mbit", 3 * kMiB, false, true);
+    interleaved("interleaved HiROM 16 Mbit, corrupted", 2 * kMiB, false, false);
+    // The SPC7110 board of 24 Mbit: twice the plain sum; of other sizes mirrored as ever.
+    QTest::newRow("SPC7110 24 Mbit")
+        << DumpRecipe{ScoredMapping::HiROM, 3 * kMiB, false, true, false, 0x3A, 0xF5};
+    QTest::newRow("SPC7110 24 Mbit, corrupted")
+        << DumpRecipe{ScoredMapping::HiROM, 3 * kMiB, true, false, false, 0x3A, 0xF9};
+    QTest::newRow("SPC7110 40 Mbit")
+        << DumpRecipe{ScoredMapping::HiROM, 5 * kMiB, false, true, false, 0x3A, 0xF5};
 }
 
 void DumpCheckTest::madeUpDumps() {
@@ -105,13 +128,43 @@ void DumpCheckTest::madeUpDumps() {
     QCOMPARE(check->key.size, bytes.size());
     QCOMPARE(check->copierHeader, recipe.copierHeader);
     QCOMPARE(check->mapping, recipe.mapping);
-    QCOMPARE(check->headerOffset, copier + ImageHeaderOffset(recipe.mapping));
-    QCOMPARE(check->digest.computed, test::ExpandedSum(image));
+    QCOMPARE(check->interleaved, recipe.interleaved);
+    // Interleaved, the header is stored where the LoROM header would be.
+    const ScoredMapping stored = recipe.interleaved ? ScoredMapping::LoROM : recipe.mapping;
+    QCOMPARE(check->headerOffset, copier + ImageHeaderOffset(stored));
+    const std::vector<std::uint8_t> seen =
+        recipe.interleaved ? test::Deinterleaved(image)
+                           : std::vector<std::uint8_t>(image.begin(), image.end());
+    QCOMPARE(check->digest.computed, test::FieldSum(seen, recipe.typeCode >= 0xF0));
     QCOMPARE(check->checksumOk(), recipe.goodChecksum);
-    QCOMPARE(check->complement, std::uint16_t(check->checksum ^ 0xFFFF));
+    QCOMPARE(*check->complement, std::uint16_t(*check->checksum ^ 0xFFFF));
     QCOMPARE(check->digest.crc32, SlowCrc32(image));
     QCOMPARE(check->digest.md5, Hash(image, QCryptographicHash::Md5));
     QCOMPARE(check->digest.sha1, Hash(image, QCryptographicHash::Sha1));
+}
+
+// Too short to hold a header anywhere: no checksum at all, but the hashes of what is there.
+void DumpCheckTest::tooShortForAHeader_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("100 bytes") << 100;
+    QTest::newRow("1536 bytes, no copier header by size") << 1536;
+    QTest::newRow("32 KiB less one") << 0x7FFF;
+}
+
+void DumpCheckTest::tooShortForAHeader() {
+    QFETCH(int, size);
+    const std::vector<std::uint8_t> bytes(std::size_t(size), 0x41);
+    const QString path = folder_.filePath(QStringLiteral("short.smc"));
+    QVERIFY(WriteFileBytes(path.toStdString(), bytes));
+    int error = 0;
+    const std::optional<DumpCheck> check = CheckDumpFile(path.toStdString(), error);
+    QVERIFY(check);
+    QVERIFY(!check->copierHeader);
+    QVERIFY(!check->headerOffset && !check->checksum && !check->complement);
+    QVERIFY(!check->digest.computed);
+    QVERIFY(!check->checksumOk());
+    QCOMPARE(check->digest.sha1, Hash(bytes, QCryptographicHash::Sha1));
 }
 
 void DumpCheckTest::emptyFile() {
@@ -137,16 +190,16 @@ void DumpCheckTest::whatCannotBeRead() {
 void DumpCheckTest::aStreamThatFailsOrEndsEarly() {
     int error = 0;
     ScriptedSource failing(10, EIO);
-    QVERIFY(!DigestDump(failing, 10, 0, error));
+    QVERIFY(!DigestDump(failing, 10, 0, ChecksumScheme{}, error));
     QCOMPARE(error, EIO);
     ScriptedSource shorter(10, 0);
     error = 0;
-    QVERIFY(!DigestDump(shorter, 12, 0, error));
+    QVERIFY(!DigestDump(shorter, 12, 0, ChecksumScheme{}, error));
     QCOMPARE(error, EIO);
     ScriptedSource longer(10, 0);
-    QVERIFY(!DigestDump(longer, 8, 0, error));
+    QVERIFY(!DigestDump(longer, 8, 0, ChecksumScheme{}, error));
     ScriptedSource exact(10, 0);
-    const std::optional<DumpDigest> digest = DigestDump(exact, 10, 4, error);
+    const std::optional<DumpDigest> digest = DigestDump(exact, 10, 4, ChecksumScheme{}, error);
     QVERIFY(digest);
     QCOMPARE(digest->computed, std::uint16_t(6 * 7 + 2 * 7)); // 6 bytes mirrored up to 8
 }
@@ -168,6 +221,7 @@ void DumpCheckTest::realRoms() {
                                .subspan(check->copierHeader ? 512 : 0);
         QCOMPARE(check->digest.computed, test::ExpandedSum(image));
         QCOMPARE(check->digest.crc32, SlowCrc32(image));
+        QVERIFY(!check->interleaved);
         if (check->checksumOk())
             ++good;
         // The homebrew toolchain's placeholder: "SC" and "CC" where the pair belongs.

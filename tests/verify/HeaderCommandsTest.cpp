@@ -1,8 +1,10 @@
 // cartolux-rom info, strip-header and add-header, run as a user runs them.
 #include "RomToolRun.h"
+#include "support/DumpImages.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -40,6 +42,10 @@ private slots:
     void badArguments_data();
     void badArguments();
     void infoOverTheRealRoms();
+    void realRomsShowWhatTheyShowed();
+    void infoOfEveryKind_data();
+    void infoOfEveryKind();
+    void stripAndAddSayWhy();
     void infoOfAFileThatCannotBeRead();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
@@ -157,6 +163,97 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     QVERIFY(text.out.contains("\nHeader check:       Looks like HiROM without a copier header\n"));
     // The located title is 21 zero bytes, which a terminal is not sent.
     QVERIFY(text.out.contains("\nLocated title:      " + QByteArray("\\x00").repeated(21) + "\n"));
+}
+
+// What info and verify showed of each real ROM before the scored reading knew ExLoROM and
+// interleaved images (data/real-roms-shown.jsonl): every one of those fields reads the same.
+void HeaderCommandsTest::realRomsShowWhatTheyShowed() {
+    CARTOLUX_REQUIRE_REAL_ROMS(folder);
+    QFile shown(QStringLiteral(CARTOLUX_TEST_DATA "/real-roms-shown.jsonl"));
+    QVERIFY(shown.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = shown.readAll().trimmed().split('\n');
+    QCOMPARE(rows.size(), 40);
+    QTemporaryDir cache;
+    test::RomToolCall call;
+    call.environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    for (const QByteArray& row : rows) {
+        const QJsonObject before = QJsonDocument::fromJson(row).object();
+        const QString path = QDir(folder).filePath(before["name"].toString());
+        const QJsonObject info =
+            QJsonDocument::fromJson(RunRomTool({"info", "--format", "json", path}, call).out)
+                .object();
+        const QJsonObject verify =
+            QJsonDocument::fromJson(RunRomTool({"verify", "--format", "json", path}, call).out)
+                .object();
+        for (const auto& [part, now] : {std::pair{"info", info}, std::pair{"verify", verify}}) {
+            const QJsonObject then = before[QLatin1String(part)].toObject();
+            for (auto field = then.begin(); field != then.end(); ++field)
+                QVERIFY2(now[field.key()] == field.value(),
+                         qPrintable(path + ": " + part + " " + field.key()));
+        }
+    }
+}
+
+void HeaderCommandsTest::infoOfEveryKind_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const auto bytes = [](const std::vector<std::uint8_t>& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    };
+    QByteArray swc = bytes(BuildRomImage({.copierHeader = true}));
+    swc.replace(0, 11, QByteArray("\x04\x00\x3C\0\0\0\0\0\xAA\xBB\x04", 11));
+    QTest::newRow("SWC") << swc << "copier_header"
+                         << "SWC/SMC, mode byte 0x3C (HiROM, no SRAM)";
+    QByteArray ufo = bytes(BuildRomImage({.copierHeader = true}));
+    ufo.replace(8, 8, "SUPERUFO");
+    ufo.replace(0x1E8, 4, "NSRT");
+    QTest::newRow("Super UFO, NSRT") << ufo << "copier_header"
+                                     << "Super UFO (SUPERUFO), NSRT data at 0x1E8";
+    QTest::newRow("ExLoROM") << bytes(test::DumpImage({ScoredMapping::ExLoROM, 0x600000}))
+                             << "scored"
+                             << "ExLoROM without a copier header, at 0x407FC0";
+    QTest::newRow("interleaved") << bytes(test::DumpImage(
+                                        {ScoredMapping::HiROM, 0x200000, false, true, true}))
+                                 << "header_check"
+                                 << "Looks like interleaved HiROM without a copier header";
+    QByteArray twins = bytes(BuildRomImage({.imageSize = 0x20000}));
+    twins.replace(0xFFC0, 0x40, twins.mid(0x7FC0, 0x40));
+    twins[0xFFC0 + 0x15] = 0x21;
+    QTest::newRow("both places alike")
+        << twins << "scored"
+        << "Undecided: its LoROM and HiROM places look alike; the fields below are read at "
+           "LoROM without a copier header, at 0x7FC0";
+    QTest::newRow("100 bytes") << QByteArray(100, 'A') << "checksum"
+                               << "None: the file is too short to hold a header";
+}
+
+void HeaderCommandsTest::infoOfEveryKind() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    test::WriteBytes(dir.path(), "game.smc", {bytes.begin(), bytes.end()});
+    const Run run = RunRomTool({"info", "--format", "json", dir.filePath("game.smc")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out).object()[key].toString(), value);
+}
+
+void HeaderCommandsTest::stripAndAddSayWhy() {
+    QTemporaryDir dir;
+    std::vector<std::uint8_t> nsrt = BuildRomImage({.copierHeader = true});
+    std::copy_n("NSRT", 4, nsrt.begin() + 0x1E8);
+    test::WriteBytes(dir.path(), "nsrt.smc", nsrt);
+    test::WriteBytes(dir.path(), "empty.sfc", {});
+    const Run strip = RunRomTool({"strip-header", dir.filePath("nsrt.smc")});
+    QCOMPARE(strip.exitCode, 0);
+    QCOMPARE(strip.out, "wrote " + dir.filePath("nsrt.sfc").toUtf8() +
+                            " (the NSRT data at 0x1E8 of its copier header went with the "
+                            "header)\n");
+    const Run add = RunRomTool({"add-header", dir.filePath("empty.sfc")});
+    QCOMPARE(add.exitCode, 1);
+    QCOMPARE(add.err, "cartolux-rom: File '" + dir.filePath("empty.sfc").toUtf8() + "' is empty\n");
+    QVERIFY(!QFile::exists(dir.filePath("empty.smc")));
 }
 
 void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {

@@ -2,6 +2,7 @@
 #include "verify/HeaderDetails.h"
 
 #include "header/RomFile.h"
+#include "support/DumpImages.h"
 #include "support/Fixtures.h"
 #include "verify/KatakanaTitle.h"
 
@@ -51,6 +52,11 @@ private slots:
     void katakana_data();
     void katakana();
     void realSuperFxDemosNameTheirChip();
+    void copierHeaderKind_data();
+    void copierHeaderKind();
+    void interleavedHiRom();
+    void undecidedPlace_data();
+    void undecidedPlace();
 };
 
 void HeaderDetailsTest::chip_data() {
@@ -289,6 +295,92 @@ void HeaderDetailsTest::realSuperFxDemosNameTheirChip() {
         QCOMPARE(rom.error(), 0);
         QCOMPARE(Line(details, "chip"), QStringLiteral("SuperFX (GSU)"));
     }
+}
+
+void HeaderDetailsTest::copierHeaderKind_data() {
+    QTest::addColumn<QByteArray>("copier"); // the first bytes of the copier header, zeros after
+    QTest::addColumn<int>("nsrt");          // 1: "NSRT" at 0x1E8
+    QTest::addColumn<QString>("kind");
+    const QByteArray swcMark("\xAA\xBB\x04", 3);
+    QTest::newRow("SWC, HiROM, 256 Kbit")
+        << (QByteArray("\x40\x00\x30", 3) + QByteArray(5, 0) + swcMark) << 0
+        << "SWC/SMC, mode byte 0x30 (HiROM, 256 Kbit SRAM)";
+    QTest::newRow("SMC, LoROM, no SRAM")
+        << (QByteArray("\x10\x00\x0C", 3) + QByteArray(5, 0) + swcMark) << 0
+        << "SWC/SMC, mode byte 0x0C (LoROM, no SRAM)";
+    QTest::newRow("SWC, NSRT data")
+        << (QByteArray("\x10\x00\x04", 3) + QByteArray(5, 0) + swcMark) << 1
+        << "SWC/SMC, mode byte 0x04 (LoROM, 64 Kbit SRAM), NSRT data at 0x1E8";
+    QTest::newRow("FIG, HiROM") << QByteArray("\x40\x00\x00\x80\x77\x83", 6) << 0 << "FIG (HiROM)";
+    QTest::newRow("FIG, LoROM, more files")
+        << QByteArray("\x40\x00\x40\x00\x00\x80", 6) << 0 << "FIG (LoROM)";
+    QTest::newRow("Game Doctor") << QByteArray("GAME DOCTOR SF 3") << 0
+                                 << "Game Doctor (GAME DOCTOR SF 3)";
+    QTest::newRow("Super UFO") << (QByteArray(8, 0) + "SUPERUFO") << 0 << "Super UFO (SUPERUFO)";
+    QTest::newRow("blank") << QByteArray() << 0 << "Blank (512 zero bytes)";
+    QTest::newRow("NSRT data alone") << QByteArray() << 1 << "Of no known kind, NSRT data at 0x1E8";
+    QTest::newRow("no known kind") << QByteArray(512, '\x55') << 0 << "Of no known kind";
+}
+
+void HeaderDetailsTest::copierHeaderKind() {
+    QFETCH(QByteArray, copier);
+    QFETCH(int, nsrt);
+    QFETCH(QString, kind);
+    std::vector<std::uint8_t> bytes = Image({.copierHeader = true});
+    std::copy(copier.begin(), copier.end(), bytes.begin());
+    if (nsrt)
+        std::copy_n("NSRT", 4, bytes.begin() + 0x1E8);
+    QCOMPARE(Line(Read(bytes), "copierHeader"), kind);
+    // A file without one by its size has no such line, whatever its first bytes.
+    std::vector<std::uint8_t> plain = Image({});
+    std::copy(copier.begin(), copier.end(), plain.begin());
+    QCOMPARE(Line(Read(plain), "copierHeader"), QStringLiteral("<absent>"));
+}
+
+void HeaderDetailsTest::interleavedHiRom() {
+    const HeaderDetails details =
+        Read(test::DumpImage({cartolux::ScoredMapping::HiROM, 0x200000, false, true, true}));
+    QCOMPARE(Line(details, "scored"),
+             QStringLiteral("interleaved HiROM without a copier header, at 0x7FC0"));
+    QCOMPARE(Line(details, "mapping"), QStringLiteral("interleaved HiROM, SlowROM (0x21)"));
+    QCOMPARE(Line(details, "headerCheck"),
+             QStringLiteral("Looks like interleaved HiROM without a copier header"));
+    QCOMPARE(Line(details, "title"), QStringLiteral("VERIFY TEST IMAGE    "));
+    QVERIFY(Line(details, "checksum").endsWith(QLatin1String(": a pair")));
+}
+
+void HeaderDetailsTest::undecidedPlace_data() {
+    QTest::addColumn<std::vector<std::uint8_t>>("bytes");
+    QTest::addColumn<QString>("scored");
+    QTest::addColumn<QString>("checksum");
+    std::vector<std::uint8_t> twins = Image({.imageSize = 0x20000});
+    std::copy_n(twins.begin() + kLoRomHeader, 0x40, twins.begin() + 0xFFC0);
+    twins[0xFFC0 + 0x15] = 0x21;
+    QTest::newRow("both places alike")
+        << twins
+        << "Undecided: its LoROM and HiROM places look alike; the fields below are read at "
+           "LoROM without a copier header, at 0x7FC0"
+        << "0x0000, complement 0x0000: not a pair";
+    QTest::newRow("nothing like a header")
+        << std::vector<std::uint8_t>(0x20000, 0x01)
+        << "Undecided: no place in it looks like a header; the fields below are read at LoROM "
+           "without a copier header, at 0x7FC0"
+        << "0x0101, complement 0x0101: not a pair";
+    for (const int size : {0, 100, 1536})
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(size)))
+            << std::vector<std::uint8_t>(std::size_t(size), 0)
+            << "Undecided: it is too short to hold a header"
+            << "None: the file is too short to hold a header";
+}
+
+void HeaderDetailsTest::undecidedPlace() {
+    QFETCH(std::vector<std::uint8_t>, bytes);
+    QFETCH(QString, scored);
+    QFETCH(QString, checksum);
+    const HeaderDetails details = Read(bytes);
+    QCOMPARE(Line(details, "scored"), scored);
+    QCOMPARE(Line(details, "checksum"), checksum);
+    QCOMPARE(Line(details, "copierHeader"), QStringLiteral("<absent>"));
 }
 
 QTEST_GUILESS_MAIN(HeaderDetailsTest)

@@ -30,6 +30,12 @@ private slots:
     void againstTheExpandedImage();
     void byHand();
     void weightOfEachPart();
+    void rules_data();
+    void rules();
+    void ruleOfEachImage_data();
+    void ruleOfEachImage();
+    void interleavedIsSummedInOrder_data();
+    void interleavedIsSummedInOrder();
 };
 
 void InternalChecksumTest::againstTheExpandedImage_data() {
@@ -79,6 +85,70 @@ void InternalChecksumTest::weightOfEachPart() {
     QCOMPARE(accumulator.weightAt(7 * kMiB), quint64(0));
     // 2.5 MiB: the last half MiB four times.
     QCOMPARE(ChecksumAccumulator(kMiB * 5 / 2).weightAt(2 * kMiB + 1), quint64(4));
+}
+
+void InternalChecksumTest::rules_data() {
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("expected");
+    // 6 bytes of 1: mirrored 4 + 2 twice, plain 6, doubled 12.
+    QTest::newRow("mirrored") << int(ChecksumRule::Mirrored) << 8;
+    QTest::newRow("plain") << int(ChecksumRule::Plain) << 6;
+    QTest::newRow("doubled") << int(ChecksumRule::Doubled) << 12;
+}
+
+void InternalChecksumTest::rules() {
+    QFETCH(int, rule);
+    QFETCH(int, expected);
+    const std::vector<std::uint8_t> six(6, 1);
+    QCOMPARE(int(InternalChecksum(six, ChecksumRule(rule))), expected);
+}
+
+void InternalChecksumTest::ruleOfEachImage_data() {
+    QTest::addColumn<quint64>("size");
+    QTest::addColumn<bool>("spc7110");
+    QTest::addColumn<int>("rule");
+    QTest::newRow("1 MiB") << quint64(kMiB) << false << int(ChecksumRule::Mirrored);
+    QTest::newRow("3 MiB") << quint64(3 * kMiB) << false << int(ChecksumRule::Mirrored);
+    QTest::newRow("96 KiB") << quint64(0x18000) << false << int(ChecksumRule::Mirrored);
+    QTest::newRow("40 KiB") << quint64(40 * 1024) << false << int(ChecksumRule::Plain);
+    QTest::newRow("100 KiB") << quint64(100 * 1024) << false << int(ChecksumRule::Plain);
+    QTest::newRow("96 KiB + 1 byte") << quint64(0x18001) << false << int(ChecksumRule::Plain);
+    QTest::newRow("SPC7110 24 Mbit") << quint64(3 * kMiB) << true << int(ChecksumRule::Doubled);
+    QTest::newRow("SPC7110 40 Mbit") << quint64(5 * kMiB) << true << int(ChecksumRule::Mirrored);
+    QTest::newRow("SPC7110 of an odd size")
+        << quint64(3 * kMiB + 1) << true << int(ChecksumRule::Plain);
+}
+
+void InternalChecksumTest::ruleOfEachImage() {
+    QFETCH(quint64, size);
+    QFETCH(bool, spc7110);
+    QFETCH(int, rule);
+    QCOMPARE(int(ChecksumRuleOf(size, spc7110)), rule);
+}
+
+void InternalChecksumTest::interleavedIsSummedInOrder_data() {
+    QTest::addColumn<quint64>("size");
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("64 KiB") << quint64(0x10000) << 4096;
+    QTest::newRow("2 MiB") << quint64(2 * kMiB) << 100000;
+    // No power of two: the mirrored rest is another part of the image once in order.
+    QTest::newRow("3 MiB") << quint64(3 * kMiB) << 65536;
+    QTest::newRow("1.5 MiB") << quint64(kMiB * 3 / 2) << 7777;
+}
+
+void InternalChecksumTest::interleavedIsSummedInOrder() {
+    QFETCH(quint64, size);
+    QFETCH(int, chunk);
+    const std::vector<std::uint8_t> image = Noise(size, 77);
+    const std::vector<std::uint8_t> stored = test::Interleaved(image);
+    QCOMPARE(test::Deinterleaved(stored), image);
+    ChecksumAccumulator accumulator(size, ChecksumRule::Mirrored, ImageOrder::Interleaved);
+    for (std::size_t at = 0; at < stored.size(); at += static_cast<std::size_t>(chunk))
+        accumulator.add(std::span(stored).subspan(
+            at, std::min<std::size_t>(static_cast<std::size_t>(chunk), stored.size() - at)));
+    QCOMPARE(accumulator.sum(), test::ExpandedSum(image));
+    if (size == 3 * kMiB)
+        QVERIFY(test::ExpandedSum(stored) != test::ExpandedSum(image));
 }
 
 QTEST_GUILESS_MAIN(InternalChecksumTest)

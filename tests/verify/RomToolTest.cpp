@@ -49,6 +49,7 @@ private slots:
     void progressOnATerminal();
     void controlCharactersInNamesAreEscaped();
     void fixChecksum();
+    void undoTakesBackTheLastChangeOnly();
     void whatIsNoRomFile();
     void unsearchableFolderFails();
     void outputThatCannotBeWrittenFails();
@@ -58,6 +59,8 @@ private:
     Run run(const QStringList& arguments, test::RomToolCall call = {}) {
         call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                                 root_->filePath(QStringLiteral("cache")));
+        call.environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                                root_->filePath(QStringLiteral("data")));
         return test::RunRomTool(arguments, call);
     }
 
@@ -89,10 +92,9 @@ void RomToolTest::jsonHasExactlyTheKeys() {
     QCOMPARE(error.error, QJsonParseError::NoError);
     QStringList keys = object.keys();
     keys.sort();
-    QStringList expected = {
-        "path",       "size",     "copier_header", "mapping", "header_offset", "checksum",
-        "complement", "computed", "checksum_ok",   "crc32",   "md5",           "sha1",
-        "dat"};
+    QStringList expected = {"path",          "size",     "copier_header", "mapping",  "interleaved",
+                            "header_offset", "checksum", "complement",    "computed", "checksum_ok",
+                            "crc32",         "md5",      "sha1",          "dat"};
     expected.sort();
     QCOMPARE(keys, expected);
 
@@ -103,9 +105,10 @@ void RomToolTest::jsonHasExactlyTheKeys() {
     QCOMPARE(object[QStringLiteral("size")].toInteger(), qint64(hiRom_.size()));
     QCOMPARE(object[QStringLiteral("copier_header")].toBool(), true);
     QCOMPARE(object[QStringLiteral("mapping")].toString(), QStringLiteral("HiROM"));
+    QCOMPARE(object[QStringLiteral("interleaved")].toBool(), false);
     QCOMPARE(object[QStringLiteral("header_offset")].toInteger(), qint64(0x101C0));
-    QCOMPARE(object[QStringLiteral("checksum")].toInteger(), qint64(check->checksum));
-    QCOMPARE(object[QStringLiteral("complement")].toInteger(), qint64(check->complement));
+    QCOMPARE(object[QStringLiteral("checksum")].toInteger(), qint64(*check->checksum));
+    QCOMPARE(object[QStringLiteral("complement")].toInteger(), qint64(*check->complement));
     QCOMPARE(object[QStringLiteral("computed")].toInteger(),
              qint64(test::ExpandedSum(std::span(hiRom_).subspan(512))));
     QCOMPARE(object[QStringLiteral("checksum_ok")].toBool(), false);
@@ -138,9 +141,9 @@ void RomToolTest::csvAndText() {
     QCOMPARE(csv.exitCode, 0);
     const QList<QByteArray> rows = Lines(csv.out);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0], QByteArray("path,size,copier_header,mapping,header_offset,checksum,"
-                                 "complement,computed,checksum_ok,crc32,md5,sha1,dat\r"));
-    QVERIFY(rows[1].contains(",false,LoROM,32704,"));
+    QCOMPARE(rows[0], QByteArray("path,size,copier_header,mapping,interleaved,header_offset,"
+                                 "checksum,complement,computed,checksum_ok,crc32,md5,sha1,dat\r"));
+    QVERIFY(rows[1].contains(",false,LoROM,false,32704,"));
     QVERIFY(rows[1].contains(",true,"));
 
     const Run text = run({QStringLiteral("verify"), roms()});
@@ -312,6 +315,35 @@ void RomToolTest::fixChecksum() {
     QVERIFY(CheckDumpFile(bad.toStdString(), error)->checksumOk());
 
     QCOMPARE(run({QStringLiteral("fix-checksum"), bad}).exitCode, 0);
+}
+
+// fix-checksum then undo gives the file back byte for byte; a second undo has nothing left, and
+// an undo after a change made elsewhere refuses and writes nothing.
+void RomToolTest::undoTakesBackTheLastChangeOnly() {
+    const QString rom = roms() + QStringLiteral("/b hirom.smc");
+    const QString undo = QStringLiteral("undo");
+    const QByteArray original = test::ReadAll(rom);
+    QCOMPARE(run({QStringLiteral("fix-checksum"), rom}).exitCode, 0);
+    QVERIFY(test::ReadAll(rom) != original);
+
+    const Run undone = run({undo, rom});
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.out, "undone " + rom.toUtf8() + "\n");
+    QCOMPARE(test::ReadAll(rom), original);
+    const Run again = run({undo, rom});
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(again.err, "cartolux-rom: " + rom.toUtf8() + ": no change to undo\n");
+
+    QCOMPARE(run({QStringLiteral("fix-checksum"), rom}).exitCode, 0);
+    QByteArray changedSince = test::ReadAll(rom);
+    changedSince[0x10] = static_cast<char>(changedSince[0x10] ^ 0xFF);
+    QFile file(rom);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.write(changedSince) == changedSince.size());
+    file.close();
+    const Run refused = run({undo, rom});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err, "cartolux-rom: " + rom.toUtf8() + ": changed since; not undone\n");
+    QCOMPARE(test::ReadAll(rom), changedSince);
 }
 
 void RomToolTest::whatIsNoRomFile() {

@@ -2,6 +2,7 @@
 #include "verify/ScoredHeader.h"
 
 #include "header/RomFile.h"
+#include "support/DumpImages.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -33,6 +34,10 @@ private slots:
     void copierHeaderBySize();
     void madeUpImages_data();
     void madeUpImages();
+    void interleavedHiRom_data();
+    void interleavedHiRom();
+    void undecided_data();
+    void undecided();
     void nothingToDecide();
     void aPlaceThatDoesNotFitIsNoCandidate();
     void realRoms_data();
@@ -43,7 +48,10 @@ void ScoredHeaderTest::copierHeaderBySize_data() {
     QTest::addColumn<quint64>("size");
     QTest::addColumn<int>("copierOffset");
     QTest::newRow("0") << quint64(0) << 0;
-    QTest::newRow("512") << quint64(512) << 512;
+    // Too short for any image behind a copier header.
+    QTest::newRow("512") << quint64(512) << 0;
+    QTest::newRow("1536") << quint64(1536) << 0;
+    QTest::newRow("31.5 KiB") << quint64(0x7E00) << 0;
     QTest::newRow("32 KiB") << quint64(0x8000) << 0;
     QTest::newRow("32 KiB + 512") << quint64(0x8200) << 512;
     QTest::newRow("32 KiB + 1") << quint64(0x8001) << 0;
@@ -84,6 +92,24 @@ void ScoredHeaderTest::madeUpImages_data() {
     exHiRom[0x40FFC0 + 0x1E] = 0xCB;
     exHiRom[0x40FFC0 + 0x1F] = 0xED;
     QTest::newRow("ExHiROM") << exHiRom << ScoredMapping::ExHiROM << quint64(0x40FFC0);
+
+    using test::DumpImage;
+    constexpr std::size_t kMiB = 0x100000;
+    QTest::newRow("ExLoROM 48 Mbit") << DumpImage({ScoredMapping::ExLoROM, 6 * kMiB})
+                                     << ScoredMapping::ExLoROM << quint64(0x407FC0);
+    QTest::newRow("ExLoROM 64 Mbit, copier") << DumpImage({ScoredMapping::ExLoROM, 8 * kMiB, true})
+                                             << ScoredMapping::ExLoROM << quint64(0x4081C0);
+    QTest::newRow("SPC7110 24 Mbit")
+        << DumpImage({ScoredMapping::HiROM, 3 * kMiB, false, true, false, 0x3A, 0xF5})
+        << ScoredMapping::HiROM << quint64(0xFFC0);
+    QTest::newRow("LoROM 40 KiB") << DumpImage({.imageSize = 40 * 1024}) << ScoredMapping::LoROM
+                                  << quint64(0x7FC0);
+    QTest::newRow("HiROM 100 KiB")
+        << DumpImage({ScoredMapping::HiROM, 100 * 1024}) << ScoredMapping::HiROM << quint64(0xFFC0);
+    std::vector<std::uint8_t> letters = DumpImage({.imageSize = 2 * kMiB});
+    const char words[] = "DATA THAT READS LIKE A TITLE";
+    std::copy(words, words + 21, letters.begin() + 0xFFC0);
+    QTest::newRow("LoROM, letters at 0xFFC0") << letters << ScoredMapping::LoROM << quint64(0x7FC0);
 }
 
 void ScoredHeaderTest::madeUpImages() {
@@ -95,6 +121,71 @@ void ScoredHeaderTest::madeUpImages() {
     QCOMPARE(reading.mapping, mapping);
     QCOMPARE(reading.headerOffset(), headerOffset);
     QVERIFY(reading.placeScoresBest(mapping));
+}
+
+void ScoredHeaderTest::interleavedHiRom_data() {
+    QTest::addColumn<test::DumpRecipe>("recipe");
+    constexpr std::size_t kMiB = 0x100000;
+    QTest::newRow("16 Mbit") << test::DumpRecipe{ScoredMapping::HiROM, 2 * kMiB, false, true, true};
+    QTest::newRow("32 Mbit, copier")
+        << test::DumpRecipe{ScoredMapping::HiROM, 4 * kMiB, true, false, true};
+}
+
+// Stored interleaved, the HiROM header lies at 0x7FC0, where the map byte says it is no LoROM
+// header: read back in order, it is a HiROM one.
+void ScoredHeaderTest::interleavedHiRom() {
+    QFETCH(test::DumpRecipe, recipe);
+    const std::vector<std::uint8_t> bytes = test::DumpImage(recipe);
+    const ScoredReading reading = Read(bytes);
+    QVERIFY(reading.decided);
+    QVERIFY(reading.interleaved);
+    QCOMPARE(reading.mapping, ScoredMapping::HiROM);
+    QCOMPARE(reading.headerOffset(), quint64(recipe.copierHeader ? 0x81C0 : 0x7FC0));
+    QCOMPARE(QString::fromStdString(ScoredPlaceName(reading)), QStringLiteral("interleaved HiROM"));
+    // The same image in the console's order is a plain HiROM one.
+    test::DumpRecipe inOrder = recipe;
+    inOrder.interleaved = false;
+    const ScoredReading plain = Read(test::DumpImage(inOrder));
+    QVERIFY(plain.decided && !plain.interleaved);
+    QCOMPARE(plain.mapping, ScoredMapping::HiROM);
+}
+
+void ScoredHeaderTest::undecided_data() {
+    QTest::addColumn<std::vector<std::uint8_t>>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("zeros") << std::vector<std::uint8_t>(0x20000, 0)
+                           << "no place in it looks like a header";
+    // Random bytes often point the reset vector into the ROM; that alone decides nothing.
+    std::vector<std::uint8_t> vectorOnly(0x20000, 0);
+    vectorOnly[0xFFFC] = 0x00;
+    vectorOnly[0xFFFD] = 0x80;
+    vectorOnly[0x8000] = 0x78;
+    QTest::newRow("a reset vector alone") << vectorOnly << "no place in it looks like a header";
+    // The fault seen: an ExLoROM-sized image of noise where only the vectors point somewhere.
+    std::vector<std::uint8_t> noise = test::DumpImage({ScoredMapping::ExLoROM, 0x600000});
+    std::fill_n(noise.begin() + 0x407FC0, 0x40, std::uint8_t{0});
+    noise[0x7FD5] = 0x00;
+    noise[0xFFD5] = 0x00;
+    QTest::newRow("noise of 48 Mbit") << noise << "no place in it looks like a header";
+    std::vector<std::uint8_t> twins = BuildRomImage({.imageSize = 0x20000});
+    std::copy_n(twins.begin() + 0x7FC0, 0x40, twins.begin() + 0xFFC0);
+    twins[0xFFC0 + 0x15] = 0x21;
+    QTest::newRow("both places alike") << twins << "its LoROM and HiROM places look alike";
+    QTest::newRow("100 bytes") << std::vector<std::uint8_t>(100, 0x41)
+                               << "it is too short to hold a header";
+    QTest::newRow("1536 bytes") << std::vector<std::uint8_t>(1536, 0)
+                                << "it is too short to hold a header";
+    QTest::newRow("empty") << std::vector<std::uint8_t>() << "it is too short to hold a header";
+}
+
+void ScoredHeaderTest::undecided() {
+    QFETCH(std::vector<std::uint8_t>, bytes);
+    QFETCH(QString, reason);
+    const ScoredReading reading = Read(bytes);
+    QVERIFY(!reading.decided);
+    QCOMPARE(QString::fromStdString(reading.undecidedReason()), reason);
+    QCOMPARE(reading.mapping, ScoredMapping::LoROM);
+    QVERIFY(!reading.interleaved);
 }
 
 void ScoredHeaderTest::nothingToDecide() {

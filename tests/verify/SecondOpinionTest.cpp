@@ -3,6 +3,7 @@
 #include "verify/SecondOpinion.h"
 
 #include "header/RomFile.h"
+#include "support/DumpImages.h"
 #include "support/Fixtures.h"
 #include "verify/HeaderDetails.h"
 
@@ -95,6 +96,12 @@ void SecondOpinionTest::madeUpImages_data() {
     copierWith299Set[299] = 0x55; // a copier header whose byte 299 is not zero
     QTest::newRow("copier header, byte 299 set")
         << copierWith299Set << "Looks like LoROM with a copier header";
+
+    QTest::newRow("ExLoROM") << test::DumpImage({ScoredMapping::ExLoROM, 0x800000})
+                             << "Looks like ExLoROM without a copier header";
+    QTest::newRow("interleaved HiROM")
+        << test::DumpImage({ScoredMapping::HiROM, 0x400000, true, true, true})
+        << "Looks like interleaved HiROM with a copier header";
 
     const std::vector<std::uint8_t> zeros(0x20000, 0);
     QTest::newRow("nothing like a header")

@@ -3,6 +3,7 @@
 #include "verify/WritePlaceCheck.h"
 
 #include "header/RomFile.h"
+#include "support/DumpImages.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -77,6 +78,23 @@ void WritePlaceCheckTest::madeUpImages_data() {
         << exHiRom
         << "its bytes look like an ExHiROM header, but the first byte at 0xFFC0 is no letter, "
            "which says LoROM";
+
+    QTest::newRow("ExLoROM")
+        << test::DumpImage({ScoredMapping::ExLoROM, 0x600000})
+        << "its bytes look like an ExLoROM header, but the first byte at 0xFFC0 is no letter, "
+           "which says LoROM";
+    // The locator reads the header where it is stored, but nothing is written into an image
+    // out of the console's order.
+    QTest::newRow("interleaved HiROM")
+        << test::DumpImage({ScoredMapping::HiROM, 0x200000, false, true, true})
+        << "its bytes look like an interleaved HiROM image, which is not in the order the "
+           "console sees it; nothing is written into one";
+    std::vector<std::uint8_t> small(1536, 0x41);
+    small[299] = 0;
+    QTest::newRow("1536 bytes, byte 299 zero")
+        << small
+        << "at 1536 bytes it is too short for a copier header and an image behind it, but byte "
+           "299 says it has one";
 
     // A HiROM title that begins with a digit, as a title edit can leave it.
     QTest::newRow("HiROM, title 1ABC")

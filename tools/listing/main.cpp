@@ -1,5 +1,6 @@
 // cartolux-listing: the file listing of one folder, as the Generate file listing dialog saves
 // it, for scripts and machines without a display.
+#include "archive/ArchiveHeaderCache.h"
 #include "cli/CommandLine.h"
 #include "common/FolderOpenError.h"
 #include "common/WholeFile.h"
@@ -142,13 +143,16 @@ int Run(const Arguments& arguments) {
         FolderTreePath(arguments.folder, std::filesystem::current_path(noCurrentFolder).string());
     if (const int error = FolderOpenError(dirPath))
         return FailOn(arguments.folder, error);
+    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
     RomFileList file1;
     file1.setArchives(!arguments.noArchives);
+    file1.setArchiveHeaders(archiveHeaders);
     file1.setPath(dirPath);
 
     ListingFailure failure;
     const std::optional<std::string> listing = ListingText(
-        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error()}, failure);
+        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error(), archiveHeaders},
+        failure);
     if (!listing)
         return FailOn(failure.path, failure.error);
     if (arguments.output) {

@@ -24,6 +24,8 @@ int RunVerify(Arguments arguments);
 extern const std::string_view kVerifyUsage;
 int RunFixChecksum(Arguments arguments);
 extern const std::string_view kFixChecksumUsage;
+int RunUndo(Arguments arguments);
+extern const std::string_view kUndoUsage;
 int RunInfo(Arguments arguments);
 extern const std::string_view kInfoUsage;
 int RunStripHeader(Arguments arguments);

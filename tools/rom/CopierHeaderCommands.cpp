@@ -14,12 +14,15 @@ namespace cartolux::rom {
 const std::string_view kStripHeaderUsage =
     "strip-header [-o DIR] FILE...\n"
     "    writes NAME.sfc, the data of each FILE without its 512-byte copier header,\n"
-    "    beside it or into DIR; refuses a file whose size says it has none\n";
+    "    beside it or into DIR; refuses a file whose size says it has none or\n"
+    "    whose header's place is undecided. NSRT data in the copier header goes\n"
+    "    with it, and the line says so\n";
 
 const std::string_view kAddHeaderUsage =
     "add-header [-o DIR] FILE...\n"
     "    writes NAME.smc, a copier header and the data of each FILE, beside it or\n"
-    "    into DIR; refuses a file whose size says it already has one. Neither\n"
+    "    into DIR; refuses an empty file, one whose size says it already has one\n"
+    "    and one whose header's place is undecided. Neither\n"
     "    command changes a FILE or replaces a file that is already there\n";
 
 namespace {
@@ -42,7 +45,7 @@ int Run(Arguments arguments, CopierToolResult (*change)(const std::string&, cons
         const CopierToolResult result = change(file, output);
         if (result.kind != CopierToolResult::Kind::Written)
             return result.message;
-        Print("wrote " + output + "\n");
+        Print("wrote " + output + (result.note.empty() ? "" : " (" + result.note + ")") + "\n");
         return std::nullopt;
     });
 }

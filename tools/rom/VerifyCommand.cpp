@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Output.h"
 #include "VerifyReport.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "cli/FileProgress.h"
 #include "common/FolderOpenError.h"
@@ -102,6 +103,8 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
 bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                  std::vector<VerifyTarget>& targets) {
     bool allRead = true;
+    // Archives a folder holds are listed once; the lists are kept for the next run.
+    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
     for (const std::string& path : paths) {
         if (!IsFolder(path)) {
             if (archives && IsArchiveName(path))
@@ -117,6 +120,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         }
         RomFileList list;
         list.setArchives(archives);
+        list.setArchiveHeaders(archiveHeaders);
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
         if (const int error = list.error()) {

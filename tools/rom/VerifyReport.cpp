@@ -21,7 +21,7 @@ struct Field {
     Kind kind;
 };
 
-constexpr std::size_t kFieldCount = 13;
+constexpr std::size_t kFieldCount = 14;
 using Fields = std::array<Field, kFieldCount>;
 
 Fields FieldsOf(const std::string& path, const DumpCheck& check,
@@ -32,15 +32,23 @@ Fields FieldsOf(const std::string& path, const DumpCheck& check,
     const auto boolean = [](bool value) {
         return std::string(value ? "true" : "false");
     };
+    // A file too short to hold a header has none of these: null, or empty in CSV.
+    const auto optional = [&number](const auto& value, std::string_view key) {
+        return Field{key, value ? number(*value) : std::string(),
+                     value ? Kind::Number : Kind::Null};
+    };
+    const bool header = check.headerOffset.has_value();
     return {{
         {"path", path, Kind::Text},
         {"size", number(check.key.size), Kind::Number},
         {"copier_header", boolean(check.copierHeader), Kind::Boolean},
-        {"mapping", ScoredMappingName(check.mapping), Kind::Text},
-        {"header_offset", number(check.headerOffset), Kind::Number},
-        {"checksum", number(check.checksum), Kind::Number},
-        {"complement", number(check.complement), Kind::Number},
-        {"computed", number(check.digest.computed), Kind::Number},
+        {"mapping", header ? ScoredMappingName(check.mapping) : "",
+         header ? Kind::Text : Kind::Null},
+        {"interleaved", boolean(check.interleaved), Kind::Boolean},
+        optional(check.headerOffset, "header_offset"),
+        optional(check.checksum, "checksum"),
+        optional(check.complement, "complement"),
+        optional(check.digest.computed, "computed"),
         {"checksum_ok", boolean(check.checksumOk()), Kind::Boolean},
         {"crc32", Crc32Hex(check.digest.crc32), Kind::Text},
         {"md5", check.digest.md5, Kind::Text},
@@ -109,7 +117,8 @@ std::string ReportLine(ReportFormat format, const std::string& path, const DumpC
                        const std::optional<std::string>& dat) {
     switch (format) {
     case ReportFormat::Text:
-        return TextLine(ChecksumStateText(check), ScoredMappingName(check.mapping),
+        return TextLine(ChecksumStateText(check),
+                        check.headerOffset ? ScoredMappingName(check.mapping) : "none",
                         Crc32Hex(check.digest.crc32), dat.value_or(""), path);
     case ReportFormat::Csv:
         return CsvLine(FieldsOf(path, check, dat), CsvRow::Values);

@@ -14,6 +14,7 @@ namespace {
 const std::array kCommands = {
     Command{"verify", kVerifyUsage, RunVerify},
     Command{"fix-checksum", kFixChecksumUsage, RunFixChecksum},
+    Command{"undo", kUndoUsage, RunUndo},
     Command{"info", kInfoUsage, RunInfo},
     Command{"strip-header", kStripHeaderUsage, RunStripHeader},
     Command{"add-header", kAddHeaderUsage, RunAddHeader},

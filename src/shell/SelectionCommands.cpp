@@ -1,0 +1,131 @@
+// The main window's commands on every selected file, and the rows they leave true.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "common/SummaryText.h"
+#include "dialogs/ChangeQuestion.h"
+#include "edit/ArchivedRomRefusal.h"
+#include "edit/ChangeUndo.h"
+#include "edit/ChecksumFixer.h"
+#include "library/RomListRow.h"
+#include "shell/MainWindow.h"
+#include "verify/DumpCheck.h"
+#include "verify/VerifyTexts.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+
+#include <cerrno>
+
+namespace cartolux {
+
+namespace {
+
+// So many refusals are named in a summary; the rest are counted.
+constexpr std::size_t kNamedRefusals = 10;
+
+QString FilesWords(std::size_t count) {
+    return QString::fromStdString(FilesText(count));
+}
+
+// One item per file: the ROMs of an archive are one file to change.
+std::vector<RomItem> OnePerFile(std::vector<RomItem> items) {
+    std::vector<RomItem> files;
+    for (RomItem& item : items) {
+        const bool seen = std::any_of(files.begin(), files.end(), [&](const RomItem& file) {
+            return file.fileName == item.fileName;
+        });
+        if (!seen)
+            files.push_back(std::move(item));
+    }
+    return files;
+}
+
+} // namespace
+
+void MainWindow::VerifySelected() {
+    const std::vector<RomItem> items = ListView1->selectedItems();
+    if (!items.empty())
+        VerifyItems(items);
+}
+
+void MainWindow::FixChecksumOfSelected() {
+    const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
+    if (items.empty())
+        return;
+    if (prompter_.message(QStringLiteral("Fix the checksum of ") + FilesWords(items.size()) +
+                              QStringLiteral("?"),
+                          QStringLiteral("Warning"), MessageStyle::Question) != MessageAnswer::Ok)
+        return;
+    std::size_t done = 0;
+    std::vector<std::string> refused;
+    for (const RomItem& item : items) {
+        // A file that matches a DAT entry only as it is gets a question of its own.
+        ChangeOutcome problem = ArchivedRomRefusal(romFolder_, item);
+        if (!problem)
+            problem = ChangeAfterAsking(
+                prompter_, dats_.get(), {}, [&](const ChangeConfirmation& confirm) {
+                    return FixChecksum(ItemFilePath(romFolder_, item), std::nullopt, confirm);
+                });
+        if (!problem)
+            ++done;
+        else if (problem->kind != ChangeProblem::Kind::Declined)
+            refused.push_back(problem->message);
+    }
+    refreshRows(items);
+    reportDone(QStringLiteral("Checksum fixed"), done, refused);
+}
+
+void MainWindow::UndoLastChangeOfSelected() {
+    const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
+    if (items.empty())
+        return;
+    std::size_t done = 0;
+    std::vector<std::string> refused;
+    for (const RomItem& item : items) {
+        if (const ChangeOutcome problem = UndoLastChange(ItemFilePath(romFolder_, item)))
+            refused.push_back(problem->message);
+        else
+            ++done;
+    }
+    refreshRows(items);
+    // One file undone needs no word; one refused is told as it is.
+    if (items.size() == 1 && !refused.empty())
+        prompter_.message(PathText(refused.front()), QStringLiteral("Warning"),
+                          MessageStyle::Information);
+    else if (items.size() > 1)
+        reportDone(QStringLiteral("Last change undone"), done, refused);
+}
+
+void MainWindow::reportDone(const QString& verb, std::size_t done,
+                            const std::vector<std::string>& refused) {
+    QString text = verb + QStringLiteral(" in ") + FilesWords(done) + QStringLiteral(".");
+    if (!refused.empty())
+        text += QStringLiteral("\nRefused: ") + FilesWords(refused.size()) + QStringLiteral(".");
+    for (std::size_t i = 0; i < refused.size() && i < kNamedRefusals; ++i)
+        text += QStringLiteral("\n") + PathText(refused[i]);
+    if (refused.size() > kNamedRefusals)
+        text += QStringLiteral("\n...");
+    prompter_.message(text, QStringLiteral("Warning"), MessageStyle::Information);
+}
+
+void MainWindow::refreshRows(const std::vector<RomItem>& items) {
+    RomListModel* rows = ListView1->rows();
+    for (const RomItem& item : items) {
+        const std::optional<int> index = rows->rowNamed(item.winName);
+        int error = 0;
+        const std::optional<RomListReading> reading = ReadRomListRow(romFolder_, item, error);
+        if (!index || !reading)
+            continue;
+        std::optional<RomListModel::VerifyCells> verify = rows->row(*index).verify;
+        // A row verified before shows what the file holds now.
+        if (verify) {
+            VerifyOutcome outcome{ItemPath(romFolder_, item), std::nullopt, 0};
+            if (!item.entry)
+                outcome.check = CheckDumpFile(ItemFilePath(romFolder_, item), outcome.error);
+            if (outcome.check)
+                verify = VerifyCellTexts(outcome, dats_.get());
+        }
+        rows->updateRow(*index, reading->cells, reading->secondOpinion, std::move(verify));
+    }
+}
+
+} // namespace cartolux

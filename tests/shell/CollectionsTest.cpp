@@ -1,0 +1,196 @@
+// The window on a collection: many rows selected and acted on at once, the filter above the
+// list, and undo from the Tools menu.
+#include "browser/RomListModel.h"
+#include "browser/RomListView.h"
+#include "browser/RomRowFilter.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
+#include "support/DumpImages.h"
+#include "support/Fixtures.h"
+#include "support/RomListLoad.h"
+#include "support/Sandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+using namespace cartolux;
+
+namespace {
+
+constexpr std::size_t kMiB = 0x100000;
+
+// Two ROMs whose checksum is wrong, one whose checksum is right, and an interleaved image, which
+// a fix never writes into.
+struct Collection {
+    test::Sandbox sandbox;
+    QString folder = sandbox.folder(QStringLiteral("roms"));
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> main;
+    QMap<QString, QByteArray> before;
+
+    Collection() {
+        const std::pair<const char*, test::DumpRecipe> files[] = {
+            {"a bad.sfc", {ScoredMapping::LoROM, kMiB, false, false}},
+            {"b bad.smc", {ScoredMapping::HiROM, kMiB, true, false}},
+            {"c good.sfc", {ScoredMapping::LoROM, kMiB, false, true}},
+            {"d interleaved.sfc", {ScoredMapping::HiROM, 2 * kMiB, false, false, true}},
+        };
+        for (const auto& [name, recipe] : files) {
+            test::WriteBytes(folder, QString::fromLatin1(name), test::DumpImage(recipe));
+            before.insert(QString::fromLatin1(name), now(QString::fromLatin1(name)));
+        }
+        QFile settings(sandbox.settingsFile());
+        QDir().mkpath(QFileInfo(settings).path());
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[General]\nPath=Zsnes.exe\nCommand=\nRom=" + QFile::encodeName(folder) +
+                           "\n");
+        settings.close();
+        sandbox.enter(folder);
+        main = std::make_unique<MainWindow>(prompter);
+        main->Form1_Load();
+        main->show();
+        QVERIFY(test::WaitForRomList(*main));
+    }
+
+    QByteArray now(const QString& name) const { return test::ReadAll(folder + "/" + name); }
+    QTreeView* details() const {
+        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    }
+    void tools(int item) const {
+        main->findChild<QAction*>(QStringLiteral("mnuToolsItem") + QString::number(item))
+            ->trigger();
+    }
+    // The "Win Name" of every row shown, in order.
+    QStringList shown() const {
+        QStringList names;
+        for (int row = 0; row < details()->model()->rowCount(); ++row)
+            names << details()->model()->index(row, 0).data().toString();
+        return names;
+    }
+};
+
+} // namespace
+
+class CollectionsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theListTakesManyRows();
+    void fixAndUndoActOnEverySelectedFile();
+    void cancelFixesNothing();
+    void filterNarrowsTheRows_data();
+    void filterNarrowsTheRows();
+};
+
+// Shift and Ctrl as in a file manager; the commands on one file take the current row.
+void CollectionsTest::theListTakesManyRows() {
+    Collection c;
+    QCOMPARE(c.details()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    const QModelIndex first = c.details()->model()->index(0, 0);
+    const QModelIndex third = c.details()->model()->index(2, 0);
+    c.details()->selectionModel()->select(first,
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    c.details()->selectionModel()->setCurrentIndex(third, QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
+    QCOMPARE(c.main->ListView1->selectedItems().size(), std::size_t{2});
+    QCOMPARE(c.main->ListView1->selectedItem()->winName, std::string("c good.sfc"));
+    c.main->ListView1->selectAll();
+    QCOMPARE(c.main->ListView1->selectedItems().size(), std::size_t{4});
+}
+
+// One question naming how many, one summary; the rows show the new checksum state at once, and
+// undo gives every changed file back byte for byte.
+void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
+    Collection c;
+    c.main->ListView1->selectAll();
+    c.tools(ToolsMenu::VerifySelected);
+    const RomListModel* rows = c.main->ListView1->rows();
+    QVERIFY(rows->row(0).verify && (*rows->row(0).verify)[0].rfind("bad", 0) == 0);
+    QCOMPARE(c.prompter.shown.size(), 1); // the verification's summary
+
+    c.prompter.answers = {MessageAnswer::Ok};
+    c.tools(ToolsMenu::FixChecksum);
+    QCOMPARE(c.prompter.shown.size(), 3);
+    QCOMPARE(c.prompter.shown[1].text, QStringLiteral("Fix the checksum of 4 files?"));
+    QCOMPARE(c.prompter.shown[1].style, MessageStyle::Question);
+    QVERIFY2(c.prompter.shown[2].text.startsWith(
+                 QStringLiteral("Checksum fixed in 3 files.\nRefused: 1 file.\n")),
+             qPrintable(c.prompter.shown[2].text));
+    QVERIFY(c.prompter.shown[2].text.contains(c.folder + "/d interleaved.sfc"));
+    QCOMPARE((*rows->row(0).verify)[0], std::string("good"));
+    QCOMPARE((*rows->row(1).verify)[0], std::string("good"));
+    QVERIFY(c.now("a bad.sfc") != c.before["a bad.sfc"]);
+
+    c.tools(ToolsMenu::UndoLastChange);
+    QCOMPARE(c.prompter.shown.size(), 4);
+    QVERIFY2(c.prompter.shown[3].text.startsWith(
+                 QStringLiteral("Last change undone in 2 files.\nRefused: 2 files.\n")),
+             qPrintable(c.prompter.shown[3].text));
+    QVERIFY(c.prompter.shown[3].text.contains(c.folder + "/c good.sfc: no change to undo"));
+    for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
+        QCOMPARE(c.now(file.key()), file.value());
+    QVERIFY((*rows->row(0).verify)[0].rfind("bad", 0) == 0);
+}
+
+void CollectionsTest::cancelFixesNothing() {
+    Collection c;
+    c.main->ListView1->selectAll();
+    c.prompter.answers = {MessageAnswer::Cancel};
+    c.tools(ToolsMenu::FixChecksum);
+    QCOMPARE(c.prompter.shown.size(), 1);
+    for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
+        QCOMPARE(c.now(file.key()), file.value());
+}
+
+void CollectionsTest::filterNarrowsTheRows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("everything") << "" << int{RomRowFilter::AllRows}
+                                << QStringList{"a bad.sfc", "b bad.smc", "c good.sfc",
+                                               "d interleaved.sfc"}
+                                << "";
+    QTest::newRow("any case") << "BAD" << int{RomRowFilter::AllRows}
+                              << QStringList{"a bad.sfc", "b bad.smc"} << "2 of 4";
+    QTest::newRow("nothing holds it")
+        << "zzz" << int{RomRowFilter::AllRows} << QStringList{} << "0 of 4";
+    QTest::newRow("bad checksum") << "" << int{RomRowFilter::BadChecksum}
+                                  << QStringList{"a bad.sfc", "b bad.smc", "d interleaved.sfc"}
+                                  << "3 of 4";
+    QTest::newRow("text and kind")
+        << ".smc" << int{RomRowFilter::BadChecksum} << QStringList{"b bad.smc"} << "1 of 4";
+    QTest::newRow("inside archives")
+        << "" << int{RomRowFilter::InsideArchives} << QStringList{} << "0 of 4";
+}
+
+// As typed, into the field whose accessible name is "Filter"; the status bar keeps the folder's.
+void CollectionsTest::filterNarrowsTheRows() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, count);
+    Collection c;
+    c.main->ListView1->selectAll();
+    c.tools(ToolsMenu::VerifySelected);
+    const QString files = c.main->StatusPanel1->text();
+    auto* field = c.main->findChild<QLineEdit*>(QStringLiteral("Filter"));
+    QVERIFY(field);
+    QCOMPARE(field->accessibleName(), QStringLiteral("Filter"));
+    c.main->findChild<QComboBox*>(QStringLiteral("FilterKind"))->setCurrentIndex(kind);
+    QTest::keyClicks(field, text);
+    QCOMPARE(c.shown(), rows);
+    QCOMPARE(c.main->findChild<QLabel*>(QStringLiteral("FilterCount"))->text(), count);
+    QCOMPARE(c.main->StatusPanel1->text(), files);
+}
+
+QTEST_MAIN(CollectionsTest)
+#include "CollectionsTest.moc"
