@@ -58,6 +58,21 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen
     timeout 2 "$root/usr/bin/cartolux" >"$work/run.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$work/run.log" >&2; fail "the packaged program ended ($status)"; }
 "$root/usr/bin/cartolux-listing" --help >/dev/null || fail "cartolux-listing --help"
+# The completions complete: a command, an option of it, a value of an option.
+complete_words() { # complete_words FILE FUNCTION WORD...
+    local file=$1 function=$2
+    shift 2
+    bash -c 'source "$1"; shift; f=$1; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1));
+             "$f"; echo "${COMPREPLY[*]}"' _ "$file" "$function" "$@"
+}
+completions=$root/usr/share/bash-completion/completions
+[ "$(complete_words "$completions/cartolux-rom" _cartolux_rom cartolux-rom ver)" = verify ] ||
+    fail "the completion of cartolux-rom's commands"
+[ "$(complete_words "$completions/cartolux-rom" _cartolux_rom cartolux-rom verify --q)" = --quiet ] ||
+    fail "the completion of verify's options"
+[ "$(complete_words "$completions/cartolux-listing" _cartolux_listing cartolux-listing --format j)" = json ] ||
+    fail "the completion of cartolux-listing's --format"
+
 # Help and version need no display.
 for program in cartolux cartolux-listing cartolux-rom; do
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/$program" --version) ||
