@@ -43,6 +43,9 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+# Stopped by a signal, it still takes its mounts away.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 mount_in() { # mount_in TARGET MOUNT-ARGS...
     local target=$root$1
     shift
