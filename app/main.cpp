@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLocale>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,15 +30,6 @@ constexpr std::string_view kUsage =
     "The options of Qt (-platform, -style, ...) are taken as well.\n"
     "\n"
     "Exit status: 0 when the window was closed, 2 on bad arguments.\n";
-
-// The first folder of the arguments that exists; nothing when none does.
-std::optional<std::string> FirstFolder(const std::vector<std::string>& operands) {
-    for (const std::string& operand : operands) {
-        if (cartolux::IsFolder(operand))
-            return operand;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -74,5 +64,5 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(CARTOLUX_APP_ID));
     // The program's own texts are English; the standard dialogs speak the user's language.
     cartolux::LoadToolkitTranslations(&app, QLocale());
-    return cartolux::RunProgram(FirstFolder(reading.operands));
+    return cartolux::RunProgram(cartolux::FirstFolder(reading.operands));
 }
