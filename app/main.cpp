@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char* argv[]) {
     namespace cli = cartolux::cli;
+    // The user's locale before anything reads names; Qt sets it too, but only once it starts.
+    std::setlocale(LC_ALL, "");
     // Answered before the window system is asked for anything, so they work without a display.
     const cli::Arguments arguments(argv + 1, static_cast<std::size_t>(argc - 1));
     if (cli::AsksForHelp(arguments)) {

@@ -3,22 +3,10 @@
 #include "archive/ArchiveEntry.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace cartolux {
 
-namespace {
-
-constexpr std::size_t kStep = 16 * 1024;
-
-} // namespace
-
-ArchiveEntrySource::ArchiveEntrySource(const std::string& archivePath, const ArchiveEntry& entry)
-    : archive_(archivePath) {
-    ended_ = !archive_.seek(entry);
-}
-
-void ArchiveEntrySource::read(std::uint64_t offset, std::span<std::uint8_t> out) {
+void EntryStartSource::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     std::fill(out.begin(), out.end(), std::uint8_t{0});
     decompressTo(offset + out.size());
     if (error() != 0 || offset >= prefix_.size())
@@ -27,17 +15,24 @@ void ArchiveEntrySource::read(std::uint64_t offset, std::span<std::uint8_t> out)
     std::copy_n(available.begin(), std::min(out.size(), available.size()), out.begin());
 }
 
-// Grows by steps, never by the size the archive claims, which may be a lie.
-void ArchiveEntrySource::decompressTo(std::uint64_t end) {
-    if (end > kLargestArchivedRom)
-        end = kLargestArchivedRom;
+// Exactly as far as asked, never by the size the archive claims, which may be a lie.
+void EntryStartSource::decompressTo(std::uint64_t end) {
+    end = std::min(end, kLargestArchivedRom);
+    if (!ended_ && prefix_.size() < end)
+        prefix_.reserve(static_cast<std::size_t>(end));
     while (!ended_ && prefix_.size() < end) {
         const std::size_t had = prefix_.size();
-        prefix_.resize(had + kStep);
+        prefix_.resize(static_cast<std::size_t>(end));
         const std::size_t got = archive_.read(std::span(prefix_).subspan(had));
         prefix_.resize(had + got);
         ended_ = got == 0;
     }
+}
+
+ArchiveEntrySource::ArchiveEntrySource(const std::string& archivePath, const ArchiveEntry& entry)
+    : archive_(archivePath)
+    , start_(archive_) {
+    (void)archive_.seek(entry); // a failure shows as the source's error
 }
 
 } // namespace cartolux

@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <clocale>
 #include <vector>
 
 namespace cartolux {
@@ -12,6 +13,30 @@ namespace cartolux {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+
+locale_t Utf8Locale() {
+    static const locale_t locale = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+    return locale;
+}
+
+// The library converts names into the calling thread's character set, and gives no name at
+// all for one that does not fit it (in the C locale, any name beyond ASCII). So the thread
+// speaks UTF-8 while the library reads names, whatever the process's locale: a per-thread
+// switch that no other thread sees.
+class Utf8Names final {
+public:
+    Utf8Names()
+        : previous_(Utf8Locale() ? ::uselocale(Utf8Locale()) : nullptr) {}
+    ~Utf8Names() {
+        if (previous_)
+            ::uselocale(previous_);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    locale_t previous_;
+};
 
 archive* NewReader() {
     archive* reader = archive_read_new();
@@ -28,7 +53,10 @@ archive* NewReader() {
 } // namespace
 
 ArchiveHandle::ArchiveHandle(const std::string& path)
-    : archive_(NewReader(), archive_read_free) {
+    : archive_(nullptr, archive_read_free) {
+    // The reader takes the character set names convert to when it is made.
+    const Utf8Names utf8;
+    archive_.reset(NewReader());
     if (!archive_) {
         fail(ENOMEM);
         return;
@@ -38,48 +66,63 @@ ArchiveHandle::ArchiveHandle(const std::string& path)
 }
 
 archive_entry* ArchiveHandle::next() {
-    if (error_ != 0)
+    // An entry whose data was begun is read to its end, since the library cannot always skip
+    // the rest of it.
+    if (error_ != 0 || (dataBegun_ && !passRest()))
         return nullptr;
-    archive_entry* entry = nullptr;
-    const int status = archive_read_next_header(archive_.get(), &entry);
-    if (status == ARCHIVE_EOF)
+    const Utf8Names utf8;
+    current_ = nullptr;
+    const int status = archive_read_next_header(archive_.get(), &current_);
+    if (status == ARCHIVE_EOF) {
+        current_ = nullptr;
         return nullptr;
+    }
+    // A warning is a name that does not convert, which the entry's stand-in name shows.
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+        current_ = nullptr;
         failFromLibrary();
         return nullptr;
     }
     ++nextIndex_;
-    return entry;
+    dataBegun_ = false;
+    entrySize_ = EntrySize(current_);
+    return current_;
+}
+
+bool ArchiveHandle::ahead(const ArchiveEntry& entry) const {
+    return error_ == 0 && nextIndex_ <= entry.index;
 }
 
 bool ArchiveHandle::seek(const ArchiveEntry& wanted) {
-    archive_entry* entry = nullptr;
+    if (nextIndex_ > wanted.index) {
+        fail(ENOENT);
+        return false;
+    }
     while (nextIndex_ <= wanted.index) {
-        if (entry && !passData())
+        if (current_ && !passRest())
             return false;
-        entry = next();
-        if (!entry) {
-            // An archive changed since it was listed can end early.
+        // An archive changed since it was listed can end early.
+        if (!next()) {
             fail(ENOENT);
             return false;
         }
     }
-    if (!entry || EntryName(entry) != wanted.name) {
+    if (ShownEntryName(current_, index()) != wanted.name) {
         fail(ENOENT);
         return false;
     }
-    if (archive_entry_is_encrypted(entry)) {
+    if (archive_entry_is_encrypted(current_)) {
         fail(EACCES);
         return false;
     }
-    entrySize_ = EntrySize(entry);
     return true;
 }
 
 // The library's own skip of a 7z entry inside a solid block fails on some good archives
 // ("Truncated 7-Zip file body"); the block must be decompressed to get past it anyway, so its
 // data is read to the end. A zip entry is passed by seeking.
-bool ArchiveHandle::passData() {
+bool ArchiveHandle::passRest() {
+    dataBegun_ = false;
     if (archive_format(archive_.get()) != ARCHIVE_FORMAT_7ZIP)
         return true;
     std::vector<std::uint8_t> scratch(kBlockSize);
@@ -96,6 +139,7 @@ std::size_t ArchiveHandle::read(std::span<std::uint8_t> out) {
         failFromLibrary();
         return 0;
     }
+    dataBegun_ = count > 0;
     return static_cast<std::size_t>(count);
 }
 
@@ -112,14 +156,19 @@ void ArchiveHandle::failFromLibrary() {
     fail(fromSystem ? code : EBADMSG);
 }
 
-// The locale's form keeps the bytes of a name stored without a character set; the UTF-8 form
-// is there for names stored as Unicode that the locale cannot write.
 std::optional<std::string> EntryName(archive_entry* entry) {
-    if (const char* bytes = archive_entry_pathname(entry))
-        return std::string(bytes);
-    if (const char* utf8 = archive_entry_pathname_utf8(entry))
-        return std::string(utf8);
+    const Utf8Names utf8;
+    if (const char* name = archive_entry_pathname_utf8(entry))
+        return std::string(name);
     return std::nullopt;
+}
+
+std::string UnreadableEntryName(std::size_t index) {
+    return "entry " + std::to_string(index + 1) + " (name not readable)";
+}
+
+std::string ShownEntryName(archive_entry* entry, std::size_t index) {
+    return EntryName(entry).value_or(UnreadableEntryName(index));
 }
 
 std::uint64_t EntrySize(archive_entry* entry) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,33 +17,36 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Enough that a large folder of archives is written in one transaction once it is read.
 constexpr std::size_t kWriteEvery = 4096;
 
-constexpr const char* kSchema = "DROP TABLE IF EXISTS entries;"
-                                "CREATE TABLE entries ("
-                                " path BLOB, entry_index INTEGER, size INTEGER,"
-                                " mtime_ns INTEGER, inode INTEGER, name BLOB, length INTEGER,"
-                                " windows BLOB, PRIMARY KEY (path, entry_index));"
-                                "DROP TABLE IF EXISTS listings;"
-                                "CREATE TABLE listings ("
-                                " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
-                                " inode INTEGER, entries BLOB);";
+constexpr const char* kSchema =
+    "DROP TABLE IF EXISTS entries;"
+    "CREATE TABLE entries ("
+    " path BLOB, entry_index INTEGER, size INTEGER,"
+    " mtime_ns INTEGER, inode INTEGER, ctime_ns INTEGER, name BLOB, length INTEGER,"
+    " windows BLOB, PRIMARY KEY (path, entry_index));"
+    "DROP TABLE IF EXISTS listings;"
+    "CREATE TABLE listings ("
+    " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
+    " inode INTEGER, ctime_ns INTEGER, entries BLOB);";
 
 // Every entry of the archives of one folder (and of its subfolders, which the path's order
 // puts between the two bounds).
-constexpr const char* kFindFolder = "SELECT path, entry_index, size, mtime_ns, inode, name,"
-                                    " length, windows FROM entries WHERE path > ?1 AND path < ?2";
+constexpr const char* kFindFolder = "SELECT path, entry_index, size, mtime_ns, inode, ctime_ns,"
+                                    " name, length, windows FROM entries"
+                                    " WHERE path > ?1 AND path < ?2";
 
-constexpr const char* kFindListings = "SELECT path, size, mtime_ns, inode, entries FROM"
-                                      " listings WHERE path > ?1 AND path < ?2";
+constexpr const char* kFindListings = "SELECT path, size, mtime_ns, inode, ctime_ns, entries"
+                                      " FROM listings WHERE path > ?1 AND path < ?2";
 
-constexpr const char* kStoreListing = "INSERT OR REPLACE INTO listings VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kStoreListing =
+    "INSERT OR REPLACE INTO listings VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
 constexpr const char* kStore =
-    "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
 std::string FolderOf(const std::string& path) {
     return path.substr(0, path.rfind('/') + 1);
@@ -66,7 +70,8 @@ void BindKey(sqlite3_stmt* s, const ArchiveEntryKey& key) {
     sqlite3_bind_int64(s, 3, SignedBits(key.archive.size));
     sqlite3_bind_int64(s, 4, key.archive.modifiedNs);
     sqlite3_bind_int64(s, 5, SignedBits(key.archive.inode));
-    sqlite3_bind_blob64(s, 6, key.name.data(), key.name.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 6, key.archive.changedNs);
+    sqlite3_bind_blob64(s, 7, key.name.data(), key.name.size(), SQLITE_TRANSIENT);
 }
 
 std::span<const std::uint8_t> BlobColumn(sqlite3_stmt* s, int column) {
@@ -124,9 +129,8 @@ bool ArchiveHeaderCache::enabled() const {
     return db_ != nullptr;
 }
 
+// What is known stays known: it was read from the archives or from a good database.
 void ArchiveHeaderCache::close() {
-    known_.clear();
-    knownEntries_.clear();
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;
@@ -182,6 +186,26 @@ void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<Archiv
         flush();
 }
 
+void ArchiveHeaderCache::keepFoundNow(
+    std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> read) {
+    if (read.empty())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        knowFolderOf(read.front().first.archivePath);
+        for (const auto& [key, bytes] : read)
+            known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
+    }
+    bool full = false;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        std::move(read.begin(), read.end(), std::back_inserter(pending_));
+        full = pending_.size() >= kWriteEvery;
+    }
+    if (full)
+        flush();
+}
+
 void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
     const std::string folder = FolderOf(path);
     if (folder.empty() || !loadedFolders_.insert(folder).second)
@@ -194,11 +218,11 @@ void ArchiveHeaderCache::loadEntries(const std::string& folder) {
     if (!db_)
         return;
     const int code = ForEachRowBelow(db_, kFindListings, folder, [this](sqlite3_stmt* s) {
-        std::optional<std::vector<ArchiveEntry>> entries = UnpackEntries(BlobColumn(s, 4));
+        std::optional<std::vector<ArchiveEntry>> entries = UnpackEntries(BlobColumn(s, 5));
         if (!entries)
             return;
         const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
-                              UnsignedBits(sqlite3_column_int64(s, 3))};
+                              UnsignedBits(sqlite3_column_int64(s, 3)), sqlite3_column_int64(s, 4)};
         knownEntries_[BlobText(s, 0)] = {archive, std::move(*entries)};
     });
     if (code != SQLITE_OK)
@@ -211,14 +235,14 @@ void ArchiveHeaderCache::loadFolder(const std::string& folder) {
     if (!db_)
         return;
     const int code = ForEachRowBelow(db_, kFindFolder, folder, [this](sqlite3_stmt* s) {
-        std::optional<std::vector<ByteWindow>> windows = UnpackWindows(BlobColumn(s, 7));
+        std::optional<std::vector<ByteWindow>> windows = UnpackWindows(BlobColumn(s, 8));
         if (!windows)
             return;
         const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 2)), sqlite3_column_int64(s, 3),
-                              UnsignedBits(sqlite3_column_int64(s, 4))};
+                              UnsignedBits(sqlite3_column_int64(s, 4)), sqlite3_column_int64(s, 5)};
         known_[{BlobText(s, 0), static_cast<std::size_t>(sqlite3_column_int64(s, 1))}] = {
             archive,
-            {BlobText(s, 5), {UnsignedBits(sqlite3_column_int64(s, 6)), std::move(*windows)}}};
+            {BlobText(s, 6), {UnsignedBits(sqlite3_column_int64(s, 7)), std::move(*windows)}}};
     });
     if (code != SQLITE_OK)
         failed(code);
@@ -243,13 +267,12 @@ void ArchiveHeaderCache::flush() {
         pending.entries.swap(pending_);
         pending.listings.swap(pendingEntries_);
     }
-    if (!db_ || (pending.entries.empty() && pending.listings.empty()))
-        return;
     for (const auto& [key, bytes] : pending.entries)
         known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
     for (const auto& [file, entries] : pending.listings)
         knownEntries_[file.absolutePath] = {file.key, entries};
-    write(pending);
+    if (db_ && (!pending.entries.empty() || !pending.listings.empty()))
+        write(pending);
 }
 
 void ArchiveHeaderCache::write(const Pending& pending) {
@@ -258,9 +281,9 @@ void ArchiveHeaderCache::write(const Pending& pending) {
             db_, kStore, pending.entries.size(), [&](sqlite3_stmt* s, std::size_t row) {
                 const auto& [key, bytes] = pending.entries[row];
                 BindKey(s, key);
-                sqlite3_bind_int64(s, 7, SignedBits(bytes.length));
+                sqlite3_bind_int64(s, 8, SignedBits(bytes.length));
                 const std::vector<std::uint8_t> packed = PackWindows(bytes.windows);
-                sqlite3_bind_blob64(s, 8, packed.data(), packed.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_blob64(s, 9, packed.data(), packed.size(), SQLITE_TRANSIENT);
             });
         if (stored != SQLITE_OK)
             return stored;
@@ -272,8 +295,9 @@ void ArchiveHeaderCache::write(const Pending& pending) {
                 sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
                 sqlite3_bind_int64(s, 3, file.key.modifiedNs);
                 sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
+                sqlite3_bind_int64(s, 5, file.key.changedNs);
                 const std::vector<std::uint8_t> packed = PackEntries(entries);
-                sqlite3_bind_blob64(s, 5, packed.data(), packed.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_blob64(s, 6, packed.data(), packed.size(), SQLITE_TRANSIENT);
             });
     });
     if (code != SQLITE_OK)

@@ -59,6 +59,9 @@ public:
     // The archive's ROM entries, as ListRomEntries gave them.
     [[nodiscard]] std::optional<std::vector<ArchiveEntry>> findEntries(const ArchiveFile& file);
     void keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries);
+    // Entries' bytes found at once, not only after the next flush: those a listing read of
+    // every ROM entry, which the list asks for right after.
+    void keepFoundNow(std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> read);
     void flush();
 
 private:

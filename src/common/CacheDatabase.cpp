@@ -2,6 +2,10 @@
 
 #include "common/ConfigDirectory.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,22 +17,80 @@ namespace {
 // A cache held by another process is passed by rather than waited for.
 constexpr int kBusyTimeoutMs = 200;
 
+// "CLUX" in the database's header says the file is ours to empty and make again.
+constexpr std::uint32_t kApplicationId = 0x434C5558;
+
+// The header's fields, as the file format gives them.
+constexpr std::size_t kHeaderSize = 100;
+constexpr std::size_t kApplicationIdAt = 68;
+constexpr char kMagic[] = "SQLite format 3";
+
 enum class Opening { Opened, Broken, Unusable };
+
+// Whose the file at the cache's name is, told before SQLite opens it. Unreachable: it cannot be
+// looked at (no permission), so it is passed by like a cache that cannot be made.
+enum class Owner { Us, Unmarked, Other, Unreachable };
 
 bool IsBroken(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-int UserVersion(sqlite3* db, int* version) {
-    const CacheStatement statement = PrepareCacheStatement(db, "PRAGMA user_version");
+std::uint32_t BigEndianAt(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+// A missing or empty file is ours to make; a link, anything but a regular file, or a file that
+// is no SQLite database is someone else's; a database tells by its application id.
+Owner OwnerOf(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? Owner::Us : errno == ELOOP ? Owner::Other : Owner::Unreachable;
+    struct stat status {};
+    unsigned char header[kHeaderSize] = {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const ssize_t got = regular && status.st_size > 0 ? ::read(fd, header, sizeof header) : 0;
+    ::close(fd);
+    if (!regular)
+        return Owner::Other;
+    if (status.st_size == 0)
+        return Owner::Us;
+    if (got != static_cast<ssize_t>(kHeaderSize) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return Owner::Other;
+    const std::uint32_t id = BigEndianAt(header + kApplicationIdAt);
+    return id == kApplicationId ? Owner::Us : id == 0 ? Owner::Unmarked : Owner::Other;
+}
+
+int IntPragma(sqlite3* db, const char* sql, int* value) {
+    const CacheStatement statement = PrepareCacheStatement(db, sql);
     if (!statement)
         return sqlite3_errcode(db);
     const int step = sqlite3_step(statement.get());
     if (step != SQLITE_ROW)
         return step;
-    *version = sqlite3_column_int(statement.get(), 0);
+    *value = sqlite3_column_int(statement.get(), 0);
     return SQLITE_OK;
+}
+
+// A database without our mark is ours only when it holds no table, or is an older cache of
+// ours: a version set and no table but those our schema makes.
+bool UnmarkedIsOurs(sqlite3* db, const std::string& schema) {
+    int version = 0;
+    if (IntPragma(db, "PRAGMA user_version", &version) != SQLITE_OK)
+        return false;
+    const CacheStatement tables =
+        PrepareCacheStatement(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    if (!tables)
+        return false;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        if (version == 0 || !name ||
+            schema.find("CREATE TABLE " + std::string(name) + " (") == std::string::npos)
+            return false;
+    }
+    return step == SQLITE_DONE;
 }
 
 void RemoveDatabase(const std::string& file) {
@@ -36,28 +98,43 @@ void RemoveDatabase(const std::string& file) {
         ::unlink((file + suffix).c_str());
 }
 
-Opening Open(const std::string& file, const std::string& schema, int version, sqlite3** db) {
+// Opens the file, never through a link, and readies its tables; an unmarked database that is
+// not ours after all is closed untouched (`foreign`).
+Opening Open(const std::string& file, const std::string& schema, int version, bool checkUnmarked,
+             bool& foreign, sqlite3** db) {
     if (sqlite3_open_v2(file.c_str(), db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX |
+                            SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
         sqlite3_close(*db);
         *db = nullptr;
         return Opening::Unusable;
     }
     sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+    foreign = checkUnmarked && !UnmarkedIsOurs(*db, schema);
     int found = 0;
-    int code = UserVersion(*db, &found);
-    if (code == SQLITE_OK && found != version) {
-        const std::string script =
-            schema + std::string("PRAGMA user_version = ") + std::to_string(version);
+    int code = foreign ? SQLITE_OK : IntPragma(*db, "PRAGMA user_version", &found);
+    // The version is in the file's header; the tables' own pages show whether it is whole.
+    if (!foreign && code == SQLITE_OK && found == version)
+        code = IntPragma(*db, "SELECT count(*) FROM sqlite_schema", &found);
+    else if (!foreign && code == SQLITE_OK) {
+        const std::string script = schema +
+                                   "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                   "; PRAGMA user_version = " + std::to_string(version);
         code = sqlite3_exec(*db, script.c_str(), nullptr, nullptr, nullptr);
     }
-    if (code == SQLITE_OK)
+    if (!foreign && code == SQLITE_OK)
         return Opening::Opened;
     sqlite3_close(*db);
     *db = nullptr;
     // A busy cache is someone else's and no reason to throw it away.
     return IsBroken(code) ? Opening::Broken : Opening::Unusable;
+}
+
+void SayLeftAlone(const std::string& file) {
+    std::fprintf(stderr,
+                 "cartolux: %s is a link or no cache of ours; it is left alone and not used\n",
+                 file.c_str());
 }
 
 } // namespace
@@ -80,11 +157,24 @@ sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, i
     if (file.empty())
         return nullptr;
     MakeFolderOf(file);
+    const Owner owner = OwnerOf(file);
+    if (owner == Owner::Unreachable)
+        return nullptr;
+    bool foreign = owner == Owner::Other;
     sqlite3* db = nullptr;
-    if (Open(file, schema, version, &db) == Opening::Broken) {
+    if (!foreign &&
+        Open(file, schema, version, owner == Owner::Unmarked, foreign, &db) == Opening::Broken &&
+        !foreign) {
+        // Only a file that says it is ours is thrown away when broken.
+        if (owner != Owner::Us) {
+            SayLeftAlone(file);
+            return nullptr;
+        }
         RemoveDatabase(file);
-        Open(file, schema, version, &db);
+        Open(file, schema, version, false, foreign, &db);
     }
+    if (foreign)
+        SayLeftAlone(file);
     return db;
 }
 

@@ -8,13 +8,15 @@ namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
+std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+}
+
 } // namespace
 
 FileKey KeyOf(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_size),
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
-                status.st_mtim.tv_nsec,
-            static_cast<std::uint64_t>(status.st_ino)};
+    return {static_cast<std::uint64_t>(status.st_size), Nanoseconds(status.st_mtim),
+            static_cast<std::uint64_t>(status.st_ino), Nanoseconds(status.st_ctim)};
 }
 
 std::optional<FileKey> QueryFileKey(const std::string& path) {

@@ -13,6 +13,9 @@ struct FileKey {
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
     std::uint64_t inode = 0;
+    // The status change time, which no user tool can set back: a file rewritten in place with
+    // its modification time put back still has a new one.
+    std::int64_t changedNs = 0;
 
     friend bool operator==(const FileKey&, const FileKey&) = default;
 };

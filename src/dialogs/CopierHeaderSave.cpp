@@ -26,6 +26,9 @@ void SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
                          MessageStyle::Information);
     else if (result.kind == CopierToolResult::Kind::Failed)
         prompter.message(PathText(result.message), QStringLiteral("Error"), MessageStyle::Critical);
+    else if (!result.note.empty())
+        prompter.message(PathText("File '" + output + "' was written; " + result.note),
+                         QStringLiteral("Warning"), MessageStyle::Information);
 }
 
 } // namespace cartolux

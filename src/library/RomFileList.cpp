@@ -4,6 +4,7 @@
 #include "archive/ArchiveListing.h"
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
+#include "library/RomListRow.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +53,8 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
         archives.size(), [folder, archives, cache](std::size_t index) {
             ArchiveListing listing;
             const std::string path = folder + "/" + archives[index];
-            listing.entries = cache ? ListRomEntries(path, listing.error, *cache)
+            // The rows read right after: their bytes are read in the same walk as the names.
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
                                     : ListRomEntries(path, listing.error);
             return listing;
         });

@@ -26,6 +26,12 @@ RomListCells RomListCellsOf(const CartHeader& header) {
     };
 }
 
+void ReadAsRowsDo(ByteSource& rom, std::uint64_t length) {
+    (void)ReadCartHeader(rom, HeaderView::RomList);
+    (void)ReadCartHeader(rom, HeaderView::Listing);
+    (void)SecondOpinionOf(rom, length);
+}
+
 std::optional<RomListReading> ReadRomListRow(const std::string& romFolder, const RomItem& item,
                                              int& error, ArchiveHeaderCache* archiveHeaders) {
     std::string secondOpinion;

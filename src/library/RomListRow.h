@@ -27,6 +27,12 @@ struct RomListReading {
 
 class ArchiveHeaderCache;
 struct RomItem;
+class ByteSource;
+
+// Reads of the item's bytes all that its list row and its listing line read, for nothing but
+// the reading: over an archived ROM's start while its archive is listed, it leaves those bytes
+// in the archive header cache, so the rows need not decompress the entry again.
+void ReadAsRowsDo(ByteSource& rom, std::uint64_t length);
 
 // Opens, reads and closes one listed item, an archived one through `archiveHeaders` when given;
 // nothing when the load must stop at it, with the errno in `error`.

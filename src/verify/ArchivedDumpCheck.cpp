@@ -4,21 +4,30 @@
 #include "archive/ArchiveHandle.h"
 #include "verify/ChunkSource.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <numeric>
 
 namespace cartolux {
 
 namespace {
 
-// The entry's data from its start, as the digest reads a file.
+// The entry's data from its start, as the digest reads a file: first the bytes the header
+// reading decompressed, then the rest from the archive.
 class EntryChunks final : public ChunkSource {
 public:
-    EntryChunks(const std::string& archivePath, const ArchiveEntry& entry)
-        : archive_(archivePath) {
-        (void)archive_.seek(entry); // a failure shows at the first chunk
-    }
+    EntryChunks(ArchiveHandle& archive, const EntryStartSource& start)
+        : archive_(archive)
+        , start_(start) {}
     [[nodiscard]] ChunkRead next(std::span<std::uint8_t> buffer) override {
+        const std::span<const std::uint8_t> started = start_.decompressed();
         std::size_t done = 0;
+        if (replayed_ < started.size()) {
+            done = std::min(buffer.size(), started.size() - replayed_);
+            std::memcpy(buffer.data(), started.data() + replayed_, done);
+            replayed_ += done;
+        }
         while (done < buffer.size() && archive_.error() == 0) {
             const std::size_t got = archive_.read(buffer.subspan(done));
             if (got == 0)
@@ -29,7 +38,9 @@ public:
     }
 
 private:
-    ArchiveHandle archive_;
+    ArchiveHandle& archive_;
+    const EntryStartSource& start_;
+    std::size_t replayed_ = 0;
 };
 
 std::optional<DumpCheck> Failed(int& error, int code) {
@@ -37,24 +48,18 @@ std::optional<DumpCheck> Failed(int& error, int code) {
     return std::nullopt;
 }
 
-} // namespace
-
-FileKey EntryKey(const FileKey& archive, const ArchiveEntry& entry) {
-    return {entry.size, archive.modifiedNs, archive.inode};
-}
-
-std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
-                                           const ArchiveEntry& entry, int& error) {
-    const std::optional<FileKey> archiveKey = QueryFileKey(archivePath);
-    if (!archiveKey)
-        return Failed(error, ENOENT);
+// Checks the entry, walking the archive forward to it.
+std::optional<DumpCheck> CheckEntry(ArchiveHandle& archive, const FileKey& archiveKey,
+                                    const ArchiveEntry& entry, int& error) {
     if (entry.size > kLargestArchivedRom)
         return Failed(error, EFBIG);
-    ArchiveEntrySource header(archivePath, entry);
-    EntryChunks stream(archivePath, entry);
+    if (!archive.seek(entry))
+        return Failed(error, archive.error());
+    EntryStartSource header(archive);
+    EntryChunks stream(archive, header);
     int streamError = 0;
     std::optional<DumpCheck> check =
-        CheckDump(header, stream, EntryKey(*archiveKey, entry), streamError);
+        CheckDump(header, stream, EntryKey(archiveKey, entry), streamError);
     if (header.error() != 0)
         return Failed(error, header.error());
     // An entry longer or shorter than it claims (EIO from the digest) is as damaged as one
@@ -62,6 +67,46 @@ std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
     if (!check)
         return Failed(error, streamError == EIO ? EBADMSG : streamError);
     return check;
+}
+
+} // namespace
+
+FileKey EntryKey(const FileKey& archive, const ArchiveEntry& entry) {
+    return {entry.size, archive.modifiedNs, archive.inode, archive.changedNs};
+}
+
+std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
+                                           const ArchiveEntry& entry, int& error) {
+    std::vector<ArchivedDumpOutcome> outcomes = CheckArchivedDumps(archivePath, {entry});
+    error = outcomes.front().error;
+    return std::move(outcomes.front().check);
+}
+
+std::vector<ArchivedDumpOutcome> CheckArchivedDumps(const std::string& archivePath,
+                                                    const std::vector<ArchiveEntry>& entries,
+                                                    const std::atomic<bool>* cancel) {
+    std::vector<ArchivedDumpOutcome> outcomes(entries.size());
+    const std::optional<FileKey> archiveKey = QueryFileKey(archivePath);
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, {}, [&](std::size_t i) { return entries[i].index; });
+    std::optional<ArchiveHandle> archive;
+    for (const std::size_t i : order) {
+        ArchivedDumpOutcome& outcome = outcomes[i];
+        if (cancel && cancel->load()) {
+            outcome.error = ECANCELED;
+            continue;
+        }
+        if (!archiveKey) {
+            outcome.error = ENOENT;
+            continue;
+        }
+        // After a failure, or for an entry named twice, the walk begins again.
+        if (!archive || !archive->ahead(entries[i]))
+            archive.emplace(archivePath);
+        outcome.check = CheckEntry(*archive, *archiveKey, entries[i], outcome.error);
+    }
+    return outcomes;
 }
 
 } // namespace cartolux

@@ -11,23 +11,25 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kSchema =
     "DROP TABLE IF EXISTS checks;"
     "CREATE TABLE checks ("
     " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
-    " inode INTEGER, copier INTEGER, mapping INTEGER,"
+    " inode INTEGER, ctime_ns INTEGER, copier INTEGER, mapping INTEGER,"
     " interleaved INTEGER, header_offset INTEGER, checksum INTEGER, complement INTEGER,"
     " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT);";
 
 constexpr const char* kFind =
     "SELECT copier, mapping, interleaved, header_offset, checksum, complement, computed, crc32,"
     " md5, sha1"
-    " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4";
+    " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4"
+    " AND ctime_ns = ?5";
 
-constexpr const char* kStore = "INSERT OR REPLACE INTO checks VALUES"
-                               " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+constexpr const char* kStore =
+    "INSERT OR REPLACE INTO checks VALUES"
+    " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 
 std::uint64_t Unsigned(sqlite3_stmt* statement, int column) {
     return UnsignedBits(sqlite3_column_int64(statement, column));
@@ -119,6 +121,7 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     sqlite3_bind_int64(s, 2, SignedBits(key.size));
     sqlite3_bind_int64(s, 3, key.modifiedNs);
     sqlite3_bind_int64(s, 4, SignedBits(key.inode));
+    sqlite3_bind_int64(s, 5, key.changedNs);
     const int step = sqlite3_step(s);
     if (step != SQLITE_ROW) {
         if (step != SQLITE_DONE)
@@ -169,16 +172,17 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
             sqlite3_bind_int64(s, 2, SignedBits(check.key.size));
             sqlite3_bind_int64(s, 3, check.key.modifiedNs);
             sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
-            sqlite3_bind_int(s, 5, check.copierHeader ? 1 : 0);
-            sqlite3_bind_int(s, 6, static_cast<int>(check.mapping));
-            sqlite3_bind_int(s, 7, check.interleaved ? 1 : 0);
-            BindOptional(s, 8, check.headerOffset);
-            BindOptional(s, 9, check.checksum);
-            BindOptional(s, 10, check.complement);
-            BindOptional(s, 11, check.digest.computed);
-            sqlite3_bind_int64(s, 12, check.digest.crc32);
-            sqlite3_bind_text(s, 13, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 14, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 5, check.key.changedNs);
+            sqlite3_bind_int(s, 6, check.copierHeader ? 1 : 0);
+            sqlite3_bind_int(s, 7, static_cast<int>(check.mapping));
+            sqlite3_bind_int(s, 8, check.interleaved ? 1 : 0);
+            BindOptional(s, 9, check.headerOffset);
+            BindOptional(s, 10, check.checksum);
+            BindOptional(s, 11, check.complement);
+            BindOptional(s, 12, check.digest.computed);
+            sqlite3_bind_int64(s, 13, check.digest.crc32);
+            sqlite3_bind_text(s, 14, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 15, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
         });
     });
     if (code != SQLITE_OK)

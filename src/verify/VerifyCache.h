@@ -18,9 +18,10 @@ namespace cartolux {
 [[nodiscard]] std::string VerifyCacheFile();
 
 // Earlier reads of dump files, so an unchanged file is never read twice. A file counts as
-// unchanged while its path, size, modification time (ns) and inode are the same. The cache
-// only ever saves work: a broken database is made afresh, a locked or unusable one is left
-// alone and the cache is off, and nothing it fails at reaches the caller. Safe to share
+// unchanged while its path, size, modification and change times (ns) and inode are the same.
+// The cache only ever saves work: a broken database of ours is made afresh; a locked or
+// unusable one, a link, or a file that is no cache of ours is left alone and the cache is off;
+// and nothing it fails at reaches the caller. Safe to share
 // between threads.
 class VerifyCache final {
 public:

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 namespace cartolux {
@@ -22,15 +23,51 @@ struct Reading {
     int error = 0;
 };
 
-Reading ReadTarget(const VerifyTarget& target, const std::atomic<bool>* cancel) {
-    Reading reading;
-    if (cancel && cancel->load()) {
-        reading.error = ECANCELED;
-        return reading;
+// What one thread reads at a time: a file, or every entry to read of one archive, in one walk
+// over it.
+struct ReadGroup {
+    std::string path;
+    std::vector<std::size_t> targets; // indexes into the targets, in their order
+    bool archive = false;
+};
+
+std::vector<Reading> ReadGroupOf(const ReadGroup& group, const std::vector<VerifyTarget>& targets,
+                                 const std::atomic<bool>* cancel) {
+    if (!group.archive) {
+        Reading reading;
+        if (cancel && cancel->load())
+            reading.error = ECANCELED;
+        else
+            reading.check = CheckDumpFile(group.path, reading.error);
+        return {std::move(reading)};
     }
-    reading.check = target.entry ? CheckArchivedDump(target.path, *target.entry, reading.error)
-                                 : CheckDumpFile(target.path, reading.error);
-    return reading;
+    std::vector<ArchiveEntry> entries;
+    for (const std::size_t i : group.targets)
+        entries.push_back(*targets[i].entry);
+    std::vector<Reading> readings;
+    for (ArchivedDumpOutcome& outcome : CheckArchivedDumps(group.path, entries, cancel))
+        readings.push_back({std::move(outcome.check), outcome.error});
+    return readings;
+}
+
+// The files at `unread` in groups, an archive's entries in the group of its first one; the
+// groups in the order of their first target.
+std::vector<ReadGroup> GroupsOf(const std::vector<VerifyTarget>& targets,
+                                const std::vector<std::size_t>& unread) {
+    std::vector<ReadGroup> groups;
+    std::map<std::string, std::size_t> archiveGroups;
+    for (const std::size_t i : unread) {
+        const VerifyTarget& target = targets[i];
+        if (!target.entry) {
+            groups.push_back({target.path, {i}, false});
+            continue;
+        }
+        const auto [found, added] = archiveGroups.try_emplace(target.path, groups.size());
+        if (added)
+            groups.push_back({target.path, {}, true});
+        groups[found->second].targets.push_back(i);
+    }
+    return groups;
 }
 
 } // namespace
@@ -78,22 +115,39 @@ void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
     std::size_t done = count - unread.size();
     if (run.progress && done > 0)
         run.progress(done, count);
-    std::vector<VerifyTarget> toRead;
-    for (const std::size_t i : unread)
-        toRead.push_back(targets[i]);
+    const auto groups = std::make_shared<const std::vector<ReadGroup>>(GroupsOf(targets, unread));
+    const auto shared = std::make_shared<const std::vector<VerifyTarget>>(targets);
     // A whole file keeps its thread busy on the disk from the start, so all of them start at
     // once.
     const std::size_t threads = std::max(run.threads, 1u);
-    FolderReader<Reading> reader(toRead.size(),
-                                 [toRead, cancel = run.cancel](std::size_t index) {
-                                     return ReadTarget(toRead[index], cancel);
-                                 },
-                                 {}, {.firstThreads = threads, .maxThreads = threads});
+    FolderReader<std::vector<Reading>> reader(
+        groups->size(),
+        [groups, shared, cancel = run.cancel](std::size_t index) {
+            return ReadGroupOf((*groups)[index], *shared, cancel);
+        },
+        {}, {.firstThreads = threads, .maxThreads = threads});
+    // Groups come in the order of their first target, so taking them as the targets ask for
+    // them never waits for a later one.
+    std::vector<std::optional<std::vector<Reading>>> read(groups->size());
+    std::map<std::size_t, std::pair<std::size_t, std::size_t>> placeOf; // target: group, place
+    for (std::size_t g = 0; g < groups->size(); ++g)
+        for (std::size_t k = 0; k < (*groups)[g].targets.size(); ++k)
+            placeOf[(*groups)[g].targets[k]] = {g, k};
+    std::size_t taken = 0;
     for (const std::size_t i : unread) {
-        Reading reading = *reader.next();
+        const auto [g, k] = placeOf.at(i);
+        while (taken <= g)
+            read[taken++] = reader.next();
+        if (!read[g]) {
+            outcomes[i].error = ECANCELED;
+            continue;
+        }
+        Reading& reading = (*read[g])[k];
         outcomes[i].check = std::move(reading.check);
         outcomes[i].error = reading.error;
-        if (run.progress && reading.error != ECANCELED)
+        if (k + 1 == (*groups)[g].targets.size())
+            read[g].reset();
+        if (run.progress && outcomes[i].error != ECANCELED)
             run.progress(++done, count);
     }
 }

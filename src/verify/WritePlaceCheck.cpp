@@ -24,7 +24,7 @@ std::string PlaceDisagreement(const ScoredReading& best, const HeaderLayout& loc
     const std::string probe =
         HexOffset(kHiRomProbe + static_cast<std::uint64_t>(located.copierOffset));
     const std::string name = ScoredPlaceName(best);
-    const std::string article = name.front() == 'E' || name.front() == 'i' ? "an " : "a ";
+    const std::string article = name.front() == 'E' ? "an " : "a ";
     const std::string looks = "its bytes look like " + article + name + " header, but ";
     return located.mapping == Mapping::HiROM
                ? looks + "the letter at " + probe + " says HiROM"

@@ -3,6 +3,7 @@
 #include "archive/ArchiveHeaderCache.h"
 
 #include "archive/ArchiveListing.h"
+#include "archive/CachedBlobs.h"
 #include "archive/CachedEntrySource.h"
 #include "header/CartHeader.h"
 #include "library/RomFileList.h"
@@ -11,6 +12,7 @@
 #include "romimage/RomImageBuilder.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
+#include "verify/SecondOpinion.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +123,36 @@ private slots:
         QCOMPARE(second.length, first.length);
     }
 
+    // Listed with the rows' reading, an archive's entries are read in the walk that lists them:
+    // the rows' own reading, right after, decompresses nothing, whatever the cache's file.
+    void theListingWalkReadsTheRowsBytes_data() { aSecondReadingOpensNoArchive_data(); }
+    void theListingWalkReadsTheRowsBytes() {
+        QFETCH(ArchiveFormat, format);
+        QFETCH(RomRecipe, recipe);
+        std::vector<test::ArchiveMember> members;
+        for (const char* name : {"b.sfc", "readme.txt", "a.sfc"}) {
+            RomRecipe own = recipe;
+            own.title = recipe.title.substr(0, 10) + name;
+            members.push_back({name, BuildRomImage(own)});
+        }
+        test::WriteArchive(QString::fromStdString(archive_), format, members);
+        // No file at all: the bytes are kept in memory.
+        ArchiveHeaderCache cache("");
+        QVERIFY(!cache.enabled());
+        int error = 0;
+        const auto entries = ListRomEntries(archive_, error, cache, ReadAsRowsDo);
+        QVERIFY(entries && entries->size() == 2);
+        for (const ArchiveEntry& entry : *entries) {
+            CachedEntrySource source(archive_, entry, &cache);
+            const CartHeader header = ReadCartHeader(source, HeaderView::RomList);
+            (void)SecondOpinionOf(source, source.length());
+            QVERIFY(!source.decompressed());
+            QCOMPARE(source.error(), 0);
+            QCOMPARE(ViewTitle(header, HeaderView::RomList).substr(0, 15),
+                     recipe.title.substr(0, 10) + entry.name);
+        }
+    }
+
     // Same size and inode, new modification time: what a rewrite in place leaves.
     void anArchiveChangedInPlaceIsReadAfresh() {
         const QString path = QString::fromStdString(archive_);
@@ -155,6 +187,8 @@ private slots:
         QVERIFY(ReadThrough(cache, archive_).title.starts_with("AFTER!"));
     }
 
+    // A file at the cache's name that is no database is someone else's and stays as it was;
+    // a row of ours cut short is read afresh.
     void aBrokenCacheGivesTheArchivesBytes_data() {
         QTest::addColumn<bool>("wholeFile");
         QTest::newRow("no database at all") << true;
@@ -183,11 +217,15 @@ private slots:
         }
 
         ArchiveHeaderCache cache(cacheFile_);
-        QVERIFY(cache.enabled());
+        QCOMPARE(cache.enabled(), !wholeFile);
         const Reading reading = ReadThrough(cache, archive_);
         QVERIFY(reading.decompressed);
         QCOMPARE(reading.error, 0);
         QVERIFY(reading.title.starts_with("TRUE BYTES"));
+        if (wholeFile) {
+            QCOMPARE(test::ReadAll(QString::fromStdString(cacheFile_)), QByteArray(4096, '\x5A'));
+            return;
+        }
         // Made good again by that reading.
         QVERIFY(!ReadThrough(cache, archive_).decompressed);
     }
@@ -212,19 +250,39 @@ private slots:
         QVERIFY(ArchiveHeaderCache(cacheFile_).enabled());
     }
 
-    // An archive's ROM entries come from the cache while its key is the same, even when bytes
-    // were changed behind it, which only a listing would see; a new time lists it afresh.
+    // An archive's ROM entries come from the cache while its key is the same; a rewrite of the
+    // same size with its modification time put back has a new change time, and is listed
+    // afresh.
     void anUnchangedArchiveIsListedFromTheCache() {
         const QString path = QString::fromStdString(archive_);
         const std::vector<std::uint8_t> image = BuildRomImage({.title = "LISTED"});
         test::WriteArchive(path, ArchiveFormat::ZipStored, {{"a.sfc", image}});
         const QString other = folder_->filePath("other.zip");
         test::WriteArchive(other, ArchiveFormat::ZipStored, {{"b.sfc", image}});
-        ArchiveHeaderCache cache(cacheFile_);
         int error = 0;
-        const auto first = ListRomEntries(archive_, error, cache);
-        QVERIFY(first && first->size() == 1);
-        QCOMPARE(first->front().name, std::string("a.sfc"));
+        {
+            ArchiveHeaderCache cache(cacheFile_);
+            const auto first = ListRomEntries(archive_, error, cache);
+            QVERIFY(first && first->size() == 1);
+            QCOMPARE(first->front().name, std::string("a.sfc"));
+        }
+        // A listing that only the cache can give.
+        const std::vector<ArchiveEntry> marked{{"cached.sfc", image.size(), 0}};
+        const std::vector<std::uint8_t> packed = PackEntries(marked);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(cacheFile_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "UPDATE listings SET entries = ?1", -1, &update, nullptr),
+                 SQLITE_OK);
+        sqlite3_bind_blob(update, 1, packed.data(), static_cast<int>(packed.size()),
+                          SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+        {
+            ArchiveHeaderCache reopened(cacheFile_);
+            QCOMPARE(ListRomEntries(archive_, error, reopened), std::optional(marked));
+        }
 
         struct stat before {};
         QCOMPARE(::stat(archive_.c_str(), &before), 0);
@@ -232,14 +290,13 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite));
         QCOMPARE(file.write(test::ReadAll(other)), qint64(before.st_size));
         file.close();
-        timespec times[2] = {before.st_atim, before.st_mtim};
+        const timespec times[2] = {before.st_atim, before.st_mtim};
         QCOMPARE(::utimensat(AT_FDCWD, archive_.c_str(), times, 0), 0);
-        cache.flush();
+        struct stat after {};
+        QCOMPARE(::stat(archive_.c_str(), &after), 0);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(after.st_ino, before.st_ino);
         ArchiveHeaderCache reopened(cacheFile_);
-        QCOMPARE(ListRomEntries(archive_, error, reopened), first);
-
-        times[1].tv_nsec = (times[1].tv_nsec + 1) % 1'000'000'000;
-        QCOMPARE(::utimensat(AT_FDCWD, archive_.c_str(), times, 0), 0);
         const auto afresh = ListRomEntries(archive_, error, reopened);
         QVERIFY(afresh && afresh->size() == 1);
         QCOMPARE(afresh->front().name, std::string("b.sfc"));

@@ -376,14 +376,19 @@ private slots:
         QCOMPARE(QString::fromStdString(entries.front().name), QString::fromUtf8("caf\u0398.smc"));
     }
 
-    // A name flagged as UTF-8 that is not cannot be told apart from garbage: the entry is left
-    // out, as a file that cannot be named.
-    void nameFlaggedUtf8ThatIsNotIsLeftOut() {
-        test::WriteArchive(pathOf("flagged.zip"), ArchiveFormat::ZipDeflated,
-                           {{"caf\xE9.smc", BuildRomImage({})}, {"ok.smc", BuildRomImage({})}});
+    // A name flagged as UTF-8 that is not converts to nothing: the entry is shown under a
+    // stand-in that says where it stands, and read by it, rather than lost.
+    void nameFlaggedUtf8ThatIsNotIsShownByItsPlace() {
+        test::WriteArchive(
+            pathOf("flagged.zip"), ArchiveFormat::ZipDeflated,
+            {{"caf\xE9.smc", BuildRomImage({.title = "UNNAMED"})}, {"ok.smc", BuildRomImage({})}});
         const std::vector<ArchiveEntry> entries = Listed(pathOf("flagged.zip"));
-        QCOMPARE(entries.size(), std::size_t{1});
-        QCOMPARE(entries.front().name, std::string("ok.smc"));
+        QCOMPARE(entries.size(), std::size_t{2});
+        QCOMPARE(entries.front().name, std::string("entry 1 (name not readable)"));
+        QCOMPARE(entries.back().name, std::string("ok.smc"));
+        ArchiveEntrySource entry(test::NativePath(pathOf("flagged.zip")), entries.front());
+        QCOMPARE(ReadCartHeader(entry, HeaderView::Listing).title.substr(0, 7),
+                 std::string("UNNAMED"));
     }
 
     void extractionNeverReplacesAFile() {

@@ -60,15 +60,31 @@ ToolRun RunRomTool(const QStringList& arguments, const QString& cache) {
     return test::RunRomTool(arguments, call);
 }
 
-QByteArray RunListingTool(const QStringList& arguments) {
+QByteArray
+RunListingTool(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess tool;
+    tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(CARTOLUX_LISTING_TOOL), arguments);
     if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
         return "failed: " + tool.readAllStandardError();
     return tool.readAllStandardOutput();
 }
 
+// The caller's environment less every locale setting, plus `settings`.
+QProcessEnvironment WithLocale(const QStringList& settings) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : environment.keys())
+        if (key == "LANG" || key == "LANGUAGE" || key.startsWith("LC_"))
+            environment.remove(key);
+    for (const QString& setting : settings)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    return environment;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QProcessEnvironment)
 
 class ArchivedFolderTest final : public QObject {
     Q_OBJECT
@@ -245,6 +261,78 @@ private slots:
         QCOMPARE(outcomes[3].error, EBADMSG);
     }
 
+    // An archive of many ROMs is listed, its rows read and its entries verified each in one
+    // walk over it; every entry still gets its own bytes, in the list's order, and a damaged
+    // one fails alone.
+    void manyEntriesAreReadInOneWalk_data() {
+        QTest::addColumn<ArchiveFormat>("format");
+        QTest::newRow("zip stored, one damaged") << ArchiveFormat::ZipStored;
+        QTest::newRow("zip deflated") << ArchiveFormat::ZipDeflated;
+        QTest::newRow("7z, solid") << ArchiveFormat::SevenZip;
+    }
+    void manyEntriesAreReadInOneWalk() {
+        QFETCH(ArchiveFormat, format);
+        constexpr int kRoms = 6;
+        std::vector<test::ArchiveMember> members;
+        std::vector<Bytes> images;
+        for (int i = 0; i < kRoms; ++i) {
+            // Names in the reverse of the archive's order, so the list reads them backwards.
+            Bytes image =
+                BuildRomImage({.mapping = i % 2 ? Mapping::HiROM : Mapping::LoROM,
+                               .title = "ROM NUMBER " + std::to_string(i),
+                               .imageSize = 0x20000 + 0x8000 * static_cast<std::size_t>(i)});
+            for (std::size_t b = 0x10000; b < image.size(); ++b)
+                image[b] = static_cast<std::uint8_t>(b * (3 + i) + (b >> 9));
+            members.push_back({"r" + std::to_string(kRoms - i) + ".sfc", image});
+            images.push_back(std::move(image));
+            if (i == 2)
+                members.push_back({"notes.txt", Bytes(5000, 'n')});
+        }
+        test::WriteArchive(folder_->filePath("set.zip"), format, members);
+        const bool damaged = format == ArchiveFormat::ZipStored;
+        if (damaged) {
+            QByteArray bytes = test::ReadAll(folder_->filePath("set.zip"));
+            const qsizetype at = bytes.indexOf(
+                QByteArray(reinterpret_cast<const char*>(images[3].data()) + 0x18000, 32));
+            QVERIFY(at > 0);
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+            test::WriteBytes(folder_->path(), "set.zip", {bytes.begin(), bytes.end()});
+        }
+
+        const RomFileList list = ListOf(folder_->path());
+        QCOMPARE(list.items().size(), std::size_t{kRoms});
+        std::vector<VerifyTarget> targets;
+        for (std::size_t row = 0; row < list.items().size(); ++row) {
+            const RomItem& item = list.items()[row];
+            const int i = kRoms - 1 - static_cast<int>(row); // r1.sfc is the last image
+            int error = 0;
+            const auto reading = RowOf(folder_->path(), item, error);
+            QVERIFY2(reading, std::to_string(error).c_str());
+            QCOMPARE(QString::fromStdString(reading->cells[0]).trimmed(),
+                     QString("ROM NUMBER %1").arg(i));
+            QCOMPARE(reading->length, images[static_cast<std::size_t>(i)].size());
+            targets.push_back({ItemFilePath(FolderOf(folder_->path()), item), item.entry});
+        }
+        VerifyRun run;
+        run.threads = 3;
+        const std::vector<VerifyOutcome> outcomes = VerifyFiles(targets, run);
+        QCOMPARE(outcomes.size(), targets.size());
+        for (std::size_t row = 0; row < outcomes.size(); ++row) {
+            const std::size_t i = kRoms - 1 - row;
+            QCOMPARE(QString::fromStdString(outcomes[row].path),
+                     folder_->filePath("set.zip/r" + QString::number(kRoms - i) + ".sfc"));
+            if (damaged && i == 3) {
+                QVERIFY(!outcomes[row].check);
+                QCOMPARE(outcomes[row].error, EBADMSG);
+                continue;
+            }
+            const std::string loose = folder_->filePath("loose.sfc").toStdString();
+            QVERIFY(WriteFileBytes(loose, images[i]));
+            QVERIFY2(outcomes[row].check, std::to_string(outcomes[row].error).c_str());
+            QCOMPARE(outcomes[row].check->digest.sha1, CheckDumpFile(loose)->digest.sha1);
+        }
+    }
+
     void romToolVerifiesInsideUnlessTold() {
         test::WriteRom(folder_->path(), "loose.smc", {.title = "LOOSE"});
         test::WriteArchive(folder_->filePath("good.zip"), ArchiveFormat::ZipDeflated,
@@ -286,6 +374,50 @@ private slots:
         QCOMPARE(fix.exitCode, 1);
         QVERIFY2(fix.err.contains("is an archive; extract its ROMs first"), fix.err.constData());
         QCOMPARE(test::ReadAll(good), before);
+    }
+
+    // Names beyond ASCII, stored as UTF-8 with the zip's flag and in CP437 without it, reach
+    // both tools as UTF-8 whatever the locale the tools run in.
+    void nonAsciiNamesReachTheToolsInAnyLocale_data() {
+        QTest::addColumn<QProcessEnvironment>("environment");
+        QTest::newRow("locale unset") << WithLocale({});
+        QTest::newRow("LANG=C") << WithLocale({"LANG=C"});
+        QTest::newRow("LANG=C.UTF-8") << WithLocale({"LANG=C.UTF-8"});
+    }
+    void nonAsciiNamesReachTheToolsInAnyLocale() {
+        QFETCH(QProcessEnvironment, environment);
+        const std::string japanese = "\u30DD\u30B1\u30E2\u30F3 (Japan).sfc";
+        const std::string accented = "Pok\u00E9mon.sfc";
+        test::WriteArchive(folder_->filePath("names.zip"), ArchiveFormat::ZipDeflated,
+                           {{japanese, BuildRomImage({.title = "JAPANESE"})},
+                            {accented, BuildRomImage({.title = "ACCENTED"})}});
+        test::WriteArchive(folder_->filePath("dos.zip"), ArchiveFormat::ZipCodePage,
+                           {{accented, BuildRomImage({.title = "OLD ZIP"})},
+                            {"plain.sfc", BuildRomImage({.title = "PLAIN"})}});
+        QVERIFY(!test::ReadAll(folder_->filePath("dos.zip")).contains("Pok\xC3\xA9mon"));
+        environment.insert("XDG_CACHE_HOME", folder_->filePath("cache"));
+
+        const QByteArray listing = RunListingTool({"--names-only", folder_->path()}, environment);
+        for (const std::string& name :
+             {"names.zip/" + japanese + "JAPANESE", "names.zip/" + accented + "ACCENTED",
+              "dos.zip/" + accented + "OLD ZIP", std::string("ROMs: 4")})
+            QVERIFY2(listing.contains(QByteArray::fromStdString(name)), listing.constData());
+
+        test::RomToolCall call;
+        call.environment = environment;
+        const ToolRun verify = test::RunRomTool({"verify", folder_->path()}, call);
+        QCOMPARE(verify.exitCode, 0);
+        for (const std::string& name :
+             {"names.zip/" + japanese, "names.zip/" + accented, "dos.zip/" + accented})
+            QVERIFY2(verify.out.contains(QByteArray::fromStdString(name)), verify.out.constData());
+        const ToolRun info = test::RunRomTool({"info", folder_->filePath("names.zip")}, call);
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY2(info.out.contains(QByteArray::fromStdString("names.zip/" + japanese + "\n")),
+                 info.out.constData());
+
+        // What the tools listed was kept whole: a listing from the cache has every entry too.
+        const QByteArray again = RunListingTool({"--names-only", folder_->path()}, environment);
+        QCOMPARE(again, listing);
     }
 
     void listingToolLooksInsideUnlessTold() {

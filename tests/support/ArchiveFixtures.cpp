@@ -20,6 +20,9 @@ bool SetFormat(archive* writer, ArchiveFormat format) {
     case ArchiveFormat::ZipDeflated:
         return archive_write_set_format_zip(writer) == ARCHIVE_OK &&
                archive_write_set_options(writer, "zip:compression=deflate") == ARCHIVE_OK;
+    case ArchiveFormat::ZipCodePage:
+        return archive_write_set_format_zip(writer) == ARCHIVE_OK &&
+               archive_write_set_options(writer, "zip:hdrcharset=CP437") == ARCHIVE_OK;
     case ArchiveFormat::SevenZip:
         return archive_write_set_format_7zip(writer) == ARCHIVE_OK;
     }

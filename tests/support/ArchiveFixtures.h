@@ -8,7 +8,8 @@
 
 namespace cartolux::test {
 
-enum class ArchiveFormat { ZipStored, ZipDeflated, SevenZip };
+// ZipCodePage stores names in CP437 without the UTF-8 flag, as older zip programs did.
+enum class ArchiveFormat { ZipStored, ZipDeflated, ZipCodePage, SevenZip };
 
 struct ArchiveMember {
     std::string name; // stored as these bytes

@@ -36,6 +36,16 @@ void ChangeBehindTheCache(const std::string& path) {
     QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// Marks every row the cache holds, so a result taken from it tells itself from a read.
+void MarkCachedChecks(const std::string& cacheFile) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(cacheFile.c_str(), &db), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(db, "UPDATE checks SET sha1 = 'from the cache'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+}
+
 std::string Sha1Of(const std::vector<VerifyOutcome>& outcomes, std::size_t i) {
     return outcomes.at(i).check ? outcomes[i].check->digest.sha1 : std::string();
 }
@@ -48,6 +58,7 @@ class VerifyCacheTest final : public QObject {
 private slots:
     void init();
     void aSecondRunReadsNoFile();
+    void aChangedFileIsReadAgain_data();
     void aChangedFileIsReadAgain();
     void resultsKeepTheOrderOfThePaths();
     void aBrokenCacheIsMadeAfresh();
@@ -82,15 +93,14 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
         QVERIFY(cache.enabled());
         first = verify(&cache);
     }
-    for (const std::string& file : files_)
-        ChangeBehindTheCache(file);
+    MarkCachedChecks(cacheFile_);
 
     VerifyCache cache(cacheFile_);
     const std::vector<VerifyOutcome> second = verify(&cache);
     QCOMPARE(second.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         QVERIFY(second[i].check);
-        QCOMPARE(Sha1Of(second, i), Sha1Of(first, i));
+        QCOMPARE(Sha1Of(second, i), std::string("from the cache"));
         QCOMPARE(second[i].check->headerOffset, first[i].check->headerOffset);
         QCOMPARE(second[i].check->digest.computed, first[i].check->digest.computed);
         QCOMPARE(second[i].check->checksum, first[i].check->checksum);
@@ -98,32 +108,44 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
         QCOMPARE(second[i].check->digest.crc32, first[i].check->digest.crc32);
         QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
     }
-    // Without the cache the changed bytes show, and once forgotten through it too.
-    QVERIFY(Sha1Of(verify(nullptr), 0) != Sha1Of(first, 0));
+    // Once forgotten, a file is read again.
     cache.forget(CachePath(files_[0]));
     const std::vector<VerifyOutcome> third = verify(&cache);
-    QCOMPARE(Sha1Of(third, 0), Sha1Of(verify(nullptr), 0));
-    QCOMPARE(Sha1Of(third, 1), Sha1Of(first, 1));
+    QCOMPARE(Sha1Of(third, 0), Sha1Of(first, 0));
+    QCOMPARE(Sha1Of(third, 1), std::string("from the cache"));
+}
+
+void VerifyCacheTest::aChangedFileIsReadAgain_data() {
+    QTest::addColumn<bool>("timePutBack");
+    QTest::newRow("new modification time") << false;
+    // Size, inode and modification time as they were: only the change time tells.
+    QTest::newRow("same size, modification time put back") << true;
 }
 
 void VerifyCacheTest::aChangedFileIsReadAgain() {
+    QFETCH(bool, timePutBack);
     std::string firstSha1;
     {
         VerifyCache cache(cacheFile_);
         firstSha1 = Sha1Of(verify(&cache), 1);
     }
-    QFile file(QString::fromStdString(files_[1]));
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    file.seek(0x100);
-    file.write("changed");
-    file.close();
-    struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}}; // another modification time
-    QCOMPARE(::utimensat(AT_FDCWD, files_[1].c_str(), times, 0), 0);
+    if (timePutBack) {
+        ChangeBehindTheCache(files_[1]);
+    } else {
+        QFile file(QString::fromStdString(files_[1]));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(0x100);
+        file.write("changed");
+        file.close();
+        struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, files_[1].c_str(), times, 0), 0);
+    }
 
     VerifyCache cache(cacheFile_);
     const std::vector<VerifyOutcome> again = verify(&cache);
     QVERIFY(Sha1Of(again, 1) != firstSha1);
     QCOMPARE(Sha1Of(again, 1), Sha1Of(verify(nullptr), 1));
+    QCOMPARE(Sha1Of(again, 0), Sha1Of(verify(nullptr), 0));
 }
 
 void VerifyCacheTest::resultsKeepTheOrderOfThePaths() {
@@ -154,10 +176,12 @@ void VerifyCacheTest::resultsKeepTheOrderOfThePaths() {
     QCOMPARE(cancelled[0].error, ECANCELED);
 }
 
+// Its header still says it is ours; the pages behind it are garbage.
 void VerifyCacheTest::aBrokenCacheIsMadeAfresh() {
-    QDir().mkpath(QString::fromStdString(cacheFile_).section(QLatin1Char('/'), 0, -2));
+    { VerifyCache made(cacheFile_); }
     QFile garbage(QString::fromStdString(cacheFile_));
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    QVERIFY(garbage.open(QIODevice::ReadWrite));
+    QVERIFY(garbage.seek(100));
     garbage.write(QByteArray(4096, '\x5A'));
     garbage.close();
 
@@ -169,9 +193,9 @@ void VerifyCacheTest::aBrokenCacheIsMadeAfresh() {
         QCOMPARE(sha1, Sha1Of(verify(nullptr), 0));
     }
     // It works as a cache again.
-    ChangeBehindTheCache(files_[0]);
+    MarkCachedChecks(cacheFile_);
     VerifyCache cache(cacheFile_);
-    QCOMPARE(Sha1Of(verify(&cache), 0), sha1);
+    QCOMPARE(Sha1Of(verify(&cache), 0), std::string("from the cache"));
 }
 
 void VerifyCacheTest::aLockedCacheIsPassedBy() {

@@ -10,6 +10,7 @@
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -169,6 +170,9 @@ int Run(const Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The user's language for the system's messages; numbers stay as machines read them.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     const Parsed parsed = ParseArguments(argc, argv);
     if (!parsed.arguments)
         return cli::UsageError(kProgram, parsed.complaint);

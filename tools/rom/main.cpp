@@ -4,6 +4,7 @@
 #include "Output.h"
 
 #include <array>
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -71,6 +72,9 @@ int Run(std::string_view name, Arguments arguments) {
 } // namespace cartolux::rom
 
 int main(int argc, char** argv) {
+    // The user's language for the system's messages; numbers stay as machines read them.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     using namespace cartolux::rom;
     const std::string_view name = argc > 1 ? argv[1] : "";
     const Arguments arguments =
