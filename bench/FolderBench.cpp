@@ -57,11 +57,12 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
     cartolux::bench::SilentPrompter prompter;
     cartolux::MainWindow window(prompter);
     window.show();
+    auto* tree = window.findChild<cartolux::FolderTree*>(QStringLiteral("Dir1"));
+    auto* list = window.findChild<cartolux::RomListView*>(QStringLiteral("ListView1"));
     // Reads the folder and loads it once, which also brings every file into the page cache.
-    window.Dir1->setPath(PathBytes(folder));
+    tree->setPath(PathBytes(folder));
     cartolux::bench::WaitForLoad(window);
-    const cartolux::ListingFolder listed{window.RomFolder(), window.File1().items(),
-                                         window.Dir1->path()};
+    const cartolux::ListingFolder listed{window.RomFolder(), window.File1().items(), tree->path()};
 
     Samples floor, load, listing;
     int read = 0;
@@ -81,8 +82,8 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
         });
     }
     Figures figures{floor.median(), load.median(), listing.median()};
-    figures.complete = read == files && window.ListView1->rows()->rowCount() == files &&
-                       written == runs && prompter.messages == 0;
+    figures.complete = read == files && list->rows()->rowCount() == files && written == runs &&
+                       prompter.messages == 0;
     figures.peakMb = cartolux::bench::PeakResidentMb();
     return figures;
 }

@@ -104,12 +104,14 @@ Figures Measure(const QString& mounted, const std::vector<cartolux::bench::Bench
     // From choosing the folder to its figures in the status bar: the folder read, the tree
     // pointed at it, every header read and every row shown.
     figures.windowMs = TimeMs([&] {
-        window.Dir1->setPath(QFile::encodeName(mounted).toStdString());
+        window.findChild<cartolux::FolderTree*>(QStringLiteral("Dir1"))
+            ->setPath(QFile::encodeName(mounted).toStdString());
         cartolux::bench::WaitForLoad(window);
     });
     const QString count = QStringLiteral("%1 File(s)").arg(roms.size());
     figures.complete = read == static_cast<int>(roms.size()) && listingExit == 0 &&
-                       window.StatusPanel1->text() == count && prompter.messages == 0;
+                       window.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text() == count &&
+                       prompter.messages == 0;
     return figures;
 }
 

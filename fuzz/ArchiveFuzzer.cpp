@@ -7,6 +7,8 @@
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveListing.h"
 #include "archive/CachedBlobs.h"
+#include "common/Folders.h"
+#include "common/TextHelpers.h"
 #include "header/CartHeader.h"
 #include "library/RomItem.h"
 #include "library/RomListRow.h"
@@ -27,8 +29,10 @@ constexpr std::size_t kHeaderWindow = 0x10200;
 // Enough entries to reach those after the first, few enough to keep each input quick.
 constexpr std::size_t kEntriesRead = 4;
 
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
+std::string RomFolderOfFile(const std::string& path) {
+    std::string folder = FolderOf(path);
+    AddTrailingSlash(folder);
+    return folder;
 }
 
 std::string NameOf(const std::string& path) {
@@ -63,7 +67,7 @@ void CheckEntry(const std::string& path, const ArchiveEntry& entry, std::size_t 
     // The list's own road, through the item, must hold up too.
     int error = 0;
     const RomItem item = ArchivedRomItem(NameOf(path), entry, count);
-    const std::optional<RomListReading> row = ReadRomListRow(FolderOf(path), item, error);
+    const std::optional<RomListReading> row = ReadRomListRow(RomFolderOfFile(path), item, error);
     FUZZ_CHECK(row.has_value() == (error == 0));
 }
 

@@ -3,6 +3,7 @@
 // key.
 #include "FuzzCheck.h"
 #include "MemoryFile.h"
+#include "common/IniText.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 "${BUILD:-build}/bench/cartolux-bench" "$@"
+# A collection report of 10,000 cached files against a DAT of 4,000 games, beside verify.
+"${BUILD:-build}/bench/cartolux-collection-bench"
 # Slow storage needs a FUSE mount: root, or fuse3's fusermount3 with /dev/fuse open to the user.
 if [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
     "${BUILD:-build}/bench/cartolux-slow-bench"

@@ -1,6 +1,7 @@
 #include "archive/ArchiveExtraction.h"
 
 #include "archive/ArchiveEntryStream.h"
+#include "common/Folders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,11 +12,6 @@
 namespace cartolux {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {

@@ -2,6 +2,8 @@
 
 #include "archive/CachedBlobs.h"
 #include "common/CacheDatabase.h"
+#include "common/Folders.h"
+#include "common/TextHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,8 +50,11 @@ constexpr const char* kStoreListing =
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
+// The folder an absolute path lies in, ending in "/", as the rows below it are found.
+std::string FolderKeyOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    AddTrailingSlash(folder);
+    return folder;
 }
 
 // The first path after all those below the folder: its trailing "/" raised by one.
@@ -146,7 +151,7 @@ template <typename Look>
 auto ArchiveHeaderCache::lookInFolderOf(const std::string& path, const Look& look) {
     {
         const std::shared_lock lock(mutex_);
-        if (loadedFolders_.contains(FolderOf(path)))
+        if (loadedFolders_.contains(FolderKeyOf(path)))
             return look();
     }
     const std::lock_guard lock(mutex_);
@@ -207,7 +212,7 @@ void ArchiveHeaderCache::keepFoundNow(
 }
 
 void ArchiveHeaderCache::knowFolderOf(const std::string& path) {
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderKeyOf(path);
     if (folder.empty() || !loadedFolders_.insert(folder).second)
         return;
     loadFolder(folder);

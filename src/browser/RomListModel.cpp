@@ -18,7 +18,8 @@ const std::array<const char*, VerifyColumn::End> kHeaders = {
 RomListModel::RomListModel(QObject* parent)
     : QAbstractTableModel(parent)
     , icon_(RowIcon())
-    , warningIcon_(WarningRowIcon()) {}
+    , warningIcon_(WarningRowIcon())
+    , patchedIcon_(PatchedRowIcon()) {}
 
 int RomListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -37,6 +38,15 @@ QString RomListModel::cellText(const Row& row, int column) const {
     return QString::fromStdString(row.cells[CellIndex(column)]);
 }
 
+QVariant RomListModel::tooltip(const Row& row) const {
+    QStringList lines;
+    if (!row.secondOpinion.empty())
+        lines << Utf8Text(row.secondOpinion);
+    if (!row.item.runPatch.empty())
+        lines << QStringLiteral("Run applies the patch %1").arg(ReadableText(row.item.runPatch));
+    return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
+}
+
 QVariant RomListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -47,9 +57,11 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != RomListColumn::WinName)
             return {};
-        return r.secondOpinion.empty() ? icon_ : warningIcon_;
+        if (!r.secondOpinion.empty())
+            return warningIcon_;
+        return r.item.runPatch.empty() ? icon_ : patchedIcon_;
     case Qt::ToolTipRole:
-        return r.secondOpinion.empty() ? QVariant() : QVariant(Utf8Text(r.secondOpinion));
+        return tooltip(r);
     case NameRole:
         return QByteArray::fromStdString(r.item.winName);
     default:

@@ -53,10 +53,12 @@ public:
 
 private:
     QString cellText(const Row& row, int column) const;
+    QVariant tooltip(const Row& row) const;
 
     std::vector<Row> rows_;
     QIcon icon_;
     QIcon warningIcon_;
+    QIcon patchedIcon_;
 };
 
 } // namespace cartolux

@@ -1,6 +1,7 @@
 #include "common/CacheDatabase.h"
 
 #include "common/ConfigDirectory.h"
+#include "common/Folders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -140,12 +141,7 @@ void SayLeftAlone(const std::string& file) {
 } // namespace
 
 void MakeFolderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return;
-    const std::string folder = file.substr(0, slash);
-    MakeFolderOf(folder);
-    ::mkdir(folder.c_str(), 0700);
+    (void)MakeFolders(FolderOf(file));
 }
 
 std::string CacheFile(const std::string& name) {

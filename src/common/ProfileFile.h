@@ -7,18 +7,6 @@
 
 namespace cartolux {
 
-// INI text as the profile routines see it: section and key names match without regard to case,
-// the first match wins, a value is the text after "=" less surrounding blanks and one pair of
-// enclosing quotes. A UTF-8 byte-order mark at the start is no part of the first line.
-std::optional<std::string> ProfileLookup(std::string_view text, std::string_view section,
-                                         std::string_view key);
-
-// The text with the key set, every other line (and a byte-order mark) kept as it was; section
-// and key are added when missing. A value that would lose blanks or quotes when read back is
-// written inside one more pair of quotes.
-std::string ProfileAssign(std::string_view text, std::string_view section, std::string_view key,
-                          std::string_view value);
-
 // A settings file larger than this is no settings file of ours.
 inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 
@@ -42,7 +30,7 @@ std::string UnreadableSettingsNotice(const std::string& file, int error);
 // Creates the folder, file, section and key as needed and replaces the file atomically. Refuses
 // a line break or NUL in any of the texts, which would forge other lines, with EINVAL, and never
 // replaces a file it cannot read. 0 on success, else the errno.
-[[nodiscard]] int WriteSetting(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& file);
+[[nodiscard]] int WriteSetting(const std::string& file, std::string_view section,
+                               std::string_view key, std::string_view value);
 
 } // namespace cartolux

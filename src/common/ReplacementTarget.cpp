@@ -1,5 +1,7 @@
 #include "common/ReplacementTarget.h"
 
+#include "common/Folders.h"
+
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -35,18 +37,11 @@ std::optional<std::string> EndOfLinks(const std::string& path, int& error) {
             return std::nullopt;
         }
         const std::string next(target, static_cast<std::size_t>(length));
-        current = next.starts_with('/') ? next : FolderOfPath(current) + '/' + next;
+        current = next.starts_with('/') ? next : FolderOf(current) + '/' + next;
     }
 }
 
 } // namespace
-
-std::string FolderOfPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::optional<ReplacementTarget> FindReplacementTarget(const std::string& path, int& error) {
     struct stat status {};

@@ -24,7 +24,4 @@ struct ReplacementTarget {
 [[nodiscard]] std::optional<ReplacementTarget> FindReplacementTarget(const std::string& path,
                                                                      int& error);
 
-// The folder part of a path: "." for a bare name, "/" for a name in the root.
-[[nodiscard]] std::string FolderOfPath(const std::string& path);
-
 } // namespace cartolux

@@ -22,7 +22,7 @@ std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Se
     }
     // Nothing stops for a file that cannot be written: the defaults are in force all the same.
     (void)WriteExecuterSettings(file, defaults.executer);
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, defaults.romFolder, file);
+    (void)WriteSetting(file, kSettingsSection, kRomFolderKey, defaults.romFolder);
     return std::nullopt;
 }
 
@@ -33,9 +33,9 @@ ExecuterSettings ReadExecuterSettings(const std::string& file) {
 
 int WriteExecuterSettings(const std::string& file, const ExecuterSettings& executer) {
     // Each key is written whatever became of the other, as two separate settings are.
-    const int pathError = WriteSetting(kSettingsSection, kExecuterPathKey, executer.path, file);
+    const int pathError = WriteSetting(file, kSettingsSection, kExecuterPathKey, executer.path);
     const int commandError =
-        WriteSetting(kSettingsSection, kExecuterCommandKey, executer.command, file);
+        WriteSetting(file, kSettingsSection, kExecuterCommandKey, executer.command);
     return pathError != 0 ? pathError : commandError;
 }
 
@@ -44,7 +44,7 @@ bool ReadArchivesSetting(const std::string& file) {
 }
 
 int WriteArchivesSetting(const std::string& file, bool lookInside) {
-    return WriteSetting(kSettingsSection, kArchivesKey, lookInside ? "1" : "0", file);
+    return WriteSetting(file, kSettingsSection, kArchivesKey, lookInside ? "1" : "0");
 }
 
 } // namespace cartolux

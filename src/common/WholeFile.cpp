@@ -1,5 +1,6 @@
 #include "common/WholeFile.h"
 
+#include "common/Folders.h"
 #include "common/ReplacementTarget.h"
 #include "common/TemporaryFile.h"
 
@@ -131,7 +132,7 @@ int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAcce
         return error;
     if (target->kind == ReplacementTarget::Kind::Other)
         return other == OtherTarget::WriteThrough ? WriteThrough(target->path, text) : ENOTSUP;
-    const std::string folder = FolderOfPath(target->path);
+    const std::string folder = FolderOf(target->path);
     TemporaryFile temporary(folder, ModeFor(*target, access));
     if (temporary.error() != 0)
         return temporary.error();
@@ -145,7 +146,7 @@ int ReplaceWholeFile(const std::string& path, std::string_view text, NewFileAcce
 }
 
 int CreateWholeFile(const std::string& path, std::string_view bytes) {
-    const std::string folder = FolderOfPath(path);
+    const std::string folder = FolderOf(path);
     TemporaryFile temporary(folder, ModeFor(ReplacementTarget{}, NewFileAccess::UserDefault));
     if (temporary.error() != 0)
         return temporary.error();

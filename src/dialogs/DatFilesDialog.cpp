@@ -1,7 +1,7 @@
 #include "dialogs/DatFilesDialog.h"
 
 #include "common/ConfigDirectory.h"
-#include "verify/DatIndex.h"
+#include "verify/DatFile.h"
 #include "verify/DatSetting.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -20,17 +20,15 @@ namespace {
 enum Column { File = 0, Name, Version, Games, Problem };
 
 QTreeWidgetItem* ItemOf(const std::string& path) {
-    DatIndex dat;
-    DatFacts facts;
-    std::string why;
+    const DatLoad loaded = LoadDatFile(path);
     auto* item = new QTreeWidgetItem;
     item->setText(File, PathText(path));
-    if (dat.load(path, &why, &facts)) {
-        item->setText(Name, Utf8Text(facts.name));
-        item->setText(Version, Utf8Text(facts.version));
-        item->setText(Games, QString::number(facts.games));
+    if (loaded.dat) {
+        item->setText(Name, Utf8Text(loaded.dat->name));
+        item->setText(Version, Utf8Text(loaded.dat->version));
+        item->setText(Games, QString::number(loaded.dat->games.size()));
     } else {
-        item->setText(Problem, Utf8Text(why));
+        item->setText(Problem, Utf8Text(loaded.error));
     }
     return item;
 }
@@ -97,11 +95,9 @@ void DatFilesDialog::addFile() {
     if (!chosen)
         return;
     const std::string path = PathBytes(*chosen);
-    DatIndex dat;
-    std::string why;
-    if (!dat.load(path, &why)) {
+    if (const DatLoad loaded = LoadDatFile(path); !loaded.dat) {
         prompter_.message(QStringLiteral("DAT file '") + *chosen +
-                              QStringLiteral("' cannot be used: ") + Utf8Text(why),
+                              QStringLiteral("' cannot be used: ") + Utf8Text(loaded.error),
                           QStringLiteral("Error"), MessageStyle::Critical);
         return;
     }

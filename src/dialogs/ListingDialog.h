@@ -19,12 +19,12 @@ namespace cartolux {
 class Prompter;
 
 // What a save lists and whom it tells how far it is: the folder as the main window has it at
-// that moment, and the window, which shows file `index` of `count` (at once when `now`, else
-// when a repaint is due) and hides the progress when the save has ended.
+// that moment, and the window, which shows file `index` of `count` when a repaint is due and
+// hides the progress when the save has ended.
 struct ListingSource {
     std::function<ListingFolder()> folder;
     QWidget* window;
-    std::function<void(int index, int count, bool now)> showProgress;
+    std::function<void(int index, int count)> showProgress;
     std::function<void()> hideProgress;
 };
 
@@ -36,6 +36,9 @@ class ListingDialog final : public QDialog {
 public:
     ListingDialog(ListingSource source, Prompter& prompter);
 
+    void SaveListing();
+
+private:
     QLabel* Label1;
     QGroupBox* Frame1;
     QRadioButton* Option1; // all ROM information
@@ -46,9 +49,6 @@ public:
     QPushButton* Command2; // cancel
     QComboBox* FormatList; // text (the listing), CSV or JSON (its rows)
 
-    void SaveListing();
-
-private:
     void buildFrame();
     void Check9_Click(bool checked);
     void FormatList_Change();

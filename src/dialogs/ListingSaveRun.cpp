@@ -88,7 +88,7 @@ std::optional<std::string> RunListingSave(const ListingChoices& choices,
     const int count = static_cast<int>(input->items.size());
     // As the listing shows its first file before reading it.
     if (count > 0 && input->folder.listError == 0)
-        source.showProgress(0, count, true);
+        source.showProgress(0, count);
 
     BackgroundJob<std::optional<std::string>> job(
         [input](JobState& state) { return input->run(state); }, input->items.size());
@@ -97,7 +97,7 @@ std::optional<std::string> RunListingSave(const ListingChoices& choices,
     JobWatch watch(state);
     QObject::connect(&watch, &JobWatch::progressed, &waiting,
                      [&source](std::size_t done, std::size_t of) {
-                         source.showProgress(static_cast<int>(done), static_cast<int>(of), false);
+                         source.showProgress(static_cast<int>(done), static_cast<int>(of));
                      });
     QObject::connect(&watch, &JobWatch::ended, &waiting, &QEventLoop::quit);
     const InputHold hold([&] { waiting.quit(); });

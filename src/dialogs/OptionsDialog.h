@@ -26,14 +26,6 @@ public:
     ExecuterSettings executerSettings() const;
     void setExecuterSettings(const ExecuterSettings& executer);
 
-    QTabWidget* SSTab1;
-    QLineEdit* Text1;      // executer path
-    QLineEdit* Text2;      // executer parameters
-    QPushButton* Command3; // "..."
-    QPushButton* Command4; // "&Font..."
-    QPushButton* Command2; // "OK"
-    QPushButton* Command1; // "Cancel"
-
     // Escape and the window's close run "Cancel", so edits never outlive the dialog unsaved.
     void reject() override;
 
@@ -42,6 +34,14 @@ signals:
     void listFaceChosen(const QString& face);
 
 private:
+    QTabWidget* SSTab1;
+    QLineEdit* Text1;      // executer path
+    QLineEdit* Text2;      // executer parameters
+    QPushButton* Command3; // "..."
+    QPushButton* Command4; // "&Font..."
+    QPushButton* Command2; // "OK"
+    QPushButton* Command1; // "Cancel"
+
     void buildGeneralTab();
     void Command1_Click();
     void Command2_Click();

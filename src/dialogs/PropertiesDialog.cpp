@@ -207,10 +207,12 @@ void PropertiesDialog::buildDetailsTab() {
     DetailsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
+bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats,
+                            ArchiveHeaderCache* archiveHeaders) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, ignoredError);
+    const std::optional<PropertiesFacts> facts =
+        ReadPropertiesFacts(folder, item, ignoredError, archiveHeaders);
     if (!facts)
         return false;
     const std::optional<VerifyLines> lines =

@@ -12,6 +12,7 @@ class QScrollArea;
 
 namespace cartolux {
 
+class ArchiveHeaderCache;
 class DatIndex;
 struct DetailLine;
 struct PropertiesFacts;
@@ -27,11 +28,13 @@ public:
 
     // Fills every field for the item in `folder`; false, with nothing changed, when it cannot
     // be read. With `dats`, the game of the DATs the ROM is, or that it is in none.
-    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
+    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr,
+              ArchiveHeaderCache* archiveHeaders = nullptr);
 
     // The tabs after "General", "ROM" and "Details".
     static constexpr int kArchiveTab = 3;
 
+private:
     QTabWidget* SSTab1;
     QLabel* Image1;
     QLineEdit* FNametxt;
@@ -63,7 +66,6 @@ public:
     QLabel* EntrySize;
     QPushButton* Command1;
 
-private:
     void buildGeneralTab();
     void buildRomTab();
     void buildDetailsTab();

@@ -229,11 +229,13 @@ void RomInfoDialog::fillLicenseeChoices() {
         Combo1->addItem(Utf8Text(choice.text));
 }
 
-bool RomInfoDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats) {
+bool RomInfoDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats,
+                         ArchiveHeaderCache* archiveHeaders) {
     const std::string path = ItemFilePath(folder, item);
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<RomInfoFields> fields = ReadRomInfoFields(folder, item, ignoredError);
+    const std::optional<RomInfoFields> fields =
+        ReadRomInfoFields(folder, item, ignoredError, archiveHeaders);
     if (!fields)
         return false;
     const std::optional<VerifyLines> lines = ReadVerifyLines({path, item.entry}, dats);
@@ -341,6 +343,10 @@ void RomInfoDialog::report(const ChangeProblem& problem) {
     prompter_.message(PathText(problem.message),
                       refusal ? QStringLiteral("Warning") : QStringLiteral("Error"),
                       refusal ? MessageStyle::Information : MessageStyle::Critical);
+}
+
+void RomInfoDialog::showTab(Tab tab) {
+    SSTab1->setCurrentIndex(tab);
 }
 
 } // namespace cartolux

@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace cartolux {
 
+class ArchiveHeaderCache;
 class DatIndex;
 class DumpBox;
 class Prompter;
@@ -42,8 +43,15 @@ public:
     // Fills every control from the item in `folder`; false, with nothing changed, when it
     // cannot be read or its maker code is no hexadecimal number. With `dats`, the game of the
     // DATs the ROM is, or that it is in none.
-    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr);
+    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr,
+              ArchiveHeaderCache* archiveHeaders = nullptr);
+    void showTab(Tab tab);
 
+signals:
+    // Write, Clean Header or Fix checksum changed the file.
+    void fileChanged();
+
+private:
     QTabWidget* SSTab1;
     QLabel* Image1;
     QLabel* Label12;
@@ -69,11 +77,6 @@ public:
     QPushButton* FixChecksum; // "Fi&x checksum"
     QPushButton* Command1;
 
-signals:
-    // Write, Clean Header or Fix checksum changed the file.
-    void fileChanged();
-
-private:
     void buildRomTab();
     void buildHeaderTab();
     void showFields(const QString& name, const RomInfoFields& fields);

@@ -38,11 +38,11 @@ public:
         const std::vector<VerifyTarget>& targets, const VerifyRun& run)>;
     void setVerifying(Verifying verifying) { verifying_ = std::move(verifying); }
 
+private:
     QLabel* Caption;
     QProgressBar* Progress;
     QPushButton* Cancel;
 
-private:
     // "Verifying ROMs... 3 of 12: NAME", the name of the last file done.
     void showDone(std::size_t done, const std::string& last);
 

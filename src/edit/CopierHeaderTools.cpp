@@ -1,6 +1,7 @@
 #include "edit/CopierHeaderTools.h"
 
 #include "common/ErrorText.h"
+#include "common/FileNames.h"
 #include "common/WholeFile.h"
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
@@ -105,17 +106,7 @@ std::array<std::uint8_t, kCopierHeaderSize> CopierHeaderFor(std::span<const std:
 
 std::string CopierToolOutputPath(const std::string& input, const std::optional<std::string>& folder,
                                  const std::string& extension) {
-    const std::size_t slash = input.rfind('/');
-    const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    // A leading dot starts a hidden name, not an extension.
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    std::string place;
-    if (folder)
-        place = folder->empty() || folder->back() == '/' ? *folder : *folder + "/";
-    else if (slash != std::string::npos)
-        place = input.substr(0, slash + 1);
-    return place + stem + "." + extension;
+    return WithExtension(input, folder, extension);
 }
 
 CopierToolResult StripCopierHeader(const std::string& input, const std::string& output) {

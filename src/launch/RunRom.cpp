@@ -4,12 +4,26 @@
 #include "launch/ExecuterCommand.h"
 #include "launch/ExecuterDirectory.h"
 #include "launch/ExecuterProgram.h"
+#include "launch/PatchedRunCopy.h"
 #include "launch/StartExecuter.h"
 
 #include <cerrno>
 #include <unistd.h>
 
 namespace cartolux {
+
+namespace {
+
+std::optional<RunFailure> Start(const std::string& program, const RunRequest& request,
+                                const std::string& rom, std::function<void()> ended) {
+    const std::optional<ExecuterCommand> command =
+        ExecuterCommandFor(request.executerPath, request.parameters, rom);
+    if (const int error = StartExecuter(program, *command, std::move(ended)))
+        return RunFailure{RunFailure::Step::Program, error, {}};
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<RunFailure> RunRom(const RunRequest& request) {
     int lookupError = 0;
@@ -22,13 +36,20 @@ std::optional<RunFailure> RunRom(const RunRequest& request) {
         return std::nullopt;
     if (!program)
         return RunFailure{RunFailure::Step::Program, lookupError, {}};
-    const std::optional<ExecuterCommand> command =
-        ExecuterCommandFor(request.executerPath, request.parameters, *request.romPath);
-    if (!command)
+    if (!ExecuterCommandFor(request.executerPath, request.parameters, *request.romPath))
         return RunFailure{RunFailure::Step::Parameters, 0, {}};
-    if (const int error = StartExecuter(*program, *command))
-        return RunFailure{RunFailure::Step::Program, error, {}};
-    return std::nullopt;
+    if (!request.patch)
+        return Start(*program, request, *request.romPath, {});
+    std::string problem;
+    const std::optional<PatchedRunCopy> copy =
+        MakePatchedRunCopy(*request.romPath, *request.patch, problem);
+    if (!copy)
+        return RunFailure{RunFailure::Step::Patch, 0, {}, problem};
+    std::optional<RunFailure> failure =
+        Start(*program, request, copy->rom, [copy = *copy] { RemovePatchedRunCopy(copy); });
+    if (failure)
+        RemovePatchedRunCopy(*copy);
+    return failure;
 }
 
 std::string RunFailureMessage(std::string_view executerPath, const RunFailure& failure) {
@@ -38,6 +59,8 @@ std::string RunFailureMessage(std::string_view executerPath, const RunFailure& f
         return running + " in " + failure.folder + ErrorCodeText(failure.error);
     case RunFailure::Step::Parameters:
         return running + ": its parameters leave a quote open";
+    case RunFailure::Step::Patch:
+        return running + " with the patch beside the ROM: " + failure.reason;
     case RunFailure::Step::Program:
         break;
     }

@@ -12,20 +12,23 @@ struct RunRequest {
     std::string executerPath;
     std::string parameters;
     std::optional<std::string> romPath;
+    std::optional<std::string> patch; // applied to a copy of the ROM that the executer gets
     std::string currentDirectory;
     std::string searchPath;
 };
 
 // Why a run started nothing.
 struct RunFailure {
-    enum class Step { Folder, Program, Parameters };
+    enum class Step { Folder, Program, Parameters, Patch };
     Step step;
-    int error = 0;      // errno of the folder change or the start
-    std::string folder; // the folder that could not be made current
+    int error = 0;           // errno of the folder change or the start
+    std::string folder;      // the folder that could not be made current
+    std::string reason = {}; // why the patch could not be applied
 };
 
 // Makes the executer's folder current, then starts the executer with the parameters' words
-// and the ROM's path. The program is found before the folder changes, so a relative path still
+// and the ROM's path; with a patch, the path of a patched copy that is removed once the
+// executer has ended. The program is found before the folder changes, so a relative path still
 // names it afterwards. Without a ROM nothing starts and nothing is said; the folder has changed
 // all the same, and stays changed whatever happens.
 [[nodiscard]] std::optional<RunFailure> RunRom(const RunRequest& request);

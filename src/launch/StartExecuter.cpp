@@ -44,7 +44,8 @@ private:
 
 } // namespace
 
-int StartExecuter(const std::string& program, const ExecuterCommand& command) {
+int StartExecuter(const std::string& program, const ExecuterCommand& command,
+                  std::function<void()> ended) {
     // An argument list and no shell: the parameters and the ROM's file name are the user's text
     // and the folder's, and a shell would run whatever ";", "$(...)" or "`...`" they hold. The
     // words stay bytes: a name that is not UTF-8 reaches the executer as it is on disk.
@@ -61,7 +62,11 @@ int StartExecuter(const std::string& program, const ExecuterCommand& command) {
     if (error != 0)
         return error;
     // Not waited for, only reaped once it ends, so it leaves no zombie behind.
-    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
+    std::thread([child, ended = std::move(ended)] {
+        ::waitpid(child, nullptr, 0);
+        if (ended)
+            ended();
+    }).detach();
     return 0;
 }
 

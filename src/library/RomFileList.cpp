@@ -5,6 +5,8 @@
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "library/RomListRow.h"
+#include "patch/PatchBeside.h"
+#include "patch/PatchFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace cartolux {
 
@@ -69,10 +72,27 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
+// Each loose ROM names the patch beside it that Run applies.
+void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<RomItem>& items) {
+    if (patches.empty())
+        return;
+    for (RomItem& item : items) {
+        if (item.entry || item.archiveError != 0)
+            continue;
+        for (const std::string& name : RunPatchNames(item.fileName)) {
+            if (patches.contains(name)) {
+                item.runPatch = name;
+                break;
+            }
+        }
+    }
+}
+
 FolderItems RomItemsIn(const std::string& path, bool lookInside,
                        const std::shared_ptr<ArchiveHeaderCache>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
+    std::unordered_set<std::string> patches;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     // Callers refuse a folder that cannot be opened before they list it; one that fails here
     // went away or broke since, and would pass for a folder without ROMs.
@@ -89,17 +109,23 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
         // Matching first keeps any status call to the few names that can be ROMs.
         const bool rom = MatchesRomPattern(entry->d_name);
         const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
+        const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
-        const bool regular = (rom || archive) && IsRegularFile(folder.get(), *entry, error);
-        if (found.error == 0)
+        const bool regular =
+            (rom || archive || patch) && IsRegularFile(folder.get(), *entry, error);
+        // A patch that cannot be told apart is only not marked.
+        if (found.error == 0 && !patch)
             found.error = error;
         if (!regular)
             continue;
         if (rom)
             found.items.push_back(LooseRomItem(entry->d_name));
-        else
+        else if (archive)
             archives.emplace_back(entry->d_name);
+        else
+            patches.emplace(entry->d_name);
     }
+    MarkRunPatches(patches, found.items);
     AddArchiveItems(path, archives, cache, found.items);
     // Stable, so entries of one name keep the archive's order.
     std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);

@@ -14,6 +14,7 @@ struct RomItem {
     std::optional<ArchiveEntry> entry; // the ROM inside the archive
     std::string winName;               // the "Win Name" the list and the listing show
     int archiveError = 0;              // errno when the archive could not be listed at all
+    std::string runPatch = {};         // the patch beside a loose file that Run applies
 
     bool operator==(const RomItem&) const = default;
 };

@@ -14,10 +14,10 @@ class AboutBox final : public QDialog {
 public:
     explicit AboutBox(QWidget* parent);
 
+private:
     QLabel* Picture1;
     QPushButton* Command1;
 
-private:
     void Command1_Click();
     QLabel* addLine(const QString& text, int top);
 };

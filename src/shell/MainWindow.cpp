@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveExtraction.h"
 #include "archive/ArchiveHeaderCache.h"
-#include "browser/FolderProgress.h"
 #include "browser/RomListLoader.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -13,23 +12,30 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
+#include "dialogs/CollectionReportDialog.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/DatFilesDialog.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PatchSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/DatRename.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
+#include "library/RomItemPatch.h"
 #include "library/RomListRow.h"
 #include "library/StatusTexts.h"
 #include "shell/AboutBox.h"
 #include "shell/DriveList.h"
 #include "shell/DroppedFolder.h"
+#include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "shell/MenuItems.h"
+#include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/VerifySummary.h"
@@ -59,6 +65,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -138,7 +145,7 @@ void MainWindow::connectLoader() {
     fileList_.setArchiveHeaders(archiveHeaders_);
     loader_ = new RomListLoader(ListView1->rows(), archiveHeaders_, this);
     connect(loader_, &RomListLoader::progressed, this,
-            [this](int index, int count) { loadProgress_->showNow(index, count); });
+            [this](int index, int count) { loadProgress_->show(index, count); });
     connect(loader_, &RomListLoader::progressEnded, this, [this] { loadProgress_->hide(); });
     connect(loader_, &RomListLoader::completed, this,
             [this](std::size_t files, std::uint64_t bytes) {
@@ -266,7 +273,7 @@ void MainWindow::buildMenus() {
                 {QStringLiteral("&Properties..."), QStringLiteral("-"),
                  QStringLiteral("Save without copier header..."),
                  QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
-                 QStringLiteral("-"), QStringLiteral("&Close")},
+                 QStringLiteral("Apply patch..."), QStringLiteral("-"), QStringLiteral("&Close")},
                 &MainWindow::mnuFileItem);
     mnuViewItems_ =
         addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
@@ -275,14 +282,15 @@ void MainWindow::buildMenus() {
                  QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
                  QStringLiteral("Look inside zip and 7z archives")},
                 &MainWindow::mnuViewItem);
-    mnuToolsItems_ =
-        addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-                {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-                 QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
-                 QStringLiteral("Verify &selected..."), QStringLiteral("-"),
-                 QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
-                 QStringLiteral("-"), QStringLiteral("&DAT files...")},
-                &MainWindow::mnuToolsItem);
+    mnuToolsItems_ = addMenu(
+        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
+        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
+         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
+         QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
+         QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
+         QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
+         QStringLiteral("Create patch..."), QStringLiteral("-"), QStringLiteral("&DAT files...")},
+        &MainWindow::mnuToolsItem);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
             &MainWindow::mnuHelpItem);
 
@@ -386,7 +394,7 @@ void MainWindow::Shutdown() {
     std::string folder = restoring_.value_or(Dir1->path());
     if (givenFolder_ && folder == givenFolder_->first)
         folder = givenFolder_->second;
-    (void)WriteSetting(kSettingsSection, kRomFolderKey, folder, SettingsFile());
+    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey, folder);
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
@@ -523,40 +531,34 @@ void MainWindow::ShowProperties() {
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form4->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item, dats_.get()))
+    if (!item || !Form5->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
         return;
     CentreOnScreen(Form5);
-    Form5->SSTab1->setCurrentIndex(tab);
+    Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
     Form5->exec();
 }
 
 void MainWindow::ShowListingDialog() {
     if (!Form7)
-        Form7 = new ListingDialog({[this] {
-                                       // The folder File1 was read from, not one chosen
-                                       // since whose reading has not ended.
-                                       return ListingFolder{romFolder_, fileList_.items(),
-                                                            fileList_.path(), fileList_.error(),
-                                                            archiveHeaders_};
-                                   },
-                                   this,
-                                   [this](int index, int count, bool now) {
-                                       if (now)
-                                           saveProgress_->showNow(index, count);
-                                       else
-                                           saveProgress_->show(index, count);
-                                   },
-                                   [this] {
-                                       saveProgress_->hide();
-                                   }},
-                                  prompter_);
+        Form7 = new ListingDialog(
+            {[this] {
+                 // The folder File1 was read from, not one chosen
+                 // since whose reading has not ended.
+                 return ListingFolder{romFolder_, fileList_.items(), fileList_.path(),
+                                      fileList_.error(), archiveHeaders_};
+             },
+             this, [this](int index, int count) { saveProgress_->show(index, count); },
+             [this] {
+                 saveProgress_->hide();
+             }},
+            prompter_);
     CentreOnScreen(Form7);
     Form7->exec();
 }
@@ -572,19 +574,92 @@ void MainWindow::LoadDats() {
         (void)dats_->load(path);
 }
 
+namespace {
+
+// A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
+std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector<RomItem>& items) {
+    std::vector<VerifyTarget> targets;
+    for (const RomItem& item : items)
+        targets.push_back({ItemFilePath(folder, item), item.entry});
+    return targets;
+}
+
+bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(),
+                       [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
+}
+
+} // namespace
+
+std::vector<VerifyOutcome>
+MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    CentreOnScreen(VerifyForm);
+    return VerifyForm->run(targets);
+}
+
+bool MainWindow::datFilesSet() {
+    if (dats_)
+        return true;
+    prompter_.message(QStringLiteral("No DAT files are set: add them in Tools > DAT files..."),
+                      QStringLiteral("Warning"), MessageStyle::Information);
+    return false;
+}
+
+void MainWindow::ShowCollectionReport() {
+    if (!datFilesSet())
+        return;
+    const std::vector<RomItem> items = fileList_.items();
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<CollectionFile> files;
+    QString unread;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].check)
+            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+        else
+            unread += PathText(items[i].winName) + QLatin1Char('\n');
+    }
+    if (!unread.isEmpty())
+        prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
+                              unread,
+                          QStringLiteral("Warning"), MessageStyle::Information);
+    if (!ReportForm)
+        ReportForm = new CollectionReportDialog(this, prompter_);
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+}
+
+void MainWindow::RenameToDatNames() {
+    if (!datFilesSet())
+        return;
+    // The selected row's file, with every ROM of its archive so that its count is known.
+    std::vector<RomItem> items;
+    const std::optional<RomItem> selected = ListView1->selectedItem();
+    for (const RomItem& item : fileList_.items()) {
+        if (!selected || item.fileName == selected->fileName)
+            items.push_back(item);
+    }
+    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
+    if (shutDown_ || AnyCancelled(outcomes))
+        return;
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    if (!RenameForm)
+        RenameForm = new DatRenameDialog(this, prompter_);
+    CentreOnScreen(RenameForm);
+    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+        Refresh();
+}
+
 void MainWindow::VerifyFolder() {
     VerifyItems(fileList_.items());
 }
 
 void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
-    if (!VerifyForm)
-        VerifyForm = new VerifyFolderDialog(this);
-    // A ROM inside an archive is streamed from it; one that cannot be listed reads as unreadable.
-    std::vector<VerifyTarget> targets;
-    for (const RomItem& item : items)
-        targets.push_back({ItemFilePath(romFolder_, item), item.entry});
-    CentreOnScreen(VerifyForm);
-    const std::vector<VerifyOutcome> outcomes = VerifyForm->run(targets);
+    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
     if (shutDown_)
         return;
 
@@ -658,6 +733,7 @@ void MainWindow::RunSelectedRom() {
     const std::optional<RunFailure> failure =
         RunRom({executer.path, executer.command,
                 item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
                 PathBytes(QDir::currentPath()), SearchPath()});
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
@@ -673,20 +749,39 @@ void MainWindow::mnuFileItem(int index) {
         SaveCopierHeaderChange(CopierHeaderChange::Add);
     else if (index == FileMenu::Extract)
         ExtractSelectedRom();
+    else if (index == FileMenu::ApplyPatch)
+        PatchSelectedRom(PatchStep::Apply);
     else if (index == FileMenu::Close)
         close();
 }
 
-void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+std::optional<RomItem> MainWindow::selectedLooseRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
-        return;
+        return std::nullopt;
     if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, *item)) {
         prompter_.message(PathText(archived->message), QStringLiteral("Warning"),
                           MessageStyle::Information);
-        return;
+        return std::nullopt;
     }
-    SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+    return item;
+}
+
+void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
+    if (const std::optional<RomItem> item = selectedLooseRom())
+        SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change);
+}
+
+// A new file in the folder shows in the list once it is read again.
+void MainWindow::PatchSelectedRom(PatchStep step) {
+    const std::optional<RomItem> item = selectedLooseRom();
+    if (!item)
+        return;
+    const bool written = step == PatchStep::Apply
+                             ? ApplyPatchToListedRom(prompter_, romFolder_, item->fileName)
+                             : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
+    if (written && !shutDown_)
+        Refresh();
 }
 
 void MainWindow::mnuViewItem(int index) {
@@ -715,8 +810,14 @@ void MainWindow::mnuToolsItem(int index) {
         FixChecksumOfSelected();
     else if (index == ToolsMenu::UndoLastChange)
         UndoLastChangeOfSelected();
+    else if (index == ToolsMenu::CreatePatch)
+        PatchSelectedRom(PatchStep::Create);
     else if (index == ToolsMenu::DatFiles)
         ShowDatFiles();
+    else if (index == ToolsMenu::CollectionReport)
+        ShowCollectionReport();
+    else if (index == ToolsMenu::RenameToDatNames)
+        RenameToDatNames();
 }
 
 void MainWindow::mnuHelpItem(int index) {

@@ -9,7 +9,8 @@ enum Item : int {
     SaveWithoutCopierHeader = 2,
     SaveWithCopierHeader = 3,
     Extract = 4,
-    Close = 6
+    ApplyPatch = 5,
+    Close = 7
 };
 }
 
@@ -33,9 +34,12 @@ enum Item : int {
     GenerateFileListing = 3,
     VerifyFolder = 4,
     VerifySelected = 5,
-    FixChecksum = 7,
-    UndoLastChange = 8,
-    DatFiles = 10
+    CollectionReport = 6,
+    RenameToDatNames = 7,
+    FixChecksum = 9,
+    UndoLastChange = 10,
+    CreatePatch = 11,
+    DatFiles = 13
 };
 }
 

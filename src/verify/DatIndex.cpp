@@ -1,80 +1,76 @@
 #include "verify/DatIndex.h"
 
+#include "header/CartHeader.h"
+
 #include <algorithm>
-#include <pugixml.hpp>
 
 namespace cartolux {
 
-namespace {
-
-constexpr std::size_t kSha1HexLength = 40;
-
-std::string LowerHex(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
-bool IsSha1(std::string_view hex) {
-    return hex.size() == kSha1HexLength && std::all_of(hex.begin(), hex.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
-bool Fail(std::string* error, std::string reason) {
-    if (error)
-        *error = std::move(reason);
-    return false;
-}
-
-} // namespace
-
-bool DatIndex::load(const std::string& path, std::string* error, DatFacts* facts) {
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.c_str());
-    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error)
-        return Fail(error, "cannot read it");
-    if (!parsed)
-        return Fail(error, std::string("no XML: ") + parsed.description() + " at byte " +
-                               std::to_string(parsed.offset));
-    const pugi::xml_node datafile = document.child("datafile");
-    if (!datafile)
-        return Fail(error, "no <datafile> element");
-    DatFacts found{datafile.child("header").child_value("name"),
-                   datafile.child("header").child_value("version"), 0};
-    // Logiqx DATs name their entries <game>; some older ones <machine>.
-    for (const pugi::xml_node game : datafile.children()) {
-        const std::string_view kind = game.name();
-        if (kind != "game" && kind != "machine")
-            continue;
-        ++found.games;
-        const char* name = game.attribute("name").as_string();
-        for (const pugi::xml_node rom : game.children("rom")) {
-            const std::string sha1 = LowerHex(rom.attribute("sha1").as_string());
-            if (IsSha1(sha1))
-                games_.try_emplace(sha1, Game{name, dats_.size()});
-        }
+bool DatIndex::load(const std::string& path, std::string* error) {
+    DatLoad loaded = LoadDatFile(path);
+    if (!loaded.dat) {
+        if (error)
+            *error = std::move(loaded.error);
+        return false;
     }
-    dats_.push_back(found.name.empty() ? path : found.name);
-    if (facts)
-        *facts = std::move(found);
+    add(std::move(*loaded.dat));
     return true;
 }
 
-std::optional<std::string> DatIndex::gameOf(std::string_view sha1) const {
-    const auto found = games_.find(LowerHex(sha1));
-    if (found == games_.end())
-        return std::nullopt;
-    return found->second.name;
+void DatIndex::add(DatFile dat) {
+    const std::size_t datIndex = dats_.size();
+    for (std::size_t g = 0; g < dat.games.size(); ++g) {
+        const std::vector<DatRom>& roms = dat.games[g].roms;
+        for (std::size_t r = 0; r < roms.size(); ++r) {
+            const DatRom& rom = roms[r];
+            const DatEntry entry{datIndex, g, r};
+            if (!rom.sha1.empty())
+                bySha1_[rom.sha1].push_back(entry);
+            else if (rom.crc32 && rom.size)
+                byCrcAndSize_[{*rom.crc32, *rom.size}].push_back(entry);
+            else if (!rom.md5.empty())
+                byMd5_[rom.md5].push_back(entry);
+        }
+    }
+    dats_.push_back(std::move(dat));
 }
 
-std::optional<std::string> DatIndex::datOf(std::string_view sha1) const {
-    const auto found = games_.find(LowerHex(sha1));
-    if (found == games_.end())
-        return std::nullopt;
-    return dats_[found->second.dat];
+const DatGame& DatIndex::game(const DatEntry& entry) const {
+    return dats_.at(entry.dat).games.at(entry.game);
+}
+
+const DatRom& DatIndex::rom(const DatEntry& entry) const {
+    return game(entry).roms.at(entry.rom);
+}
+
+void DatIndex::matchHashes(const DumpHashes& hashes, std::uint64_t size, bool whole,
+                           Entries& found) const {
+    // By the whole file's hashes only entries of the whole file's size, or of none given.
+    const auto take = [&](const auto& map, const auto& key) {
+        const auto at = map.find(key);
+        if (at == map.end())
+            return;
+        for (const DatEntry& entry : at->second) {
+            const std::optional<std::uint64_t>& entrySize = rom(entry).size;
+            if (!whole || !entrySize || *entrySize == size)
+                found.push_back(entry);
+        }
+    };
+    take(bySha1_, hashes.sha1);
+    take(byCrcAndSize_, std::pair{hashes.crc32, size});
+    take(byMd5_, hashes.md5);
+}
+
+std::vector<DatEntry> DatIndex::matchesOf(const DumpCheck& check) const {
+    Entries found;
+    const std::uint64_t header = check.copierHeader ? kCopierHeaderSize : 0;
+    const DumpDigest& digest = check.digest;
+    matchHashes({digest.crc32, digest.md5, digest.sha1}, check.key.size - header, false, found);
+    if (check.copierHeader)
+        matchHashes(digest.whole, check.key.size, true, found);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 } // namespace cartolux

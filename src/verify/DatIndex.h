@@ -1,42 +1,56 @@
 #pragma once
 
-#include <optional>
+#include "verify/DatFile.h"
+#include "verify/DumpCheck.h"
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
-#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace cartolux {
 
-// What a DAT file says of itself, for the user to tell DATs apart.
-struct DatFacts {
-    std::string name;    // its header's <name>, or ""
-    std::string version; // its header's <version>, or ""
-    std::size_t games = 0;
+// One rom entry of the DATs: which DAT, which game of it, which rom of the game.
+struct DatEntry {
+    std::size_t dat = 0;
+    std::size_t game = 0;
+    std::size_t rom = 0;
+
+    auto operator<=>(const DatEntry&) const = default;
 };
 
-// The games of one or more DAT files (Logiqx XML: <datafile><game name><rom sha1/></game>),
-// looked up by SHA-1 alone: DATs hold different games whose ROMs share a CRC32 and a size.
+// The rom entries of one or more DAT files, found by the data without the copier header: by
+// SHA-1 where the entry has one (DATs hold different games whose ROMs share a CRC32 and a
+// size), else by CRC32 and size, else by MD5. An entry whose size is the whole file's (a DAT of
+// headered dumps) is found by the hashes of the whole file as well.
 class DatIndex final {
 public:
-    // Adds the file's games; false, with `error` saying why, when it cannot be read or is no
-    // DAT. The first DAT that names a SHA-1 keeps it.
-    bool load(const std::string& path, std::string* error = nullptr, DatFacts* facts = nullptr);
+    // Adds the file's games; false, with `error` saying why, when LoadDatFile cannot read it.
+    bool load(const std::string& path, std::string* error = nullptr);
+    void add(DatFile dat);
 
-    // The game whose ROM has this SHA-1 (hex, either case), or nothing.
-    [[nodiscard]] std::optional<std::string> gameOf(std::string_view sha1) const;
-    // The DAT that game came from: its header's name, else its file's path.
-    [[nodiscard]] std::optional<std::string> datOf(std::string_view sha1) const;
+    [[nodiscard]] const std::vector<DatFile>& dats() const { return dats_; }
+    [[nodiscard]] const DatGame& game(const DatEntry& entry) const;
+    [[nodiscard]] const DatRom& rom(const DatEntry& entry) const;
 
-    [[nodiscard]] bool empty() const { return games_.empty(); }
+    // Every entry the dump matches, in the order of the DATs and their games.
+    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpCheck& check) const;
+
+    [[nodiscard]] bool empty() const { return dats_.empty(); }
 
 private:
-    struct Game {
-        std::string name;
-        std::size_t dat; // its DAT's place in dats_
-    };
-    std::unordered_map<std::string, Game> games_; // by lower-case SHA-1
-    std::vector<std::string> dats_;
+    using Entries = std::vector<DatEntry>;
+    void matchHashes(const DumpHashes& hashes, std::uint64_t size, bool whole,
+                     Entries& found) const;
+
+    std::vector<DatFile> dats_;
+    std::unordered_map<std::string, Entries> bySha1_;
+    std::map<std::pair<std::uint32_t, std::uint64_t>, Entries> byCrcAndSize_;
+    std::unordered_map<std::string, Entries> byMd5_;
 };
 
 } // namespace cartolux

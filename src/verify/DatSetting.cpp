@@ -1,5 +1,6 @@
 #include "verify/DatSetting.h"
 
+#include "common/IniText.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 
@@ -46,7 +47,7 @@ std::vector<std::string> ReadDatSetting(const std::string& settingsFile) {
 }
 
 int WriteDatSetting(const std::string& settingsFile, const std::vector<std::string>& paths) {
-    return WriteSetting(kSettingsSection, kDatKey, DatSettingValue(paths), settingsFile);
+    return WriteSetting(settingsFile, kSettingsSection, kDatKey, DatSettingValue(paths));
 }
 
 } // namespace cartolux

@@ -43,6 +43,31 @@ std::optional<std::string> Finish(EVP_MD_CTX* context) {
     return HexOf(digest, length);
 }
 
+// CRC32, MD5 and SHA-1 of the same bytes.
+class HashSet final {
+public:
+    [[nodiscard]] bool ready() const { return md5_ && sha1_; }
+
+    [[nodiscard]] bool add(std::span<const std::uint8_t> bytes) {
+        crc_ = crc32_z(crc_, bytes.data(), bytes.size());
+        return EVP_DigestUpdate(md5_.get(), bytes.data(), bytes.size()) == 1 &&
+               EVP_DigestUpdate(sha1_.get(), bytes.data(), bytes.size()) == 1;
+    }
+
+    [[nodiscard]] std::optional<DumpHashes> finish() {
+        std::optional<std::string> md5 = Finish(md5_.get());
+        std::optional<std::string> sha1 = Finish(sha1_.get());
+        if (!md5 || !sha1)
+            return std::nullopt;
+        return DumpHashes{static_cast<std::uint32_t>(crc_), std::move(*md5), std::move(*sha1)};
+    }
+
+private:
+    uLong crc_ = crc32_z(0, Z_NULL, 0);
+    DigestContext md5_ = NewContext(EVP_md5());
+    DigestContext sha1_ = NewContext(EVP_sha1());
+};
+
 std::optional<DumpDigest> Failed(int& error, int code) {
     error = code;
     return std::nullopt;
@@ -56,10 +81,12 @@ std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSi
     const std::uint64_t skip = std::min<std::uint64_t>(copierOffset, streamSize);
     const ChecksumScheme sums = scheme.value_or(ChecksumScheme{});
     ChecksumAccumulator checksum(streamSize - skip, sums.rule, sums.order);
-    uLong crc = crc32_z(0, Z_NULL, 0);
-    const DigestContext md5 = NewContext(EVP_md5());
-    const DigestContext sha1 = NewContext(EVP_sha1());
-    if (!md5 || !sha1)
+    HashSet data;
+    // Only a file with a copier header has whole-file hashes of their own to work out.
+    std::optional<HashSet> whole;
+    if (skip > 0)
+        whole.emplace();
+    if (!data.ready() || (whole && !whole->ready()))
         return Failed(error, ENOMEM);
 
     std::vector<std::uint8_t> buffer(kChunkSize);
@@ -71,6 +98,8 @@ std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSi
         if (read.size == 0)
             break;
         std::span<const std::uint8_t> chunk(buffer.data(), read.size);
+        if (whole && !whole->add(chunk))
+            return Failed(error, ENOMEM);
         if (seen < skip)
             chunk = chunk.subspan(std::min<std::uint64_t>(skip - seen, chunk.size()));
         seen += read.size;
@@ -78,23 +107,21 @@ std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSi
         if (seen > streamSize)
             return Failed(error, EIO);
         checksum.add(chunk);
-        crc = crc32_z(crc, chunk.data(), chunk.size());
-        if (EVP_DigestUpdate(md5.get(), chunk.data(), chunk.size()) != 1 ||
-            EVP_DigestUpdate(sha1.get(), chunk.data(), chunk.size()) != 1)
+        if (!data.add(chunk))
             return Failed(error, ENOMEM);
     }
     if (seen != streamSize)
         return Failed(error, EIO);
 
-    std::optional<std::string> md5Hex = Finish(md5.get());
-    std::optional<std::string> sha1Hex = Finish(sha1.get());
-    if (!md5Hex || !sha1Hex)
+    std::optional<DumpHashes> dataHashes = data.finish();
+    std::optional<DumpHashes> wholeHashes = whole ? whole->finish() : dataHashes;
+    if (!dataHashes || !wholeHashes)
         return Failed(error, ENOMEM);
     std::optional<std::uint16_t> computed;
     if (scheme)
         computed = checksum.sum();
-    return DumpDigest{static_cast<std::uint32_t>(crc), std::move(*md5Hex), std::move(*sha1Hex),
-                      computed};
+    return DumpDigest{dataHashes->crc32, std::move(dataHashes->md5), std::move(dataHashes->sha1),
+                      computed, std::move(*wholeHashes)};
 }
 
 } // namespace cartolux

@@ -9,13 +9,23 @@
 
 namespace cartolux {
 
+// CRC32, MD5 and SHA-1 of some bytes of a dump.
+struct DumpHashes {
+    std::uint32_t crc32 = 0;
+    std::string md5;  // lower-case hex
+    std::string sha1; // lower-case hex
+
+    bool operator==(const DumpHashes&) const = default;
+};
+
 // What one read of a dump gives: the hashes and the internal checksum of the image, the
-// copier header left out.
+// copier header left out, and the hashes of the whole file (the same without a copier header).
 struct DumpDigest {
     std::uint32_t crc32 = 0;
     std::string md5;                       // lower-case hex
     std::string sha1;                      // lower-case hex
     std::optional<std::uint16_t> computed; // none for an image too short for a header
+    DumpHashes whole;
 };
 
 // Reads the source to its end once, in chunks of a bounded buffer, and feeds every hash and

@@ -11,7 +11,7 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 constexpr const char* kSchema =
     "DROP TABLE IF EXISTS checks;"
@@ -19,17 +19,18 @@ constexpr const char* kSchema =
     " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
     " inode INTEGER, ctime_ns INTEGER, copier INTEGER, mapping INTEGER,"
     " interleaved INTEGER, header_offset INTEGER, checksum INTEGER, complement INTEGER,"
-    " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT);";
+    " computed INTEGER, crc32 INTEGER, md5 TEXT, sha1 TEXT,"
+    " whole_crc32 INTEGER, whole_md5 TEXT, whole_sha1 TEXT);";
 
 constexpr const char* kFind =
     "SELECT copier, mapping, interleaved, header_offset, checksum, complement, computed, crc32,"
-    " md5, sha1"
+    " md5, sha1, whole_crc32, whole_md5, whole_sha1"
     " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4"
     " AND ctime_ns = ?5";
 
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO checks VALUES"
-    " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+    " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
 
 std::uint64_t Unsigned(sqlite3_stmt* statement, int column) {
     return UnsignedBits(sqlite3_column_int64(statement, column));
@@ -143,6 +144,11 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, 7));
     check.digest.md5 = Text(s, 8);
     check.digest.sha1 = Text(s, 9);
+    // Kept only for a file with a copier header; without one the whole file is the data.
+    check.digest.whole = {check.digest.crc32, check.digest.md5, check.digest.sha1};
+    if (check.copierHeader)
+        check.digest.whole = {static_cast<std::uint32_t>(Unsigned(s, 10)), Text(s, 11),
+                              Text(s, 12)};
     return check;
 }
 
@@ -183,6 +189,15 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
             sqlite3_bind_int64(s, 13, check.digest.crc32);
             sqlite3_bind_text(s, 14, check.digest.md5.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(s, 15, check.digest.sha1.c_str(), -1, SQLITE_TRANSIENT);
+            if (check.copierHeader) {
+                const DumpHashes& whole = check.digest.whole;
+                sqlite3_bind_int64(s, 16, whole.crc32);
+                sqlite3_bind_text(s, 17, whole.md5.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 18, whole.sha1.c_str(), -1, SQLITE_TRANSIENT);
+            } else {
+                for (int column = 16; column <= 18; ++column)
+                    sqlite3_bind_null(s, column); // a reset keeps the row before's
+            }
         });
     });
     if (code != SQLITE_OK)

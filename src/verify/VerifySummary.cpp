@@ -18,7 +18,7 @@ VerifyTally TallyOf(const std::vector<VerifyOutcome>& outcomes, const DatIndex* 
         }
         ++tally.checked;
         ++(outcome.check->checksumOk() ? tally.good : tally.badChecksum);
-        if (dats && !dats->gameOf(outcome.check->digest.sha1))
+        if (dats && dats->matchesOf(*outcome.check).empty())
             ++tally.notInDat;
     }
     return tally;

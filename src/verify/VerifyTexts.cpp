@@ -33,8 +33,21 @@ std::string TwoLineHex(const std::string& hex) {
     return hex.substr(0, middle) + "\n" + hex.substr(middle);
 }
 
+std::string DatRomText(const DatIndex& dats, const DatEntry& entry) {
+    const std::string& status = dats.rom(entry).status;
+    return dats.game(entry).name + (status.empty() ? "" : " [" + status + "]");
+}
+
+std::string DatMatchesText(const DatIndex& dats, const std::vector<DatEntry>& matches) {
+    if (matches.empty())
+        return kNotInDat;
+    const std::string more =
+        matches.size() > 1 ? " +" + std::to_string(matches.size() - 1) : std::string();
+    return DatRomText(dats, matches.front()) + more;
+}
+
 std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
-    return dats.gameOf(check.digest.sha1).value_or(kNotInDat);
+    return DatMatchesText(dats, dats.matchesOf(check));
 }
 
 std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome, const DatIndex* dats) {

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cartolux {
 
 class DatIndex;
+struct DatEntry;
 
 // "good", or "bad (stored 5343, computed D209)": the stored and computed sums in hex; for an
 // interleaved image "good (de-interleaved)" or "bad (stored 5343, computed D209,
@@ -25,7 +27,12 @@ class DatIndex;
 
 inline constexpr const char* kNotInDat = "not in the DAT";
 
-// The game of the DATs, or kNotInDat.
+// The entry's game, and its rom's status when the DAT gives one: "Game (USA) [baddump]".
+[[nodiscard]] std::string DatRomText(const DatIndex& dats, const DatEntry& entry);
+// The first match and how many more: "Game (USA) +2"; kNotInDat for none.
+[[nodiscard]] std::string DatMatchesText(const DatIndex& dats,
+                                         const std::vector<DatEntry>& matches);
+// The same for what the dump matches.
 [[nodiscard]] std::string DatGameText(const DatIndex& dats, const DumpCheck& check);
 
 // The list's three verification cells of one outcome: checksum state, CRC32 and DAT game (empty

@@ -12,11 +12,12 @@
 namespace cartolux {
 
 std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
-                                                   const RomItem& item, int& error) {
+                                                   const RomItem& item, int& error,
+                                                   ArchiveHeaderCache* archiveHeaders) {
     const std::optional<FileStatus> status = QueryFileStatus(ItemFilePath(romFolder, item), error);
     if (!status)
         return std::nullopt;
-    RomItemSource rom(romFolder, item);
+    RomItemSource rom(romFolder, item, archiveHeaders);
     const CartHeader header = ReadCartHeader(rom, HeaderView::Properties);
     const HeaderDetails details = ReadHeaderDetails(rom, rom.length());
     if (rom.error() != 0) {

@@ -9,6 +9,7 @@
 
 namespace cartolux {
 
+class ArchiveHeaderCache;
 struct RomItem;
 
 // Everything the Properties dialog shows of one file, as UTF-8 text, but for the date, which
@@ -38,8 +39,9 @@ struct PropertiesFacts {
 
 // Reads the item's file status and header in the Properties wording; nothing when the file is
 // gone or cannot be opened or read, with the errno in `error`.
-[[nodiscard]] std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
-                                                                 const RomItem& item, int& error);
+[[nodiscard]] std::optional<PropertiesFacts>
+ReadPropertiesFacts(const std::string& romFolder, const RomItem& item, int& error,
+                    ArchiveHeaderCache* archiveHeaders = nullptr);
 
 // "1 048 576 bytes": digits grouped in threes by single spaces.
 std::string ByteCountText(std::uint64_t length);

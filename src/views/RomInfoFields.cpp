@@ -83,12 +83,12 @@ RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,
 }
 
 std::optional<RomInfoFields> ReadRomInfoFields(const std::string& romFolder, const RomItem& item,
-                                               int& error) {
+                                               int& error, ArchiveHeaderCache* archiveHeaders) {
     const std::optional<FileIdentity> identity =
         IdentityOfPath(ItemFilePath(romFolder, item), error);
     if (!identity)
         return std::nullopt;
-    RomItemSource rom(romFolder, item);
+    RomItemSource rom(romFolder, item, archiveHeaders);
     const CartHeader header = ReadCartHeader(rom, HeaderView::RomInfo);
     std::array<std::uint8_t, kDumpLength> firstBytes{};
     rom.read(0, firstBytes);

@@ -47,14 +47,16 @@ struct RomInfoFields {
 RomInfoFields RomInfoFieldsOf(const CartHeader& header, const std::string& path,
                               std::span<const std::uint8_t, kDumpLength> firstBytes);
 
+class ArchiveHeaderCache;
 struct RomItem;
 
 // Opens, reads and closes the item; nothing when it cannot be read (the errno in `error`) or
 // its maker code is no hexadecimal number (EINVAL). The identity (an archive's, for an entry) is
 // taken before the bytes are read, so a file replaced in between is refused when written rather
 // than written unseen.
-[[nodiscard]] std::optional<RomInfoFields> ReadRomInfoFields(const std::string& romFolder,
-                                                             const RomItem& item, int& error);
+[[nodiscard]] std::optional<RomInfoFields>
+ReadRomInfoFields(const std::string& romFolder, const RomItem& item, int& error,
+                  ArchiveHeaderCache* archiveHeaders = nullptr);
 
 // The last three characters of a UTF-8 text, ASCII letters in upper case.
 std::string ExtensionText(std::string_view path);

@@ -73,6 +73,17 @@ void DrawWarningMark(QPainter& p) {
     p.drawEllipse(QPointF(23, 28), 1.3, 1.3);
 }
 
+// A small blue disc with a white cross, at the lower right like the warning mark.
+void DrawPatchMark(QPainter& p) {
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(QColor(60, 120, 220));
+    p.drawEllipse(QPointF(24, 23), 7.5, 7.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(19.5, 21.8, 9, 2.4));
+    p.drawRect(QRectF(22.8, 18.5, 2.4, 9));
+}
+
 void DrawRun(QPainter& p) {
     QPainterPath triangle;
     triangle.moveTo(9, 5);
@@ -215,15 +226,28 @@ QIcon RowIcon() {
     return icon;
 }
 
-QIcon WarningRowIcon() {
-    const auto draw = [](QPainter& p) {
+namespace {
+
+// The cartridge with a mark over its lower right.
+QIcon MarkedRowIcon(void (*mark)(QPainter&)) {
+    const auto draw = [mark](QPainter& p) {
         DrawCartridge(p);
-        DrawWarningMark(p);
+        mark(p);
     };
     QIcon icon;
     icon.addPixmap(Drawn(16, draw));
     icon.addPixmap(Drawn(32, draw));
     return icon;
+}
+
+} // namespace
+
+QIcon WarningRowIcon() {
+    return MarkedRowIcon(DrawWarningMark);
+}
+
+QIcon PatchedRowIcon() {
+    return MarkedRowIcon(DrawPatchMark);
 }
 
 QPixmap AboutPicture() {

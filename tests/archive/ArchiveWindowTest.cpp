@@ -14,6 +14,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,20 +66,15 @@ struct Window {
 
     QStringList column(int column) const {
         QStringList texts;
-        const RomListModel* rows = main->ListView1->rows();
+        const RomListModel* rows = test::WindowDriver(*main).list()->rows();
         for (int row = 0; row < rows->rowCount(); ++row)
             texts << rows->index(row, column).data().toString().trimmed();
         return texts;
     }
 
     void select(const QString& name) {
-        auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-        for (int row = 0; row < details->model()->rowCount(); ++row) {
-            const QModelIndex index = details->model()->index(row, 0);
-            if (index.data().toString() == name)
-                return details->setCurrentIndex(index);
-        }
-        QFAIL("no such row");
+        if (!test::WindowDriver(*main).selectRowNamed(name))
+            QFAIL("no such row");
     }
 
     QAction* fileItem(int index) const {
@@ -105,7 +101,7 @@ private slots:
         QCOMPARE(w.column(0),
                  (QStringList{"loose.smc", "one.zip", "two.7z/a.smc", "two.7z/b.smc"}));
         QCOMPARE(w.column(1), (QStringList{"LOOSE", "INSIDE", "SEVEN A", "SEVEN B"}));
-        QCOMPARE(w.main->StatusPanel1->text(), QStringLiteral("4 File(s)"));
+        QCOMPARE(test::WindowDriver(*w.main).fileCount()->text(), QStringLiteral("4 File(s)"));
         QVERIFY(w.prompter.shown.isEmpty());
     }
 
@@ -149,7 +145,9 @@ private slots:
         QVERIFY(test::WhileModal(
             w.main.get(), "Form4", [&] { w.main->ShowProperties(); },
             [&](QDialog*) {
-                entryShown = w.main->Form4->SSTab1->isTabVisible(PropertiesDialog::kArchiveTab);
+                entryShown = test::PropertiesControls(test::WindowDriver(*w.main).properties())
+                                 .SSTab1()
+                                 ->isTabVisible(PropertiesDialog::kArchiveTab);
             }));
         QVERIFY(!entryShown);
     }
@@ -164,11 +162,15 @@ private slots:
             [&](QDialog* dialog) {
                 caption = dialog->windowTitle();
                 extension = TextOf(dialog, "Label10");
-                w.main->Form5->Text1->setText("CHANGED");
-                w.main->Form5->Command2->click();
-                w.main->Form5->Command3->click();
-                fixOffered = w.main->Form5->FixChecksum->isEnabled();
-                w.main->Form5->FixChecksum->click();
+                test::RomInfoControls(test::WindowDriver(*w.main).romInfo())
+                    .Text1()
+                    ->setText("CHANGED");
+                test::RomInfoControls(test::WindowDriver(*w.main).romInfo()).Command2()->click();
+                test::RomInfoControls(test::WindowDriver(*w.main).romInfo()).Command3()->click();
+                fixOffered = test::RomInfoControls(test::WindowDriver(*w.main).romInfo())
+                                 .FixChecksum()
+                                 ->isEnabled();
+                test::RomInfoControls(test::WindowDriver(*w.main).romInfo()).FixChecksum()->click();
             }));
         QCOMPARE(caption, QStringLiteral("ROM info [two.7z/b.smc]"));
         QCOMPARE(extension, QStringLiteral("SMC"));
@@ -247,7 +249,7 @@ private slots:
                                            QString::number(ViewMenu::LookInsideArchives))
                      ->isChecked());
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
-        QCOMPARE(w.main->StatusPanel1->text(), QStringLiteral("1 File(s)"));
+        QCOMPARE(test::WindowDriver(*w.main).fileCount()->text(), QStringLiteral("1 File(s)"));
     }
 };
 

@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-std::string FolderOf(const QString& path) {
+std::string RomFolderAt(const QString& path) {
     return RomFolderOf(test::NativePath(path));
 }
 
@@ -49,7 +49,7 @@ QStringList Cells(const RomListCells& cells) {
 }
 
 std::optional<RomListReading> RowOf(const QString& folder, const RomItem& item, int& error) {
-    return ReadRomListRow(FolderOf(folder), item, error);
+    return ReadRomListRow(RomFolderAt(folder), item, error);
 }
 
 using ToolRun = test::RomToolRun;
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(error, EACCES);
 
         ListingFailure failure;
-        QVERIFY(!ListingText({}, {FolderOf(folder_->path()), list.items(), "/r"}, failure));
+        QVERIFY(!ListingText({}, {RomFolderAt(folder_->path()), list.items(), "/r"}, failure));
         QCOMPARE(failure.error, EBADMSG);
         QCOMPARE(QString::fromStdString(ReadErrorMessage(failure.path, failure.error)),
                  "Error when reading " + folder_->filePath("b broken.zip") +
@@ -203,9 +203,9 @@ private slots:
         for (const ListingForm form : {ListingForm::AllRomInformation, ListingForm::OnlyName}) {
             ListingFailure failure;
             const auto expected =
-                ListingText({.form = form}, {FolderOf(real), renamed, "/roms"}, failure);
+                ListingText({.form = form}, {RomFolderAt(real), renamed, "/roms"}, failure);
             const auto actual = ListingText(
-                {.form = form}, {FolderOf(folder_->path()), zipped.items(), "/roms"}, failure);
+                {.form = form}, {RomFolderAt(folder_->path()), zipped.items(), "/roms"}, failure);
             QVERIFY(expected && actual);
             QCOMPARE(QByteArray::fromStdString(*actual), QByteArray::fromStdString(*expected));
         }
@@ -242,7 +242,7 @@ private slots:
         const RomFileList list = ListOf(folder_->path());
         std::vector<VerifyTarget> targets;
         for (const RomItem& item : list.items())
-            targets.push_back({ItemFilePath(FolderOf(folder_->path()), item), item.entry});
+            targets.push_back({ItemFilePath(RomFolderAt(folder_->path()), item), item.entry});
         const std::vector<VerifyOutcome> outcomes = VerifyFiles(targets, {});
         QCOMPARE(outcomes.size(), std::size_t{4});
         const VerifyOutcome& loose = outcomes[2];
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(QString::fromStdString(reading->cells[0]).trimmed(),
                      QString("ROM NUMBER %1").arg(i));
             QCOMPARE(reading->length, images[static_cast<std::size_t>(i)].size());
-            targets.push_back({ItemFilePath(FolderOf(folder_->path()), item), item.entry});
+            targets.push_back({ItemFilePath(RomFolderAt(folder_->path()), item), item.entry});
         }
         VerifyRun run;
         run.threads = 3;

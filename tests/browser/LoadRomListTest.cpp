@@ -16,6 +16,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "support/WithoutRoot.h"
 #include "widgets/Twips.h"
 
@@ -134,18 +135,17 @@ struct Window {
     MainWindow main{prompter};
     // Every change of the rows, and of the sorted view over them, keeps the model rules; a
     // breach fails the running test.
-    QAbstractItemModelTester rowsChecked{main.ListView1->rows(),
+    QAbstractItemModelTester rowsChecked{test::WindowDriver(main).list()->rows(),
                                          QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QAbstractItemModelTester shownChecked{
-        main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model(),
-        QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester shownChecked{test::WindowDriver(main).details()->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     void open(const QString& folder) {
         main.show();
-        QCOMPARE(main.Dir1->setPath(test::NativePath(folder)), 0);
+        QCOMPARE(test::WindowDriver(main).folders()->setPath(test::NativePath(folder)), 0);
         QVERIFY(test::WaitForRomList(main));
     }
-    RomListModel* rows() const { return main.ListView1->rows(); }
+    RomListModel* rows() const { return test::WindowDriver(main).list()->rows(); }
 };
 
 } // namespace
@@ -233,31 +233,30 @@ void LoadRomListTest::statusTextsAfterALoad() {
 
     Window window;
     window.open(folder);
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("2 File(s)"));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("2 File(s)"));
     // 2,097,152 bytes over 1,049,088: 1.999...
-    QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("1.99 MB"));
-    QVERIFY(window.main.Label1->isHidden());
-    QVERIFY(window.main.ProgressBar1->isHidden());
+    QCOMPARE(test::WindowDriver(window.main).folderSize()->text(), QStringLiteral("1.99 MB"));
+    QVERIFY(test::WindowDriver(window.main).progressCaption()->isHidden());
+    QVERIFY(test::WindowDriver(window.main).progressBar()->isHidden());
 }
 
 void LoadRomListTest::emptyFolderShowsZeroAndNoProgress() {
     test::Sandbox sandbox;
     const QString empty = sandbox.folder(QStringLiteral("empty"));
     Window window;
-    ShowCounter caption(window.main.Label1);
-    ShowCounter bar(window.main.ProgressBar1);
+    ShowCounter caption(test::WindowDriver(window.main).progressCaption());
+    ShowCounter bar(test::WindowDriver(window.main).progressBar());
     window.open(empty);
     QCOMPARE(window.rows()->rowCount(), 0);
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("0 File(s)"));
-    QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("0 MB"));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("0 File(s)"));
+    QCOMPARE(test::WindowDriver(window.main).folderSize()->text(), QStringLiteral("0 MB"));
     QCOMPARE(caption.shows, 0);
     QCOMPARE(bar.shows, 0);
 }
 
 // The shown rows, in the order the details view has them.
 QStringList ShownNames(const MainWindow& main) {
-    const QAbstractItemModel* shown =
-        main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model();
+    const QAbstractItemModel* shown = test::WindowDriver(main).details()->model();
     QStringList names;
     for (int row = 0; row < shown->rowCount(); ++row)
         names << shown->index(row, RomListColumn::WinName).data().toString();
@@ -307,7 +306,7 @@ void LoadRomListTest::badFilesListWithoutAMessage() {
     QCOMPARE(RowAt(window.rows(), 0).mid(1),
              (Row{"J", "Invalid ROM Size", "LoROM/ROM", "", "NTSC", "No License", "1.0"}));
     QCOMPARE(RowAt(window.rows(), 2).at(6), QStringLiteral("No License"));
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("6 File(s)"));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("6 File(s)"));
 }
 
 void LoadRomListTest::failureStopsTheLoad() {
@@ -324,19 +323,26 @@ void LoadRomListTest::failureStopsTheLoad() {
     // The file list still names the file: it re-reads the folder only on a refresh.
     window.open(folder);
     QVERIFY(QFile::remove(middlePath));
-    const QString countBefore = window.main.StatusPanel1->text();
-    const QString sizeBefore = window.main.StatusPanel2->text();
+    const QString countBefore = test::WindowDriver(window.main).fileCount()->text();
+    const QString sizeBefore = test::WindowDriver(window.main).folderSize()->text();
     // The progress as the failing (second) file is read: the bar never reaches its maximum.
     QString caption;
     int value = -1, maximum = -1, captionRight = 0, barLeft = 0;
     window.prompter.whileShown = [&] {
         const MainWindow& m = window.main;
-        caption = m.Label1->isVisible() ? m.Label1->text() : QString();
-        value = m.ProgressBar1->isVisible() ? m.ProgressBar1->value() : -1;
-        maximum = m.ProgressBar1->maximum();
-        captionRight = PixelsToTwips(m.frameGeometry().width() - m.Label1->geometry().right() - 1,
-                                     LogicalDpi(&m));
-        barLeft = PixelsToTwips(m.frameGeometry().width() - m.ProgressBar1->x(), LogicalDpi(&m));
+        caption = test::WindowDriver(m).progressCaption()->isVisible()
+                      ? test::WindowDriver(m).progressCaption()->text()
+                      : QString();
+        value = test::WindowDriver(m).progressBar()->isVisible()
+                    ? test::WindowDriver(m).progressBar()->value()
+                    : -1;
+        maximum = test::WindowDriver(m).progressBar()->maximum();
+        captionRight =
+            PixelsToTwips(m.frameGeometry().width() -
+                              test::WindowDriver(m).progressCaption()->geometry().right() - 1,
+                          LogicalDpi(&m));
+        barLeft = PixelsToTwips(
+            m.frameGeometry().width() - test::WindowDriver(m).progressBar()->x(), LogicalDpi(&m));
     };
     window.main.LoadRomList();
     QVERIFY(test::WaitForRomList(window.main));
@@ -356,10 +362,10 @@ void LoadRomListTest::failureStopsTheLoad() {
     QCOMPARE(window.rows()->rowCount(), 2);
     QCOMPARE(RowAt(window.rows(), 0).at(1).trimmed(), QStringLiteral("FIRST"));
     QCOMPARE(RowAt(window.rows(), 1).at(0), QStringLiteral("2 middle.smc"));
-    QCOMPARE(window.main.StatusPanel1->text(), countBefore);
-    QCOMPARE(window.main.StatusPanel2->text(), sizeBefore);
-    QVERIFY(window.main.Label1->isHidden());
-    QVERIFY(window.main.ProgressBar1->isHidden());
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), countBefore);
+    QCOMPARE(test::WindowDriver(window.main).folderSize()->text(), sizeBefore);
+    QVERIFY(test::WindowDriver(window.main).progressCaption()->isHidden());
+    QVERIFY(test::WindowDriver(window.main).progressBar()->isHidden());
 }
 
 // A folder of mode 644 lists its names but not what they are: the load says so for the folder
@@ -370,9 +376,9 @@ void LoadRomListTest::unsearchableFolderSaysSo() {
         const QString folder = root + QStringLiteral("/not searchable");
         Window window;
         window.open(root + QStringLiteral("/before"));
-        const QString countBefore = window.main.StatusPanel1->text();
+        const QString countBefore = test::WindowDriver(window.main).fileCount()->text();
         QCOMPARE(countBefore, QStringLiteral("1 File(s)"));
-        QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
+        QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
         QVERIFY(test::WaitForRomList(window.main));
         QCOMPARE(window.prompter.shown.size(), 1);
         QCOMPARE(window.prompter.shown.first().text,
@@ -381,7 +387,7 @@ void LoadRomListTest::unsearchableFolderSaysSo() {
         QCOMPARE(window.prompter.shown.first().title, QStringLiteral("Error"));
         QCOMPARE(window.prompter.shown.first().style, MessageStyle::Critical);
         QCOMPARE(window.rows()->rowCount(), 0);
-        QCOMPARE(window.main.StatusPanel1->text(), countBefore);
+        QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), countBefore);
         return;
     }
     test::Sandbox sandbox;
@@ -409,9 +415,9 @@ void LoadRomListTest::realRomsListWhole() {
     window.open(folder);
     QVERIFY(window.prompter.shown.isEmpty());
     QCOMPARE(window.rows()->rowCount(), 40);
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("40 File(s)"));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("40 File(s)"));
     // The files add up to 3,801,600 bytes, or 3.623... units of 1,049,088.
-    QCOMPARE(window.main.StatusPanel2->text(), QStringLiteral("3.62 MB"));
+    QCOMPARE(test::WindowDriver(window.main).folderSize()->text(), QStringLiteral("3.62 MB"));
     // The same image bare and behind a copier header reads alike; an image whose byte 299 is
     // zero without a copier header has its header looked for 512 bytes too far on.
     const QStringList names = [&] {
@@ -458,7 +464,8 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
             [&](const QModelIndex&, int first, int last) {
                 for (int row = first; row <= last; ++row)
                     inserted << window.rows()->index(row, 0).data().toString();
-                statusChangedEarly |= !window.main.StatusPanel1->text().isEmpty();
+                statusChangedEarly |=
+                    !test::WindowDriver(window.main).fileCount()->text().isEmpty();
             });
     window.open(folder);
 
@@ -473,8 +480,8 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
                  QString::fromStdString(failing) +
                  QStringLiteral(" Error code = 5(Input/output error)"));
     QVERIFY(!statusChangedEarly);
-    QVERIFY(window.main.StatusPanel1->text().isEmpty());
-    QVERIFY(window.main.Label1->isHidden());
+    QVERIFY(test::WindowDriver(window.main).fileCount()->text().isEmpty());
+    QVERIFY(test::WindowDriver(window.main).progressCaption()->isHidden());
     // What was read after the failing file never shows, however late it comes.
     QTest::qWait(50);
     QCOMPARE(window.rows()->rowCount(), kFailing + 1);
@@ -504,22 +511,23 @@ void LoadRomListTest::newLoadEndsTheRunningOne() {
     window.main.show();
     const HeldReading holding(window.main, {held});
     QSignalSpy finished(&window.main, &MainWindow::loadFinished);
-    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
-    QTRY_VERIFY(window.main.Label1->isVisible());
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
+    QTRY_VERIFY(test::WindowDriver(window.main).progressCaption()->isVisible());
     QTRY_COMPARE(window.rows()->rowCount(), rowsWhileHeld);
     QVERIFY(window.main.LoadingRomList());
 
     if (refresh)
         QTest::keyClick(&window.main, Qt::Key_F5);
     else
-        QCOMPARE(window.main.Dir1->setPath(test::NativePath(other)), 0);
+        QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(window.main));
     const QStringList names =
         refresh ? QStringList{"000.smc", "001.smc", "002.smc", "003.smc", "004.smc"}
                 : QStringList{"only.swc"};
     const std::string read = test::NativePath(refresh ? folder : other);
     QCOMPARE(NamesOf(window.rows()), names);
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("%1 File(s)").arg(names.size()));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(),
+             QStringLiteral("%1 File(s)").arg(names.size()));
     QCOMPARE(finished.count(), 2);
     QCOMPARE(window.main.File1().path(), read);
 
@@ -553,8 +561,8 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     Window window;
     window.main.show();
     const HeldReading holding(window.main, {held});
-    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
-    QTRY_VERIFY(window.main.Label1->isVisible());
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
+    QTRY_VERIFY(test::WindowDriver(window.main).progressCaption()->isVisible());
 
     QElapsedTimer closing;
     closing.start();
@@ -569,7 +577,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     const std::string settings = sandbox.settingsFile().toStdString();
     QCOMPARE(QString::fromStdString(ReadSetting(settings, kSettingsSection, kRomFolderKey)),
              folder);
-    QCOMPARE(WriteSetting(kSettingsSection, kRomFolderKey, "changed since", settings), 0);
+    QCOMPARE(WriteSetting(settings, kSettingsSection, kRomFolderKey, "changed since"), 0);
     window.main.Form1_Terminate();
     window.main.close();
     QCOMPARE(ReadSetting(settings, kSettingsSection, kRomFolderKey), std::string("changed since"));
@@ -601,27 +609,28 @@ void LoadRomListTest::escapeEndsAStalledLoad() {
     const HeldReading holding(window.main, {held});
     QElapsedTimer choosing;
     choosing.start();
-    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
     QVERIFY(choosing.elapsed() < 1000);
-    QTRY_VERIFY(window.main.Label1->isVisible());
+    QTRY_VERIFY(test::WindowDriver(window.main).progressCaption()->isVisible());
     QTRY_COMPARE(NamesOf(window.rows()), shown);
     QTest::qWait(200);
     QVERIFY(window.main.LoadingRomList());
     QCOMPARE(NamesOf(window.rows()), shown);
-    QCOMPARE(window.main.Label1->text(), QStringLiteral("Loading ROMs..."));
-    QVERIFY(window.main.ProgressBar1->isVisible());
-    QCOMPARE(window.main.ProgressBar1->value(), shown.size());
+    QCOMPARE(test::WindowDriver(window.main).progressCaption()->text(),
+             QStringLiteral("Loading ROMs..."));
+    QVERIFY(test::WindowDriver(window.main).progressBar()->isVisible());
+    QCOMPARE(test::WindowDriver(window.main).progressBar()->value(), shown.size());
     // The window still lays itself out.
-    const int listWidth = window.main.ListView1->width();
+    const int listWidth = test::WindowDriver(window.main).list()->width();
     window.main.resize(window.main.width() + 100, window.main.height());
-    QTRY_COMPARE(window.main.ListView1->width(), listWidth + 100);
+    QTRY_COMPARE(test::WindowDriver(window.main).list()->width(), listWidth + 100);
 
     QTest::keyClick(&window.main, Qt::Key_Escape);
     QVERIFY(!window.main.LoadingRomList());
     QCOMPARE(NamesOf(window.rows()), shown);
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("1 File(s)"));
-    QVERIFY(window.main.Label1->isHidden());
-    QVERIFY(window.main.ProgressBar1->isHidden());
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("1 File(s)"));
+    QVERIFY(test::WindowDriver(window.main).progressCaption()->isHidden());
+    QVERIFY(test::WindowDriver(window.main).progressBar()->isHidden());
     QVERIFY(window.prompter.shown.isEmpty());
     const std::string listedPath = test::NativePath(sandbox.folder(listed));
     QCOMPARE(window.main.File1().path(), listedPath);
@@ -643,21 +652,23 @@ void LoadRomListTest::hungFolderIsGoneToAndLoads() {
     window.open(before);
     // Held twice: once where the tree opens it, once where the load reads it.
     const HeldReading holding(window.main, {QStringLiteral("hung"), QStringLiteral("hung")});
-    window.main.Dir1->setOpenCheck([gate = holding.gate](const std::string& path) {
-        gate->pass(QFileInfo(QString::fromStdString(path)).fileName());
-        return 0;
-    });
+    test::WindowDriver(window.main)
+        .folders()
+        ->setOpenCheck([gate = holding.gate](const std::string& path) {
+            gate->pass(QFileInfo(QString::fromStdString(path)).fileName());
+            return 0;
+        });
     QElapsedTimer choosing;
     choosing.start();
-    QCOMPARE(window.main.Dir1->setPath(test::NativePath(hung)), 0);
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(hung)), 0);
     QVERIFY(choosing.elapsed() < 1000);
-    QCOMPARE(window.main.Dir1->path(), test::NativePath(hung));
-    QTRY_VERIFY(window.main.Label1->isVisible());
+    QCOMPARE(test::WindowDriver(window.main).folders()->path(), test::NativePath(hung));
+    QTRY_VERIFY(test::WindowDriver(window.main).progressCaption()->isVisible());
     QVERIFY(window.main.LoadingRomList());
 
     QTest::keyClick(&window.main, Qt::Key_Escape);
     QVERIFY(!window.main.LoadingRomList());
-    QVERIFY(window.main.Label1->isHidden());
+    QVERIFY(test::WindowDriver(window.main).progressCaption()->isHidden());
     QCOMPARE(window.rows()->rowCount(), 0);
     QCOMPARE(window.main.File1().path(), test::NativePath(before));
     QVERIFY(window.prompter.shown.isEmpty());
@@ -672,9 +683,9 @@ void LoadRomListTest::hungFolderGoneWhenItAnswersSaysSo() {
     Window window;
     window.open(before);
     const HeldReading holding(window.main, {QStringLiteral("hung")});
-    window.main.Dir1->setOpenCheck([](const std::string&) { return 0; });
-    QCOMPARE(window.main.Dir1->setPath(test::NativePath(hung)), 0);
-    QTRY_VERIFY(window.main.Label1->isVisible());
+    test::WindowDriver(window.main).folders()->setOpenCheck([](const std::string&) { return 0; });
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(hung)), 0);
+    QTRY_VERIFY(test::WindowDriver(window.main).progressCaption()->isVisible());
 
     QVERIFY(QDir(hung).removeRecursively());
     holding.gate->open();
@@ -684,7 +695,7 @@ void LoadRomListTest::hungFolderGoneWhenItAnswersSaysSo() {
              QStringLiteral("Error when reading ") + hung +
                  QStringLiteral(" Error code = 2(No such file or directory)"));
     QCOMPARE(window.rows()->rowCount(), 0);
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("1 File(s)"));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("1 File(s)"));
 }
 
 void LoadRomListTest::dialogOnAShownRowDuringALoad() {
@@ -694,11 +705,9 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
     Window window;
     window.main.show();
     const HeldReading holding(window.main, {QStringLiteral("002.smc")});
-    QCOMPARE(window.main.Dir1->setPath(test::NativePath(folder)), 0);
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
     QTRY_COMPARE(window.rows()->rowCount(), 2);
-    auto* details =
-        window.main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    details->setCurrentIndex(details->model()->index(1, 0));
+    test::WindowDriver(window.main).selectRow(1);
 
     QString caption;
     QVERIFY(test::WhileModal(
@@ -711,8 +720,8 @@ void LoadRomListTest::dialogOnAShownRowDuringALoad() {
         }));
     QCOMPARE(caption, QStringLiteral("Properties [001.smc]"));
     QCOMPARE(window.rows()->rowCount(), 3);
-    QCOMPARE(window.main.ListView1->selectedName(), std::string("001.smc"));
-    QCOMPARE(window.main.StatusPanel1->text(), QStringLiteral("3 File(s)"));
+    QCOMPARE(test::WindowDriver(window.main).list()->selectedName(), std::string("001.smc"));
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("3 File(s)"));
 }
 
 QTEST_MAIN(LoadRomListTest)

@@ -40,7 +40,7 @@ QString Read(const QString& file, const char* section, const char* key) {
 
 // 0, or the errno of the write that failed.
 int Write(const char* section, const char* key, const std::string& value, const QString& file) {
-    return cartolux::WriteSetting(section, key, value, cartolux::test::NativePath(file));
+    return cartolux::WriteSetting(cartolux::test::NativePath(file), section, key, value);
 }
 
 unsigned ModeOf(const QString& path) {
@@ -170,8 +170,8 @@ private slots:
         QFETCH(QByteArray, value);
         const QByteArray before("[General]\r\nPath=old\r\n");
         QVERIFY(WriteBytes(file_, before));
-        QCOMPARE(cartolux::WriteSetting(section.toStdString(), key.toStdString(),
-                                        value.toStdString(), cartolux::test::NativePath(file_)),
+        QCOMPARE(cartolux::WriteSetting(cartolux::test::NativePath(file_), section.toStdString(),
+                                        key.toStdString(), value.toStdString()),
                  EINVAL);
         QCOMPARE(ReadBytes(file_), before);
         QCOMPARE(Read(file_, "General", "Path"), QStringLiteral("old"));

@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -50,13 +51,8 @@ struct Window {
     }
 
     void select(const QString& name) {
-        auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-        for (int row = 0; row < details->model()->rowCount(); ++row) {
-            const QModelIndex index = details->model()->index(row, 0);
-            if (index.data().toString() == name)
-                return details->setCurrentIndex(index);
-        }
-        QFAIL("no such row");
+        if (!test::WindowDriver(*main).selectRowNamed(name))
+            QFAIL("no such row");
     }
 
     void trigger(const QString& action) {
@@ -334,7 +330,7 @@ void DetailDialogsTest::romInfoOpensOnTheTabOfItsEntry() {
     Window w(WriteSampleRoms);
     w.select(QStringLiteral("hirom copier.sfc"));
     // Start from the other tab, so the entry has to bring its own to the front.
-    w.main->Form5->SSTab1->setCurrentIndex(1 - tab);
+    test::RomInfoControls(test::WindowDriver(*w.main).romInfo()).SSTab1()->setCurrentIndex(1 - tab);
     int shownTab = -1;
     QStringList texts;
     QVERIFY(w.open(action, QStringLiteral("Form5"), [&](QDialog* dialog) {
@@ -349,30 +345,32 @@ void DetailDialogsTest::romInfoOpensOnTheTabOfItsEntry() {
 
 void DetailDialogsTest::romInfoDialogLayout() {
     Window w(WriteSampleRoms);
-    RomInfoDialog* dialog = w.main->Form5;
+    RomInfoDialog* dialog = test::WindowDriver(*w.main).romInfo();
     QCOMPARE(Twips(dialog, dialog->width()), 5175);
     QCOMPARE(Twips(dialog, dialog->height()), 6015);
-    QCOMPARE(dialog->SSTab1->tabText(0), QStringLiteral("ROM"));
-    QCOMPARE(dialog->SSTab1->tabText(1), QStringLiteral("Header"));
-    QCOMPARE(dialog->Command1->text(), QStringLiteral("OK"));
-    QVERIFY(dialog->Command1->isDefault());
-    QCOMPARE(dialog->Command2->text(), QStringLiteral("&Write"));
-    QCOMPARE(dialog->Command3->text(), QStringLiteral("&Clean Header"));
-    QCOMPARE(dialog->Label8->text(), QStringLiteral("1."));
-    QCOMPARE(dialog->Text1->maxLength(), 21);
-    QCOMPARE(dialog->newRS->count(), 6);
-    QCOMPARE(dialog->newRT->itemText(8), QStringLiteral("ROM/DSP2"));
-    QCOMPARE(dialog->newRM->itemText(0), QStringLiteral("none"));
-    QCOMPARE(dialog->newVideo->itemText(13), QStringLiteral("Korea (PAL)"));
-    QCOMPARE(dialog->Combo1->count(), 155);
-    QCOMPARE(dialog->Combo1->itemText(154), QStringLiteral("Hudson Soft"));
+    QCOMPARE(test::RomInfoControls(dialog).SSTab1()->tabText(0), QStringLiteral("ROM"));
+    QCOMPARE(test::RomInfoControls(dialog).SSTab1()->tabText(1), QStringLiteral("Header"));
+    QCOMPARE(test::RomInfoControls(dialog).Command1()->text(), QStringLiteral("OK"));
+    QVERIFY(test::RomInfoControls(dialog).Command1()->isDefault());
+    QCOMPARE(test::RomInfoControls(dialog).Command2()->text(), QStringLiteral("&Write"));
+    QCOMPARE(test::RomInfoControls(dialog).Command3()->text(), QStringLiteral("&Clean Header"));
+    QCOMPARE(test::RomInfoControls(dialog).Label8()->text(), QStringLiteral("1."));
+    QCOMPARE(test::RomInfoControls(dialog).Text1()->maxLength(), 21);
+    QCOMPARE(test::RomInfoControls(dialog).newRS()->count(), 6);
+    QCOMPARE(test::RomInfoControls(dialog).newRT()->itemText(8), QStringLiteral("ROM/DSP2"));
+    QCOMPARE(test::RomInfoControls(dialog).newRM()->itemText(0), QStringLiteral("none"));
+    QCOMPARE(test::RomInfoControls(dialog).newVideo()->itemText(13), QStringLiteral("Korea (PAL)"));
+    QCOMPARE(test::RomInfoControls(dialog).Combo1()->count(), 155);
+    QCOMPARE(test::RomInfoControls(dialog).Combo1()->itemText(154), QStringLiteral("Hudson Soft"));
     for (QComboBox* list :
-         {dialog->newRS, dialog->newRT, dialog->newRM, dialog->newVideo, dialog->Combo1}) {
+         {test::RomInfoControls(dialog).newRS(), test::RomInfoControls(dialog).newRT(),
+          test::RomInfoControls(dialog).newRM(), test::RomInfoControls(dialog).newVideo(),
+          test::RomInfoControls(dialog).Combo1()}) {
         QVERIFY(!list->isEditable());
         QCOMPARE(Twips(dialog, list->width()), 3015);
         QCOMPARE(Twips(dialog, list->x()), 1320);
     }
-    QVERIFY(dialog->Text3->isReadOnly());
+    QVERIFY(test::RomInfoControls(dialog).Text3()->isReadOnly());
 }
 
 void DetailDialogsTest::versionBoxTakesTwoCharactersFromTheKeyboard() {
@@ -396,7 +394,7 @@ void DetailDialogsTest::versionBoxTakesTwoCharactersFromTheKeyboard() {
 
 void DetailDialogsTest::titleBoxRefusesCharactersOutsideTheCodePage() {
     Window w(WriteSampleRoms);
-    QLineEdit* title = w.main->Form5->Text1;
+    QLineEdit* title = test::RomInfoControls(test::WindowDriver(*w.main).romInfo()).Text1();
     title->clear();
     // Typed as text, since key codes exist only for Latin-1.
     for (const QChar character : QString::fromUtf8("Ré€Ж✓é")) {
@@ -461,7 +459,7 @@ void DetailDialogsTest::okWritesNothing() {
         dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("CHANGED"));
         dialog->findChild<QComboBox*>(QStringLiteral("newRS"))->setCurrentIndex(5);
     }));
-    QVERIFY(!w.main->Form5->isVisible());
+    QVERIFY(!test::WindowDriver(*w.main).romInfo()->isVisible());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
 }

@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,9 +42,7 @@ struct Window {
         main->show();
     }
 
-    QAbstractItemModel* rows() const {
-        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))->model();
-    }
+    QAbstractItemModel* rows() const { return test::WindowDriver(*main).details()->model(); }
 
     QModelIndex indexOf(const QString& name) const {
         for (int row = 0; row < rows()->rowCount(); ++row)
@@ -53,8 +52,7 @@ struct Window {
     }
 
     void select(const QString& name) {
-        main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"))
-            ->setCurrentIndex(indexOf(name));
+        test::WindowDriver(*main).details()->setCurrentIndex(indexOf(name));
     }
 
     void trigger(const QString& action) { main->findChild<QAction*>(action)->trigger(); }

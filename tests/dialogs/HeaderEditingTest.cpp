@@ -9,6 +9,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -42,19 +43,18 @@ struct Editor {
         main->Form1_Load();
         QVERIFY(test::WaitForRomList(*main));
         main->show();
-        auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-        details->setCurrentIndex(details->model()->index(0, 0));
+        test::WindowDriver(*main).selectRow(0);
     }
 
     // Opens Tools > ROM..., runs the steps in the open dialog, then presses OK.
     void edit(const std::function<void(RomInfoDialog*)>& steps) {
         bool shown = false;
         QTimer::singleShot(0, main.get(), [&] {
-            RomInfoDialog* dialog = main->Form5;
+            RomInfoDialog* dialog = test::WindowDriver(*main).romInfo();
             shown = dialog->isVisible();
             steps(dialog);
             QVERIFY(dialog->isVisible()); // neither button closes it
-            dialog->Command1->click();
+            test::RomInfoControls(dialog).Command1()->click();
         });
         main->mnuToolsItem(0);
         QVERIFY(shown);
@@ -97,17 +97,17 @@ void HeaderEditingTest::writeStoresTheControls() {
     QString titleAfter;
     QString dumpAfter;
     e.edit([&](RomInfoDialog* d) {
-        d->Text1->setText(QStringLiteral("abc"));
-        d->newRS->setCurrentIndex(5);
-        d->newRT->setCurrentIndex(8);
-        d->newRM->setCurrentIndex(2);
-        d->newVideo->setCurrentIndex(13);
-        d->Combo1->setCurrentIndex(33);
-        d->Text2->setText(QStringLiteral("99"));
-        const QString dump = d->Text3->text();
-        d->Command2->click();
-        titleAfter = d->Text1->text();
-        QCOMPARE(d->Text3->text(), dump);
+        test::RomInfoControls(d).Text1()->setText(QStringLiteral("abc"));
+        test::RomInfoControls(d).newRS()->setCurrentIndex(5);
+        test::RomInfoControls(d).newRT()->setCurrentIndex(8);
+        test::RomInfoControls(d).newRM()->setCurrentIndex(2);
+        test::RomInfoControls(d).newVideo()->setCurrentIndex(13);
+        test::RomInfoControls(d).Combo1()->setCurrentIndex(33);
+        test::RomInfoControls(d).Text2()->setText(QStringLiteral("99"));
+        const QString dump = test::RomInfoControls(d).Text3()->text();
+        test::RomInfoControls(d).Command2()->click();
+        titleAfter = test::RomInfoControls(d).Text1()->text();
+        QCOMPARE(test::RomInfoControls(d).Text3()->text(), dump);
     });
     QVERIFY(e.prompter.shown.isEmpty());
     QByteArray expected = e.before;
@@ -116,7 +116,7 @@ void HeaderEditingTest::writeStoresTheControls() {
     QCOMPARE(e.now(), expected);
     // The dialog keeps what it showed; the file's row shows what it holds now, without F5.
     QCOMPARE(titleAfter, QStringLiteral("abc"));
-    QCOMPARE(e.main->ListView1->rows()->index(0, 1).data().toString(),
+    QCOMPARE(test::WindowDriver(*e.main).list()->rows()->index(0, 1).data().toString(),
              QStringLiteral("ABC                  "));
 }
 
@@ -138,7 +138,7 @@ void HeaderEditingTest::writeWithoutChangesKeepsTheCodes() {
     QFETCH(RomRecipe, recipe);
     recipe.title = "lower case";
     Editor e(recipe);
-    e.edit([](RomInfoDialog* d) { d->Command2->click(); });
+    e.edit([](RomInfoDialog* d) { test::RomInfoControls(d).Command2()->click(); });
     QVERIFY(e.prompter.shown.isEmpty());
     QByteArray expected = e.before;
     Put(expected, 0x7FC0, QByteArray("LOWER CASE") + QByteArray(11, ' '));
@@ -170,8 +170,9 @@ void HeaderEditingTest::replacedFileIsRefused() {
     e.edit([&](RomInfoDialog* d) {
         QVERIFY(QFile::rename(e.path, moved));
         QVERIFY(viaLink ? QFile::link(other, e.path) : QFile::copy(other, e.path));
-        d->Text1->setText(QStringLiteral("CHANGED"));
-        (clean ? d->Command3 : d->Command2)->click();
+        test::RomInfoControls(d).Text1()->setText(QStringLiteral("CHANGED"));
+        (clean ? test::RomInfoControls(d).Command3() : test::RomInfoControls(d).Command2())
+            ->click();
     });
     QCOMPARE(e.prompter.shown.size(), 1);
     QCOMPARE(e.prompter.shown[0].text,
@@ -200,7 +201,10 @@ void HeaderEditingTest::guessedPlaceIsRefused() {
     test::WriteBytes(e.folder, QStringLiteral("game.smc"), bytes);
     e.before = e.now();
     e.prompter.answers = {MessageAnswer::Ok};
-    e.edit([&](RomInfoDialog* d) { (clean ? d->Command3 : d->Command2)->click(); });
+    e.edit([&](RomInfoDialog* d) {
+        (clean ? test::RomInfoControls(d).Command3() : test::RomInfoControls(d).Command2())
+            ->click();
+    });
     QCOMPARE(e.prompter.shown.size(), 1);
     QCOMPARE(e.prompter.shown[0].text,
              QStringLiteral("File '%1' was not changed: its size says it has no copier header, "
@@ -230,9 +234,9 @@ void HeaderEditingTest::writeRefusalsKeepEveryByte() {
     QFETCH(QString, title);
     Editor e({.title = "GAME"}, static_cast<mode_t>(mode));
     e.edit([&](RomInfoDialog* d) {
-        d->Text1->setText(QStringLiteral("OTHER"));
-        d->Text2->setText(version);
-        d->Command2->click();
+        test::RomInfoControls(d).Text1()->setText(QStringLiteral("OTHER"));
+        test::RomInfoControls(d).Text2()->setText(version);
+        test::RomInfoControls(d).Command2()->click();
     });
     QCOMPARE(e.prompter.shown.size(), 1);
     QCOMPARE(e.prompter.shown[0].text, message.arg(e.path));
@@ -256,9 +260,9 @@ void HeaderEditingTest::cleanAsksFirst() {
     QString dumpBefore;
     QString dumpAfter;
     e.edit([&](RomInfoDialog* d) {
-        dumpBefore = d->Text3->text();
-        d->Command3->click();
-        dumpAfter = d->Text3->text();
+        dumpBefore = test::RomInfoControls(d).Text3()->text();
+        test::RomInfoControls(d).Command3()->click();
+        dumpAfter = test::RomInfoControls(d).Text3()->text();
     });
     QCOMPARE(e.prompter.shown.size(), 1);
     QCOMPARE(e.prompter.shown[0].text,
@@ -283,7 +287,7 @@ void HeaderEditingTest::cleanRefusalsAskNothing() {
     QFETCH(int, mode);
     QFETCH(QString, message);
     Editor e({.copierHeader = copierHeader, .title = "GAME"}, static_cast<mode_t>(mode));
-    e.edit([](RomInfoDialog* d) { d->Command3->click(); });
+    e.edit([](RomInfoDialog* d) { test::RomInfoControls(d).Command3()->click(); });
     QCOMPARE(e.prompter.shown.size(), 1);
     QCOMPARE(e.prompter.shown[0].text, message.arg(e.path));
     QCOMPARE(e.prompter.shown[0].title, QStringLiteral("Warning"));

@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ class ProgressWatch final : public QObject {
 public:
     explicit ProgressWatch(const MainWindow& main)
         : main_(main) {
-        main.Label1->installEventFilter(this);
+        test::WindowDriver(main).progressCaption()->installEventFilter(this);
     }
     QStringList captions;
     int maximum = -1;
@@ -67,11 +68,13 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show) {
-            captions << main_.Label1->text();
-            maximum = main_.ProgressBar1->maximum();
+            captions << test::WindowDriver(main_).progressCaption()->text();
+            maximum = test::WindowDriver(main_).progressBar()->maximum();
             const int width = main_.frameGeometry().width();
-            captionRight = Twips(&main_, width - main_.Label1->geometry().right() - 1);
-            barLeft = Twips(&main_, width - main_.ProgressBar1->x());
+            captionRight =
+                Twips(&main_,
+                      width - test::WindowDriver(main_).progressCaption()->geometry().right() - 1);
+            barLeft = Twips(&main_, width - test::WindowDriver(main_).progressBar()->x());
         }
         return false;
     }
@@ -95,7 +98,7 @@ struct Fixture {
             {.title = "FIRST", .countryCode = 0x03, .licenseeByte = 0x1C, .versionCode = 10});
         main = std::make_unique<MainWindow>(prompter);
         main->show();
-        main->Dir1->setPath(test::NativePath(folder));
+        test::WindowDriver(*main).folders()->setPath(test::NativePath(folder));
         QVERIFY(test::WaitForRomList(*main));
     }
 
@@ -104,11 +107,11 @@ struct Fixture {
     ListingDialog* open(const std::function<void(ListingDialog&)>& whileOpen) {
         ListingDialog* seen = nullptr;
         QTimer::singleShot(0, main.get(), [&] {
-            seen = main->Form7;
+            seen = test::WindowDriver(*main).listing();
             if (seen && seen->isVisible())
                 whileOpen(*seen);
             if (seen && seen->isVisible())
-                seen->Command2->click();
+                test::ListingControls(seen).Command2()->click();
         });
         main->findChild<QAction*>(QStringLiteral("mnuToolsItem3"))->trigger();
         return seen;
@@ -144,11 +147,11 @@ void ListingDialogTest::controlsAsItOpens() {
     bool disabledAgain = false;
     ListingDialog* form7 = f.open([&](ListingDialog& d) {
         wasModal = d.isModal();
-        d.Check9->click();
-        enabledWhileChecked = d.Text1->isEnabled();
-        d.Check9->click();
-        disabledAgain = !d.Text1->isEnabled();
-        d.Command2->click();
+        test::ListingControls(&d).Check9()->click();
+        enabledWhileChecked = test::ListingControls(&d).Text1()->isEnabled();
+        test::ListingControls(&d).Check9()->click();
+        disabledAgain = !test::ListingControls(&d).Text1()->isEnabled();
+        test::ListingControls(&d).Command2()->click();
     });
     QVERIFY(form7);
     QVERIFY(!form7->isVisible());
@@ -159,24 +162,26 @@ void ListingDialogTest::controlsAsItOpens() {
     QVERIFY(Near(Twips(form7, form7->height()), 3045));
     QCOMPARE(form7->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
              QStringLiteral("Select what you want inclued then hit save"));
-    QCOMPARE(form7->Frame1->title(), QStringLiteral("Inclued"));
-    QCOMPARE(form7->Option1->text(), QStringLiteral("All ROM information"));
-    QVERIFY(form7->Option1->isChecked());
-    QCOMPARE(form7->Option2->text(), QStringLiteral("Only Name"));
-    QVERIFY(!form7->Option2->isChecked());
-    QCOMPARE(form7->Check9->text(), QStringLiteral("Comment"));
-    QVERIFY(!form7->Check9->isChecked());
-    QCOMPARE(form7->Text1->toPlainText(), QStringLiteral("Enter your comment here.\n"));
-    QVERIFY(!form7->Text1->isEnabled());
+    QCOMPARE(test::ListingControls(form7).Frame1()->title(), QStringLiteral("Inclued"));
+    QCOMPARE(test::ListingControls(form7).Option1()->text(), QStringLiteral("All ROM information"));
+    QVERIFY(test::ListingControls(form7).Option1()->isChecked());
+    QCOMPARE(test::ListingControls(form7).Option2()->text(), QStringLiteral("Only Name"));
+    QVERIFY(!test::ListingControls(form7).Option2()->isChecked());
+    QCOMPARE(test::ListingControls(form7).Check9()->text(), QStringLiteral("Comment"));
+    QVERIFY(!test::ListingControls(form7).Check9()->isChecked());
+    QCOMPARE(test::ListingControls(form7).Text1()->toPlainText(),
+             QStringLiteral("Enter your comment here.\n"));
+    QVERIFY(!test::ListingControls(form7).Text1()->isEnabled());
     QVERIFY(enabledWhileChecked);
     QVERIFY(disabledAgain);
-    QCOMPARE(form7->Command1->text(), QStringLiteral("&Save"));
-    QVERIFY(form7->Command1->isDefault());
-    QCOMPARE(form7->Command2->text(), QStringLiteral("Cancel"));
+    QCOMPARE(test::ListingControls(form7).Command1()->text(), QStringLiteral("&Save"));
+    QVERIFY(test::ListingControls(form7).Command1()->isDefault());
+    QCOMPARE(test::ListingControls(form7).Command2()->text(), QStringLiteral("Cancel"));
     // Places inside the frame count from the frame.
-    QCOMPARE(form7->Option2->parentWidget(), form7->Frame1);
-    QVERIFY(Near(Twips(form7, form7->Option2->y()), 720));
-    QVERIFY(Near(Twips(form7, form7->Command1->x()), 3960));
+    QCOMPARE(test::ListingControls(form7).Option2()->parentWidget(),
+             test::ListingControls(form7).Frame1());
+    QVERIFY(Near(Twips(form7, test::ListingControls(form7).Option2()->y()), 720));
+    QVERIFY(Near(Twips(form7, test::ListingControls(form7).Command1()->x()), 3960));
     const QRect screen = form7->screen()->geometry();
     QVERIFY(std::abs(form7->x() - (screen.width() - form7->frameGeometry().width()) / 2) <= 4);
     QVERIFY(f.prompter.saveAsked.isEmpty());
@@ -185,18 +190,19 @@ void ListingDialogTest::controlsAsItOpens() {
 void ListingDialogTest::keepsItsChoicesBetweenOpenings() {
     Fixture f;
     ListingDialog* first = f.open([](ListingDialog& d) {
-        d.Option2->click();
-        d.Check9->click();
-        d.Text1->setPlainText(QStringLiteral("kept"));
-        d.Command2->click();
+        test::ListingControls(&d).Option2()->click();
+        test::ListingControls(&d).Check9()->click();
+        test::ListingControls(&d).Text1()->setPlainText(QStringLiteral("kept"));
+        test::ListingControls(&d).Command2()->click();
     });
     bool onlyName = false, commented = false, enabled = false;
     QString comment;
     ListingDialog* second = f.open([&](ListingDialog& d) {
-        onlyName = d.Option2->isChecked() && !d.Option1->isChecked();
-        commented = d.Check9->isChecked();
-        enabled = d.Text1->isEnabled();
-        comment = d.Text1->toPlainText();
+        onlyName = test::ListingControls(&d).Option2()->isChecked() &&
+                   !test::ListingControls(&d).Option1()->isChecked();
+        commented = test::ListingControls(&d).Check9()->isChecked();
+        enabled = test::ListingControls(&d).Text1()->isEnabled();
+        comment = test::ListingControls(&d).Text1()->toPlainText();
     });
     QCOMPARE(second, first);
     QVERIFY(onlyName);
@@ -240,18 +246,18 @@ void ListingDialogTest::savesTheListing() {
     QFETCH(QByteArray, expected);
     Fixture f;
     // The rows follow the folder's file list, however the main list is sorted.
-    f.main->ListView1->sortBy(0, Qt::DescendingOrder);
+    test::WindowDriver(*f.main).list()->sortBy(0, Qt::DescendingOrder);
     ProgressWatch progress(*f.main);
     f.prompter.fileAnswers = {f.out};
 
     ListingDialog* form7 = f.open([&](ListingDialog& d) {
         if (onlyName)
-            d.Option2->click();
+            test::ListingControls(&d).Option2()->click();
         if (withComment)
-            d.Check9->click();
+            test::ListingControls(&d).Check9()->click();
         if (!comment.isEmpty())
-            d.Text1->setPlainText(comment);
-        d.Command1->click();
+            test::ListingControls(&d).Text1()->setPlainText(comment);
+        test::ListingControls(&d).Command1()->click();
     });
     QVERIFY(form7 && !form7->isVisible());
     QCOMPARE(f.prompter.saveAsked.size(), 1);
@@ -264,16 +270,16 @@ void ListingDialogTest::savesTheListing() {
     // Where the designed caption, 4300 twips from the right and 1200 wide, ends.
     QVERIFY(Near(progress.captionRight, 3100));
     QVERIFY(Near(progress.barLeft, 3000));
-    QVERIFY(f.main->Label1->isHidden());
-    QVERIFY(f.main->ProgressBar1->isHidden());
+    QVERIFY(test::WindowDriver(*f.main).progressCaption()->isHidden());
+    QVERIFY(test::WindowDriver(*f.main).progressBar()->isHidden());
 }
 
 void ListingDialogTest::nextSaveStartsFromTheLastName() {
     Fixture f;
     const QString second = f.sandbox.folder(QStringLiteral("out")) + QStringLiteral("/again.txt");
     f.prompter.fileAnswers = {f.out, second};
-    f.open([](ListingDialog& d) { d.Command1->click(); });
-    f.open([](ListingDialog& d) { d.Command1->click(); });
+    f.open([](ListingDialog& d) { test::ListingControls(&d).Command1()->click(); });
+    f.open([](ListingDialog& d) { test::ListingControls(&d).Command1()->click(); });
     QCOMPARE(f.prompter.saveAsked.size(), 2);
     QCOMPARE(f.prompter.saveAsked.at(1).start, f.out);
     QCOMPARE(test::Contents(second), test::Contents(f.out));
@@ -284,7 +290,7 @@ void ListingDialogTest::cancelledSaveDialogWritesNothing() {
     ProgressWatch progress(*f.main);
     bool stayedOpen = false;
     f.open([&](ListingDialog& d) {
-        d.Command1->click(); // the scripted save dialog is cancelled
+        test::ListingControls(&d).Command1()->click(); // the scripted save dialog is cancelled
         stayedOpen = d.isVisible();
     });
     QCOMPARE(f.prompter.saveAsked.size(), 1);
@@ -318,11 +324,13 @@ void ListingDialogTest::savesTheRowsInAnotherFormat() {
     f.prompter.fileAnswers = {f.out};
     bool commentOffered = true;
     f.open([&](ListingDialog& d) {
-        QCOMPARE(d.FormatList->currentText(), QStringLiteral("Text")); // the default
-        d.Check9->click();
-        d.FormatList->setCurrentIndex(index);
-        commentOffered = d.Check9->isEnabled() || d.Text1->isEnabled();
-        d.Command1->click();
+        QCOMPARE(test::ListingControls(&d).FormatList()->currentText(),
+                 QStringLiteral("Text")); // the default
+        test::ListingControls(&d).Check9()->click();
+        test::ListingControls(&d).FormatList()->setCurrentIndex(index);
+        commentOffered = test::ListingControls(&d).Check9()->isEnabled() ||
+                         test::ListingControls(&d).Text1()->isEnabled();
+        test::ListingControls(&d).Command1()->click();
     });
     QVERIFY(!commentOffered);
     QCOMPARE(f.prompter.saveAsked.first().start, start);
@@ -335,8 +343,9 @@ void ListingDialogTest::savesTheRowsInAnotherFormat() {
     // Back to the text listing, the comment is offered again as it was left.
     f.prompter.fileAnswers = {f.out};
     f.open([&](ListingDialog& d) {
-        d.FormatList->setCurrentIndex(0);
-        commentOffered = d.Check9->isEnabled() && d.Text1->isEnabled();
+        test::ListingControls(&d).FormatList()->setCurrentIndex(0);
+        commentOffered = test::ListingControls(&d).Check9()->isEnabled() &&
+                         test::ListingControls(&d).Text1()->isEnabled();
     });
     QVERIFY(commentOffered);
 }
@@ -388,7 +397,7 @@ void ListingDialogTest::failureLeavesTheExistingFile() {
     }
     f.prompter.fileAnswers = {target};
 
-    f.open([](ListingDialog& d) { d.Command1->click(); });
+    f.open([](ListingDialog& d) { test::ListingControls(&d).Command1()->click(); });
     QCOMPARE(f.prompter.shown.size(), 1);
     message.replace(QStringLiteral("{roms}"), f.folder).replace(QStringLiteral("{out}"), target);
     QVERIFY(QFile::setPermissions(f.out, QFile::ReadOwner | QFile::WriteOwner));
@@ -398,8 +407,8 @@ void ListingDialogTest::failureLeavesTheExistingFile() {
     QCOMPARE(test::Contents(f.out), QByteArray("earlier listing"));
     QCOMPARE(QDir(f.sandbox.folder(QStringLiteral("out"))).entryList(QDir::Files),
              QStringList{"list.txt"});
-    QVERIFY(f.main->Label1->isHidden());
-    QVERIFY(f.main->ProgressBar1->isHidden());
+    QVERIFY(test::WindowDriver(*f.main).progressCaption()->isHidden());
+    QVERIFY(test::WindowDriver(*f.main).progressBar()->isHidden());
 }
 
 QTEST_MAIN(ListingDialogTest)

@@ -2,8 +2,8 @@
 // waits, the user's input is held back, and Escape or a shutdown ends it with nothing written.
 #include "dialogs/ListingSaveRun.h"
 
-#include "browser/FolderProgress.h"
 #include "dialogs/ListingDialog.h"
+#include "shell/FolderProgress.h"
 #include "support/HungMount.h"
 
 #include <QCoreApplication>
@@ -35,13 +35,7 @@ struct Window {
     ListingSource source{[this] {
                              return ListingFolder{"/hung/", items, "/hung"};
                          },
-                         &window,
-                         [this](int index, int count, bool now) {
-                             if (now)
-                                 progress.showNow(index, count);
-                             else
-                                 progress.show(index, count);
-                         },
+                         &window, [this](int index, int count) { progress.show(index, count); },
                          [this] {
                              progress.hide();
                          }};

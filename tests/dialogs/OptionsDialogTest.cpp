@@ -12,6 +12,7 @@
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SearchPathFirst.h"
+#include "support/WindowDriver.h"
 #include "widgets/Twips.h"
 
 #include <QGroupBox>
@@ -44,7 +45,7 @@ struct Fixture {
         QVERIFY(test::WaitForRomList(*window));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        dialog = window->Form3;
+        dialog = test::WindowDriver(*window).options();
     }
 
     // Shown without its modal loop, so the test drives it step by step.
@@ -100,22 +101,28 @@ void OptionsDialogTest::ctrlOOpensItCentredAndModal() {
         QVERIFY(std::abs(f.dialog->y() -
                          (screen.height() - f.dialog->frameGeometry().height()) / 2) <= 4);
 
-        QCOMPARE(f.dialog->SSTab1->count(), 1);
-        QCOMPARE(f.dialog->SSTab1->tabText(0), QStringLiteral("General"));
-        auto* programs = f.dialog->SSTab1->widget(0)->findChild<QGroupBox*>();
+        QCOMPARE(test::OptionsControls(f.dialog).SSTab1()->count(), 1);
+        QCOMPARE(test::OptionsControls(f.dialog).SSTab1()->tabText(0), QStringLiteral("General"));
+        auto* programs =
+            test::OptionsControls(f.dialog).SSTab1()->widget(0)->findChild<QGroupBox*>();
         QVERIFY(programs);
         QCOMPARE(programs->title(), QStringLiteral("Programs"));
-        for (QWidget* inFrame : QWidgetList{f.dialog->Text1, f.dialog->Text2, f.dialog->Command3})
+        for (QWidget* inFrame : QWidgetList{test::OptionsControls(f.dialog).Text1(),
+                                            test::OptionsControls(f.dialog).Text2(),
+                                            test::OptionsControls(f.dialog).Command3()})
             QCOMPARE(inFrame->parentWidget(), programs);
-        QCOMPARE(f.dialog->Command4->parentWidget(), f.dialog->SSTab1->widget(0));
+        QCOMPARE(test::OptionsControls(f.dialog).Command4()->parentWidget(),
+                 test::OptionsControls(f.dialog).SSTab1()->widget(0));
         QStringList captions;
-        for (const QPushButton* button :
-             {f.dialog->Command3, f.dialog->Command4, f.dialog->Command2, f.dialog->Command1})
+        for (const QPushButton* button : {test::OptionsControls(f.dialog).Command3(),
+                                          test::OptionsControls(f.dialog).Command4(),
+                                          test::OptionsControls(f.dialog).Command2(),
+                                          test::OptionsControls(f.dialog).Command1()})
             captions << button->text();
         QCOMPARE(captions, (QStringList{"...", "&Font...", "OK", "Cancel"}));
-        QVERIFY(f.dialog->Command2->isDefault());
+        QVERIFY(test::OptionsControls(f.dialog).Command2()->isDefault());
         QCOMPARE(PixelsToTwips(f.dialog->width(), LogicalDpi(f.dialog)), 5175);
-        f.dialog->Command1->click();
+        test::OptionsControls(f.dialog).Command1()->click();
     });
     QTest::keyClick(f.window.get(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(seen);
@@ -142,10 +149,10 @@ void OptionsDialogTest::okRefusesAMissingExecuter() {
     const QByteArray before = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     executer.replace(QStringLiteral("ROMS"), f.roms);
-    f.dialog->Text1->setText(executer);
-    f.dialog->Text2->setText(QStringLiteral("--new"));
+    test::OptionsControls(f.dialog).Text1()->setText(executer);
+    test::OptionsControls(f.dialog).Text2()->setText(QStringLiteral("--new"));
 
-    f.dialog->Command2->click();
+    test::OptionsControls(f.dialog).Command2()->click();
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text, QStringLiteral("File '%1' not found").arg(executer));
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
@@ -157,15 +164,15 @@ void OptionsDialogTest::okRefusesAMissingExecuter() {
 void OptionsDialogTest::enterPressesOk() {
     Fixture f;
     f.showDialog();
-    f.dialog->Text1->setText(QStringLiteral("Zsnes.exe"));
-    QTest::keyClick(f.dialog->Text2, Qt::Key_Return);
+    test::OptionsControls(f.dialog).Text1()->setText(QStringLiteral("Zsnes.exe"));
+    QTest::keyClick(test::OptionsControls(f.dialog).Text2(), Qt::Key_Return);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text, QStringLiteral("File 'Zsnes.exe' not found"));
 
-    f.dialog->Text1->setText(f.existingFile(QStringLiteral("emu")));
-    QTest::keyClick(f.dialog->Text1, Qt::Key_Enter);
+    test::OptionsControls(f.dialog).Text1()->setText(f.existingFile(QStringLiteral("emu")));
+    QTest::keyClick(test::OptionsControls(f.dialog).Text1(), Qt::Key_Enter);
     QVERIFY(f.dialog->isHidden());
-    QCOMPARE(f.setting("Path"), f.dialog->Text1->text());
+    QCOMPARE(f.setting("Path"), test::OptionsControls(f.dialog).Text1()->text());
 }
 
 void OptionsDialogTest::okWritesPathThenCommand_data() {
@@ -187,13 +194,13 @@ void OptionsDialogTest::okWritesPathThenCommand() {
     const test::SearchPathFirst searchPath(QFileInfo(executer).path());
     typed.replace(QStringLiteral("EMU"), QFileInfo(executer).path());
     f.showDialog();
-    f.dialog->Text1->setText(typed);
-    f.dialog->Text2->setText(QStringLiteral("-f \"two words\""));
+    test::OptionsControls(f.dialog).Text1()->setText(typed);
+    test::OptionsControls(f.dialog).Text2()->setText(QStringLiteral("-f \"two words\""));
 
-    f.dialog->Command2->click();
+    test::OptionsControls(f.dialog).Command2()->click();
     QVERIFY(f.prompter.shown.isEmpty());
     QVERIFY(f.dialog->isHidden());
-    QCOMPARE(f.setting("Path"), f.dialog->Text1->text());
+    QCOMPARE(f.setting("Path"), test::OptionsControls(f.dialog).Text1()->text());
     QCOMPARE(f.setting("Command"), QStringLiteral("-f \"two words\""));
     const QByteArray text = test::ReadAll(f.sandbox.settingsFile());
     const qsizetype general = text.indexOf("[General]");
@@ -233,16 +240,16 @@ void OptionsDialogTest::cancelReadsBothFieldsBack() {
         QVERIFY(QFile::remove(f.sandbox.settingsFile()));
     const QByteArray before = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
-    f.dialog->Text1->setText(QStringLiteral("/edited/emu"));
-    f.dialog->Text2->setText(QStringLiteral("--edited"));
+    test::OptionsControls(f.dialog).Text1()->setText(QStringLiteral("/edited/emu"));
+    test::OptionsControls(f.dialog).Text2()->setText(QStringLiteral("--edited"));
 
     if (escape)
-        QTest::keyClick(f.dialog->Text1, Qt::Key_Escape);
+        QTest::keyClick(test::OptionsControls(f.dialog).Text1(), Qt::Key_Escape);
     else
-        f.dialog->Command1->click();
+        test::OptionsControls(f.dialog).Command1()->click();
     QVERIFY(f.dialog->isHidden());
-    QCOMPARE(f.dialog->Text1->text(), path);
-    QCOMPARE(f.dialog->Text2->text(), command);
+    QCOMPARE(test::OptionsControls(f.dialog).Text1()->text(), path);
+    QCOMPARE(test::OptionsControls(f.dialog).Text2()->text(), command);
     QCOMPARE(test::ReadAll(f.sandbox.settingsFile()), before);
     QVERIFY(f.prompter.shown.isEmpty());
 }
@@ -268,31 +275,33 @@ void OptionsDialogTest::valuesKeepTheirBytesThroughOkAndCancel() {
     Fixture f("[General]\nPath=/opt/emu/run\nCommand=" + stored + "\n");
     const QString executer = f.existingFile(QStringLiteral("emu"));
     const QByteArray line = "Command=" + stored + "\n";
-    QCOMPARE(f.dialog->Text2->text(), shown);
+    QCOMPARE(test::OptionsControls(f.dialog).Text2()->text(), shown);
 
     f.showDialog();
-    f.dialog->Text1->setText(executer);
-    f.dialog->Command2->click();
+    test::OptionsControls(f.dialog).Text1()->setText(executer);
+    test::OptionsControls(f.dialog).Command2()->click();
     QVERIFY(f.prompter.shown.isEmpty());
     QVERIFY(test::ReadAll(f.sandbox.settingsFile()).contains("\n" + line));
     QCOMPARE(QByteArray::fromStdString(f.dialog->executerSettings().command), value);
 
     f.showDialog();
-    f.dialog->Command1->click();
-    QCOMPARE(f.dialog->Text2->text(), shown);
+    test::OptionsControls(f.dialog).Command1()->click();
+    QCOMPARE(test::OptionsControls(f.dialog).Text2()->text(), shown);
     QCOMPARE(QByteArray::fromStdString(f.dialog->executerSettings().command), value);
 
     MainWindow next(f.prompter);
     next.Form1_Load();
-    QCOMPARE(next.Form3->Text2->text(), shown);
-    next.Form3->show();
-    next.Form3->Command2->click();
+    QCOMPARE(test::OptionsControls(test::WindowDriver(next).options()).Text2()->text(), shown);
+    test::WindowDriver(next).options()->show();
+    test::OptionsControls(test::WindowDriver(next).options()).Command2()->click();
     QVERIFY(test::ReadAll(f.sandbox.settingsFile()).contains("\n" + line));
 
     // Edited text is the user's own, in UTF-8.
-    next.Form3->show();
-    next.Form3->Text2->setText(shown + QStringLiteral("!"));
-    next.Form3->Command2->click();
+    test::WindowDriver(next).options()->show();
+    test::OptionsControls(test::WindowDriver(next).options())
+        .Text2()
+        ->setText(shown + QStringLiteral("!"));
+    test::OptionsControls(test::WindowDriver(next).options()).Command2()->click();
     QCOMPARE(QByteArray::fromStdString(
                  ReadSetting(test::NativePath(f.sandbox.settingsFile()), "General", "Command")),
              (shown + QStringLiteral("!")).toUtf8());
@@ -303,13 +312,13 @@ void OptionsDialogTest::browseSetsTheExecuterOnlyWhenChosen() {
     f.showDialog();
     f.prompter.fileAnswers = {std::nullopt, QStringLiteral("/usr/games/emu"), std::nullopt};
 
-    f.dialog->Command3->click(); // cancelled before anything was chosen
-    QCOMPARE(f.dialog->Text1->text(), QStringLiteral("/opt/emu/run"));
-    f.dialog->Command3->click();
-    QCOMPARE(f.dialog->Text1->text(), QStringLiteral("/usr/games/emu"));
-    f.dialog->Text1->setText(QStringLiteral("typed"));
-    f.dialog->Command3->click(); // cancelled: what was typed stays
-    QCOMPARE(f.dialog->Text1->text(), QStringLiteral("typed"));
+    test::OptionsControls(f.dialog).Command3()->click(); // cancelled before anything was chosen
+    QCOMPARE(test::OptionsControls(f.dialog).Text1()->text(), QStringLiteral("/opt/emu/run"));
+    test::OptionsControls(f.dialog).Command3()->click();
+    QCOMPARE(test::OptionsControls(f.dialog).Text1()->text(), QStringLiteral("/usr/games/emu"));
+    test::OptionsControls(f.dialog).Text1()->setText(QStringLiteral("typed"));
+    test::OptionsControls(f.dialog).Command3()->click(); // cancelled: what was typed stays
+    QCOMPARE(test::OptionsControls(f.dialog).Text1()->text(), QStringLiteral("typed"));
 
     // Each dialog starts from the last file chosen.
     QStringList starts;
@@ -321,16 +330,16 @@ void OptionsDialogTest::browseSetsTheExecuterOnlyWhenChosen() {
 
 void OptionsDialogTest::fontFaceReachesTheListAndOutlivesCancel() {
     Fixture f;
-    RomListView* list = f.window->ListView1;
+    RomListView* list = test::WindowDriver(*f.window).list();
     const QFont initial = list->font();
     const QByteArray settings = test::ReadAll(f.sandbox.settingsFile());
     f.showDialog();
     f.prompter.fontAnswers = {std::nullopt, QStringLiteral("Chosen Face")};
 
-    f.dialog->Command4->click(); // cancelled
+    test::OptionsControls(f.dialog).Command4()->click(); // cancelled
     QCOMPARE(list->font().family(), initial.family());
-    f.dialog->Command4->click();
-    f.dialog->Command1->click();
+    test::OptionsControls(f.dialog).Command4()->click();
+    test::OptionsControls(f.dialog).Command1()->click();
 
     QCOMPARE(f.prompter.fontAsked.size(), 2);
     QCOMPARE(f.prompter.fontAsked[0].start, initial.family());
@@ -347,7 +356,7 @@ void OptionsDialogTest::fontFaceReachesTheListAndOutlivesCancel() {
     MainWindow next(f.prompter);
     next.Form1_Load();
     QVERIFY(test::WaitForRomList(next));
-    QCOMPARE(next.ListView1->font().family(), initial.family());
+    QCOMPARE(test::WindowDriver(next).list()->font().family(), initial.family());
 }
 
 QTEST_MAIN(OptionsDialogTest)

@@ -14,6 +14,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/DumpCheck.h"
@@ -136,12 +137,12 @@ void VerifyInWindowTest::romInfoFixesTheChecksum() {
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
-    QVERIFY(dialog.FixChecksum->isEnabled());
+    QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
-    dialog.FixChecksum->click();
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QVERIFY(prompter.shown.isEmpty());
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
-    QVERIFY(!dialog.FixChecksum->isEnabled());
+    QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
     const QByteArray after = test::ReadAll(folder.file("a bad.sfc"));
     int changed = 0;
     for (qsizetype i = 0; i < after.size(); ++i)
@@ -156,15 +157,15 @@ void VerifyInWindowTest::romInfoOffersTheFixAfterWrite() {
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc")));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
-    QVERIFY(!dialog.FixChecksum->isEnabled());
+    QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
-    dialog.Text1->setText(QStringLiteral("ANOTHER TITLE"));
-    dialog.Command2->click();
+    test::RomInfoControls(&dialog).Text1()->setText(QStringLiteral("ANOTHER TITLE"));
+    test::RomInfoControls(&dialog).Command2()->click();
     QVERIFY2(prompter.shown.isEmpty(),
              prompter.shown.isEmpty() ? "" : qPrintable(prompter.shown[0].text));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
-    QVERIFY(dialog.FixChecksum->isEnabled());
-    dialog.FixChecksum->click();
+    QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
 }
 
@@ -174,7 +175,7 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
     QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c interleaved.sfc")));
-    dialog.FixChecksum->click();
+    test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
     QVERIFY(prompter.shown[0].text.contains(folder.file("c interleaved.sfc")));
@@ -193,7 +194,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
     main.show();
-    RomListView* list = main.ListView1;
+    RomListView* list = test::WindowDriver(main).list();
     RomListModel* rows = list->rows();
     QCOMPARE(rows->rowCount(), 4);
     // The eight columns stay the default.
@@ -201,10 +202,11 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
         QVERIFY(!list->columnShown(column));
 
     main.mnuToolsItem(ToolsMenu::VerifyFolder);
-    QVERIFY(main.VerifyForm && !main.VerifyForm->isVisible());
-    QCOMPARE(main.VerifyForm->Progress->value(), 4);
+    QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
+    QCOMPARE(test::VerifyControls(test::WindowDriver(main).verify()).Progress()->value(), 4);
     // The count and the last file while it runs, and a summary at the end.
-    const auto* caption = main.VerifyForm->findChild<QLabel*>(QStringLiteral("Caption"));
+    const auto* caption =
+        test::WindowDriver(main).verify()->findChild<QLabel*>(QStringLiteral("Caption"));
     QVERIFY2(caption->text().startsWith(QStringLiteral("Verifying ROMs... 4 of 4: ")),
              qPrintable(caption->text()));
     QCOMPARE(prompter.shown.size(), 1);
@@ -256,7 +258,7 @@ void VerifyInWindowTest::cancelEndsTheRun() {
     bool cancelled = false;
     QTimer::singleShot(0, &dialog, [&] {
         cancelled = dialog.isVisible();
-        dialog.Cancel->click();
+        test::VerifyControls(&dialog).Cancel()->click();
     });
     const std::vector<VerifyOutcome> outcomes = dialog.run(paths);
     QVERIFY(cancelled);
@@ -283,7 +285,7 @@ void VerifyInWindowTest::cancelGivesUpAHungRun() {
     bool shown = false;
     QTimer::singleShot(50, &dialog, [&] {
         shown = dialog.isVisible();
-        dialog.Cancel->click();
+        test::VerifyControls(&dialog).Cancel()->click();
     });
     QElapsedTimer running;
     running.start();
@@ -328,13 +330,12 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
     MainWindow main(prompter);
     main.Form1_Load();
     QVERIFY(test::WaitForRomList(main));
-    auto* details = main.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    details->setCurrentIndex(details->model()->index(1, 0));
+    test::WindowDriver(main).selectRow(1);
     const auto gameShown = [&main] {
         QString game;
         QTimer::singleShot(0, &main, [&] {
-            game = Text(main.Form4, "DatGame");
-            main.Form4->Command1->click();
+            game = Text(test::WindowDriver(main).properties(), "DatGame");
+            test::PropertiesControls(test::WindowDriver(main).properties()).Command1()->click();
         });
         main.ShowProperties();
         return game;
@@ -376,13 +377,15 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
 
     // A stored DAT that went away says why in its row.
     QVERIFY(QFile::remove(second));
+    QString problem;
     QTimer::singleShot(0, &main, [&] {
         auto* dialog = main.findChild<QDialog*>(QStringLiteral("DatFilesDialog"));
         auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("DatList"));
-        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("cannot read it"));
+        problem = list->topLevelItem(0)->text(4);
         dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
     });
     main.mnuToolsItem(ToolsMenu::DatFiles);
+    QCOMPARE(problem, QStringLiteral("No such file or directory"));
 }
 
 void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst_data() {

@@ -1,6 +1,7 @@
 // Taking a copier header off and putting one on, into new files only.
 #include "edit/CopierHeaderTools.h"
 
+#include "support/Files.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -14,15 +15,7 @@ Q_DECLARE_METATYPE(cartolux::CopierToolResult::Kind)
 
 namespace {
 
-// Every name in the folder, hidden ones included, so a temporary file left behind shows.
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-std::string Path(const QString& folder, const QString& name) {
-    return QDir(folder).filePath(name).toStdString();
-}
+using test::PathIn;
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -165,7 +158,7 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     file.close();
 
     const CopierToolResult added =
-        AddCopierHeader(Path(in.path(), "game.sfc"), Path(out.path(), "game.smc"));
+        AddCopierHeader(PathIn(in.path(), "game.sfc"), PathIn(out.path(), "game.smc"));
     QCOMPARE(added.kind, Kind::Written);
     QCOMPARE(QString::fromStdString(added.output), out.filePath("game.smc"));
     const QByteArray withHeader = test::ReadAll(out.filePath("game.smc"));
@@ -173,13 +166,13 @@ void CopierHeaderToolsTest::addThenStripGivesTheInputBack() {
     QCOMPARE(withHeader.mid(512), image);
 
     const CopierToolResult stripped =
-        StripCopierHeader(added.output, Path(back.path(), "game.sfc"));
+        StripCopierHeader(added.output, PathIn(back.path(), "game.sfc"));
     QCOMPARE(stripped.kind, Kind::Written);
     QCOMPARE(test::ReadAll(back.filePath("game.sfc")), image);
     // The inputs are as they were.
     QCOMPARE(test::ReadAll(in.filePath("game.sfc")), image);
     QCOMPARE(test::ReadAll(out.filePath("game.smc")), withHeader);
-    QCOMPARE(Entries(in.path()), QStringList{"game.sfc"});
+    QCOMPARE(test::AllEntries(in.path()), QStringList{"game.sfc"});
 }
 
 void CopierHeaderToolsTest::refusalsWriteNothing_data() {
@@ -239,17 +232,17 @@ void CopierHeaderToolsTest::refusalsWriteNothing() {
     QFile huge(dir.filePath("huge.smc"));
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(600) << 20)); // sparse
     huge.close();
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::AllEntries(dir.path());
     const QByteArray takenSfc = test::ReadAll(dir.filePath("taken.sfc"));
     const QByteArray takenSmc = test::ReadAll(dir.filePath("taken.smc"));
 
-    const std::string path = Path(dir.path(), input);
+    const std::string path = PathIn(dir.path(), input);
     const CopierToolResult result =
         strip ? StripCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "sfc"))
               : AddCopierHeader(path, CopierToolOutputPath(path, std::nullopt, "smc"));
     QVERIFY(result.kind != Kind::Written);
     QVERIFY2(QString::fromStdString(result.message).contains(message), result.message.c_str());
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::AllEntries(dir.path()), before);
     QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), takenSfc);
     QCOMPARE(test::ReadAll(dir.filePath("taken.smc")), takenSmc);
 }
@@ -263,11 +256,11 @@ void CopierHeaderToolsTest::stripSaysNsrtDataGoesWithTheHeader() {
     test::WriteBytes(dir.path(), "nsrt.smc", bytes);
 
     const CopierToolResult plain =
-        StripCopierHeader(Path(dir.path(), "plain.smc"), Path(dir.path(), "plain.sfc"));
+        StripCopierHeader(PathIn(dir.path(), "plain.smc"), PathIn(dir.path(), "plain.sfc"));
     QCOMPARE(plain.kind, Kind::Written);
     QCOMPARE(QString::fromStdString(plain.note), QString());
     const CopierToolResult withNsrt =
-        StripCopierHeader(Path(dir.path(), "nsrt.smc"), Path(dir.path(), "nsrt.sfc"));
+        StripCopierHeader(PathIn(dir.path(), "nsrt.smc"), PathIn(dir.path(), "nsrt.sfc"));
     QCOMPARE(withNsrt.kind, Kind::Written);
     QCOMPARE(QString::fromStdString(withNsrt.note),
              QStringLiteral("the NSRT data at 0x1E8 of its copier header went with the header"));
@@ -277,20 +270,20 @@ void CopierHeaderToolsTest::stripSaysNsrtDataGoesWithTheHeader() {
 void CopierHeaderToolsTest::aFailureLeavesNothingBehind() {
     QTemporaryDir dir;
     test::WriteRom(dir.path(), "game.smc", {.copierHeader = true});
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::AllEntries(dir.path());
     const CopierToolResult result =
-        StripCopierHeader(Path(dir.path(), "game.smc"), Path(dir.filePath("gone"), "game.sfc"));
+        StripCopierHeader(PathIn(dir.path(), "game.smc"), PathIn(dir.filePath("gone"), "game.sfc"));
     QCOMPARE(result.kind, Kind::Failed);
     QVERIFY2(QString::fromStdString(result.message).startsWith("Error when writing"),
              result.message.c_str());
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::AllEntries(dir.path()), before);
 }
 
 void CopierHeaderToolsTest::realStripGivesTheHeaderlessDump() {
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
     QTemporaryDir out;
-    const CopierToolResult result =
-        StripCopierHeader(Path(folder, "bsnesdemo_v1.smc"), Path(out.path(), "bsnesdemo_v1.sfc"));
+    const CopierToolResult result = StripCopierHeader(PathIn(folder, "bsnesdemo_v1.smc"),
+                                                      PathIn(out.path(), "bsnesdemo_v1.sfc"));
     QCOMPARE(result.kind, Kind::Written);
     QCOMPARE(test::ReadAll(out.filePath("bsnesdemo_v1.sfc")),
              test::ReadAll(QDir(folder).filePath("bsnesdemo_v1.sfc")));

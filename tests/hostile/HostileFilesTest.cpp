@@ -19,6 +19,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "views/PropertiesFacts.h"
 
 #include <QAction>
@@ -172,13 +173,8 @@ struct Window {
     }
 
     void select() {
-        auto* details = main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-        for (int row = 0; row < details->model()->rowCount(); ++row) {
-            const QModelIndex index = details->model()->index(row, 0);
-            if (index.data().toString() == name)
-                return details->setCurrentIndex(index);
-        }
-        QFAIL("the good ROM is not listed");
+        if (!test::WindowDriver(*main).selectRowNamed(name))
+            QFAIL("the good ROM is not listed");
     }
 
     void makeHostile(Hostile kind) {
@@ -231,15 +227,16 @@ struct Window {
     void saveListing() {
         prompter.fileAnswers = {out};
         QTimer::singleShot(0, main.get(), [this] {
-            QVERIFY(main->Form7 && main->Form7->isVisible());
-            main->Form7->Command1->click();
+            QVERIFY(test::WindowDriver(*main).listing() &&
+                    test::WindowDriver(*main).listing()->isVisible());
+            test::ListingControls(test::WindowDriver(*main).listing()).Command1()->click();
         });
         main->findChild<QAction*>(QStringLiteral("mnuToolsItem3"))->trigger();
     }
 
     QStringList listedNames() const {
         QStringList names;
-        const RomListModel* rows = main->ListView1->rows();
+        const RomListModel* rows = test::WindowDriver(*main).list()->rows();
         for (int row = 0; row < rows->rowCount(); ++row)
             names << rows->index(row, 0).data().toString();
         return names;
@@ -300,10 +297,10 @@ Seen Perform(Window& w, Hostile kind, Action act) {
         if (act != Action::CleanAsked)
             w.makeHostile(kind);
         if (act == Action::Write) {
-            form5->Text1->setText(kNewTitle);
-            form5->Command2->click();
+            test::RomInfoControls(form5).Text1()->setText(kNewTitle);
+            test::RomInfoControls(form5).Command2()->click();
         } else {
-            form5->Command3->click();
+            test::RomInfoControls(form5).Command3()->click();
         }
     };
     if (act == Action::CleanAsked)
@@ -540,7 +537,7 @@ void HostileFilesTest::endsClearlyAndChangesNothing() {
               "is no file here that cannot be read even by root");
 
     Window w(name);
-    const QString countBefore = w.main->StatusPanel1->text();
+    const QString countBefore = test::WindowDriver(*w.main).fileCount()->text();
     const Seen seen = Perform(w, kind, act);
     if (QTest::currentTestFailed())
         return;
@@ -556,14 +553,15 @@ void HostileFilesTest::endsClearlyAndChangesNothing() {
         if (expected == Outcome::Message) {
             // Stopped at the entry, the status from the load before.
             QCOMPARE(w.listedNames(), (QStringList{kFirst, name}));
-            QCOMPARE(w.main->StatusPanel1->text(), countBefore);
+            QCOMPARE(test::WindowDriver(*w.main).fileCount()->text(), countBefore);
         } else {
             const QStringList names = expected == Outcome::Done ? allThree : good;
             QCOMPARE(w.listedNames(), names);
-            QCOMPARE(w.main->StatusPanel1->text(), QStringLiteral("%1 File(s)").arg(names.size()));
+            QCOMPARE(test::WindowDriver(*w.main).fileCount()->text(),
+                     QStringLiteral("%1 File(s)").arg(names.size()));
         }
-        QVERIFY(w.main->Label1->isHidden());
-        QVERIFY(w.main->ProgressBar1->isHidden());
+        QVERIFY(test::WindowDriver(*w.main).progressCaption()->isHidden());
+        QVERIFY(test::WindowDriver(*w.main).progressBar()->isHidden());
         break;
     case Action::Properties:
         QCOMPARE(seen.dialogShown, expected == Outcome::Done);

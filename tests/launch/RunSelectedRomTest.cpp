@@ -4,14 +4,19 @@
 #include "browser/RomListView.h"
 #include "common/Settings.h"
 #include "dialogs/OptionsDialog.h"
+#include "patch/BpsCreator.h"
+#include "patch/IpsPatch.h"
+#include "patch/UpsPatch.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuItems.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SearchPathFirst.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QDir>
@@ -83,27 +88,23 @@ struct Fixture {
     void openRoms(const QString& folderName, const QString& romName) {
         roms = sandbox.folder(folderName);
         test::WriteRom(roms, romName, {});
-        QCOMPARE(window->Dir1->setPath(test::NativePath(roms)), 0);
+        QCOMPARE(test::WindowDriver(*window).folders()->setPath(test::NativePath(roms)), 0);
         QVERIFY(test::WaitForRomList(*window));
         select();
     }
-    void select() const {
-        QTreeView* details = window->ListView1->findChild<QTreeView*>("ListView1Details");
-        details->setCurrentIndex(details->model()->index(0, 0));
-    }
-    void unselect() const {
-        window->ListView1->findChild<QTreeView*>("ListView1Details")->clearSelection();
-    }
+    void select() const { test::WindowDriver(*window).selectRow(0); }
+    void unselect() const { test::WindowDriver(*window).details()->clearSelection(); }
     void setExecuter(const QString& path, const QString& parameters) const {
-        window->Form3->Text1->setText(path);
-        window->Form3->Text2->setText(parameters);
+        test::OptionsControls(test::WindowDriver(*window).options()).Text1()->setText(path);
+        test::OptionsControls(test::WindowDriver(*window).options()).Text2()->setText(parameters);
     }
     QString romPath(const QString& romName) const { return roms + QLatin1Char('/') + romName; }
 
     void clickRun() const {
         auto* run = window->findChild<QAction*>(QStringLiteral("Toolbar1_run"));
         QVERIFY(run);
-        QTest::mouseClick(window->Toolbar1->widgetForAction(run), Qt::LeftButton);
+        QTest::mouseClick(test::WindowDriver(*window).toolbar()->widgetForAction(run),
+                          Qt::LeftButton);
     }
 
     // After runs that must start nothing, a run that starts: it must be the only one recorded.
@@ -132,6 +133,9 @@ private slots:
     void startsNothingAndSaysWhy();
     void twoClicksStartTwoExecuters();
     void bytesReachTheExecuterAsTheyAre();
+    void runsAPatchedCopy_data();
+    void runsAPatchedCopy();
+    void aPatchThatDoesNotApplyStartsNothing();
 };
 
 void RunSelectedRomTest::passesEachWordAsItIs_data() {
@@ -299,13 +303,13 @@ void RunSelectedRomTest::bytesReachTheExecuterAsTheyAre() {
     const std::string folder = test::NativePath(QFileInfo(f.start).path()) + "/r\xE9";
     QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
     test::WriteRomAt(folder + "/gam\xE9 \xFF.smc", {});
-    QCOMPARE(f.window->Dir1->setPath(folder), 0);
+    QCOMPARE(test::WindowDriver(*f.window).folders()->setPath(folder), 0);
     QVERIFY(test::WaitForRomList(*f.window));
     // Shown in a readable form, each stray byte as its Windows-1252 character.
-    QCOMPARE(f.window->ListView1->rows()->index(0, 0).data().toString(),
+    QCOMPARE(test::WindowDriver(*f.window).list()->rows()->index(0, 0).data().toString(),
              QString::fromUtf8("gam\xC3\xA9 \xC3\xBF.smc"));
     f.select();
-    f.window->Form3->setExecuterSettings(
+    test::WindowDriver(*f.window).options()->setExecuterSettings(
         {test::NativePath(f.executer), "--title=Caf\xE9 '\xE0 b'"});
 
     f.clickRun();
@@ -314,6 +318,69 @@ void RunSelectedRomTest::bytesReachTheExecuterAsTheyAre() {
              (QList<QByteArray>{QFile::encodeName(f.executer), "--title=Caf\xE9", "\xE0 b",
                                 QByteArray::fromStdString(folder + "/gam\xE9 \xFF.smc")}));
     QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void RunSelectedRomTest::runsAPatchedCopy_data() {
+    QTest::addColumn<QString>("patchName");
+    QTest::newRow("BPS") << "game.bps";
+    QTest::newRow("IPS") << "game.ips";
+    QTest::newRow("UPS in capitals") << "game.UPS";
+}
+
+// With NAME.bps beside NAME.smc the executer gets a patched copy in a private temporary folder,
+// which goes once the executer has ended; the row shows the patch.
+void RunSelectedRomTest::runsAPatchedCopy() {
+    QFETCH(QString, patchName);
+    Fixture f;
+    const QString temporary = f.sandbox.folder(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const QString copied = f.sandbox.folder(QStringLiteral("copied")) + QStringLiteral("/rom");
+    qputenv("CARTOLUX_EXECUTER_COPY", QFile::encodeName(copied));
+    const QByteArray rom = test::ReadAll(f.romPath(QStringLiteral("game.smc")));
+    QByteArray target = rom;
+    target.replace(0x300, 6, "PATCHD");
+    const ByteView from(reinterpret_cast<const std::uint8_t*>(rom.data()), std::size_t(rom.size()));
+    const ByteView to(reinterpret_cast<const std::uint8_t*>(target.data()),
+                      std::size_t(target.size()));
+    std::string problem;
+    const PatchBytes patch = patchName.endsWith(QLatin1String(".ips")) ? *MakeIps(from, to, problem)
+                             : patchName.endsWith(QLatin1String(".UPS")) ? MakeUps(from, to)
+                                                                         : MakeBps(from, to);
+    test::WriteBytes(f.roms, patchName, patch);
+    f.window->mnuViewItem(ViewMenu::Refresh);
+    QVERIFY(test::WaitForRomList(*f.window));
+    const QModelIndex row = test::WindowDriver(*f.window).list()->rows()->index(0, 0);
+    QVERIFY(row.data(Qt::ToolTipRole).toString().contains(patchName));
+    f.select();
+
+    f.clickRun();
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    qunsetenv("CARTOLUX_EXECUTER_COPY");
+    const QString given = Runs(f.records).first().arguments.last();
+    QCOMPARE(QFileInfo(given).fileName(), QStringLiteral("game.smc"));
+    QCOMPARE(QFileInfo(QFileInfo(given).path()).path(), temporary);
+    QCOMPARE(test::ReadAll(copied), target);
+    QCOMPARE(test::ReadAll(f.romPath(QStringLiteral("game.smc"))), rom);
+    QVERIFY(f.prompter.shown.isEmpty());
+    // Gone with the executer, folder and all.
+    QTRY_VERIFY(QDir(temporary).isEmpty());
+    qunsetenv("TMPDIR");
+}
+
+void RunSelectedRomTest::aPatchThatDoesNotApplyStartsNothing() {
+    Fixture f;
+    const QString temporary = f.sandbox.folder(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const PatchBytes other = MakeBps(PatchBytes(100, 1), PatchBytes(100, 2));
+    test::WriteBytes(f.roms, QStringLiteral("game.bps"), other);
+    f.clickRun();
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QVERIFY(f.prompter.shown.first().text.contains(QStringLiteral("not the source of")));
+    QVERIFY(f.prompter.shown.first().text.contains(f.romPath(QStringLiteral("game.bps"))));
+    QTest::qWait(200);
+    QVERIFY(Runs(f.records).isEmpty());
+    QVERIFY(QDir(temporary).isEmpty());
+    qunsetenv("TMPDIR");
 }
 
 QTEST_MAIN(RunSelectedRomTest)

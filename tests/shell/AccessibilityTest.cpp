@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -80,20 +81,21 @@ private slots:
     void mainWindowControlsHaveNames() {
         Window w;
         QStringList buttons;
-        for (QAction* action : w.main->Toolbar1->actions())
+        for (QAction* action : test::WindowDriver(*w.main).toolbar()->actions())
             if (!action->isSeparator())
-                buttons << NameOf(w.main->Toolbar1->widgetForAction(action));
+                buttons << NameOf(test::WindowDriver(*w.main).toolbar()->widgetForAction(action));
         QCOMPARE(buttons, (QStringList{"Run", "Properties", "Tools", "Large Icons", "Small Icons",
                                        "List", "Details"}));
         // So are the buttons the toolkit adds: the toolbar's overflow and the size grip.
         QCOMPARE(NameOf(w.main->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))),
                  QStringLiteral("More toolbar buttons"));
         QCOMPARE(NameOf(w.main->findChild<QSizeGrip*>()), QStringLiteral("Resize the window"));
-        QCOMPARE(HeardAs(w.main->Drive1), QStringLiteral("Drive:"));
-        QCOMPARE(NameOf(w.main->Dir1), QStringLiteral("Folders"));
+        QCOMPARE(HeardAs(test::WindowDriver(*w.main).drives()), QStringLiteral("Drive:"));
+        QCOMPARE(NameOf(test::WindowDriver(*w.main).folders()), QStringLiteral("Folders"));
         for (const char* view : {"ListView1Details", "ListView1Icons"})
-            QCOMPARE(NameOf(w.main->ListView1->findChild<QAbstractItemView*>(view)),
-                     QStringLiteral("ROMs"));
+            QCOMPARE(
+                NameOf(test::WindowDriver(*w.main).list()->findChild<QAbstractItemView*>(view)),
+                QStringLiteral("ROMs"));
     }
 
     // The four view buttons are one group of radio buttons, the one of the view shown on.
@@ -133,7 +135,8 @@ private slots:
     void folderTreeTellsOfItsOneColumn() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("indexFromLogical")));
         Window w;
-        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w.main->Dir1);
+        QAccessibleInterface* tree =
+            QAccessible::queryAccessibleInterface(test::WindowDriver(*w.main).folders());
         QVERIFY(tree && tree->tableInterface());
         QCOMPARE(tree->tableInterface()->columnCount(), 1);
         QVERIFY(tree->childCount() > 0);
@@ -149,10 +152,10 @@ private slots:
         QTest::addColumn<DialogMaker>("make");
         QTest::addColumn<QStringList>("names"); // of the fields, in the order they were made
         QTest::newRow("Options") << DialogMaker([](MainWindow& main, Prompter&) {
-            return static_cast<QDialog*>(main.Form3);
+            return static_cast<QDialog*>(test::WindowDriver(main).options());
         }) << QStringList{"ROM executer:", "Parameters:"};
         QTest::newRow("ROM info") << DialogMaker([](MainWindow& main, Prompter&) {
-            return static_cast<QDialog*>(main.Form5);
+            return static_cast<QDialog*>(test::WindowDriver(main).romInfo());
         }) << QStringList{"Name:",  "Size:",    "Type:",    "SRAM:",
                           "Video:", "License:", "Version:", "Header:"};
         QTest::newRow("Properties") << DialogMaker([](MainWindow& main, Prompter&) {
@@ -160,7 +163,7 @@ private slots:
         }) << QStringList{"File name", "Title"};
         QTest::newRow("Generate file listing") << DialogMaker([](MainWindow& main, Prompter& p) {
             return static_cast<QDialog*>(
-                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int) {},
                                    [] {
                                    }},
                                   p));

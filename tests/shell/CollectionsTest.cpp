@@ -10,6 +10,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -61,9 +62,7 @@ struct Collection {
     }
 
     QByteArray now(const QString& name) const { return test::ReadAll(folder + "/" + name); }
-    QTreeView* details() const {
-        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    }
+    QTreeView* details() const { return test::WindowDriver(*main).details(); }
     void tools(int item) const {
         main->findChild<QAction*>(QStringLiteral("mnuToolsItem") + QString::number(item))
             ->trigger();
@@ -100,19 +99,20 @@ void CollectionsTest::theListTakesManyRows() {
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     c.details()->selectionModel()->setCurrentIndex(third, QItemSelectionModel::Select |
                                                               QItemSelectionModel::Rows);
-    QCOMPARE(c.main->ListView1->selectedItems().size(), std::size_t{2});
-    QCOMPARE(c.main->ListView1->selectedItem()->winName, std::string("c good.sfc"));
-    c.main->ListView1->selectAll();
-    QCOMPARE(c.main->ListView1->selectedItems().size(), std::size_t{4});
+    QCOMPARE(test::WindowDriver(*c.main).list()->selectedItems().size(), std::size_t{2});
+    QCOMPARE(test::WindowDriver(*c.main).list()->selectedItem()->winName,
+             std::string("c good.sfc"));
+    test::WindowDriver(*c.main).list()->selectAll();
+    QCOMPARE(test::WindowDriver(*c.main).list()->selectedItems().size(), std::size_t{4});
 }
 
 // One question naming how many, one summary; the rows show the new checksum state at once, and
 // undo gives every changed file back byte for byte.
 void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     Collection c;
-    c.main->ListView1->selectAll();
+    test::WindowDriver(*c.main).list()->selectAll();
     c.tools(ToolsMenu::VerifySelected);
-    const RomListModel* rows = c.main->ListView1->rows();
+    const RomListModel* rows = test::WindowDriver(*c.main).list()->rows();
     QVERIFY(rows->row(0).verify && (*rows->row(0).verify)[0].rfind("bad", 0) == 0);
     QCOMPARE(c.prompter.shown.size(), 1); // the verification's summary
 
@@ -142,7 +142,7 @@ void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
 
 void CollectionsTest::cancelFixesNothing() {
     Collection c;
-    c.main->ListView1->selectAll();
+    test::WindowDriver(*c.main).list()->selectAll();
     c.prompter.answers = {MessageAnswer::Cancel};
     c.tools(ToolsMenu::FixChecksum);
     QCOMPARE(c.prompter.shown.size(), 1);
@@ -179,9 +179,9 @@ void CollectionsTest::filterNarrowsTheRows() {
     QFETCH(QStringList, rows);
     QFETCH(QString, count);
     Collection c;
-    c.main->ListView1->selectAll();
+    test::WindowDriver(*c.main).list()->selectAll();
     c.tools(ToolsMenu::VerifySelected);
-    const QString files = c.main->StatusPanel1->text();
+    const QString files = test::WindowDriver(*c.main).fileCount()->text();
     auto* field = c.main->findChild<QLineEdit*>(QStringLiteral("Filter"));
     QVERIFY(field);
     QCOMPARE(field->accessibleName(), QStringLiteral("Filter"));
@@ -189,7 +189,7 @@ void CollectionsTest::filterNarrowsTheRows() {
     QTest::keyClicks(field, text);
     QCOMPARE(c.shown(), rows);
     QCOMPARE(c.main->findChild<QLabel*>(QStringLiteral("FilterCount"))->text(), count);
-    QCOMPARE(c.main->StatusPanel1->text(), files);
+    QCOMPARE(test::WindowDriver(*c.main).fileCount()->text(), files);
 }
 
 QTEST_MAIN(CollectionsTest)

@@ -11,6 +11,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "widgets/ToolkitTranslations.h"
 
 #include <QApplication>
@@ -46,9 +47,7 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         QVERIFY(test::WaitForRomList(*main));
     }
-    QTreeView* details() const {
-        return main->ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
-    }
+    QTreeView* details() const { return test::WindowDriver(*main).details(); }
     // Drags the URLs over the window and lets them go; true when the window took them.
     bool drop(const QList<QUrl>& urls) const {
         QMimeData data;
@@ -83,8 +82,10 @@ private slots:
         test::WriteFile(emulator, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.ran\"\n");
         QVERIFY(QFile::setPermissions(emulator,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        w.main->Form3->Text1->setText(emulator);
-        w.main->Form3->Text2->setText(QStringLiteral("-f"));
+        test::OptionsControls(test::WindowDriver(*w.main).options()).Text1()->setText(emulator);
+        test::OptionsControls(test::WindowDriver(*w.main).options())
+            .Text2()
+            ->setText(QStringLiteral("-f"));
 
         QTreeView* details = w.details();
         const QModelIndex row = details->model()->index(0, 0);
@@ -117,11 +118,11 @@ private slots:
         auto* style = new OneClickStyle;
         style->setParent(details);
         details->setStyle(style);
-        QSignalSpy runs(w.main->ListView1, &RomListView::rowActivated);
+        QSignalSpy runs(test::WindowDriver(*w.main).list(), &RomListView::rowActivated);
         const QModelIndex row = details->model()->index(0, 0);
         QTest::mouseClick(details->viewport(), Qt::LeftButton, {},
                           details->visualRect(row).center());
-        QCOMPARE(w.main->ListView1->selectedName(), std::string("game.smc"));
+        QCOMPARE(test::WindowDriver(*w.main).list()->selectedName(), std::string("game.smc"));
         QCOMPARE(runs.count(), 0);
     }
 
@@ -140,8 +141,9 @@ private slots:
         test::WriteRom(other, QStringLiteral("b.sfc"), {});
         QVERIFY(w.drop({QUrl::fromLocalFile(other)}));
         QVERIFY(test::WaitForRomList(*w.main));
-        QCOMPARE(w.main->Dir1->path(), QFile::encodeName(other).toStdString());
-        QCOMPARE(w.main->ListView1->rows()->rowCount(), 2);
+        QCOMPARE(test::WindowDriver(*w.main).folders()->path(),
+                 QFile::encodeName(other).toStdString());
+        QCOMPARE(test::WindowDriver(*w.main).list()->rows()->rowCount(), 2);
     }
 
     // A file manager percent-encodes a name's bytes; those that are not UTF-8 must reach the
@@ -154,8 +156,8 @@ private slots:
         const QByteArray url = "file://" + QByteArray::fromStdString(other).toPercentEncoding("/");
         QVERIFY(w.drop({QUrl::fromEncoded(url)}));
         QVERIFY(test::WaitForRomList(*w.main));
-        QCOMPARE(w.main->Dir1->path(), other);
-        QCOMPARE(w.main->ListView1->rows()->rowCount(), 1);
+        QCOMPARE(test::WindowDriver(*w.main).folders()->path(), other);
+        QCOMPARE(test::WindowDriver(*w.main).list()->rows()->rowCount(), 1);
     }
 
     void dropOfNoSingleFolderIsRefused_data() {
@@ -172,7 +174,8 @@ private slots:
         for (const QString& path : dropped)
             urls << QUrl::fromLocalFile(w.sandbox.home() + QStringLiteral("/../") + path);
         QVERIFY(!w.drop(urls));
-        QCOMPARE(w.main->Dir1->path(), QFile::encodeName(w.roms).toStdString());
+        QCOMPARE(test::WindowDriver(*w.main).folders()->path(),
+                 QFile::encodeName(w.roms).toStdString());
         QVERIFY(w.prompter.shown.isEmpty());
     }
 

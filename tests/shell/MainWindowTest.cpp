@@ -11,6 +11,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -48,8 +49,8 @@ QAction* Item(const MainWindow& window, const QString& name) {
 }
 
 void ClickToolbar(const MainWindow& window, const QString& key) {
-    QWidget* button =
-        window.Toolbar1->widgetForAction(Item(window, QStringLiteral("Toolbar1_") + key));
+    QWidget* button = test::WindowDriver(window).toolbar()->widgetForAction(
+        Item(window, QStringLiteral("Toolbar1_") + key));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -73,7 +74,7 @@ QStringList PressedViewButtons(const MainWindow& window) {
 }
 
 QTreeView* Details(const MainWindow& window) {
-    return window.ListView1->findChild<QTreeView*>(QStringLiteral("ListView1Details"));
+    return test::WindowDriver(window).details();
 }
 
 // The column as the list shows it, top to bottom.
@@ -154,18 +155,20 @@ void MainWindowTest::controlsStartAtTheirDesignPlaces() {
         return std::abs(a.x() - b.x()) <= 15 && std::abs(a.y() - b.y()) <= 15 &&
                std::abs(a.width() - b.width()) <= 15 && std::abs(a.height() - b.height()) <= 15;
     };
-    QVERIFY(near(place(w.Toolbar1), QRect(0, 0, 3135, 390)));
-    QVERIFY(near(place(w.Drive1), QRect(20, 480, 2415, 315)));
-    QCOMPARE(Twips(w.Dir1, w.Dir1->x()), 15);
+    QVERIFY(near(place(test::WindowDriver(w).toolbar()), QRect(0, 0, 3135, 390)));
+    QVERIFY(near(place(test::WindowDriver(w).drives()), QRect(20, 480, 2415, 315)));
+    QCOMPARE(Twips(test::WindowDriver(w).folders(), test::WindowDriver(w).folders()->x()), 15);
     const QStatusBar* status = w.statusBar();
     QVERIFY(std::abs(Twips(status, status->height()) - 270) <= 15);
     QCOMPARE(status->geometry().bottom(), w.rect().bottom());
     // Its panels show whole inside it.
     QVERIFY(status->rect().contains(
-        QRect(w.StatusPanel1->mapTo(status, QPoint(0, 0)), QSize(1, w.StatusPanel1->height()))));
-    QVERIFY(std::abs(Twips(w.ListView1, w.ListView1->x()) - 2520) <= 15);
-    QVERIFY(w.Label1->isHidden());
-    QVERIFY(w.ProgressBar1->isHidden());
+        QRect(test::WindowDriver(w).fileCount()->mapTo(status, QPoint(0, 0)),
+              QSize(1, test::WindowDriver(w).fileCount()->height()))));
+    QVERIFY(std::abs(Twips(test::WindowDriver(w).list(), test::WindowDriver(w).list()->x()) -
+                     2520) <= 15);
+    QVERIFY(test::WindowDriver(w).progressCaption()->isHidden());
+    QVERIFY(test::WindowDriver(w).progressBar()->isHidden());
     QCOMPARE(w.windowTitle(), QStringLiteral("Cartolux"));
 }
 
@@ -176,9 +179,13 @@ void MainWindowTest::resizeLaysTheListAndTreeOut() {
     QTRY_COMPARE(w.size(), QSize(900, 640));
     const int width = Twips(&w, w.frameGeometry().width());
     const int height = Twips(&w, w.frameGeometry().height());
-    QVERIFY(std::abs(Twips(w.ListView1, w.ListView1->height()) - (height - 1450)) <= 15);
-    QVERIFY(std::abs(Twips(w.ListView1, w.ListView1->width()) - (width - 2655)) <= 15);
-    QVERIFY(std::abs(Twips(w.Dir1, w.Dir1->height()) - (height - 1800)) <= 15);
+    QVERIFY(std::abs(Twips(test::WindowDriver(w).list(), test::WindowDriver(w).list()->height()) -
+                     (height - 1450)) <= 15);
+    QVERIFY(std::abs(Twips(test::WindowDriver(w).list(), test::WindowDriver(w).list()->width()) -
+                     (width - 2655)) <= 15);
+    QVERIFY(
+        std::abs(Twips(test::WindowDriver(w).folders(), test::WindowDriver(w).folders()->height()) -
+                 (height - 1800)) <= 15);
 }
 
 void MainWindowTest::restoringAMinimisedWindowLaysOutAgain() {
@@ -189,8 +196,9 @@ void MainWindowTest::restoringAMinimisedWindowLaysOutAgain() {
     w.resize(1000, 700);
     w.showNormal();
     QTRY_VERIFY(!w.isMinimized());
-    QTRY_VERIFY(std::abs(Twips(w.ListView1, w.ListView1->height()) -
-                         (Twips(&w, w.frameGeometry().height()) - 1450)) <= 15);
+    QTRY_VERIFY(
+        std::abs(Twips(test::WindowDriver(w).list(), test::WindowDriver(w).list()->height()) -
+                 (Twips(&w, w.frameGeometry().height()) - 1450)) <= 15);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -206,6 +214,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                          "Save without copier header...",
                                          "Save with copier header...",
                                          "Extract...",
+                                         "Apply patch...",
                                          "-",
                                          "&Close|Ctrl+Q"};
     QTest::newRow("View") << "mnuView"
@@ -227,9 +236,12 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "&Generate file listing...",
                                           "&Verify folder...",
                                           "Verify &selected...",
+                                          "Collection &report...",
+                                          "Re&name to DAT names...",
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change",
+                                          "Create patch...",
                                           "-",
                                           "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
@@ -259,18 +271,20 @@ void MainWindowTest::menusHoldTheirItems() {
 void MainWindowTest::toolbarHoldsItsButtons() {
     Fixture f;
     QStringList items;
-    for (const QAction* action : f.window->Toolbar1->actions())
+    for (const QAction* action : test::WindowDriver(*f.window).toolbar()->actions())
         items << (action->isSeparator()
                       ? QStringLiteral("|")
                       : action->data().toString() + QLatin1Char(':') + action->toolTip());
     QCOMPARE(items,
              (QStringList{"|", "run:Run", "|", "prop:Properties", "|", "tools:Tools", "|",
                           "large:Large Icons", "small:Small Icons", "list:List", "det:Details"}));
-    for (const QAction* action : f.window->Toolbar1->actions()) {
+    for (const QAction* action : test::WindowDriver(*f.window).toolbar()->actions()) {
         QVERIFY(action->text().isEmpty());
         QVERIFY(action->isSeparator() || !action->icon().isNull());
-        QVERIFY2(action->isSeparator() ||
-                     f.window->Toolbar1->widgetForAction(const_cast<QAction*>(action))->isVisible(),
+        QVERIFY2(action->isSeparator() || test::WindowDriver(*f.window)
+                                              .toolbar()
+                                              ->widgetForAction(const_cast<QAction*>(action))
+                                              ->isVisible(),
                  qPrintable(action->data().toString() + " does not fit the toolbar"));
     }
     QCOMPARE(PressedViewButtons(*f.window), QStringList{"det"});
@@ -292,7 +306,7 @@ void MainWindowTest::viewModeFromTheMenu() {
     for (const int index : choices)
         Item(*f.window, QStringLiteral("mnuViewItem%1").arg(index))->trigger();
     const int mode = choices.last();
-    QCOMPARE(static_cast<int>(f.window->ListView1->mode()), mode);
+    QCOMPARE(static_cast<int>(test::WindowDriver(*f.window).list()->mode()), mode);
     QCOMPARE(PressedViewButtons(*f.window), QStringList{kViewKeys.at(mode)});
     QCOMPARE(CheckedViewItems(*f.window), QStringList{QString::number(mode)});
 }
@@ -311,10 +325,11 @@ void MainWindowTest::viewModeFromTheToolbar() {
     for (const QString& key : clicks)
         ClickToolbar(*f.window, key);
     const int mode = static_cast<int>(kViewKeys.indexOf(clicks.last()));
-    QCOMPARE(static_cast<int>(f.window->ListView1->mode()), mode);
+    QCOMPARE(static_cast<int>(test::WindowDriver(*f.window).list()->mode()), mode);
     QCOMPARE(PressedViewButtons(*f.window), QStringList{clicks.last()});
     QCOMPARE(CheckedViewItems(*f.window), QStringList{QString::number(mode)});
-    auto* icons = f.window->ListView1->findChild<QListView*>(QStringLiteral("ListView1Icons"));
+    auto* icons = test::WindowDriver(*f.window).list()->findChild<QListView*>(
+        QStringLiteral("ListView1Icons"));
     QCOMPARE(icons->isVisible(), mode != RomListView::Details);
     QCOMPARE(Details(*f.window)->isVisible(), mode == RomListView::Details);
 }
@@ -324,14 +339,15 @@ void MainWindowTest::selectionAndContentsSurviveAModeChange() {
     MainWindow& w = *f.window;
     ClickHeader(w, 1);
     Details(w)->setCurrentIndex(Details(w)->model()->index(2, 0));
-    QCOMPARE(w.ListView1->selectedName(), std::string("rom3.smc"));
+    QCOMPARE(test::WindowDriver(w).list()->selectedName(), std::string("rom3.smc"));
     ClickToolbar(w, QStringLiteral("large"));
-    auto* icons = w.ListView1->findChild<QListView*>(QStringLiteral("ListView1Icons"));
+    auto* icons =
+        test::WindowDriver(w).list()->findChild<QListView*>(QStringLiteral("ListView1Icons"));
     QCOMPARE(icons->currentIndex().data().toString(), QStringLiteral("rom3.smc"));
     QCOMPARE(icons->model()->index(0, 0).data().toString(), QStringLiteral("rom2.smc"));
     icons->setCurrentIndex(icons->model()->index(1, 0));
     Item(w, QStringLiteral("mnuViewItem3"))->trigger();
-    QCOMPARE(w.ListView1->selectedName(), std::string("rom1.smc"));
+    QCOMPARE(test::WindowDriver(w).list()->selectedName(), std::string("rom1.smc"));
 }
 
 void MainWindowTest::columnClicksFlipOneSortOrder() {
@@ -341,14 +357,14 @@ void MainWindowTest::columnClicksFlipOneSortOrder() {
 
     ClickHeader(w, 2); // "Size", sorted as text
     QCOMPARE(ShownColumn(w, 2), (QStringList{"16 Mbit", "2 Mbit", "4 Mbit"}));
-    QCOMPARE(w.ListView1->sortKey(), 2);
+    QCOMPARE(test::WindowDriver(w).list()->sortKey(), 2);
     ClickHeader(w, 2);
     QCOMPARE(ShownColumn(w, 2), (QStringList{"4 Mbit", "2 Mbit", "16 Mbit"}));
     ClickHeader(w, 1); // "Name": the order flips again, whatever the column
     QCOMPARE(ShownColumn(w, 1), (QStringList{"ALPHA", "BRAVO", "CHARLIE"}));
     ClickHeader(w, 0);
     QCOMPARE(ShownColumn(w, 0), (QStringList{"rom3.smc", "rom2.smc", "rom1.smc"}));
-    QVERIFY(w.ListView1->sorted());
+    QVERIFY(test::WindowDriver(w).list()->sorted());
 
     // Sorting stays on through a reload.
     Item(w, QStringLiteral("mnuViewItem5"))->trigger();
@@ -358,13 +374,13 @@ void MainWindowTest::columnClicksFlipOneSortOrder() {
 
 void MainWindowTest::refreshListsAnAddedFile() {
     Fixture f;
-    QCOMPARE(f.window->ListView1->rows()->rowCount(), 3);
+    QCOMPARE(test::WindowDriver(*f.window).list()->rows()->rowCount(), 3);
     test::WriteRom(f.folder, QStringLiteral("added later.sfc"), {});
     QFile::remove(f.folder + QStringLiteral("/rom1.smc"));
     QTest::keyClick(f.window.get(), Qt::Key_F5);
     QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), (QStringList{"added later.sfc", "rom2.smc", "rom3.smc"}));
-    QCOMPARE(f.window->StatusPanel1->text(), QStringLiteral("3 File(s)"));
+    QCOMPARE(test::WindowDriver(*f.window).fileCount()->text(), QStringLiteral("3 File(s)"));
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -372,7 +388,7 @@ void MainWindowTest::folderChangeLoadsTheFolder() {
     Fixture f;
     const QString other = f.sandbox.folder(QStringLiteral("other roms"));
     test::WriteRom(other, QStringLiteral("only.swc"), {});
-    QCOMPARE(f.window->Dir1->setPath(test::NativePath(other)), 0);
+    QCOMPARE(test::WindowDriver(*f.window).folders()->setPath(test::NativePath(other)), 0);
     QVERIFY(test::WaitForRomList(*f.window));
     QCOMPARE(ShownColumn(*f.window, 0), QStringList{"only.swc"});
     QCOMPARE(QString::fromStdString(f.window->RomFolder()), other + QLatin1Char('/'));
@@ -383,21 +399,22 @@ void MainWindowTest::failingDriveChangeChangesNothing() {
     MainWindow& w = *f.window;
     const QString gone = f.sandbox.folder(QStringLiteral("unplugged"));
     QVERIFY(QDir(gone).removeRecursively());
-    w.Drive1->setDrives({{f.folder, QStringLiteral("roms")}, {gone, QStringLiteral("unplugged")}});
+    test::WindowDriver(w).drives()->setDrives(
+        {{f.folder, QStringLiteral("roms")}, {gone, QStringLiteral("unplugged")}});
 
-    w.Drive1->setCurrentIndex(1);
+    test::WindowDriver(w).drives()->setCurrentIndex(1);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("Error"));
     QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
-    QCOMPARE(w.Drive1->drive(), gone);
-    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
-    QCOMPARE(w.ListView1->rows()->rowCount(), 3);
+    QCOMPARE(test::WindowDriver(w).drives()->drive(), gone);
+    QCOMPARE(test::WindowDriver(w).folders()->path(), test::NativePath(f.folder));
+    QCOMPARE(test::WindowDriver(w).list()->rows()->rowCount(), 3);
 
     // A ready drive points the tree at its root.
-    w.Drive1->setCurrentIndex(0);
-    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
+    test::WindowDriver(w).drives()->setCurrentIndex(0);
+    QCOMPARE(test::WindowDriver(w).folders()->path(), test::NativePath(f.folder));
     QCOMPARE(f.prompter.shown.size(), 1);
 }
 
@@ -426,18 +443,19 @@ void MainWindowTest::folderThatCannotBeOpenedIsRefused() {
     Fixture f;
     MainWindow& w = *f.window;
     const QString vanishing = f.sandbox.folder(QStringLiteral("roms/vanishing"));
-    const QModelIndex index = w.Dir1->indexOf(test::NativePath(vanishing));
+    const QModelIndex index = test::WindowDriver(w).folders()->indexOf(test::NativePath(vanishing));
     QVERIFY(index.isValid());
-    w.Dir1->expand(index.parent());
-    QTRY_VERIFY(!w.Dir1->visualRect(index).isEmpty());
+    test::WindowDriver(w).folders()->expand(index.parent());
+    QTRY_VERIFY(!test::WindowDriver(w).folders()->visualRect(index).isEmpty());
     QVERIFY(QDir(vanishing).removeRecursively());
 
-    QTest::mouseClick(w.Dir1->viewport(), Qt::LeftButton, {}, w.Dir1->visualRect(index).center());
+    QTest::mouseClick(test::WindowDriver(w).folders()->viewport(), Qt::LeftButton, {},
+                      test::WindowDriver(w).folders()->visualRect(index).center());
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown.first().text,
              QStringLiteral(" Error code = 2(No such file or directory)"));
-    QCOMPARE(w.Dir1->path(), test::NativePath(f.folder));
-    QCOMPARE(w.ListView1->rows()->rowCount(), 3);
+    QCOMPARE(test::WindowDriver(w).folders()->path(), test::NativePath(f.folder));
+    QCOMPARE(test::WindowDriver(w).list()->rows()->rowCount(), 3);
 }
 
 void MainWindowTest::aboutBoxShowsAndHides() {

@@ -106,8 +106,8 @@ void ShutdownSignalsTest::endsAtAnyMomentAndStoresTheFolder() {
         PutBadRom(stored);
     if (at == Moment::StartUpBoxOnTheWay)
         PutBadRom(sandbox.home());
-    QCOMPARE(WriteSetting("General", "Rom", test::NativePath(stored),
-                          test::NativePath(sandbox.settingsFile())),
+    QCOMPARE(WriteSetting(test::NativePath(sandbox.settingsFile()), "General", "Rom",
+                          test::NativePath(stored)),
              0);
     sandbox.enter(sandbox.folder(QStringLiteral("elsewhere")));
 

@@ -20,6 +20,7 @@
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 #include "widgets/QtText.h"
 
 #include <QComboBox>
@@ -121,19 +122,24 @@ void StartUpTest::firstStartWritesTheDefaults() {
     QCOMPARE(Setting(sandbox.settingsFile(), "Path"), QStringLiteral("Zsnes.exe"));
     QCOMPARE(Setting(sandbox.settingsFile(), "Command"), QStringLiteral("-a -e"));
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), start);
-    QCOMPARE(window.Dir1->path(), test::NativePath(start));
-    QCOMPARE(window.Form3->Text1->text(), QStringLiteral("Zsnes.exe"));
-    QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
-    QCOMPARE(window.ListView1->rows()->rowCount(), 2);
+    QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(start));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text1()->text(),
+             QStringLiteral("Zsnes.exe"));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text2()->text(),
+             QStringLiteral("-a -e"));
+    QCOMPARE(test::WindowDriver(window).list()->rows()->rowCount(), 2);
     QVERIFY(prompter.shown.isEmpty());
-    QVERIFY(window.Form3->isHidden());
+    QVERIFY(test::WindowDriver(window).options()->isHidden());
 
     // The header editor's licensee list is filled once, in position order.
-    QVERIFY(window.Form5->isHidden());
-    QCOMPARE(window.Form5->Combo1->count(), 155);
-    QCOMPARE(window.Form5->Combo1->itemText(0), QStringLiteral("No License"));
-    QCOMPARE(window.Form5->Combo1->itemText(40), QStringLiteral("System "));
-    QCOMPARE(window.Form5->Combo1->itemText(154), QStringLiteral("Hudson Soft"));
+    QVERIFY(test::WindowDriver(window).romInfo()->isHidden());
+    QCOMPARE(test::RomInfoControls(test::WindowDriver(window).romInfo()).Combo1()->count(), 155);
+    QCOMPARE(test::RomInfoControls(test::WindowDriver(window).romInfo()).Combo1()->itemText(0),
+             QStringLiteral("No License"));
+    QCOMPARE(test::RomInfoControls(test::WindowDriver(window).romInfo()).Combo1()->itemText(40),
+             QStringLiteral("System "));
+    QCOMPARE(test::RomInfoControls(test::WindowDriver(window).romInfo()).Combo1()->itemText(154),
+             QStringLiteral("Hudson Soft"));
 }
 
 void StartUpTest::secondStartRestoresTheSettings() {
@@ -147,14 +153,16 @@ void StartUpTest::secondStartRestoresTheSettings() {
         test::ScriptedPrompter prompter;
         MainWindow first(prompter);
         first.Form1_Load();
-        first.Form3->Text1->setText(QStringLiteral("/usr/games/emu"));
+        test::OptionsControls(test::WindowDriver(first).options())
+            .Text1()
+            ->setText(QStringLiteral("/usr/games/emu"));
         QCOMPARE(
-            WriteSetting("General", "Path", "/usr/games/emu", sandbox.settingsFile().toStdString()),
+            WriteSetting(sandbox.settingsFile().toStdString(), "General", "Path", "/usr/games/emu"),
             0);
-        QCOMPARE(WriteSetting("General", "Command", "--fullscreen  ",
-                              sandbox.settingsFile().toStdString()),
+        QCOMPARE(WriteSetting(sandbox.settingsFile().toStdString(), "General", "Command",
+                              "--fullscreen  "),
                  0);
-        QCOMPARE(first.Dir1->setPath(test::NativePath(stored)), 0);
+        QCOMPARE(test::WindowDriver(first).folders()->setPath(test::NativePath(stored)), 0);
         first.close();
     }
 
@@ -162,11 +170,13 @@ void StartUpTest::secondStartRestoresTheSettings() {
     MainWindow second(prompter);
     second.Form1_Load();
     QVERIFY(test::WaitForRomList(second));
-    QCOMPARE(second.Dir1->path(), test::NativePath(stored));
-    QCOMPARE(second.Form3->Text1->text(), QStringLiteral("/usr/games/emu"));
+    QCOMPARE(test::WindowDriver(second).folders()->path(), test::NativePath(stored));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(second).options()).Text1()->text(),
+             QStringLiteral("/usr/games/emu"));
     // Trailing blanks come back as they were written.
-    QCOMPARE(second.Form3->Text2->text(), QStringLiteral("--fullscreen  "));
-    QCOMPARE(second.ListView1->rows()->rowCount(), 3);
+    QCOMPARE(test::OptionsControls(test::WindowDriver(second).options()).Text2()->text(),
+             QStringLiteral("--fullscreen  "));
+    QCOMPARE(test::WindowDriver(second).list()->rows()->rowCount(), 3);
     QCOMPARE(QString::fromStdString(second.RomFolder()), stored + QLatin1Char('/'));
 }
 
@@ -182,13 +192,13 @@ void StartUpTest::restoringTheFolderLoadsItOnce() {
 
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
-    QSignalSpy loads(window.ListView1->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy loads(test::WindowDriver(window).list()->rows(), &QAbstractItemModel::modelReset);
     QSignalSpy finished(&window, &MainWindow::loadFinished);
     window.Form1_Load();
     QVERIFY(test::WaitForRomList(window));
     QCOMPARE(loads.count(), 1);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(window.ListView1->rows()->rowCount(), 1);
+    QCOMPARE(test::WindowDriver(window).list()->rows()->rowCount(), 1);
 }
 
 // A stored folder on a hung mount: the window comes up at it all the same with its load
@@ -209,15 +219,16 @@ void StartUpTest::storedFolderOnAHungMountStillStarts() {
         wait(folder);
         return StartFolderFor(folder, home);
     });
-    window.Dir1->setOpenCheck([wait](const std::string& path) {
+    test::WindowDriver(window).folders()->setOpenCheck([wait](const std::string& path) {
         wait(path);
         return FolderOpenError(path);
     });
-    window.Dir1->folders().setSubfolderReading([wait](const std::string& path) {
-        wait(path);
-        return Subfolders(path);
-    });
-    window.Dir1->folders().setFolderTest([wait](const std::string& path) {
+    test::WindowDriver(window).folders()->folders().setSubfolderReading(
+        [wait](const std::string& path) {
+            wait(path);
+            return Subfolders(path);
+        });
+    test::WindowDriver(window).folders()->folders().setFolderTest([wait](const std::string& path) {
         wait(path);
         return true;
     });
@@ -230,8 +241,8 @@ void StartUpTest::storedFolderOnAHungMountStillStarts() {
     starting.start();
     window.Form1_Load();
     QVERIFY(starting.elapsed() < 10000);
-    QCOMPARE(window.Dir1->path(), test::NativePath(stored));
-    QTRY_VERIFY(window.Label1->isVisible());
+    QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(stored));
+    QTRY_VERIFY(test::WindowDriver(window).progressCaption()->isVisible());
     QVERIFY(window.LoadingRomList());
 
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -248,8 +259,10 @@ void StartUpTest::missingKeyEmptiesItsField() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
-    QCOMPARE(window.Form3->Text1->text(), QStringLiteral("/opt/emu/run"));
-    QCOMPARE(window.Form3->Text2->text(), QString());
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text1()->text(),
+             QStringLiteral("/opt/emu/run"));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text2()->text(),
+             QString());
 }
 
 void StartUpTest::goneFolderOpensItsNearestParent_data() {
@@ -276,7 +289,7 @@ void StartUpTest::goneFolderOpensItsNearestParent() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
-    QCOMPARE(window.Dir1->path(), test::NativePath(base + expected));
+    QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(base + expected));
     QVERIFY(prompter.shown.isEmpty());
 }
 
@@ -305,8 +318,8 @@ void StartUpTest::garbledSettingsFileStillStarts() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
-    QCOMPARE(window.Form3->Text1->text(), path);
-    QCOMPARE(window.Dir1->path(), test::NativePath(sandbox.home()));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text1()->text(), path);
+    QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(sandbox.home()));
     QVERIFY(prompter.shown.isEmpty());
 }
 
@@ -343,10 +356,12 @@ void StartUpTest::unreadableSettingsFileStartsWithTheDefaults() {
         MainWindow window(prompter);
         window.Form1_Load();
         QVERIFY(test::WaitForRomList(window));
-        QCOMPARE(window.Form3->Text1->text(), QStringLiteral("Zsnes.exe"));
-        QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-a -e"));
-        QCOMPARE(window.Dir1->path(), test::NativePath(start));
-        QCOMPARE(window.ListView1->rows()->rowCount(), 1);
+        QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text1()->text(),
+                 QStringLiteral("Zsnes.exe"));
+        QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text2()->text(),
+                 QStringLiteral("-a -e"));
+        QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(start));
+        QCOMPARE(test::WindowDriver(window).list()->rows()->rowCount(), 1);
         window.close();
     }
     const QByteArray said = standardError.text();
@@ -374,9 +389,11 @@ void StartUpTest::byteOrderMarkedSettingsRestore() {
     test::ScriptedPrompter prompter;
     MainWindow window(prompter);
     window.Form1_Load();
-    QCOMPARE(window.Form3->Text1->text(), QStringLiteral("/opt/emu"));
-    QCOMPARE(window.Form3->Text2->text(), QStringLiteral("-x"));
-    QCOMPARE(window.Dir1->path(), test::NativePath(stored));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text1()->text(),
+             QStringLiteral("/opt/emu"));
+    QCOMPARE(test::OptionsControls(test::WindowDriver(window).options()).Text2()->text(),
+             QStringLiteral("-x"));
+    QCOMPARE(test::WindowDriver(window).folders()->path(), test::NativePath(stored));
     window.close();
     QCOMPARE(test::ReadAll(sandbox.settingsFile()),
              "\xEF\xBB\xBF[General]\r\nPath=/opt/emu\r\nCommand=-x\r\nRom=" + stored.toUtf8() +
@@ -408,10 +425,10 @@ void StartUpTest::folderNamesKeepTheirBytes() {
         test::ScriptedPrompter prompter;
         MainWindow first(prompter);
         first.Form1_Load();
-        QCOMPARE(first.Dir1->setPath(folder), 0);
+        QCOMPARE(test::WindowDriver(first).folders()->setPath(folder), 0);
         QVERIFY(test::WaitForRomList(first));
         QCOMPARE(first.RomFolder(), folder + "/");
-        QCOMPARE(first.ListView1->rows()->rowCount(), 2);
+        QCOMPARE(test::WindowDriver(first).list()->rows()->rowCount(), 2);
         first.close();
     }
     QCOMPARE(ReadSetting(test::NativePath(sandbox.settingsFile()), "General", "Rom"), folder);
@@ -420,9 +437,9 @@ void StartUpTest::folderNamesKeepTheirBytes() {
     MainWindow second(prompter);
     second.Form1_Load();
     QVERIFY(test::WaitForRomList(second));
-    QCOMPARE(second.Dir1->path(), folder);
-    QCOMPARE(second.ListView1->rows()->rowCount(), 2);
-    QCOMPARE(second.ListView1->rows()->index(0, 0).data().toString(),
+    QCOMPARE(test::WindowDriver(second).folders()->path(), folder);
+    QCOMPARE(test::WindowDriver(second).list()->rows()->rowCount(), 2);
+    QCOMPARE(test::WindowDriver(second).list()->rows()->index(0, 0).data().toString(),
              QStringLiteral("mine too.smc"));
     QVERIFY(prompter.shown.isEmpty());
 }
@@ -442,7 +459,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     MainWindow window(prompter);
     window.Form1_Load();
     window.show();
-    QCOMPARE(window.Dir1->setPath(test::NativePath(visited)), 0);
+    QCOMPARE(test::WindowDriver(window).folders()->setPath(test::NativePath(visited)), 0);
 
     if (trigger == 0)
         window.close();
@@ -453,7 +470,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
 
     // Whatever fires after the first trigger writes nothing more.
-    QCOMPARE(window.Dir1->setPath(test::NativePath(sandbox.home())), 0);
+    QCOMPARE(test::WindowDriver(window).folders()->setPath(test::NativePath(sandbox.home())), 0);
     window.Form1_Terminate();
     window.close();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);

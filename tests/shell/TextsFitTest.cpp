@@ -1,6 +1,5 @@
 // Every caption of every window fits its control in the toolkit's font, every control lies
 // inside its window, and each window fits a screen of 1280 x 800.
-#include "browser/FolderProgress.h"
 #include "browser/RomListView.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -8,11 +7,13 @@
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "shell/AboutBox.h"
+#include "shell/FolderProgress.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -144,12 +145,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
         const QString licensee = QStringLiteral("Malibu Games (T*HQ Inc.) / Black Pearl");
-        QVERIFY2(dialog.mak->text().endsWith(QChar(0x2026)), qPrintable(dialog.mak->text()));
-        QCOMPARE(dialog.mak->toolTip(), licensee);
-        QVERIFY(dialog.Loc->text().endsWith(QChar(0x2026)));
-        QCOMPARE(dialog.Loc->toolTip(), folder + QLatin1Char('/'));
+        QVERIFY2(test::PropertiesControls(&dialog).mak()->text().endsWith(QChar(0x2026)),
+                 qPrintable(test::PropertiesControls(&dialog).mak()->text()));
+        QCOMPARE(test::PropertiesControls(&dialog).mak()->toolTip(), licensee);
+        QVERIFY(test::PropertiesControls(&dialog).Loc()->text().endsWith(QChar(0x2026)));
+        QCOMPARE(test::PropertiesControls(&dialog).Loc()->toolTip(), folder + QLatin1Char('/'));
         // A value that fits shows whole, without a tooltip.
-        QCOMPARE(dialog.Label10->toolTip(), QString());
+        QCOMPARE(test::PropertiesControls(&dialog).Label10()->toolTip(), QString());
         const QStringList cut = CutCaptions(&dialog);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
@@ -159,16 +161,19 @@ private slots:
         // The progress caption and bar as a load and a save show them.
         for (const char* caption : {"Loading ROMs...", "      Saving File..."})
             QTest::newRow(caption) << WindowMaker([caption](MainWindow& main, Prompter&) {
-                FolderProgress(&main, main.Label1, main.ProgressBar1, QString::fromLatin1(caption))
-                    .showNow(0, 1);
+                FolderProgress(&main, test::WindowDriver(main).progressCaption(),
+                               test::WindowDriver(main).progressBar(), QString::fromLatin1(caption))
+                    .show(0, 1);
                 return static_cast<QWidget*>(&main);
             });
         QTest::newRow("About") << WindowMaker(
             [](MainWindow& main, Prompter&) { return static_cast<QWidget*>(new AboutBox(&main)); });
-        QTest::newRow("Options") << WindowMaker(
-            [](MainWindow& main, Prompter&) { return static_cast<QWidget*>(main.Form3); });
-        QTest::newRow("ROM info") << WindowMaker(
-            [](MainWindow& main, Prompter&) { return static_cast<QWidget*>(main.Form5); });
+        QTest::newRow("Options") << WindowMaker([](MainWindow& main, Prompter&) {
+            return static_cast<QWidget*>(test::WindowDriver(main).options());
+        });
+        QTest::newRow("ROM info") << WindowMaker([](MainWindow& main, Prompter&) {
+            return static_cast<QWidget*>(test::WindowDriver(main).romInfo());
+        });
         QTest::newRow("Properties") << WindowMaker([](MainWindow& main, Prompter&) {
             return static_cast<QWidget*>(new PropertiesDialog(&main));
         });
@@ -177,7 +182,7 @@ private slots:
         });
         QTest::newRow("Generate file listing") << WindowMaker([](MainWindow& main, Prompter& p) {
             return static_cast<QWidget*>(
-                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int, bool) {},
+                new ListingDialog({[] { return ListingFolder{}; }, &main, [](int, int) {},
                                    [] {
                                    }},
                                   p));

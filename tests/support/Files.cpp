@@ -23,4 +23,13 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+QStringList AllEntries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::string PathIn(const QString& folder, const QString& name) {
+    return NativePath(QDir(folder).filePath(name));
+}
+
 } // namespace cartolux::test

@@ -1,93 +1,182 @@
-// DAT files: a game is found by its ROM's SHA-1 alone, never by CRC32 and size.
+// DAT files: both forms read alike, every entry matched by the rule its hashes call for, and
+// anything that is no DAT file (or no file) refused at once with a reason.
 #include "verify/DatIndex.h"
 
-#include <QFile>
+#include "support/Files.h"
+#include "verify/VerifyTexts.h"
+
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cartolux;
 
 namespace {
 
-constexpr const char* kSha1 = "30fe97f4b0dcc624bdf0523ce29a2d136df0ac7e";
+// A dump of 0x20000 bytes of data behind a copier header, and one of 0x10000 without.
+constexpr std::uint64_t kData = 0x20000;
 
-// The decoy shares the dump's CRC32 and size but not its SHA-1, and comes first.
-constexpr const char* kDat =
-    "<?xml version=\"1.0\"?>\n"
-    "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
-    "\"http://www.logiqx.com/dats/datafile.dtd\">\n"
-    "<datafile>\n"
-    "  <header><name>Test DAT</name></header>\n"
-    "  <game name=\"Decoy &amp; Co (World)\">\n"
-    "    <description>Decoy</description>\n"
-    "    <rom name=\"decoy.sfc\" size=\"262144\" crc=\"395D1E8C\" "
-    "md5=\"00000000000000000000000000000000\" sha1=\"1111111111111111111111111111111111111111\"/>\n"
-    "  </game>\n"
-    "  <game name=\"Demo (World)\">\n"
-    "    <rom name=\"demo.sfc\" size=\"262144\" crc=\"395d1e8c\" "
-    "sha1=\"30FE97F4B0DCC624BDF0523CE29A2D136DF0AC7E\"/>\n"
-    "  </game>\n"
-    "</datafile>\n";
+DumpCheck Headered() {
+    DumpCheck check;
+    check.key.size = kData + 512;
+    check.copierHeader = true;
+    check.digest = {0x11111111,
+                    std::string(32, '1'),
+                    std::string(40, '1'),
+                    0,
+                    {0x22222222, std::string(32, '2'), std::string(40, '2')}};
+    return check;
+}
 
-constexpr const char* kSecondDat =
-    "<datafile>\n"
-    "  <game name=\"Other (Japan)\"><rom name=\"o.sfc\" size=\"1\" crc=\"1\" "
-    "sha1=\"2222222222222222222222222222222222222222\"/></game>\n"
-    "  <game name=\"Demo, again\"><rom name=\"d.sfc\" "
-    "sha1=\"30fe97f4b0dcc624bdf0523ce29a2d136df0ac7e\"/></game>\n"
-    "</datafile>\n";
+DumpCheck Plain(std::uint32_t crc, char md5, char sha1) {
+    DumpCheck check;
+    check.key.size = 0x10000;
+    check.digest = {crc, std::string(32, md5), std::string(40, sha1), 0, {}};
+    check.digest.whole = {crc, check.digest.md5, check.digest.sha1};
+    return check;
+}
+
+// One set of entries in both forms. Every game's rule: by SHA-1 (its CRC32 a decoy's), by
+// CRC32 and size, by MD5, by the whole file's CRC32 (a headered DAT), a CRC32 of another size.
+const char* const kLogiqx = R"(<?xml version="1.0"?>
+<datafile>
+  <header><name>Test &amp; Set</name><version>3</version></header>
+  <game name="By SHA-1"><description>One</description>
+    <rom name="one.sfc" size="65536" crc="33333333" sha1="AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"/>
+  </game>
+  <game name="By CRC"><rom name="two.sfc" size="65536" crc="33333333" status="baddump"/></game>
+  <game name="By MD5"><rom name="three.sfc" md5="cccccccccccccccccccccccccccccccc"/></game>
+  <game name="Headered"><rom name="four.smc" size="131584" crc="22222222"/></game>
+  <game name="Other size"><rom name="five.sfc" size="65537" crc="44444444"/></game>
+  <machine name="No dump"><rom name="six.sfc" size="65536" status="nodump"/></machine>
+</datafile>
+)";
+
+const char* const kClrMamePro = R"(clrmamepro (
+	name "Test & Set"
+	version 3
+)
+
+game (
+	name "By SHA-1"
+	description "One"
+	rom ( name one.sfc size 65536 crc 33333333 sha1 AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA )
+)
+game ( name "By CRC" rom ( name "two.sfc" size 65536 crc 33333333 flags baddump ) )
+game ( name "By MD5" rom ( name "three.sfc" md5 cccccccccccccccccccccccccccccccc ) )
+game ( name "Headered" rom ( name "four.smc" size 131584 crc 22222222 ) )
+game ( name "Other size" rom ( name "five.sfc" size 65537 crc 44444444 ) )
+machine ( name "No dump" rom ( name "six.sfc" size 65536 flags nodump ) )
+)";
+
+std::vector<std::string> GamesOf(const DatIndex& index, const DumpCheck& check) {
+    std::vector<std::string> games;
+    for (const DatEntry& entry : index.matchesOf(check))
+        games.push_back(index.game(entry).name);
+    return games;
+}
+
+using Games = std::vector<std::string>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(cartolux::DumpCheck)
 
 class DatIndexTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void matchesBySha1AloneInEitherCase();
-    void aDecoyAloneIsNoMatch();
-    void severalDats();
+    void bothFormsReadAlike();
+    void matching_data();
+    void matching();
+    void everyMatchOfEveryDat();
     void whatIsNoDat_data();
     void whatIsNoDat();
+    void whatIsNoFile_data();
+    void whatIsNoFile();
 
 private:
-    QString write(const QString& name, const QByteArray& text) {
+    std::string write(const QString& name, const QByteArray& text) {
         const QString path = folder_.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
-        return path;
+        test::WriteFile(path, text);
+        return test::NativePath(path);
+    }
+
+    DatIndex both() {
+        DatIndex index;
+        index.add(*ParseDatText(kLogiqx));
+        index.add(*ParseDatText(kClrMamePro));
+        return index;
     }
 
     QTemporaryDir folder_;
 };
 
-void DatIndexTest::matchesBySha1AloneInEitherCase() {
-    DatIndex index;
-    QVERIFY(index.load(write(QStringLiteral("a.dat"), kDat).toStdString()));
-    QCOMPARE(index.gameOf(kSha1), std::optional<std::string>("Demo (World)"));
-    QCOMPARE(index.gameOf(QByteArray(kSha1).toUpper().toStdString()),
-             std::optional<std::string>("Demo (World)"));
-    QCOMPARE(index.gameOf("1111111111111111111111111111111111111111"),
-             std::optional<std::string>("Decoy & Co (World)"));
+void DatIndexTest::bothFormsReadAlike() {
+    const std::optional<DatFile> xml = ParseDatText(kLogiqx);
+    const std::optional<DatFile> text = ParseDatText(kClrMamePro);
+    QVERIFY(xml && text);
+    QCOMPARE(xml->name, std::string("Test & Set"));
+    QCOMPARE(text->name, xml->name);
+    QCOMPARE(text->version, std::string("3"));
+    QCOMPARE(text->games.size(), std::size_t(6));
+    QCOMPARE(text->games.size(), xml->games.size());
+    for (std::size_t g = 0; g < xml->games.size(); ++g) {
+        const DatGame& a = xml->games[g];
+        const DatGame& b = text->games[g];
+        QCOMPARE(b.name, a.name);
+        QCOMPARE(b.description, a.description);
+        QCOMPARE(b.roms.size(), std::size_t(1));
+        const DatRom& x = a.roms.front();
+        const DatRom& y = b.roms.front();
+        QCOMPARE(y.name, x.name);
+        QCOMPARE(y.size, x.size);
+        QCOMPARE(y.crc32, x.crc32);
+        QCOMPARE(y.md5, x.md5);
+        QCOMPARE(y.sha1, x.sha1);
+        QCOMPARE(y.status, x.status);
+    }
+    QCOMPARE(xml->games[0].roms[0].sha1, std::string(40, 'a'));
+    QCOMPARE(xml->games[1].roms[0].status, std::string("baddump"));
+    QCOMPARE(xml->games[5].roms[0].status, std::string("nodump"));
 }
 
-void DatIndexTest::aDecoyAloneIsNoMatch() {
-    QByteArray decoyOnly(kDat);
-    decoyOnly.replace("30FE97F4B0DCC624BDF0523CE29A2D136DF0AC7E",
-                      "3333333333333333333333333333333333333333");
-    DatIndex index;
-    QVERIFY(index.load(write(QStringLiteral("decoy.dat"), decoyOnly).toStdString()));
-    QVERIFY(!index.gameOf(kSha1));
+void DatIndexTest::matching_data() {
+    QTest::addColumn<DumpCheck>("check");
+    QTest::addColumn<Games>("games");
+    // Its CRC32 and size are those of "By SHA-1" too, which only its SHA-1 can match.
+    QTest::newRow("crc and size, sha1 decoy") << Plain(0x33333333, '0', '0') << Games{"By CRC"};
+    QTest::newRow("sha1") << Plain(0, '0', 'a') << Games{"By SHA-1"};
+    QTest::newRow("md5") << Plain(0, 'c', '0') << Games{"By MD5"};
+    QTest::newRow("nothing") << Plain(0x44444444, '0', '0') << Games{};
+    QTest::newRow("whole file of a headered dump") << Headered() << Games{"Headered"};
+    DumpCheck unheadered = Headered();
+    unheadered.copierHeader = false;
+    unheadered.digest.whole = {};
+    QTest::newRow("same crc without a copier header") << unheadered << Games{};
 }
 
-void DatIndexTest::severalDats() {
-    DatIndex index;
-    QVERIFY(index.load(write(QStringLiteral("a.dat"), kDat).toStdString()));
-    QVERIFY(index.load(write(QStringLiteral("b.dat"), kSecondDat).toStdString()));
-    QCOMPARE(index.gameOf("2222222222222222222222222222222222222222"),
-             std::optional<std::string>("Other (Japan)"));
-    // The first DAT that names a SHA-1 keeps it.
-    QCOMPARE(index.gameOf(kSha1), std::optional<std::string>("Demo (World)"));
+void DatIndexTest::matching() {
+    QFETCH(DumpCheck, check);
+    QFETCH(Games, games);
+    for (const char* text : {kLogiqx, kClrMamePro}) {
+        DatIndex index;
+        index.add(*ParseDatText(text));
+        QCOMPARE(GamesOf(index, check), games);
+    }
+}
+
+void DatIndexTest::everyMatchOfEveryDat() {
+    const DatIndex index = both();
+    const std::vector<DatEntry> matches = index.matchesOf(Plain(0x33333333, '0', '0'));
+    QCOMPARE(matches.size(), std::size_t(2));
+    QCOMPARE(matches[0].dat, std::size_t(0));
+    QCOMPARE(matches[1].dat, std::size_t(1));
+    QCOMPARE(DatMatchesText(index, matches), std::string("By CRC [baddump] +1"));
+    QCOMPARE(DatGameText(index, Plain(0, '0', '0')), std::string("not in the DAT"));
 }
 
 void DatIndexTest::whatIsNoDat_data() {
@@ -95,16 +184,59 @@ void DatIndexTest::whatIsNoDat_data() {
     QTest::newRow("broken XML") << QByteArray("<datafile><game name=\"x\">");
     QTest::newRow("other XML") << QByteArray("<html><body/></html>");
     QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blanks") << QByteArray(" \n\t");
+    QTest::newRow("plain text") << QByteArray("hello world\n");
+    QTest::newRow("other blocks") << QByteArray("emulator ( name x )");
+    QTest::newRow("unclosed block") << QByteArray("game ( name \"x\" rom ( name y )");
+    QTest::newRow("unclosed quote") << QByteArray("game ( name \"x )");
+    QTest::newRow("closing too many") << QByteArray("game ( name x ) )");
+    QTest::newRow("key without value") << QByteArray("game ( name )");
+    QTest::newRow("pair at the top") << QByteArray("name x game ( name y )");
+    QTest::newRow("deep") << QByteArray("game ") + QByteArray(64, '(') + QByteArray(64, ')');
 }
 
 void DatIndexTest::whatIsNoDat() {
     QFETCH(QByteArray, text);
     DatIndex index;
     std::string error;
-    QVERIFY(!index.load(write(QStringLiteral("bad.dat"), text).toStdString(), &error));
-    QVERIFY(!error.empty());
-    QVERIFY(!index.load(folder_.filePath(QStringLiteral("missing.dat")).toStdString(), &error));
-    QCOMPARE(error, std::string("cannot read it"));
+    QVERIFY(!index.load(write(QStringLiteral("bad.dat"), text), &error));
+    QCOMPARE(error, std::string(kNotADatFile));
+    QVERIFY(index.empty());
+}
+
+void DatIndexTest::whatIsNoFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("FIFO") << QStringLiteral("{folder}/fifo")
+                          << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << QStringLiteral("{folder}")
+                            << QStringLiteral("is a folder, not a DAT file");
+    QTest::newRow("/dev/null") << QStringLiteral("/dev/null")
+                               << QStringLiteral("not a regular file");
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero")
+                               << QStringLiteral("not a regular file");
+    QTest::newRow("huge") << QStringLiteral("{folder}/huge.dat")
+                          << QStringLiteral("too large (536870913 bytes; a DAT file may hold at "
+                                            "most 512 MiB)");
+    QTest::newRow("missing") << QStringLiteral("{folder}/missing.dat")
+                             << QStringLiteral("No such file or directory");
+}
+
+// Each is refused at once: a FIFO without a writer would block an open, /dev/zero never ends.
+void DatIndexTest::whatIsNoFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    const std::string folder = test::NativePath(folder_.path());
+    ::mkfifo((folder + "/fifo").c_str(), 0600);
+    const int huge = ::open((folder + "/huge.dat").c_str(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(huge >= 0);
+    QCOMPARE(::ftruncate(huge, static_cast<off_t>(kLargestDatFile + 1)), 0); // sparse
+    ::close(huge);
+
+    path.replace(QStringLiteral("{folder}"), folder_.path());
+    const DatLoad loaded = LoadDatFile(test::NativePath(path));
+    QVERIFY(!loaded.dat);
+    QCOMPARE(QString::fromStdString(loaded.error), error);
 }
 
 QTEST_GUILESS_MAIN(DatIndexTest)

@@ -4,6 +4,7 @@
 
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
+#include "support/Hashes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,28 +14,12 @@
 
 using namespace cartolux;
 using test::DumpRecipe;
+using test::Hash;
+using test::SlowCrc32;
 
 namespace {
 
 constexpr std::size_t kMiB = 0x100000;
-
-// CRC-32 bit by bit, as the polynomial defines it.
-std::uint32_t SlowCrc32(std::span<const std::uint8_t> bytes) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (const std::uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::string Hash(std::span<const std::uint8_t> bytes, QCryptographicHash::Algorithm algorithm) {
-    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
-                                    algorithm)
-        .toHex()
-        .toStdString();
-}
 
 // Gives the bytes in chunks of three, then fails or ends as told.
 class ScriptedSource final : public ChunkSource {
@@ -141,6 +126,10 @@ void DumpCheckTest::madeUpDumps() {
     QCOMPARE(check->digest.crc32, SlowCrc32(image));
     QCOMPARE(check->digest.md5, Hash(image, QCryptographicHash::Md5));
     QCOMPARE(check->digest.sha1, Hash(image, QCryptographicHash::Sha1));
+    // A headered DAT knows the dump by the whole file's hashes, copier header and all.
+    QCOMPARE(check->digest.whole.crc32, SlowCrc32(bytes));
+    QCOMPARE(check->digest.whole.md5, Hash(bytes, QCryptographicHash::Md5));
+    QCOMPARE(check->digest.whole.sha1, Hash(bytes, QCryptographicHash::Sha1));
 }
 
 // Too short to hold a header anywhere: no checksum at all, but the hashes of what is there.

@@ -2,6 +2,7 @@
 
 // cartolux-rom run as a user or a script runs it, for the tests of its commands.
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,6 +34,14 @@ inline RomToolRun RunRomTool(const QStringList& arguments, const RomToolCall& ca
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
         return {};
     return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+// The lines of an output, without the empty one after its last line break.
+inline QList<QByteArray> Lines(const QByteArray& text) {
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
 }
 
 } // namespace cartolux::test

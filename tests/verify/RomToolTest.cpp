@@ -23,12 +23,7 @@ namespace {
 
 using Run = test::RomToolRun;
 
-QList<QByteArray> Lines(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.pop_back();
-    return lines;
-}
+using test::Lines;
 
 } // namespace
 
@@ -120,6 +115,12 @@ void RomToolTest::jsonHasExactlyTheKeys() {
 }
 
 void RomToolTest::folderInTheListsOrderAndAnUnreadableFile() {
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--format=json"), roms()});
+    QCOMPARE(result.exitCode, 0); // "--opt=value" is "--opt value"
+    QCOMPARE(Lines(result.out).size(), 2);
+    QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--no-archives=1"), roms()}).exitCode,
+             2);
+
     const QString missing = root_->filePath(QStringLiteral("missing.sfc"));
     const Run both =
         run({QStringLiteral("verify"), QStringLiteral("--format=json"), missing, roms()});
@@ -247,7 +248,7 @@ void RomToolTest::helpAndVersion() {
 void RomToolTest::aFlagCanBeAnOptionsValue() {
     const Run result = run({QStringLiteral("verify"), QStringLiteral("--dat"),
                             QStringLiteral("--no-archives"), roms()});
-    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.startsWith("cartolux-rom: --no-archives: "), result.err.constData());
     QCOMPARE(result.err.count('\n'), 1);
 }

@@ -79,10 +79,12 @@ void VerifyCacheTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     cacheFile_ = PathIn(*folder_, "cache/cartolux/verify.sqlite");
     files_.clear();
-    for (const char* name : {"a.sfc", "b.smc", "c.sfc"}) {
+    for (const char* name : {"a.sfc", "b.sfc", "c.smc"}) {
         files_.push_back(PathIn(*folder_, name));
+        // c.smc has a copier header, so whole-file hashes of its own.
         QVERIFY(WriteFileBytes(files_.back(),
-                               test::DumpImage({.imageSize = 0x20000 + 0x8000 * files_.size()})));
+                               test::DumpImage({.imageSize = 0x20000 + 0x8000 * files_.size(),
+                                                .copierHeader = files_.size() == 3})));
     }
 }
 
@@ -107,7 +109,12 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
         QCOMPARE(second[i].check->complement, first[i].check->complement);
         QCOMPARE(second[i].check->digest.crc32, first[i].check->digest.crc32);
         QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
+        // The marked SHA-1 stands for the whole file's too where there is no copier header.
+        QCOMPARE(second[i].check->digest.whole.crc32, first[i].check->digest.whole.crc32);
+        QCOMPARE(second[i].check->digest.whole.md5, first[i].check->digest.whole.md5);
     }
+    QVERIFY(first[2].check->digest.whole.sha1 != Sha1Of(first, 2));
+    QCOMPARE(first[1].check->digest.whole.sha1, Sha1Of(first, 1));
     // Once forgotten, a file is read again.
     cache.forget(CachePath(files_[0]));
     const std::vector<VerifyOutcome> third = verify(&cache);

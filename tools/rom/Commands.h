@@ -32,5 +32,11 @@ int RunStripHeader(Arguments arguments);
 extern const std::string_view kStripHeaderUsage;
 int RunAddHeader(Arguments arguments);
 extern const std::string_view kAddHeaderUsage;
+int RunReport(Arguments arguments);
+extern const std::string_view kReportUsage;
+int RunRename(Arguments arguments);
+extern const std::string_view kRenameUsage;
+int RunPatch(Arguments arguments);
+extern const std::string_view kPatchUsage;
 
 } // namespace cartolux::rom

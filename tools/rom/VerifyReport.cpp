@@ -101,6 +101,20 @@ std::string TextLine(std::string_view state, std::string_view mapping, std::stri
 
 } // namespace
 
+std::optional<ReportFormat> ReportFormatNamed(std::string_view name) {
+    if (name == "text")
+        return ReportFormat::Text;
+    if (name == "csv")
+        return ReportFormat::Csv;
+    if (name == "json")
+        return ReportFormat::Json;
+    return std::nullopt;
+}
+
+std::string UnknownFormat(std::string_view name) {
+    return "--format takes text, csv or json, not " + std::string(name);
+}
+
 std::string ReportHead(ReportFormat format) {
     switch (format) {
     case ReportFormat::Text:

@@ -19,6 +19,9 @@ const std::array kCommands = {
     Command{"info", kInfoUsage, RunInfo},
     Command{"strip-header", kStripHeaderUsage, RunStripHeader},
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
+    Command{"report", kReportUsage, RunReport},
+    Command{"rename", kRenameUsage, RunRename},
+    Command{"patch", kPatchUsage, RunPatch},
 };
 
 std::string Usage() {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "browser/RepaintPace.h"
-
 #include <QString>
-#include <functional>
 #include <utility>
 
 class QLabel;
@@ -22,11 +19,9 @@ public:
         , bar_(bar)
         , text_(std::move(text)) {}
 
-    // Shows file `index` of `count` and repaints the window when a repaint is due, and else
-    // changes nothing; `beforeRepaint` runs just before it, so what else changed shows with it.
-    void show(int index, int count, const std::function<void()>& beforeRepaint = {});
-    // The same, repainting at once: where the work stopped shows while a message is up.
-    void showNow(int index, int count, const std::function<void()>& beforeRepaint = {});
+    // Shows file `index` of `count` and repaints the window at once. Whoever does the work
+    // says when a repaint is due, about 30 times a second.
+    void show(int index, int count);
     void hide();
 
 private:
@@ -34,7 +29,6 @@ private:
     QLabel* caption_;
     QProgressBar* bar_;
     QString text_;
-    RepaintPace pace_;
 };
 
 } // namespace cartolux

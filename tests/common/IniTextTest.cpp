@@ -1,4 +1,4 @@
-#include "common/ProfileFile.h"
+#include "common/IniText.h"
 
 #include <QTest>
 
@@ -16,7 +16,7 @@ std::string Text(const QByteArray& bytes) {
 
 } // namespace
 
-class ProfileFileTest : public QObject {
+class IniTextTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -217,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProfileFileTest)
-#include "ProfileFileTest.moc"
+QTEST_GUILESS_MAIN(IniTextTest)
+#include "IniTextTest.moc"

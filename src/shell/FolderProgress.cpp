@@ -1,4 +1,4 @@
-#include "browser/FolderProgress.h"
+#include "shell/FolderProgress.h"
 
 #include "widgets/Twips.h"
 
@@ -19,15 +19,7 @@ constexpr int kCaptionWidth = 1200;
 
 } // namespace
 
-void FolderProgress::show(int index, int count, const std::function<void()>& beforeRepaint) {
-    // Nothing of the controls shows between repaints, and setting the bar's value alone costs
-    // about a quarter of what reading the file does.
-    if (!pace_.due())
-        return;
-    showNow(index, count, beforeRepaint);
-}
-
-void FolderProgress::showNow(int index, int count, const std::function<void()>& beforeRepaint) {
+void FolderProgress::show(int index, int count) {
     const double dpi = LogicalDpi(window_);
     const int width = window_->frameGeometry().width();
     bar_->move(width - TwipsToPixels(kBarFromRight, dpi), bar_->y());
@@ -43,10 +35,7 @@ void FolderProgress::showNow(int index, int count, const std::function<void()>& 
     bar_->setValue(index);
     caption_->show();
     bar_->show();
-    if (beforeRepaint)
-        beforeRepaint();
     window_->repaint();
-    pace_.repainted();
 }
 
 void FolderProgress::hide() {

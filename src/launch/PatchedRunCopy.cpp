@@ -1,0 +1,45 @@
+#include "launch/PatchedRunCopy.h"
+
+#include "common/ErrorText.h"
+#include "patch/PatchFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace cartolux {
+
+namespace {
+
+std::string TemporaryRoot() {
+    const char* root = std::getenv("TMPDIR");
+    return root && *root ? root : "/tmp";
+}
+
+} // namespace
+
+std::optional<PatchedRunCopy> MakePatchedRunCopy(const std::string& rom, const std::string& patch,
+                                                 std::string& problem) {
+    // mkdtemp makes the folder for its owner alone.
+    std::string folder = TemporaryRoot() + "/cartolux-run-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        problem = "Error when writing " + folder + ErrorCodeText(errno);
+        return std::nullopt;
+    }
+    const std::size_t slash = rom.rfind('/');
+    const PatchedRunCopy copy{folder, folder + "/" + rom.substr(slash + 1), {}};
+    const PatchFileResult result = ApplyPatchFile(patch, rom, copy.rom);
+    if (result.kind != PatchFileResult::Kind::Written) {
+        problem = result.message;
+        RemovePatchedRunCopy(copy);
+        return std::nullopt;
+    }
+    return PatchedRunCopy{copy.folder, copy.rom, result.message};
+}
+
+void RemovePatchedRunCopy(const PatchedRunCopy& copy) {
+    (void)::unlink(copy.rom.c_str());
+    (void)::rmdir(copy.folder.c_str());
+}
+
+} // namespace cartolux

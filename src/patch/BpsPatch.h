@@ -1,0 +1,25 @@
+#pragma once
+
+#include "patch/Patch.h"
+
+#include <string_view>
+
+namespace cartolux {
+
+inline constexpr std::string_view kBpsMagic = "BPS1";
+
+// The four actions, the low two bits of each action's number; the rest is its length less one.
+enum class BpsAction : std::uint8_t {
+    SourceRead = 0,
+    TargetRead = 1,
+    SourceCopy = 2,
+    TargetCopy = 3
+};
+
+// Runs the actions of a patch whose facts were read (and whose source was checked against
+// them): the target, or nothing with the reason for an action that reads or writes out of its
+// bounds, or actions that leave the target short.
+[[nodiscard]] std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source,
+                                                 const PatchFacts& facts, std::string& problem);
+
+} // namespace cartolux

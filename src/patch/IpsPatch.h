@@ -1,0 +1,28 @@
+#pragma once
+
+#include "patch/PatchData.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cartolux {
+
+inline constexpr std::string_view kIpsMagic = "PATCH";
+
+// Offsets are three bytes, so IPS reaches files of up to 16 MiB.
+inline constexpr std::size_t kIpsLargestFile = std::size_t{1} << 24;
+
+// The records written over a copy of the source, which grows with zeros where one writes past
+// its end; after "EOF" an optional three-byte size the result is cut to. Nothing, with the
+// reason, for a record past the patch's end or the cap, an empty run, or bytes after the end.
+[[nodiscard]] std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source,
+                                                 std::string& problem, std::size_t cap);
+
+// Records over the bytes where `target` differs from `source` (runs of one byte as run
+// records), the size the result is cut to when the target is shorter. Nothing, with the
+// reason, for a target past 16 MiB.
+[[nodiscard]] std::optional<PatchBytes> MakeIps(ByteView source, ByteView target,
+                                                std::string& problem);
+
+} // namespace cartolux

@@ -1,0 +1,175 @@
+#include "patch/PatchFiles.h"
+
+#include "common/ErrorText.h"
+#include "common/FileNames.h"
+#include "common/WholeFile.h"
+#include "header/CartHeader.h"
+#include "patch/BpsCreator.h"
+#include "patch/IpsPatch.h"
+#include "patch/UpsPatch.h"
+#include "verify/ScoredHeader.h"
+#include "verify/VerifyTexts.h"
+
+#include <cerrno>
+
+namespace cartolux {
+
+namespace {
+
+// A BPS patch carries each target byte at most once, besides a little for its actions.
+constexpr std::size_t kLargestPatch = 2 * kPatchTargetCap;
+
+PatchFileResult Refused(const std::string& output, const std::string& message) {
+    return {PatchFileResult::Kind::Refused, output, message};
+}
+
+PatchFileResult Failed(const std::string& output, const std::string& message) {
+    return {PatchFileResult::Kind::Failed, output, message};
+}
+
+std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
+                                     const std::string& output, PatchFileResult& problem) {
+    int error = 0;
+    std::optional<std::string> bytes = ReadRegularFile(path, limit, error);
+    if (bytes)
+        return bytes;
+    if (error == EISDIR || error == EINVAL)
+        problem = Refused(output, path + ": not a regular file");
+    else if (error == EFBIG)
+        problem = Refused(output, path + ": larger than the " + std::to_string(limit >> 20) +
+                                      " MiB a patch may handle");
+    else
+        problem = Failed(output, ReadErrorMessage(path, error));
+    return std::nullopt;
+}
+
+PatchFileResult Create(const std::string& output, ByteView bytes, const std::string& said) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const int error = CreateWholeFile(output, text)) {
+        if (error == EEXIST)
+            return Refused(output, output + ": already exists; it is never replaced");
+        return Failed(output, WriteErrorMessage(output, error));
+    }
+    return {PatchFileResult::Kind::Written, output, said};
+}
+
+// The ROM's copier header when the patch was made from the data after it, else nothing.
+struct Source {
+    ByteView bytes;
+    ByteView copierHeader;
+};
+
+std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std::string& romPath,
+                               const std::string& patchPath, std::string& problem) {
+    const bool headered = CopierOffsetBySize(rom.size()) == kCopierHeaderSize;
+    if (headered && IsPatchSource(facts, rom.subspan(kCopierHeaderSize)))
+        return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize)};
+    if (IsPatchSource(facts, rom))
+        return Source{rom, {}};
+    problem = romPath + ": not the source of " + patchPath + ": its CRC32 is " +
+              Crc32Hex(PatchCrc32(rom));
+    if (headered)
+        problem += " (" + Crc32Hex(PatchCrc32(rom.subspan(kCopierHeaderSize))) +
+                   " without its copier header)";
+    problem += ", the patch's source has " + Crc32Hex(facts.sourceCrc) + " and " +
+               std::to_string(facts.sourceSize) + " bytes";
+    return std::nullopt;
+}
+
+std::string Checked(const PatchFacts& facts, const Source& source) {
+    const std::string format = PatchFormatName(facts.format);
+    if (!facts.checksummed)
+        return format + ": applied to the whole file (IPS carries no checksums)";
+    std::string said = format + ": source and target CRC32 match";
+    if (!source.copierHeader.empty())
+        said += " (the source is the data after the copier header, which the result keeps)";
+    return said;
+}
+
+// "bps", "ips", "ups".
+std::string LowerExtension(PatchFormat format) {
+    std::string extension = PatchFormatName(format);
+    for (char& c : extension)
+        c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+} // namespace
+
+std::string PatchedRomPath(const std::string& patch, const std::string& rom) {
+    const std::size_t slash = rom.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : rom.substr(0, slash + 1);
+    return WithExtension(patch, folder, FileExtension(rom.substr(folder.size())));
+}
+
+std::string PatchPathFor(const std::string& modified, PatchFormat format) {
+    return WithExtension(modified, std::nullopt, LowerExtension(format));
+}
+
+std::optional<PatchFormat> PatchFormatByName(const std::string& path) {
+    std::string extension = FileExtension(path.substr(path.rfind('/') + 1));
+    for (char& c : extension)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const PatchFormat format : {PatchFormat::Bps, PatchFormat::Ups, PatchFormat::Ips}) {
+        if (extension == LowerExtension(format))
+            return format;
+    }
+    return std::nullopt;
+}
+
+PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
+                               const std::string& output) {
+    PatchFileResult problem;
+    const std::optional<std::string> patchText = ReadInput(patch, kLargestPatch, output, problem);
+    if (!patchText)
+        return problem;
+    const ByteView patchBytes = BytesOf(*patchText);
+    std::string why;
+    const std::optional<PatchFacts> facts = ReadPatchFacts(patchBytes, why);
+    if (!facts)
+        return Refused(output, patch + ": " + why);
+    const std::optional<std::string> romText =
+        ReadInput(rom, kPatchTargetCap + kCopierHeaderSize, output, problem);
+    if (!romText)
+        return problem;
+    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), rom, patch, why);
+    if (!source)
+        return Refused(output, why);
+    std::optional<PatchBytes> target = ApplyPatch(patchBytes, source->bytes, why);
+    if (!target)
+        return Refused(output, patch + ": " + why);
+    target->insert(target->begin(), source->copierHeader.begin(), source->copierHeader.end());
+    return Create(output, *target, Checked(*facts, *source));
+}
+
+PatchFileResult CreatePatchFile(const std::string& original, const std::string& modified,
+                                const std::string& output, PatchFormat format) {
+    PatchFileResult problem;
+    const std::optional<std::string> from = ReadInput(original, kPatchTargetCap, output, problem);
+    if (!from)
+        return problem;
+    const std::optional<std::string> to = ReadInput(modified, kPatchTargetCap, output, problem);
+    if (!to)
+        return problem;
+    const ByteView source = BytesOf(*from);
+    const ByteView target = BytesOf(*to);
+    std::string why;
+    std::optional<PatchBytes> patch;
+    if (format == PatchFormat::Bps)
+        patch = MakeBps(source, target);
+    else if (format == PatchFormat::Ups)
+        patch = MakeUps(source, target);
+    else
+        patch = MakeIps(source, target, why);
+    if (!patch)
+        return Refused(output, modified + ": " + why);
+    // What is written has made MODIFIED from ORIGINAL once already.
+    const std::optional<PatchBytes> made = ApplyPatch(*patch, source, why);
+    if (!made || !std::equal(made->begin(), made->end(), target.begin(), target.end()))
+        return Failed(output, output + ": the patch made does not give " + modified + " back");
+    return Create(output, *patch,
+                  PatchFormatName(format) + ": " + std::to_string(patch->size()) +
+                      " bytes, checked to make the modified file from the original");
+}
+
+} // namespace cartolux

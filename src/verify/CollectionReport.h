@@ -1,0 +1,58 @@
+#pragma once
+
+#include "verify/DatIndex.h"
+#include "verify/DumpCheck.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cartolux {
+
+enum class CollectionStatus { Have, Missing, Duplicate, Unknown };
+
+// "have", "missing", "duplicate", "unknown".
+[[nodiscard]] std::string_view CollectionStatusName(CollectionStatus status);
+
+// One line of a report: an entry had (with the file that has it) or missing, a further file
+// matching an entry already had, or a file of no entry.
+struct CollectionLine {
+    CollectionStatus status = CollectionStatus::Unknown;
+    std::optional<DatEntry> entry; // none for an unknown file
+    std::string path;              // empty for a missing entry
+};
+
+struct CollectionCounts {
+    std::size_t have = 0;
+    std::size_t missing = 0;
+    std::size_t duplicate = 0;
+    std::size_t unknown = 0;
+
+    bool operator==(const CollectionCounts&) const = default;
+};
+
+// A file that was read, under the path the report names.
+struct CollectionFile {
+    std::string path;
+    DumpCheck check;
+};
+
+struct CollectionReport {
+    std::vector<CollectionLine> lines;
+    CollectionCounts counts;
+};
+
+// Every rom entry of every DAT gives one line, "have" with the first file that matches it or
+// "missing"; a file that matches entries but is the first for none is a "duplicate" of its first
+// match; a file that matches none is "unknown". The lines go DAT by DAT, each DAT's entries in
+// its order followed by its duplicates, then the unknown files, files in the order given.
+[[nodiscard]] CollectionReport BuildCollectionReport(const DatIndex& dats,
+                                                     std::span<const CollectionFile> files);
+
+// The entries a report says are missing, in its order.
+[[nodiscard]] std::vector<DatEntry> MissingEntries(const CollectionReport& report);
+
+} // namespace cartolux

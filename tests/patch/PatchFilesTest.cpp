@@ -1,0 +1,190 @@
+// Patches applied to ROM files and made from them, into new files only.
+#include "patch/PatchFiles.h"
+
+#include "patch/BpsCreator.h"
+#include "patch/UpsPatch.h"
+#include "support/Files.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cartolux;
+using Kind = PatchFileResult::Kind;
+
+Q_DECLARE_METATYPE(cartolux::PatchFormat)
+
+namespace {
+
+using test::PathIn;
+
+QByteArray Bytes(ByteView bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+ByteView View(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size())};
+}
+
+// A modified copy: a few bytes of the data changed and 32 KiB more at its end.
+QByteArray Modified(QByteArray data) {
+    for (qsizetype at = 0x1000; at < data.size(); at += 0x3001)
+        data[at] = char(data[at] ^ 0x5A);
+    return data + QByteArray(0x8000, '\x7E');
+}
+
+} // namespace
+
+class PatchFilesTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultNames_data();
+    void defaultNames();
+    void copierHeaderKeptWhenTheSourceIsTheData_data();
+    void copierHeaderKeptWhenTheSourceIsTheData();
+    void refusalsLeaveNothing_data();
+    void refusalsLeaveNothing();
+    void madePatchesApply_data();
+    void madePatchesApply();
+};
+
+void PatchFilesTest::defaultNames_data() {
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QString>("rom");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("in the ROM's folder") << "patches/fix.bps"
+                                         << "roms/game.smc"
+                                         << "roms/fix.smc";
+    QTest::newRow("bare names") << "fix.ips"
+                                << "game.sfc"
+                                << "fix.sfc";
+    QTest::newRow("ROM without an extension") << "fix.ups"
+                                              << "roms/game"
+                                              << "roms/fix";
+    QTest::newRow("hidden ROM name") << "a/fix.bps"
+                                     << "b/.game"
+                                     << "b/fix";
+}
+
+void PatchFilesTest::defaultNames() {
+    QFETCH(QString, patch);
+    QFETCH(QString, rom);
+    QFETCH(QString, output);
+    QCOMPARE(QString::fromStdString(PatchedRomPath(patch.toStdString(), rom.toStdString())),
+             output);
+    QCOMPARE(PatchPathFor("roms/game v2.sfc", PatchFormat::Bps), "roms/game v2.bps");
+    QCOMPARE(PatchPathFor("game.sfc", PatchFormat::Ips), "game.ips");
+}
+
+void PatchFilesTest::copierHeaderKeptWhenTheSourceIsTheData_data() {
+    QTest::addColumn<QString>("romName");
+    QTest::addColumn<bool>("headered");
+    QTest::newRow("the dump with a copier header") << "bsnesdemo_v1.smc" << true;
+    QTest::newRow("the same dump without") << "bsnesdemo_v1.sfc" << false;
+}
+
+// bsnesdemo_v1.smc is bsnesdemo_v1.sfc behind a copier header: a patch made from the headerless
+// data applies to both, and the headered one keeps its header.
+void PatchFilesTest::copierHeaderKeptWhenTheSourceIsTheData() {
+    QFETCH(QString, romName);
+    QFETCH(bool, headered);
+    CARTOLUX_REQUIRE_REAL_ROMS(fixtures);
+    QTemporaryDir folder;
+    const QByteArray data = test::ReadAll(QDir(fixtures).filePath("bsnesdemo_v1.sfc"));
+    const QByteArray rom = test::ReadAll(QDir(fixtures).filePath(romName));
+    QCOMPARE(rom.size(), data.size() + (headered ? 512 : 0));
+    const QByteArray target = Modified(data);
+    for (const PatchBytes& patch :
+         {MakeBps(View(data), View(target)), MakeUps(View(data), View(target))}) {
+        test::WriteBytes(folder.path(), "fix.patch", patch);
+        const std::string output = PathIn(folder.path(), "out.sfc");
+        QFile::remove(QString::fromStdString(output));
+        const PatchFileResult result =
+            ApplyPatchFile(PathIn(folder.path(), "fix.patch"),
+                           QDir(fixtures).filePath(romName).toStdString(), output);
+        QVERIFY2(result.kind == Kind::Written, result.message.c_str());
+        QVERIFY(QString::fromStdString(result.message).contains("source and target CRC32 match"));
+        QCOMPARE(QString::fromStdString(result.message).contains("copier header"), headered);
+        const QByteArray written = test::ReadAll(QString::fromStdString(output));
+        QCOMPARE(written, headered ? rom.left(512) + target : target);
+    }
+}
+
+void PatchFilesTest::refusalsLeaveNothing_data() {
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QString>("reason");
+    const QByteArray rom(0x8000, '\x11');
+    QByteArray other = rom;
+    other[5] = 'x';
+    const QByteArray target = rom + "more";
+    const PatchBytes bps = MakeBps(View(rom), View(target));
+    QTest::newRow("wrong source") << Bytes(MakeBps(View(other), View(target))) << "not the source";
+    QTest::newRow("damaged BPS") << Bytes(bps).replace(10, 1, "!") << "own CRC32";
+    QTest::newRow("truncated BPS") << Bytes(bps).left(qsizetype(bps.size()) - 1) << "own CRC32";
+    QTest::newRow("truncated IPS") << QByteArray("PATCH\0\0\1\0\5ab", 12) << "truncated";
+    QTest::newRow("no patch") << QByteArray("hello") << "not an IPS, BPS or UPS";
+}
+
+void PatchFilesTest::refusalsLeaveNothing() {
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QByteArray rom(0x8000, '\x11');
+    test::WriteBytes(folder.path(), "game.sfc", {rom.begin(), rom.end()});
+    test::WriteBytes(folder.path(), "fix.bps", {patch.begin(), patch.end()});
+    const QStringList before = test::AllEntries(folder.path());
+    const PatchFileResult result =
+        ApplyPatchFile(PathIn(folder.path(), "fix.bps"), PathIn(folder.path(), "game.sfc"),
+                       PathIn(folder.path(), "out.sfc"));
+    QCOMPARE(result.kind, Kind::Refused);
+    QVERIFY2(QString::fromStdString(result.message).contains(reason), result.message.c_str());
+    QCOMPARE(test::AllEntries(folder.path()), before);
+    QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("game.sfc")), rom);
+}
+
+void PatchFilesTest::madePatchesApply_data() {
+    QTest::addColumn<PatchFormat>("format");
+    QTest::newRow("BPS") << PatchFormat::Bps;
+    QTest::newRow("IPS") << PatchFormat::Ips;
+    QTest::newRow("UPS") << PatchFormat::Ups;
+}
+
+// Made, then applied; neither replaces a file already there.
+void PatchFilesTest::madePatchesApply() {
+    QFETCH(PatchFormat, format);
+    QTemporaryDir folder;
+    const QByteArray original(0x10000, '\x22');
+    const QByteArray modified = Modified(original);
+    test::WriteBytes(folder.path(), "a.sfc", {original.begin(), original.end()});
+    test::WriteBytes(folder.path(), "b.sfc", {modified.begin(), modified.end()});
+    const std::string patch = PathIn(folder.path(), "b.patch");
+    PatchFileResult made = CreatePatchFile(PathIn(folder.path(), "a.sfc"),
+                                           PathIn(folder.path(), "b.sfc"), patch, format);
+    QVERIFY2(made.kind == Kind::Written, made.message.c_str());
+    const QByteArray patchBytes = test::ReadAll(QString::fromStdString(patch));
+
+    made = CreatePatchFile(PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "b.sfc"), patch,
+                           format);
+    QCOMPARE(made.kind, Kind::Refused);
+    QVERIFY(QString::fromStdString(made.message).contains("already exists"));
+    QCOMPARE(test::ReadAll(QString::fromStdString(patch)), patchBytes);
+
+    // The default name is b.sfc itself here: there already, so refused, and left as it was.
+    const PatchFileResult over =
+        ApplyPatchFile(patch, PathIn(folder.path(), "a.sfc"),
+                       PatchedRomPath(patch, PathIn(folder.path(), "a.sfc")));
+    QCOMPARE(over.kind, Kind::Refused);
+    QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("b.sfc")), modified);
+
+    const PatchFileResult applied =
+        ApplyPatchFile(patch, PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "c.sfc"));
+    QVERIFY2(applied.kind == Kind::Written, applied.message.c_str());
+    QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.sfc")), modified);
+    QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("a.sfc")), original);
+    QCOMPARE(test::AllEntries(folder.path()), (QStringList{"a.sfc", "b.patch", "b.sfc", "c.sfc"}));
+}
+
+QTEST_GUILESS_MAIN(PatchFilesTest)
+#include "PatchFilesTest.moc"

@@ -1,0 +1,90 @@
+// cartolux-rom rename: gives each ROM file the name of the DAT entry it matches.
+#include "CommandArguments.h"
+#include "Commands.h"
+#include "Output.h"
+#include "RomTargets.h"
+#include "edit/DatRename.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cartolux::rom {
+
+const std::string_view kRenameUsage =
+    "rename --dat FILE [--dat FILE]... [--dry-run] [--no-archives] PATH...\n"
+    "    gives each ROM file PATH (and those of the folders PATH) that matches a\n"
+    "    DAT entry the entry's name, keeping its extension, and a zip or 7z file\n"
+    "    holding one such ROM its game's name; never over a file: a name that is\n"
+    "    taken is named and the file kept. --dry-run only says what it would do\n";
+
+namespace {
+
+struct RenameArguments {
+    std::vector<std::string> dats;
+    bool dryRun = false;
+    bool archives = true;
+    std::vector<std::string> paths;
+};
+
+std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
+    RenameArguments parsed;
+    static constexpr Option kOptions[] = {Valued("--dat"), Flag("--dry-run"),
+                                          Flag("--no-archives")};
+    const auto take = [&parsed](std::string_view option,
+                                std::string_view value) -> std::optional<std::string> {
+        if (option == "--dat")
+            parsed.dats.emplace_back(value);
+        else if (option == "--dry-run")
+            parsed.dryRun = true;
+        else
+            parsed.archives = false;
+        return std::nullopt;
+    };
+    std::optional<std::vector<std::string>> paths =
+        ReadDatOperands(arguments, kOptions, take, parsed.dats, complaint);
+    if (!paths)
+        return std::nullopt;
+    parsed.paths = std::move(*paths);
+    return parsed;
+}
+
+} // namespace
+
+int RunRename(Arguments arguments) {
+    std::string complaint;
+    const std::optional<RenameArguments> parsed = Parse(arguments, complaint);
+    if (!parsed)
+        return BadArguments(complaint);
+    DatIndex dats;
+    if (!LoadDats(parsed->dats, dats))
+        return kBadArguments;
+
+    std::vector<VerifyTarget> targets;
+    bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
+    std::vector<VerifyOutcome> unread;
+    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    for (const VerifyOutcome& outcome : unread) {
+        Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
+        allDone = false;
+    }
+    for (RenameStep step : PlanDatRenames(dats, candidates)) {
+        if (step.action == RenameStep::Action::Rename && !parsed->dryRun) {
+            if (const int error = RenameToDatName(step)) {
+                step.action = RenameStep::Action::Refused;
+                step.reason = std::string("cannot rename: ") + std::strerror(error);
+            }
+        }
+        if (step.action == RenameStep::Action::Refused) {
+            Complain(step.path + ": " + step.reason +
+                     (step.newPath.empty() ? "" : " (" + step.newPath + ")"));
+            allDone = false;
+        }
+        Print(RenameStepText(step, parsed->dryRun) + "\n");
+    }
+    return allDone ? kDone : kFailed;
+}
+
+} // namespace cartolux::rom

@@ -1,0 +1,134 @@
+// cartolux-rom report: which entries of the DATs the files have, which they miss, and which
+// files are in no DAT.
+#include "CommandArguments.h"
+#include "Commands.h"
+#include "Output.h"
+#include "RomTargets.h"
+#include "VerifyReport.h"
+#include "common/WholeFile.h"
+#include "verify/CollectionReport.h"
+#include "verify/CollectionReportText.h"
+#include "verify/FixDat.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace cartolux::rom {
+
+const std::string_view kReportUsage =
+    "report --dat FILE [--dat FILE]... [--format text|csv|json] [--fixdat OUT]\n"
+    "       [--no-archives] PATH...\n"
+    "    which rom entries of the DAT files the ROM files PATH (and those of the\n"
+    "    folders PATH, archives included unless --no-archives) have, which are\n"
+    "    missing, which files are duplicates and which are in no DAT; --format json\n"
+    "    gives one object per line with the keys status, dat, game, rom and path.\n"
+    "    --fixdat writes the missing entries to OUT as a Logiqx XML DAT, never over\n"
+    "    a file that is there\n";
+
+namespace {
+
+struct ReportArguments {
+    std::vector<std::string> dats;
+    ReportFormat format = ReportFormat::Text;
+    std::optional<std::string> fixdat;
+    bool archives = true;
+    std::vector<std::string> paths;
+};
+
+std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
+    ReportArguments parsed;
+    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"), Valued("--fixdat"),
+                                          Flag("--no-archives")};
+    const auto take = [&parsed](std::string_view option,
+                                std::string_view value) -> std::optional<std::string> {
+        if (option == "--dat") {
+            parsed.dats.emplace_back(value);
+        } else if (option == "--fixdat") {
+            parsed.fixdat = value;
+        } else if (option == "--no-archives") {
+            parsed.archives = false;
+        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
+            parsed.format = *format;
+        } else {
+            return UnknownFormat(value);
+        }
+        return std::nullopt;
+    };
+    std::optional<std::vector<std::string>> paths =
+        ReadDatOperands(arguments, kOptions, take, parsed.dats, complaint);
+    if (!paths)
+        return std::nullopt;
+    parsed.paths = std::move(*paths);
+    return parsed;
+}
+
+// The files that were read, under their paths; those that could not be are named.
+std::vector<CollectionFile> ReadFiles(const std::vector<VerifyTarget>& targets, bool& allRead) {
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
+    std::vector<CollectionFile> files;
+    files.reserve(outcomes.size());
+    for (const VerifyOutcome& outcome : outcomes) {
+        if (outcome.check) {
+            files.push_back({outcome.path, *outcome.check});
+        } else {
+            Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
+            allRead = false;
+        }
+    }
+    return files;
+}
+
+std::string Formatted(ReportFormat format, const DatIndex& dats, const CollectionReport& report) {
+    switch (format) {
+    case ReportFormat::Text:
+        return CollectionReportText(dats, report);
+    case ReportFormat::Csv:
+        return CollectionReportCsv(dats, report);
+    case ReportFormat::Json:
+        break;
+    }
+    return CollectionReportJson(dats, report);
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+} // namespace
+
+int RunReport(Arguments arguments) {
+    std::string complaint;
+    const std::optional<ReportArguments> parsed = Parse(arguments, complaint);
+    if (!parsed)
+        return BadArguments(complaint);
+    // Told before the work, not after it; the write itself never replaces a file either.
+    if (parsed->fixdat && Exists(*parsed->fixdat)) {
+        Complain(*parsed->fixdat + ": " + std::strerror(EEXIST));
+        return kBadArguments;
+    }
+    DatIndex dats;
+    if (!LoadDats(parsed->dats, dats))
+        return kBadArguments;
+
+    std::vector<VerifyTarget> targets;
+    bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
+    const std::vector<CollectionFile> files = ReadFiles(targets, allRead);
+    const CollectionReport report = BuildCollectionReport(dats, files);
+    Print(Formatted(parsed->format, dats, report));
+
+    if (parsed->fixdat) {
+        if (const int error =
+                CreateWholeFile(*parsed->fixdat, FixDatText(dats, MissingEntries(report)))) {
+            Complain(*parsed->fixdat + ": " + std::strerror(error));
+            return kFailed;
+        }
+    }
+    return allRead ? kDone : kFailed;
+}
+
+} // namespace cartolux::rom

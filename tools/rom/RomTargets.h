@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CommandArguments.h"
+#include "verify/DatIndex.h"
+#include "verify/VerifyFiles.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cartolux::rom {
+
+// Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
+// it (unless `archives` is off); false, each named on standard error, when a folder or an
+// archive could not be read, or not whole.
+[[nodiscard]] bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
+                               std::vector<VerifyTarget>& targets);
+
+// Every target checked through the verification cache on the default threads, in order, with
+// its progress on a terminal unless `quiet` (cli::FileProgress).
+[[nodiscard]] std::vector<VerifyOutcome>
+VerifyThroughCache(const std::vector<VerifyTarget>& targets, bool quiet = false);
+
+// Why a dump could not be verified; an archive whose data does not fit its CRC32 or its sizes
+// says so in plain words.
+[[nodiscard]] std::string VerifyErrorText(int error);
+
+// ReadOperands for a command that needs at least one --dat, its values gathered in `dats`.
+[[nodiscard]] std::optional<std::vector<std::string>>
+ReadDatOperands(Arguments arguments, std::span<const Option> options, const TakeOption& take,
+                const std::vector<std::string>& dats, std::string& complaint);
+
+// The DAT files in `dats`; false when one cannot be used, named on standard error as
+// "FILE: reason".
+[[nodiscard]] bool LoadDats(const std::vector<std::string>& paths, DatIndex& dats);
+
+} // namespace cartolux::rom
