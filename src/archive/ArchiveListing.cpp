@@ -55,8 +55,17 @@ bool StartReadable(archive_entry* entry) {
     return !archive_entry_is_encrypted(entry) && EntrySize(entry) <= kLargestArchivedRom;
 }
 
+// Enough entries that a thread of its own pays for walking to the first of them.
+constexpr std::size_t kEntriesPerThread = 256;
+constexpr unsigned kMostThreads = 8;
+// Each walk holds the library's own record of every entry, some 200 bytes each: the threads
+// together hold no more than this many.
+constexpr std::size_t kMostEntriesHeld = 200'000;
+
 // One walk over the archive's entries, reading each ROM entry's start with `read`, if any,
-// until one fails; a zip's starts are left to ReadStartsApart.
+// until one fails. A zip's first entries are read in the walk, so an archive of a few ROMs
+// is opened once; from the first that would fill a thread of their own on, ReadStartsApart
+// reads them.
 Listing ListArchive(const std::string& path, const EntryStartRead& read) {
     ArchiveHandle archive(path);
     Listing listing;
@@ -68,9 +77,11 @@ Listing ListArchive(const std::string& path, const EntryStartRead& read) {
         if (name && !MatchesRomPattern(*name))
             continue;
         listing.namesConverted = listing.namesConverted && name.has_value();
+        const bool inWalk = read && listing.starts.size() == listing.entries.size() &&
+                            (!listing.entriesApart || listing.starts.size() < kEntriesPerThread);
         listing.entries.push_back({name.value_or(UnreadableEntryName(archive.index())),
                                    EntrySize(entry), archive.index()});
-        if (read && !listing.entriesApart)
+        if (inWalk)
             listing.starts.push_back(StartReadable(entry) ? ReadStart(archive, read)
                                                           : std::nullopt);
     }
@@ -93,47 +104,42 @@ void ReadStartsOf(const std::string& path, const std::vector<ArchiveEntry>& entr
     }
 }
 
-// Enough entries that a thread of its own pays for walking to the first of them.
-constexpr std::size_t kEntriesPerThread = 256;
-constexpr unsigned kMostThreads = 8;
-// Each walk holds the library's own record of every entry, some 200 bytes each: the threads
-// together hold no more than this many.
-constexpr std::size_t kMostEntriesHeld = 200'000;
-
-// A zip's entries are reached apart from each other, so a zip of many ROMs has their starts
-// read by several threads, each walking its own run of them in order.
-std::vector<std::optional<CachedEntryBytes>>
-ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& entries,
-                const EntryStartRead& read) {
-    std::vector<std::optional<CachedEntryBytes>> starts(entries.size());
+// A zip's entries are reached apart from each other, so the starts of a zip of many ROMs not
+// yet read are read by several threads, each walking its own run of them in order.
+void ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                     const EntryStartRead& read,
+                     std::vector<std::optional<CachedEntryBytes>>& starts) {
+    const std::size_t from = starts.size();
+    const std::size_t count = entries.size() - from;
+    starts.resize(entries.size());
     const std::size_t most = std::min<std::size_t>(
         std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads),
         std::max<std::size_t>(kMostEntriesHeld / std::max<std::size_t>(entries.size(), 1), 1));
-    const std::size_t threads =
-        std::clamp<std::size_t>(entries.size() / kEntriesPerThread, 1, most);
+    const std::size_t threads = std::clamp<std::size_t>(count / kEntriesPerThread, 1, most);
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
         helpers.emplace_back([&, t] {
-            ReadStartsOf(path, entries, entries.size() * t / threads,
-                         entries.size() * (t + 1) / threads, read, starts);
+            ReadStartsOf(path, entries, from + count * t / threads,
+                         from + count * (t + 1) / threads, read, starts);
         });
-    ReadStartsOf(path, entries, 0, entries.size() / threads, read, starts);
-    return starts;
+    ReadStartsOf(path, entries, from, from + count / threads, read, starts);
 }
 
 // A damaged entry fails the reading of its own start later, as a damaged loose file fails,
 // not the listing: the archive is listed again without reading any start, and the starts read
-// before the damaged one are kept.
+// before the damaged one are kept; a zip's others are read apart.
 Listing ListAndRead(const std::string& path, const EntryStartRead& read) {
     Listing listing = ListArchive(path, read);
-    if (read && listing.error == 0 && listing.entriesApart)
-        listing.starts = ReadStartsApart(path, listing.entries, read);
-    if (listing.error == 0 || listing.starts.empty())
-        return listing;
-    Listing plain = ListArchive(path, {});
-    plain.starts = std::move(listing.starts);
-    plain.starts.resize(std::min(plain.starts.size(), plain.entries.size()));
-    return plain;
+    if (listing.error != 0 && !listing.starts.empty()) {
+        Listing plain = ListArchive(path, {});
+        plain.starts = std::move(listing.starts);
+        plain.starts.resize(std::min(plain.starts.size(), plain.entries.size()));
+        listing = std::move(plain);
+    }
+    if (read && listing.error == 0 && listing.entriesApart &&
+        listing.starts.size() < listing.entries.size())
+        ReadStartsApart(path, listing.entries, read, listing.starts);
+    return listing;
 }
 
 } // namespace

@@ -125,15 +125,34 @@ private slots:
 
     // Listed with the rows' reading, an archive's entries are read in the walk that lists them:
     // the rows' own reading, right after, decompresses nothing, whatever the cache's file.
-    void theListingWalkReadsTheRowsBytes_data() { aSecondReadingOpensNoArchive_data(); }
+    void theListingWalkReadsTheRowsBytes_data() {
+        QTest::addColumn<ArchiveFormat>("format");
+        QTest::addColumn<RomRecipe>("recipe");
+        QTest::addColumn<int>("roms");
+        const RomRecipe lorom{.title = "START LOROM", .imageSize = 0x8000};
+        const RomRecipe hirom{
+            .mapping = Mapping::HiROM, .title = "Start HiROM", .imageSize = kImageSize};
+        const RomRecipe copier{
+            .copierHeader = true, .title = "START COPIER", .imageSize = kImageSize};
+        QTest::newRow("zip stored, HiROM") << ArchiveFormat::ZipStored << hirom << 2;
+        QTest::newRow("zip deflated, copier header") << ArchiveFormat::ZipDeflated << copier << 2;
+        QTest::newRow("7z, HiROM") << ArchiveFormat::SevenZip << hirom << 2;
+        // Enough that threads of their own read the starts past the first ones.
+        QTest::newRow("zip deflated, 1,500 ROMs") << ArchiveFormat::ZipDeflated << lorom << 1500;
+    }
     void theListingWalkReadsTheRowsBytes() {
         QFETCH(ArchiveFormat, format);
         QFETCH(RomRecipe, recipe);
+        QFETCH(int, roms);
         std::vector<test::ArchiveMember> members;
-        for (const char* name : {"b.sfc", "readme.txt", "a.sfc"}) {
+        std::vector<std::string> titles;
+        for (int i = roms; i > 0; --i) {
             RomRecipe own = recipe;
-            own.title = recipe.title.substr(0, 10) + name;
-            members.push_back({name, BuildRomImage(own)});
+            own.title = recipe.title.substr(0, 7) + " " + std::to_string(i);
+            titles.push_back(own.title);
+            members.push_back({"r" + std::to_string(i) + ".sfc", BuildRomImage(own)});
+            if (i == 2)
+                members.push_back({"readme.txt", std::vector<std::uint8_t>(100, 'r')});
         }
         test::WriteArchive(QString::fromStdString(archive_), format, members);
         // No file at all: the bytes are kept in memory.
@@ -141,15 +160,16 @@ private slots:
         QVERIFY(!cache.enabled());
         int error = 0;
         const auto entries = ListRomEntries(archive_, error, cache, ReadAsRowsDo);
-        QVERIFY(entries && entries->size() == 2);
-        for (const ArchiveEntry& entry : *entries) {
+        QVERIFY(entries);
+        QCOMPARE(entries->size(), std::size_t(roms));
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            const ArchiveEntry& entry = (*entries)[i];
             CachedEntrySource source(archive_, entry, &cache);
             const CartHeader header = ReadCartHeader(source, HeaderView::RomList);
             (void)SecondOpinionOf(source, source.length());
-            QVERIFY(!source.decompressed());
+            QVERIFY2(!source.decompressed(), entry.name.c_str());
             QCOMPARE(source.error(), 0);
-            QCOMPARE(ViewTitle(header, HeaderView::RomList).substr(0, 15),
-                     recipe.title.substr(0, 10) + entry.name);
+            QCOMPARE(ViewTitle(header, HeaderView::RomList).substr(0, titles[i].size()), titles[i]);
         }
     }
 
