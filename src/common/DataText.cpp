@@ -15,9 +15,12 @@ constexpr unsigned char kFirstNonAscii = 0x80;
 } // namespace
 
 std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos)
+    // A spreadsheet takes a cell that begins like a formula for one, and runs it.
+    const bool formula =
+        !field.empty() && std::string_view("=+-@").find(field.front()) != std::string_view::npos;
+    if (!formula && field.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(field);
-    std::string quoted = "\"";
+    std::string quoted = formula ? "\"'" : "\"";
     for (const char c : field) {
         if (c == '"')
             quoted += '"';

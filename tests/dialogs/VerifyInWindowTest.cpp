@@ -209,6 +209,15 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     main.mnuToolsItem(ToolsMenu::VerifyFolder);
     QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
     QCOMPARE(test::VerifyControls(test::WindowDriver(main).verify()).Progress()->value(), 4);
+    // The count and the last file while it runs, and a summary at the end.
+    const auto* caption =
+        test::WindowDriver(main).verify()->findChild<QLabel*>(QStringLiteral("Caption"));
+    QVERIFY2(caption->text().startsWith(QStringLiteral("Verifying ROMs... 4 of 4: ")),
+             qPrintable(caption->text()));
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(
+        prompter.shown[0].text,
+        QStringLiteral("4 files checked: 1 good, 3 bad checksum, 0 not in the DAT, 0 unreadable"));
     QVERIFY(list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::Crc32));
     QVERIFY(!list->columnShown(VerifyColumn::DatName)); // no DAT files set

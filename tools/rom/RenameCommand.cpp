@@ -29,8 +29,8 @@ struct RenameArguments {
 
 std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
     RenameArguments parsed;
-    static constexpr CommandOption kOptions[] = {Valued("--dat", "--dat needs a value"),
-                                                 Flag("--dry-run"), Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--dat"), Flag("--dry-run"),
+                                          Flag("--no-archives")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat")
@@ -52,19 +52,17 @@ std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint
 } // namespace
 
 int RunRename(Arguments arguments) {
-    if (PrintedHelp(arguments, kRenameUsage))
-        return kDone;
     std::string complaint;
     const std::optional<RenameArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
-        return UsageError(complaint, "rename");
+        return BadArguments(complaint);
     DatIndex dats;
     if (!LoadDats(parsed->dats, dats))
         return kBadArguments;
 
     std::vector<VerifyTarget> targets;
     bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, TerminalProgress());
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     for (const VerifyOutcome& outcome : unread) {

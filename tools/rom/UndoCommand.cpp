@@ -25,7 +25,7 @@ int RunUndo(Arguments arguments) {
     const std::optional<std::vector<std::string>> files =
         ReadOperands(arguments, {}, {}, "FILE", complaint);
     if (!files)
-        return BadArguments(complaint, kUndoUsage);
+        return BadArguments(complaint);
     VerifyCache cache;
     return ForEachFile(*files, [&cache](const std::string& file) -> std::optional<std::string> {
         if (const ChangeOutcome problem = UndoLastChange(file))
