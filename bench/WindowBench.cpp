@@ -228,8 +228,8 @@ void MeasureVerify(const QDir& base, int runs, ToolFigures& figures) {
     // XDG_CACHE_HOME is the temporary folder's, set in main().
     const std::string cacheFile =
         PathBytes(base.filePath(QStringLiteral("cache"))) + "/cartolux/verify.sqlite";
-    const std::vector<std::string> verify = {CARTOLUX_ROM_TOOL, "verify", "--format", "json",
-                                             PathBytes(folder)};
+    const std::vector<std::string> verify = {CARTOLUX_ROM_TOOL, "verify", "--quiet",
+                                             "--format",        "json",   PathBytes(folder)};
     Samples first, cached;
     for (int run = 0; run < runs; ++run) {
         std::remove(cacheFile.c_str());
