@@ -113,7 +113,8 @@ std::vector<std::uint8_t> DumpImage(const DumpRecipe& recipe) {
         image[byte299] = 0x43;
     // The probe letter says HiROM exactly for a HiROM image in the console's order.
     const bool hiRomProbe = recipe.mapping == ScoredMapping::HiROM && !recipe.interleaved;
-    image[probe] = hiRomProbe ? 'V' : '0';
+    if (probe < image.size()) // an image smaller than 64 KiB has no probe byte
+        image[probe] = hiRomProbe ? 'V' : '0';
 
     std::uint8_t* header = image.data() + ImageHeaderOffset(recipe.mapping);
     const char title[] = "VERIFY TEST IMAGE    ";
