@@ -45,6 +45,8 @@ private slots:
     void controlCharactersInNamesAreEscaped();
     void fixChecksum();
     void undoTakesBackTheLastChangeOnly();
+    void refusalsNameTheFileAndTheReason_data();
+    void refusalsNameTheFileAndTheReason();
     void whatIsNoRomFile();
     void unsearchableFolderFails();
     void outputThatCannotBeWrittenFails();
@@ -345,6 +347,65 @@ void RomToolTest::undoTakesBackTheLastChangeOnly() {
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.err, "cartolux-rom: " + rom.toUtf8() + ": changed since; not undone\n");
     QCOMPARE(test::ReadAll(rom), changedSince);
+}
+
+// Each command that changes or makes a file says "cartolux-rom: FILE: reason", on one line and
+// without the window's sentence around it, and leaves the file as it was.
+void RomToolTest::refusalsNameTheFileAndTheReason_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file"); // in roms(); "blank.sfc" is 128 KiB of one byte
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fix-checksum, read-only") << "fix-checksum"
+                                             << "b hirom.smc" << true << "Read-only";
+    QTest::newRow("fix-checksum, missing") << "fix-checksum"
+                                           << "gone.sfc" << false << "No such file or directory";
+    QTest::newRow("fix-checksum, undecided")
+        << "fix-checksum"
+        << "blank.sfc" << false
+        << "where its header lies is undecided: no place in it looks like a header";
+    QTest::newRow("fix-checksum, archive")
+        << "fix-checksum"
+        << "game.zip" << false << "an archive; extract its ROMs first";
+    QTest::newRow("undo, missing") << "undo"
+                                   << "gone.sfc" << false << "No such file or directory";
+    QTest::newRow("undo, nothing done") << "undo"
+                                        << "A lorom.sfc" << false << "no change to undo";
+    QTest::newRow("strip-header, missing") << "strip-header"
+                                           << "gone.smc" << false << "No such file or directory";
+    QTest::newRow("strip-header, none")
+        << "strip-header"
+        << "A lorom.sfc" << false
+        << "it has no copier header: its size is not 512 bytes over whole kilobytes";
+    QTest::newRow("add-header, undecided")
+        << "add-header"
+        << "blank.sfc" << false
+        << "where its header lies is undecided: no place in it looks like a header";
+    QTest::newRow("add-header, empty") << "add-header"
+                                       << "empty.sfc" << false << "it is empty";
+}
+
+void RomToolTest::refusalsNameTheFileAndTheReason() {
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    test::WriteBytes(roms(), QStringLiteral("blank.sfc"), std::vector<std::uint8_t>(0x20000, 1));
+    test::WriteBytes(roms(), QStringLiteral("empty.sfc"), {});
+    const QString path = roms() + "/" + file;
+    // The read-only attribute is the file's mode, which holds for root too.
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = QFile::exists(path) ? test::ReadAll(path) : QByteArray();
+    const QStringList entries = QDir(roms()).entryList(QDir::Files);
+
+    const Run result = run({command, path});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, "cartolux-rom: " + path.toUtf8() + ": " + reason.toUtf8() + "\n");
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(QDir(roms()).entryList(QDir::Files), entries);
+    if (QFile::exists(path))
+        QCOMPARE(test::ReadAll(path), before);
 }
 
 void RomToolTest::whatIsNoRomFile() {
