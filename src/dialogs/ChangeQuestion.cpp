@@ -28,7 +28,7 @@ ChangeOutcome ChangeAfterAsking(Prompter& prompter, const DatIndex* dats, const 
                 QStringLiteral("\n\nChange the file anyway?");
     if (prompter.message(text, QStringLiteral("Warning"), MessageStyle::Question) !=
         MessageAnswer::Ok)
-        return ChangeProblem{ChangeProblem::Kind::Declined, ""};
+        return Declined();
     return change({});
 }
 

@@ -21,13 +21,13 @@ ChangeOutcome UndoRename(const std::string& path, const RecordedChange& change,
         return error == 0;
     });
     if (error == EEXIST)
-        return ChangeProblem{ChangeProblem::Kind::Refusal,
-                             path + ": " + change.renamedFrom + " is taken; not undone"};
+        return NamedProblem(ChangeProblem::Kind::Refusal, path,
+                            change.renamedFrom + " is taken; not undone");
     if (error != 0)
         return WriteFailure(path, error);
     if (!undone)
-        return ChangeProblem{ChangeProblem::Kind::Failure,
-                             path + ": the change journal could not drop the change; not undone"};
+        return NamedProblem(ChangeProblem::Kind::Failure, path,
+                            "the change journal could not drop the change; not undone");
     return std::nullopt;
 }
 
@@ -40,10 +40,10 @@ ChangeOutcome UndoLastChange(const std::string& path) {
         return WriteFailure(path, error);
     ChangeJournal journal;
     if (journal.problem())
-        return ChangeProblem{ChangeProblem::Kind::Failure, path + ": " + *journal.problem()};
+        return NamedProblem(ChangeProblem::Kind::Failure, path, *journal.problem());
     const std::optional<RecordedChange> change = journal.last(*identity);
     if (!change)
-        return ChangeProblem{ChangeProblem::Kind::Refusal, path + ": no change to undo"};
+        return NamedProblem(ChangeProblem::Kind::Refusal, path, "no change to undo");
     if (!change->renamedFrom.empty())
         return UndoRename(path, *change, journal);
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
@@ -58,7 +58,7 @@ ChangeOutcome UndoLastChange(const std::string& path) {
     if (!now)
         return WriteFailure(path, rom.error() ? rom.error() : ENOMEM);
     if (*now != change->sha1)
-        return ChangeProblem{ChangeProblem::Kind::Refusal, path + ": changed since; not undone"};
+        return NamedProblem(ChangeProblem::Kind::Refusal, path, "changed since; not undone");
 
     const bool undone = journal.takeBack(change->id, [&] {
         if (rom.write(change->offset, change->before))
@@ -69,8 +69,8 @@ ChangeOutcome UndoLastChange(const std::string& path) {
     if (rom.error() != 0)
         return WriteFailure(path, rom.error());
     if (!undone)
-        return ChangeProblem{ChangeProblem::Kind::Failure,
-                             path + ": the change journal could not drop the change; not undone"};
+        return NamedProblem(ChangeProblem::Kind::Failure, path,
+                            "the change journal could not drop the change; not undone");
     return std::nullopt;
 }
 

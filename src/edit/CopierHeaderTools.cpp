@@ -9,6 +9,7 @@
 #include "verify/ScoredHeader.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace cartolux {
 
@@ -30,16 +31,20 @@ std::uint8_t SramBits(std::uint8_t sramSizeCode) {
     return 0b00; // 256 Kbit
 }
 
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
+// "File 'PATH' REASON" in the window, "PATH: it REASON" on the command line.
+CopierToolResult Refused(const std::string& output, const std::string& path,
+                         const std::string& reason) {
+    return {CopierToolResult::Kind::Refused,
+            output,
+            "File '" + path + "' " + reason,
+            {},
+            path,
+            "it " + reason};
 }
 
-CopierToolResult Refused(const std::string& output, const std::string& message) {
-    return {CopierToolResult::Kind::Refused, output, message, {}};
-}
-
-CopierToolResult Failed(const std::string& output, const std::string& message) {
-    return {CopierToolResult::Kind::Failed, output, message, {}};
+CopierToolResult Failed(const std::string& output, const std::string& path,
+                        const std::string& message, int error) {
+    return {CopierToolResult::Kind::Failed, output, message, {}, path, std::strerror(error)};
 }
 
 // The input's bytes, or in `problem` why there are none. Read whole, so a file far past any
@@ -53,11 +58,11 @@ std::optional<std::string> ReadInput(const std::string& input, const std::string
     if (bytes)
         return bytes;
     if (error == EISDIR || error == EINVAL)
-        problem = Refused(output, "File " + Quoted(input) + " is not a regular file");
+        problem = Refused(output, input, "is not a regular file");
     else if (error == EFBIG)
-        problem = Refused(output, "File " + Quoted(input) + " is too large for a ROM image");
+        problem = Refused(output, input, "is too large for a ROM image");
     else
-        problem = Failed(output, ReadErrorMessage(input, error));
+        problem = Failed(output, input, ReadErrorMessage(input, error), error);
     return std::nullopt;
 }
 
@@ -65,23 +70,30 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Why the scored reading leaves the header's place open, for a refusal; nothing when decided.
-std::optional<std::string> UndecidedProblem(const std::string& input, std::string_view file) {
+// The refusal of a file whose header's place the scored reading leaves open; nothing when
+// decided.
+std::optional<CopierToolResult> UndecidedProblem(const std::string& input,
+                                                 const std::string& output, std::string_view file) {
     SpanByteSource source(BytesOf(file));
     const ScoredReading reading = ReadScoredHeader(source, file.size());
     if (reading.decided)
         return std::nullopt;
-    return "File " + Quoted(input) +
-           ": where its header lies is undecided: " + reading.undecidedReason();
+    const std::string reason = "where its header lies is undecided: " + reading.undecidedReason();
+    return CopierToolResult{CopierToolResult::Kind::Refused,
+                            output,
+                            "File '" + input + "': " + reason,
+                            {},
+                            input,
+                            reason};
 }
 
 CopierToolResult Create(const std::string& output, std::string_view bytes) {
     if (const int error = CreateWholeFile(output, bytes)) {
         if (error == EEXIST)
-            return Refused(output, "File " + Quoted(output) + " already exists");
-        return Failed(output, WriteErrorMessage(output, error));
+            return Refused(output, output, "already exists");
+        return Failed(output, output, WriteErrorMessage(output, error), error);
     }
-    return {CopierToolResult::Kind::Written, output, {}, {}};
+    return {CopierToolResult::Kind::Written, output, {}, {}, {}, {}};
 }
 
 } // namespace
@@ -115,14 +127,13 @@ CopierToolResult StripCopierHeader(const std::string& input, const std::string& 
     if (!bytes)
         return problem;
     if (CopierOffsetBySize(bytes->size()) == 0)
-        return Refused(output, "File " + Quoted(input) +
-                                   (bytes->size() % 1024 == kCopierHeaderSize
-                                        ? " has no copier header: it is shorter than 32 KiB and "
-                                          "512 bytes"
-                                        : " has no copier header: its size is not 512 bytes over "
-                                          "whole kilobytes"));
-    if (const std::optional<std::string> undecided = UndecidedProblem(input, *bytes))
-        return Refused(output, *undecided);
+        return Refused(output, input,
+                       bytes->size() % 1024 == kCopierHeaderSize
+                           ? "has no copier header: it is shorter than 32 KiB and 512 bytes"
+                           : "has no copier header: its size is not 512 bytes over whole "
+                             "kilobytes");
+    if (std::optional<CopierToolResult> undecided = UndecidedProblem(input, output, *bytes))
+        return *undecided;
     CopierToolResult result = Create(output, std::string_view(*bytes).substr(kCopierHeaderSize));
     const auto header = BytesOf(*bytes).first<kCopierHeaderSize>();
     if (result.kind == CopierToolResult::Kind::Written && CopierHeaderKindOf(header).nsrtData)
@@ -136,22 +147,22 @@ CopierToolResult AddCopierHeader(const std::string& input, const std::string& ou
     if (!bytes)
         return problem;
     if (bytes->empty())
-        return Refused(output, "File " + Quoted(input) + " is empty");
+        return Refused(output, input, "is empty");
     if (CopierOffsetBySize(bytes->size()) != 0)
-        return Refused(output, "File " + Quoted(input) +
-                                   " already has a copier header: its size is 512 bytes "
-                                   "over whole kilobytes");
+        return Refused(output, input,
+                       "already has a copier header: its size is 512 bytes over whole "
+                       "kilobytes");
     // With its copier header such a file would not show one by its size, and could not be
     // stripped again.
     if (CopierOffsetBySize(bytes->size() + kCopierHeaderSize) == 0)
-        return Refused(output,
-                       "File " + Quoted(input) +
-                           (bytes->size() < kSmallestImage ? " is shorter than 32 KiB"
-                                                           : " is no whole number of kilobytes") +
+        return Refused(output, input,
+                       std::string(bytes->size() < kSmallestImage
+                                       ? "is shorter than 32 KiB"
+                                       : "is no whole number of kilobytes") +
                            ", so a copier header would not show by its size");
     // The mode byte says which memory map the image has.
-    if (const std::optional<std::string> undecided = UndecidedProblem(input, *bytes))
-        return Refused(output, *undecided);
+    if (std::optional<CopierToolResult> undecided = UndecidedProblem(input, output, *bytes))
+        return *undecided;
     const auto block = CopierHeaderFor(BytesOf(*bytes));
     std::string withHeader(block.begin(), block.end());
     withHeader += *bytes;

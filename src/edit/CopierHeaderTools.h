@@ -23,8 +23,10 @@ struct CopierToolResult {
     enum class Kind { Written, Refused, Failed };
     Kind kind = Kind::Written;
     std::string output;  // the file written, or that would have been
-    std::string message; // why, for a refusal or failure
+    std::string message; // why, for a refusal or failure, a whole sentence for the window
     std::string note;    // what the user should know of a file written, or empty
+    std::string path;    // for a refusal or failure, the file concerned (input or output)
+    std::string reason;  // and why, without the file's name
 };
 
 // The file written next to the input, or into `folder`: the input's name with its extension

@@ -3,6 +3,8 @@
 #include "common/ErrorText.h"
 #include "common/FileStatus.h"
 
+#include <cstring>
+
 namespace cartolux {
 
 ChangeOutcome ReadOnlyRefusal(const std::string& path) {
@@ -11,7 +13,8 @@ ChangeOutcome ReadOnlyRefusal(const std::string& path) {
     if (!status)
         return WriteFailure(path, error);
     if (IsReadOnly(status->attributes))
-        return ChangeProblem{ChangeProblem::Kind::Refusal, "File '" + path + "' is Read-only"};
+        return ChangeProblem{ChangeProblem::Kind::Refusal, "File '" + path + "' is Read-only", path,
+                             "Read-only"};
     return std::nullopt;
 }
 
@@ -24,11 +27,22 @@ ChangeOutcome OpenProblem(const std::string& path, const WritableRomFile& rom) {
 }
 
 ChangeProblem Refusal(const std::string& path, const std::string& reason) {
-    return {ChangeProblem::Kind::Refusal, "File '" + path + "' was not changed: " + reason};
+    return {ChangeProblem::Kind::Refusal, "File '" + path + "' was not changed: " + reason, path,
+            reason};
 }
 
 ChangeProblem WriteFailure(const std::string& path, int error) {
-    return {ChangeProblem::Kind::Failure, WriteErrorMessage(path, error)};
+    return {ChangeProblem::Kind::Failure, WriteErrorMessage(path, error), path,
+            std::strerror(error)};
+}
+
+ChangeProblem NamedProblem(ChangeProblem::Kind kind, const std::string& path,
+                           const std::string& reason) {
+    return {kind, path + ": " + reason, path, reason};
+}
+
+ChangeProblem Declined() {
+    return {ChangeProblem::Kind::Declined, {}, {}, {}};
 }
 
 } // namespace cartolux

@@ -15,10 +15,14 @@ struct PlannedChange;
 // Why a ROM file was left as it was. A refusal is the program declining to change the file (a
 // warning); a failure is the system failing to do it (an error, with its error code); declined,
 // the user answering no when asked (nothing more to say).
+// The window shows `message`, a whole sentence; a command-line tool names the file and the bare
+// reason, as "FILE: reason".
 struct ChangeProblem {
     enum class Kind { Refusal, Failure, Declined };
     Kind kind;
     std::string message;
+    std::string path;   // the file concerned, empty when declined
+    std::string reason; // why, without the file's name
 };
 
 using ChangeOutcome = std::optional<ChangeProblem>; // nothing when the file was changed
@@ -36,5 +40,12 @@ ChangeOutcome OpenProblem(const std::string& path, const WritableRomFile& rom);
 
 ChangeProblem Refusal(const std::string& path, const std::string& reason);
 ChangeProblem WriteFailure(const std::string& path, int error);
+
+// A problem whose message is "PATH: REASON" in the window too.
+ChangeProblem NamedProblem(ChangeProblem::Kind kind, const std::string& path,
+                           const std::string& reason);
+
+// Nothing said, as the user answered no.
+ChangeProblem Declined();
 
 } // namespace cartolux

@@ -25,7 +25,7 @@ ChangeOutcome WriteJournaled(const std::string& path, WritableRomFile& rom, std:
                              std::span<const std::uint8_t> after,
                              const ChangeConfirmation& confirm) {
     if (confirm && !confirm({rom, offset, after}))
-        return ChangeProblem{ChangeProblem::Kind::Declined, ""};
+        return Declined();
     // Only the bytes that change are kept; rewriting equal bytes needs no record.
     const auto first = std::mismatch(before.begin(), before.end(), after.begin()).first;
     std::optional<ChangeJournal> journal;

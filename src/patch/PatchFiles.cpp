@@ -11,6 +11,7 @@
 #include "verify/VerifyTexts.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace cartolux {
 
@@ -19,12 +20,20 @@ namespace {
 // A BPS patch carries each target byte at most once, besides a little for its actions.
 constexpr std::size_t kLargestPatch = 2 * kPatchTargetCap;
 
-PatchFileResult Refused(const std::string& output, const std::string& message) {
-    return {PatchFileResult::Kind::Refused, output, message};
+PatchFileResult Refused(const std::string& output, const std::string& path,
+                        const std::string& reason) {
+    return {PatchFileResult::Kind::Refused, output, path + ": " + reason, path, reason};
 }
 
-PatchFileResult Failed(const std::string& output, const std::string& message) {
-    return {PatchFileResult::Kind::Failed, output, message};
+PatchFileResult Failed(const std::string& output, const std::string& path,
+                       const std::string& reason) {
+    return {PatchFileResult::Kind::Failed, output, path + ": " + reason, path, reason};
+}
+
+// A failure of the system, told in the window with its error code.
+PatchFileResult Failed(const std::string& output, const std::string& path,
+                       const std::string& message, int error) {
+    return {PatchFileResult::Kind::Failed, output, message, path, std::strerror(error)};
 }
 
 std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
@@ -34,12 +43,13 @@ std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
     if (bytes)
         return bytes;
     if (error == EISDIR || error == EINVAL)
-        problem = Refused(output, path + ": not a regular file");
+        problem = Refused(output, path, "not a regular file");
     else if (error == EFBIG)
-        problem = Refused(output, path + ": larger than the " + std::to_string(limit >> 20) +
-                                      " MiB a patch may handle");
+        problem =
+            Refused(output, path,
+                    "larger than the " + std::to_string(limit >> 20) + " MiB a patch may handle");
     else
-        problem = Failed(output, ReadErrorMessage(path, error));
+        problem = Failed(output, path, ReadErrorMessage(path, error), error);
     return std::nullopt;
 }
 
@@ -47,10 +57,10 @@ PatchFileResult Create(const std::string& output, ByteView bytes, const std::str
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const int error = CreateWholeFile(output, text)) {
         if (error == EEXIST)
-            return Refused(output, output + ": already exists; it is never replaced");
-        return Failed(output, WriteErrorMessage(output, error));
+            return Refused(output, output, "already exists; it is never replaced");
+        return Failed(output, output, WriteErrorMessage(output, error), error);
     }
-    return {PatchFileResult::Kind::Written, output, said};
+    return {PatchFileResult::Kind::Written, output, said, {}, {}};
 }
 
 // The ROM's copier header when the patch was made from the data after it, else nothing.
@@ -59,15 +69,14 @@ struct Source {
     ByteView copierHeader;
 };
 
-std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std::string& romPath,
-                               const std::string& patchPath, std::string& problem) {
+std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std::string& patchPath,
+                               std::string& problem) {
     const bool headered = CopierOffsetBySize(rom.size()) == kCopierHeaderSize;
     if (headered && IsPatchSource(facts, rom.subspan(kCopierHeaderSize)))
         return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize)};
     if (IsPatchSource(facts, rom))
         return Source{rom, {}};
-    problem = romPath + ": not the source of " + patchPath + ": its CRC32 is " +
-              Crc32Hex(PatchCrc32(rom));
+    problem = "not the source of " + patchPath + ": its CRC32 is " + Crc32Hex(PatchCrc32(rom));
     if (headered)
         problem += " (" + Crc32Hex(PatchCrc32(rom.subspan(kCopierHeaderSize))) +
                    " without its copier header)";
@@ -127,17 +136,17 @@ PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
     std::string why;
     const std::optional<PatchFacts> facts = ReadPatchFacts(patchBytes, why);
     if (!facts)
-        return Refused(output, patch + ": " + why);
+        return Refused(output, patch, why);
     const std::optional<std::string> romText =
         ReadInput(rom, kPatchTargetCap + kCopierHeaderSize, output, problem);
     if (!romText)
         return problem;
-    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), rom, patch, why);
+    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), patch, why);
     if (!source)
-        return Refused(output, why);
+        return Refused(output, rom, why);
     std::optional<PatchBytes> target = ApplyPatch(patchBytes, source->bytes, why);
     if (!target)
-        return Refused(output, patch + ": " + why);
+        return Refused(output, patch, why);
     target->insert(target->begin(), source->copierHeader.begin(), source->copierHeader.end());
     return Create(output, *target, Checked(*facts, *source));
 }
@@ -162,11 +171,11 @@ PatchFileResult CreatePatchFile(const std::string& original, const std::string& 
     else
         patch = MakeIps(source, target, why);
     if (!patch)
-        return Refused(output, modified + ": " + why);
+        return Refused(output, modified, why);
     // What is written has made MODIFIED from ORIGINAL once already.
     const std::optional<PatchBytes> made = ApplyPatch(*patch, source, why);
     if (!made || !std::equal(made->begin(), made->end(), target.begin(), target.end()))
-        return Failed(output, output + ": the patch made does not give " + modified + " back");
+        return Failed(output, output, "the patch made does not give " + modified + " back");
     return Create(output, *patch,
                   PatchFormatName(format) + ": " + std::to_string(patch->size()) +
                       " bytes, checked to make the modified file from the original");

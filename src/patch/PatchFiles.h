@@ -7,12 +7,15 @@
 namespace cartolux {
 
 // What became of applying or making a patch: written to `output`, refused (nothing written),
-// or failed. `message` says what was checked when written, else why not, naming the file.
+// or failed. `message` says what was checked when written, else why not, naming the file, as
+// the window shows it; `path` and `reason` are that file and the bare reason.
 struct PatchFileResult {
     enum class Kind { Written, Refused, Failed };
     Kind kind = Kind::Written;
     std::string output;
     std::string message;
+    std::string path;
+    std::string reason;
 };
 
 // Where a patched ROM goes by default: the patch's name with the ROM's extension, in the ROM's

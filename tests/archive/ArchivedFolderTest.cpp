@@ -372,7 +372,8 @@ private slots:
         const QByteArray before = test::ReadAll(good);
         const ToolRun fix = RunRomTool({"fix-checksum", good}, cache);
         QCOMPARE(fix.exitCode, 1);
-        QVERIFY2(fix.err.contains("is an archive; extract its ROMs first"), fix.err.constData());
+        QCOMPARE(fix.err, "cartolux-rom: " + QFile::encodeName(good) +
+                              ": an archive; extract its ROMs first\n");
         QCOMPARE(test::ReadAll(good), before);
     }
 

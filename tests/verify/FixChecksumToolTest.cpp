@@ -112,8 +112,8 @@ void FixChecksumToolTest::onlyThePairChanges() {
     QCOMPARE(after.size(), before.size());
     if (header == kRefused) {
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("cartolux-rom: File '" + path.toUtf8() + "' was not changed: "),
-                 run.err.constData());
+        QVERIFY2(run.err.startsWith("cartolux-rom: " + path.toUtf8() + ": "), run.err.constData());
+        QVERIFY2(!run.err.contains("File '"), run.err.constData());
         QVERIFY(after == before);
         return;
     }

@@ -87,10 +87,11 @@ void HeaderCommandsTest::refusalsWriteNothingAndTheOthersAreDone() {
     const Run run = RunRomTool({"strip-header", dir.filePath("plain.sfc"),
                                 dir.filePath("taken.smc"), dir.filePath("headed.smc")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("cartolux-rom: File '" + dir.filePath("plain.sfc").toUtf8() +
-                              "' has no copier header"),
+    QVERIFY2(run.err.contains("cartolux-rom: " + dir.filePath("plain.sfc").toUtf8() +
+                              ": it has no copier header"),
              run.err.constData());
-    QVERIFY(run.err.contains("File '" + dir.filePath("taken.sfc").toUtf8() + "' already exists"));
+    QVERIFY(run.err.contains("cartolux-rom: " + dir.filePath("taken.sfc").toUtf8() +
+                             ": it already exists\n"));
     QCOMPARE(run.out, "wrote " + dir.filePath("headed.sfc").toUtf8() + "\n");
     QCOMPARE(test::ReadAll(dir.filePath("taken.sfc")), taken);
     QCOMPARE(Entries(dir.path()),
@@ -252,7 +253,7 @@ void HeaderCommandsTest::stripAndAddSayWhy() {
                             "header)\n");
     const Run add = RunRomTool({"add-header", dir.filePath("empty.sfc")});
     QCOMPARE(add.exitCode, 1);
-    QCOMPARE(add.err, "cartolux-rom: File '" + dir.filePath("empty.sfc").toUtf8() + "' is empty\n");
+    QCOMPARE(add.err, "cartolux-rom: " + dir.filePath("empty.sfc").toUtf8() + ": it is empty\n");
     QVERIFY(!QFile::exists(dir.filePath("empty.smc")));
 }
 

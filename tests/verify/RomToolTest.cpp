@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,8 @@ private slots:
     void controlCharactersInNamesAreEscaped();
     void fixChecksum();
     void undoTakesBackTheLastChangeOnly();
+    void refusalsNameTheFileAndTheReason_data();
+    void refusalsNameTheFileAndTheReason();
     void whatIsNoRomFile();
     void unsearchableFolderFails();
     void outputThatCannotBeWrittenFails();
@@ -345,6 +348,61 @@ void RomToolTest::undoTakesBackTheLastChangeOnly() {
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.err, "cartolux-rom: " + rom.toUtf8() + ": changed since; not undone\n");
     QCOMPARE(test::ReadAll(rom), changedSince);
+}
+
+// Each command that changes or makes a file says "cartolux-rom: FILE: reason", on one line and
+// without the window's sentence around it, and leaves the file as it was.
+void RomToolTest::refusalsNameTheFileAndTheReason_data() {
+    QTest::addColumn<QStringList>("command"); // before the file; "ROMS/" stands for roms()
+    QTest::addColumn<QString>("file");        // in roms(); "blank.sfc" is 128 KiB of one byte
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    const QStringList fix{"fix-checksum"};
+    const QStringList undo{"undo"};
+    const QStringList strip{"strip-header"};
+    const QStringList add{"add-header"};
+    const QString missing = "No such file or directory";
+    const QString undecided =
+        "where its header lies is undecided: no place in it looks like a header";
+    QTest::newRow("fix-checksum, read-only") << fix << "b hirom.smc" << true << "Read-only";
+    QTest::newRow("fix-checksum, missing") << fix << "gone.sfc" << false << missing;
+    QTest::newRow("fix-checksum, undecided") << fix << "blank.sfc" << false << undecided;
+    QTest::newRow("fix-checksum, archive")
+        << fix << "game.zip" << false << "an archive; extract its ROMs first";
+    QTest::newRow("undo, missing") << undo << "gone.sfc" << false << missing;
+    QTest::newRow("undo, nothing done") << undo << "A lorom.sfc" << false << "no change to undo";
+    QTest::newRow("strip-header, missing") << strip << "gone.smc" << false << missing;
+    QTest::newRow("strip-header, none")
+        << strip << "A lorom.sfc" << false
+        << "it has no copier header: its size is not 512 bytes over whole kilobytes";
+    QTest::newRow("add-header, undecided") << add << "blank.sfc" << false << undecided;
+    QTest::newRow("add-header, empty") << add << "empty.sfc" << false << "it is empty";
+    QTest::newRow("patch create, missing")
+        << QStringList{"patch", "create", "ROMS/A lorom.sfc"} << "gone.sfc" << false << missing;
+}
+
+void RomToolTest::refusalsNameTheFileAndTheReason() {
+    QFETCH(QStringList, command);
+    QFETCH(QString, file);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    test::WriteBytes(roms(), QStringLiteral("blank.sfc"), std::vector<std::uint8_t>(0x20000, 1));
+    test::WriteBytes(roms(), QStringLiteral("empty.sfc"), {});
+    const QString path = roms() + "/" + file;
+    // The read-only attribute is the file's mode, which holds for root too.
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = QFile::exists(path) ? test::ReadAll(path) : QByteArray();
+    const QStringList entries = QDir(roms()).entryList(QDir::Files);
+
+    command.replaceInStrings(QRegularExpression("^ROMS/"), roms() + "/");
+    const Run result = run(command << path);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, "cartolux-rom: " + path.toUtf8() + ": " + reason.toUtf8() + "\n");
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(QDir(roms()).entryList(QDir::Files), entries);
+    if (QFile::exists(path))
+        QCOMPARE(test::ReadAll(path), before);
 }
 
 void RomToolTest::whatIsNoRomFile() {

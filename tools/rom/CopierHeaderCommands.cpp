@@ -44,7 +44,7 @@ int Run(Arguments arguments, CopierToolResult (*change)(const std::string&, cons
         const std::string output = CopierToolOutputPath(file, folder, extension);
         const CopierToolResult result = change(file, output);
         if (result.kind != CopierToolResult::Kind::Written)
-            return result.message;
+            return FileReason(result.path, result.reason);
         Print("wrote " + output + (result.note.empty() ? "" : " (" + result.note + ")") + "\n");
         return std::nullopt;
     });

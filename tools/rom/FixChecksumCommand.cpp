@@ -30,9 +30,9 @@ int RunFixChecksum(Arguments arguments) {
     return ForEachFile(*files, [&cache](const std::string& file) -> std::optional<std::string> {
         // Four bytes written into an archive would damage it, whatever they are meant for.
         if (IsArchiveName(file))
-            return "File '" + file + "' is an archive; extract its ROMs first";
+            return FileReason(file, "an archive; extract its ROMs first");
         if (const ChangeOutcome problem = FixChecksum(file))
-            return problem->message;
+            return FileReason(problem->path, problem->reason);
         cache.forget(CachePath(file));
         Print("fixed " + file + "\n");
         return std::nullopt;

@@ -69,7 +69,7 @@ std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::strin
 
 int Report(const PatchFileResult& result) {
     if (result.kind != PatchFileResult::Kind::Written) {
-        Complain(result.message);
+        Complain(FileReason(result.path, result.reason));
         return kFailed;
     }
     Print("wrote " + result.output + " (" + result.message + ")\n");

@@ -29,7 +29,7 @@ int RunUndo(Arguments arguments) {
     VerifyCache cache;
     return ForEachFile(*files, [&cache](const std::string& file) -> std::optional<std::string> {
         if (const ChangeOutcome problem = UndoLastChange(file))
-            return problem->message;
+            return FileReason(problem->path, problem->reason);
         cache.forget(CachePath(file));
         Print("undone " + file + "\n");
         return std::nullopt;
