@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace cartolux;
@@ -17,11 +18,19 @@ constexpr int kRows = 100000;
 constexpr int kRounds = 5;
 const QString kTyped = QStringLiteral("mario 3");
 
+RomListModel::Items Items() {
+    auto items = std::make_shared<std::vector<RomItem>>();
+    items->reserve(kRows);
+    for (int i = 0; i < kRows; ++i)
+        items->push_back(LooseRomItem("Game " + std::to_string(i) + " (USA).sfc"));
+    return items;
+}
+
 std::vector<RomListModel::Row> Rows() {
     std::vector<RomListModel::Row> rows;
     rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
-        RomListModel::Row row{LooseRomItem("Game " + std::to_string(i) + " (USA).sfc"), {}};
+    for (std::size_t i = 0; i < kRows; ++i) {
+        RomListModel::Row row{i, {}};
         row.cells[0] = (i % 97 == 0 ? "SUPER MARIO " : "SOME TITLE ") + std::to_string(i % 10);
         rows.push_back(std::move(row));
     }
@@ -45,6 +54,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         view.setFilter(QString(), 0);
         view.rows()->clear();
+        view.rows()->setItems(Items());
         std::vector<RomListModel::Row> rows = Rows();
         load.time([&] {
             view.rows()->append(std::move(rows));

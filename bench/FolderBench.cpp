@@ -7,6 +7,7 @@
 #include "WindowLoad.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "common/HeapPolicy.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 #include "shell/FolderTree.h"
@@ -18,8 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -88,22 +87,6 @@ Figures MeasureFolder(const QDir& base, int files, int runs) {
     return figures;
 }
 
-std::string CpuModel() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);) {
-        if (line.starts_with("model name"))
-            return line.substr(line.find(':') + 2);
-    }
-    return "unknown CPU";
-}
-
-std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    return date;
-}
-
 const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
@@ -141,7 +124,8 @@ double StepOf(double small, double large) {
 
 void PrintReport(const Figures& s, const Figures& l, int runs) {
     std::printf("%u CPUs (%s), %s; median of %d runs, page cache warm\n\n",
-                std::thread::hardware_concurrency(), CpuModel().c_str(), Today().c_str(), runs);
+                std::thread::hardware_concurrency(), cartolux::bench::CpuModel().c_str(),
+                cartolux::bench::Today().c_str(), runs);
     std::printf("  %-32s%21s%22s%10s\n", "", "1,000 files", "10,000 files", "per file");
     std::printf("  %-32s%11s%10s%12s%10s%10s\n", "", "time", "per file", "time", "per file",
                 "10k / 1k");
@@ -178,6 +162,8 @@ void PrintReport(const Figures& s, const Figures& l, int runs) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // As the program starts.
+    cartolux::ReturnLargeBlocksToTheSystem();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -9,10 +9,7 @@
 namespace cartolux::bench {
 
 void Samples::time(const std::function<void()>& call) {
-    const auto start = std::chrono::steady_clock::now();
-    call();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    ms_.push_back(took.count());
+    ms_.push_back(TimeMs(call));
 }
 
 void Samples::cpuTime(const std::function<void()>& call) {
@@ -35,6 +32,13 @@ double Samples::median() const {
     return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+double TimeMs(const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 double PeakResidentMb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -42,6 +46,22 @@ double PeakResidentMb() {
             return std::stod(line.substr(6)) / 1024.0;
     }
     return 0;
+}
+
+std::string CpuModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.starts_with("model name"))
+            return line.substr(line.find(':') + 2);
+    }
+    return "unknown CPU";
+}
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+    return date;
 }
 
 } // namespace cartolux::bench

@@ -6,12 +6,14 @@
 //
 // Needs /dev/fuse and the right to mount (root, or fuse3's fusermount3).
 #include "Floor.h"
+#include "Measure.h"
 #include "RomFolder.h"
 #include "SilentPrompter.h"
 #include "WindowLoad.h"
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
+#include "widgets/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,16 +36,8 @@ constexpr double kTarget = 0.10; // of the sequential floor
 constexpr long kFuseMagic = 0x65735546;
 constexpr int kMountWaitMs = 10000;
 
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-double TimeMs(const std::function<void()>& call) {
-    QElapsedTimer timer;
-    timer.start();
-    call();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
+using cartolux::PathBytes;
+using cartolux::bench::TimeMs;
 
 bool IsMounted(const QString& folder) {
     struct statfs status {};

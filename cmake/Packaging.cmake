@@ -5,14 +5,15 @@ set(CPACK_PACKAGE_CONTACT "The Cartolux developers <bugs@cartolux.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "List Super NES ROM images with what their cartridge headers say")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Cartolux lists the Super NES cartridge images of a folder with the title, sizes, type,\n\
-video system, licensee and version their internal headers hold, edits those headers, saves\n\
-a text listing and starts a ROM in an emulator. cartolux-listing and cartolux-rom do the\n\
-listing and the checks from the command line.")
+    "Cartolux lists the Super NES cartridge images of a folder with the title,\n\
+sizes, type, video system, licensee and version their internal headers hold,\n\
+edits those headers, saves a text listing and starts a ROM in an emulator.\n\
+cartolux-listing and cartolux-rom do the listing and the checks from the\n\
+command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries come from dpkg-shlibdeps; Qt's platform plugins are loaded at run time, so no
 # library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -11,7 +11,7 @@ fi
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 if ! "$format" --dry-run -Werror "${files[@]}" 2>"$report"; then
-    grep -oE '^[^:]+\.(cpp|h)' "$report" | sort -u | sed 's/^/not formatted: /'
+    grep -oE '^[^: ]+\.(cpp|h):[0-9]+:' "$report" | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'
     echo "Run 'make format' (or clang-format -i on the files above)."
     exit 1
 fi

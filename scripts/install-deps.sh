@@ -15,6 +15,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           libfuse3-dev fuse3 rhash  # the slow-storage benchmark and the hashing baseline
           desktop-file-utils appstream # checks of the desktop entry and the metainfo
           dpkg-dev                  # dpkg-shlibdeps: the Debian package's library dependencies
+          file                      # cpack -G DEB tells the programs to strip with it
+          lintian                   # the Debian package's check against Debian's policy
+          help2man                  # the man pages, made from the programs' --help
           debootstrap               # a fresh Debian 12 to install the package into
           clang-14 libclang-rt-14-dev  # clang with its libFuzzer and sanitizer runtimes
           clang-format-14)             # the test command checks the formatting

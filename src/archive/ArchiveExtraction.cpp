@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveEntryStream.h"
 #include "common/Folders.h"
+#include "common/RenameNoReplace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,19 +50,6 @@ int FillAndClose(int fd, const std::string& archivePath, const ArchiveEntry& ent
     return error;
 }
 
-// Moves the finished file to its name only where no file has that name.
-int PlaceWithoutReplacing(const std::string& temporary, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without that kind of rename still refuse to link over a name.
-    if (::link(temporary.c_str(), target.c_str()) != 0)
-        return errno;
-    ::unlink(temporary.c_str());
-    return 0;
-}
-
 } // namespace
 
 int ExtractArchiveEntry(const std::string& archivePath, const ArchiveEntry& entry,
@@ -74,7 +62,7 @@ int ExtractArchiveEntry(const std::string& archivePath, const ArchiveEntry& entr
         return errno;
     int error = FillAndClose(fd, archivePath, entry);
     if (error == 0)
-        error = PlaceWithoutReplacing(temporary, target);
+        error = RenameNoReplace(temporary, target);
     if (error != 0)
         ::unlink(temporary.c_str());
     return error;

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
+#include <malloc.h>
 
 namespace cartolux {
 
@@ -21,6 +22,13 @@ constexpr std::size_t kRowsPerWake = 64;
 // A folder that has not answered after this long is slow or hung storage: the caption tells
 // the user the window waits on it, and that Escape ends the wait.
 constexpr qint64 kQuietFolderMs = 250;
+
+// The readers' threads allocate their small blocks in heaps of their own, and what the window
+// frees there stays resident unless given back: each load of a large folder would leave the
+// window larger.
+void GiveBackFreePages() {
+    ::malloc_trim(0);
+}
 
 } // namespace
 
@@ -69,29 +77,32 @@ void RomListLoader::start(const std::string& romFolder) {
     cancel();
     ++generation_;
     romFolder_ = romFolder;
-    items_.clear();
+    items_ = std::make_shared<const std::vector<RomItem>>();
     totalBytes_ = 0;
     pending_.clear();
     rows_->clear();
+    GiveBackFreePages();
+    rows_->setLoading(true);
 }
 
 void RomListLoader::readItems(const RomFileList& list) {
     // A folder whose entries cannot be told apart would pass for one without ROMs.
     if (const int error = list.error())
         return stopAtFolder(list.path(), error);
-    items_ = list.items();
-    if (items_.empty())
+    items_ = list.sharedItems();
+    rows_->setItems(items_);
+    if (items_->empty())
         return complete();
-    showProgress(0, static_cast<int>(items_.size()));
+    showProgress(0, static_cast<int>(items_->size()));
     // Called on a reader thread: the rows are taken on the window's.
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
     };
     reader_ = std::make_unique<FolderReader<FileReading>>(
-        items_.size(),
+        items_->size(),
         [folder = romFolder_, items = items_, read = rowReading_](std::size_t index) {
             FileReading reading;
-            reading.row = read(folder, items[index], reading.error);
+            reading.row = read(folder, (*items)[index], reading.error);
             return reading;
         },
         ready, ReadLimits{.readyBatch = kRowsPerWake});
@@ -131,8 +142,8 @@ void RomListLoader::takeRows() {
         const std::size_t index = first + i;
         if (!readings[i].row)
             return stopAt(index, readings[i].error);
-        pending_.push_back({items_[index], std::move(readings[i].row->cells),
-                            std::move(readings[i].row->secondOpinion)});
+        pending_.push_back(
+            {index, std::move(readings[i].row->cells), std::move(readings[i].row->secondOpinion)});
         totalBytes_ += readings[i].row->length;
     }
     if (reader_->atEnd())
@@ -142,7 +153,7 @@ void RomListLoader::takeRows() {
     if (!pace_.due())
         return;
     showPending();
-    showProgress(fileBeingRead(), static_cast<int>(items_.size()));
+    showProgress(fileBeingRead(), static_cast<int>(items_->size()));
 }
 
 void RomListLoader::showPending() {
@@ -157,17 +168,19 @@ void RomListLoader::showProgress(int index, int count) {
 
 // The bar never reaches its end: during the last file it shows (n - 1) of n.
 int RomListLoader::fileBeingRead() const {
-    return static_cast<int>(std::min(reader_->taken(), items_.size() - 1));
+    return static_cast<int>(std::min(reader_->taken(), items_->size() - 1));
 }
 
 // The files after the one that failed may have been read, but never show.
 void RomListLoader::stopAt(std::size_t index, int error) {
     reader_.reset();
     const std::uint64_t generation = generation_;
-    pending_.push_back({items_[index], {}});
+    pending_.push_back({index, {}});
     showPending();
-    showProgress(static_cast<int>(index), static_cast<int>(items_.size()));
-    emit failed(PathText(ReadErrorMessage(ItemPath(romFolder_, items_[index]), error)));
+    // The rows before it stay, sorted as the list is while the message is up.
+    rows_->setLoading(false);
+    showProgress(static_cast<int>(index), static_cast<int>(items_->size()));
+    emit failed(PathText(ReadErrorMessage(ItemPath(romFolder_, (*items_)[index]), error)));
     // A load started while the message was up owns the progress now.
     if (generation == generation_)
         end();
@@ -177,6 +190,7 @@ void RomListLoader::stopAtFolder(const std::string& folder, int error) {
     const std::uint64_t generation = generation_;
     poll_->stop();
     emit progressEnded();
+    rows_->setLoading(false);
     emit failed(ReadableText(ReadErrorMessage(folder, error)));
     if (generation == generation_)
         emit finished();
@@ -185,16 +199,18 @@ void RomListLoader::stopAtFolder(const std::string& folder, int error) {
 void RomListLoader::complete() {
     reader_.reset();
     showPending();
-    emit completed(items_.size(), totalBytes_);
+    emit completed(items_->size(), totalBytes_);
     end();
 }
 
 void RomListLoader::end() {
     poll_->stop();
     emit progressEnded();
+    rows_->setLoading(false);
     // After the rows are shown, so the cache's write never holds them up.
     if (archiveHeaders_)
         archiveHeaders_->flush();
+    GiveBackFreePages();
     emit finished();
 }
 

@@ -102,7 +102,7 @@ private:
     QElapsedTimer sinceStart_;
     std::unique_ptr<FolderReader<FileReading>> reader_; // while its files are read
     std::string romFolder_;
-    std::vector<RomItem> items_;
+    RomListModel::Items items_;              // the list's own, shared with the rows and the readers
     std::vector<RomListModel::Row> pending_; // read, in order, and not yet in the list
     std::uint64_t totalBytes_ = 0;
     std::uint64_t generation_ = 0; // counts loads, so a load ended meanwhile is told apart

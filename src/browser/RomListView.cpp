@@ -54,8 +54,6 @@ RomListView::RomListView(QWidget* parent)
     , icons_(new QListView(this)) {
     setObjectName(QStringLiteral("ListView1"));
     setAccessibleName(QStringLiteral("ROMs"));
-    shown_->setSortCaseSensitivity(Qt::CaseInsensitive);
-    shown_->setDynamicSortFilter(true);
 
     details_->setObjectName(QStringLiteral("ListView1Details"));
     details_->setAccessibleName(accessibleName());
@@ -291,7 +289,7 @@ std::optional<RomItem> RomListView::selectedItem() const {
     const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return std::nullopt;
-    return rows_->row(shown_->mapToSource(selected.first()).row()).item;
+    return rows_->item(shown_->mapToSource(selected.first()).row());
 }
 
 std::vector<RomItem> RomListView::selectedItems() const {
@@ -301,7 +299,7 @@ std::vector<RomItem> RomListView::selectedItems() const {
     std::vector<RomItem> items;
     items.reserve(static_cast<std::size_t>(selected.size()));
     for (const QModelIndex& row : selected)
-        items.push_back(rows_->row(shown_->mapToSource(row).row()).item);
+        items.push_back(rows_->item(shown_->mapToSource(row).row()));
     return items;
 }
 

@@ -18,6 +18,31 @@ RomRowFilter::RomRowFilter(RomListModel* rows, QObject* parent)
     : QSortFilterProxyModel(parent)
     , rows_(rows) {
     setSourceModel(rows);
+    setDynamicSortFilter(true);
+    connect(rows, &RomListModel::loadingChanged, this, &RomRowFilter::loadingChanged);
+}
+
+void RomRowFilter::sort(int column, Qt::SortOrder order) {
+    if (rows_->loading())
+        setDynamicSortFilter(false);
+    QSortFilterProxyModel::sort(column, order);
+}
+
+bool RomRowFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    return rows_->sortKey(left.row(), left.column()) < rows_->sortKey(right.row(), right.column());
+}
+
+// An unsorted list takes each frame's rows at its end anyway; a sorted one is sorted again when
+// the sort is switched back on.
+void RomRowFilter::loadingChanged(bool loading) {
+    if (loading && sortColumn() >= 0) {
+        setDynamicSortFilter(false);
+        // Asking makes the proxy's row map now, while it is empty: made later, at the first
+        // rows, it would sort those as it made it.
+        static_cast<void>(rowCount());
+    } else if (!loading && !dynamicSortFilter()) {
+        setDynamicSortFilter(true);
+    }
 }
 
 void RomRowFilter::setText(const QString& text) {
@@ -35,19 +60,21 @@ void RomRowFilter::setKind(Kind kind) {
 }
 
 bool RomRowFilter::ofKind(int sourceRow) const {
-    const RomListModel::Row& row = rows_->row(sourceRow);
-    const auto& verify = row.verify;
     switch (kind_) {
     case AllRows:
         return true;
     case HeaderWarnings:
-        return !row.secondOpinion.empty();
-    case BadChecksum:
+        return rows_->warned(sourceRow);
+    case BadChecksum: {
+        const std::optional<RomListModel::VerifyCells> verify = rows_->verification(sourceRow);
         return verify && SaysBad((*verify)[0]);
-    case NotInDat:
+    }
+    case NotInDat: {
+        const std::optional<RomListModel::VerifyCells> verify = rows_->verification(sourceRow);
         return verify && (*verify)[2] == kNotInDat;
+    }
     case InsideArchives:
-        return row.item.entry.has_value();
+        return rows_->item(sourceRow).entry.has_value();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cartolux {
@@ -15,9 +16,12 @@ constexpr unsigned char kFirstNonAscii = 0x80;
 } // namespace
 
 std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos)
+    // A spreadsheet takes a cell that begins like a formula for one, and runs it.
+    const bool formula =
+        !field.empty() && std::string_view("=+-@").find(field.front()) != std::string_view::npos;
+    if (!formula && field.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(field);
-    std::string quoted = "\"";
+    std::string quoted = formula ? "\"'" : "\"";
     for (const char c : field) {
         if (c == '"')
             quoted += '"';
@@ -27,6 +31,19 @@ std::string CsvField(std::string_view field) {
 }
 
 std::string JsonString(std::string_view text) {
+    // Printable ASCII, as keys and most names are, goes as it is: a report writes many.
+    const bool plain = std::ranges::none_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < kFirstNonControl || byte >= kFirstNonAscii || byte == '"' || byte == '\\';
+    });
+    if (plain) {
+        std::string json;
+        json.reserve(text.size() + 2);
+        json += '"';
+        json += text;
+        json += '"';
+        return json;
+    }
     std::string json = "\"";
     while (!text.empty()) {
         const std::size_t length = Utf8CharacterLength(text);

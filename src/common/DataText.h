@@ -7,7 +7,8 @@
 namespace cartolux {
 
 // One CSV field: as it is, or in double quotes (a quote inside doubled) when it holds a comma,
-// a quote or a line break.
+// a quote or a line break. A field that begins with "=", "+", "-" or "@" gets a "'" before it,
+// in quotes, so that spreadsheets read it as text and never as a formula.
 [[nodiscard]] std::string CsvField(std::string_view field);
 
 // A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.

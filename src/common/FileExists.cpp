@@ -26,4 +26,12 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::optional<std::string> FirstFolder(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (IsFolder(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
 } // namespace cartolux

@@ -2,6 +2,7 @@
 
 #include "common/ReadSchedule.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,11 +24,12 @@ public:
 
     FolderReader(std::size_t count, ReadItem read, std::function<void()> ready = {},
                  const ReadLimits& limits = {})
-        : results_(std::make_shared<std::vector<std::optional<Result>>>(count))
+        : results_(
+              std::make_shared<std::vector<std::optional<Result>>>(std::min(count, limits.ahead())))
         , schedule_(
               count,
               [results = results_, read = std::move(read)](std::size_t index) {
-                  (*results)[index] = read(index);
+                  slot(*results, index) = read(index);
               },
               std::move(ready), limits) {}
 
@@ -48,8 +50,8 @@ public:
             if (ready_ == taken_)
                 return std::nullopt;
         }
-        std::optional<Result> result = std::move((*results_)[taken_]);
-        (*results_)[taken_].reset();
+        std::optional<Result> result = std::move(slot(*results_, taken_));
+        slot(*results_, taken_).reset();
         if (++taken_ % kTakeEvery == 0 || atEnd())
             schedule_.take(taken_);
         return result;
@@ -61,8 +63,8 @@ public:
         std::vector<Result> ready;
         ready.reserve(end - taken_);
         for (; taken_ < end; ++taken_) {
-            ready.push_back(std::move(*(*results_)[taken_]));
-            (*results_)[taken_].reset();
+            ready.push_back(std::move(*slot(*results_, taken_)));
+            slot(*results_, taken_).reset();
         }
         ready_ = taken_;
         schedule_.take(taken_);
@@ -72,6 +74,14 @@ public:
     void cancel() { schedule_.cancel(); }
 
 private:
+    // A result waits in the slot of its index among as many slots as the window holds items:
+    // the schedule never starts an item a window ahead of the first one not yet taken, so no
+    // two waiting results share a slot, and a folder's results never take room all at once.
+    static std::optional<Result>& slot(std::vector<std::optional<Result>>& results,
+                                       std::size_t index) {
+        return results[index % results.size()];
+    }
+
     // Shared with the threads, which may outlive the reader while an item is still in flight.
     std::shared_ptr<std::vector<std::optional<Result>>> results_;
     ReadSchedule schedule_;

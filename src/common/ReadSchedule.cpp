@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -13,11 +14,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An item that takes longer than this waited on its storage, not on the processor: another
-// thread will then have its own item in flight beside it.
+// An item that spent longer than this off the processor while its thread slept in the kernel
+// waited on its storage: another thread will then have its own item in flight beside it.
 constexpr auto kWaitingItem = std::chrono::microseconds(200);
 // The most items a thread takes at once.
 constexpr std::size_t kLongestRun = 16;
+// A consumer that waits is woken once this many more items are complete, or, should they not be
+// in a moment, once the next one is: woken for each item of a warm disk, it would spend more
+// time going to sleep and waking up than the items take to read.
+constexpr std::size_t kConsumerRun = 32;
+constexpr auto kConsumerPatience = std::chrono::milliseconds(1);
+
+std::chrono::microseconds ProcessorTime(const rusage& usage) {
+    using std::chrono::microseconds;
+    using std::chrono::seconds;
+    return seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Tells an item that waited on its storage from one that only took long. A thread that is
+// preempted on a busy machine also takes long by the wall clock, but it gave the processor up
+// only when forced to; one that waits on storage sleeps in the kernel of its own accord (a
+// voluntary switch) and uses little processor time meanwhile.
+class ItemWatch {
+public:
+    ItemWatch()
+        : start_(Clock::now()) {
+        ::getrusage(RUSAGE_THREAD, &before_);
+    }
+
+    bool waitedOnStorage() const {
+        const Clock::duration wall = Clock::now() - start_;
+        // The common case costs no second look at the thread's usage.
+        if (wall <= kWaitingItem)
+            return false;
+        rusage after{};
+        ::getrusage(RUSAGE_THREAD, &after);
+        const auto processor = ProcessorTime(after) - ProcessorTime(before_);
+        return after.ru_nvcsw > before_.ru_nvcsw && wall - processor > kWaitingItem;
+    }
+
+private:
+    Clock::time_point start_;
+    rusage before_{};
+};
 
 } // namespace
 
@@ -34,9 +74,11 @@ struct ReadSchedule::State {
     static void work(const std::shared_ptr<State>& state);
     // Called with the lock held.
     void startThread(const std::shared_ptr<State>& self);
-    std::size_t window() const { return std::max<std::size_t>(limits.window, 2); }
+    std::size_t window() const { return limits.ahead(); }
     bool mayStart() const { return cancelled || next == count || next < taken + window(); }
-    void finish(std::size_t index);
+    // True when the waiting consumer is to be woken, which the caller does once it has let go
+    // of the lock.
+    [[nodiscard]] bool finish(std::size_t index);
     void tellReady();
 
     const std::size_t count;
@@ -51,7 +93,9 @@ struct ReadSchedule::State {
     std::size_t next = 0;    // the next item to start
     std::size_t inOrder = 0; // items complete from the first on
     std::size_t taken = 0;   // items the consumer has taken
-    bool readyOwed = true;   // the consumer has taken since the last call of `ready`
+    std::size_t wanted = 0;  // items complete in order that wake the waiting consumer
+    bool consumerWaits = false;
+    bool readyOwed = true; // the consumer has taken since the last call of `ready`
     bool cancelled = false;
     bool waitingForRoom = false; // workers wait for the consumer to take
     std::size_t threads = 0;
@@ -63,14 +107,14 @@ void ReadSchedule::State::startThread(const std::shared_ptr<State>& self) {
     std::thread([self] { work(self); }).detach();
 }
 
-void ReadSchedule::State::finish(std::size_t index) {
+bool ReadSchedule::State::finish(std::size_t index) {
     done[index] = true;
     if (index != inOrder)
-        return;
+        return false;
     while (inOrder < count && done[inOrder])
         ++inOrder;
-    completing.notify_all();
     tellReady();
+    return consumerWaits && (inOrder >= wanted || inOrder == count);
 }
 
 void ReadSchedule::State::tellReady() {
@@ -88,6 +132,9 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
     // item counts as complete as soon as it is read, so a hung one holds back only itself and
     // what comes after it.
     std::size_t run = 1;
+    // A single wait may be a lock or a busy moment of the kernel; storage that keeps a thread
+    // waiting does so run after run, and only that brings another thread.
+    bool waitedBefore = false;
     std::unique_lock held(state->lock);
     for (;;) {
         if (!state->mayStart()) {
@@ -103,14 +150,21 @@ void ReadSchedule::State::work(const std::shared_ptr<State>& state) {
         bool waited = false;
         for (std::size_t index = first; index < end && !state->cancelled; ++index) {
             held.unlock();
-            const Clock::time_point start = Clock::now();
+            const ItemWatch watch;
             state->read(index);
-            waited = waited || Clock::now() - start > kWaitingItem;
+            waited = waited || watch.waitedOnStorage();
             held.lock();
-            state->finish(index);
+            if (state->finish(index)) {
+                // Woken with the lock free, the consumer need not wait for it at once.
+                held.unlock();
+                state->completing.notify_all();
+                held.lock();
+            }
         }
         run = waited ? 1 : std::min(run * 2, kLongestRun);
-        if (waited && !state->cancelled && state->next < state->count &&
+        const bool waitsOnStorage = waited && waitedBefore;
+        waitedBefore = waited;
+        if (waitsOnStorage && !state->cancelled && state->next < state->count &&
             state->threads < state->limits.maxThreads)
             state->startThread(state);
     }
@@ -133,24 +187,33 @@ ReadSchedule::~ReadSchedule() {
 
 std::size_t ReadSchedule::complete(std::size_t taken, bool wait) {
     std::unique_lock held(state_->lock);
-    if (wait)
-        state_->completing.wait(held, [&] {
-            return state_->cancelled || state_->inOrder > taken || state_->inOrder == count_;
-        });
+    const auto reached = [&] {
+        return state_->cancelled || state_->inOrder >= state_->wanted || state_->inOrder == count_;
+    };
+    if (wait) {
+        state_->wanted = std::min(taken + kConsumerRun, count_);
+        state_->consumerWaits = true;
+        if (!state_->completing.wait_for(held, kConsumerPatience, reached)) {
+            state_->wanted = taken + 1;
+            state_->completing.wait(held, reached);
+        }
+        state_->consumerWaits = false;
+    }
     return state_->inOrder;
 }
 
 void ReadSchedule::take(std::size_t taken) {
-    const std::lock_guard held(state_->lock);
+    std::unique_lock held(state_->lock);
     state_->taken = std::max(state_->taken, taken);
     state_->readyOwed = true;
     // What completed between the consumer's look and this take is owed a call of its own.
     state_->tellReady();
     // Waking the workers for each item taken would cost more than reading it: they go on once
-    // half the window is free.
+    // half the window is free, woken with the lock free.
     if (state_->waitingForRoom &&
         state_->next + state_->window() / 2 <= state_->taken + state_->window()) {
         state_->waitingForRoom = false;
+        held.unlock();
         state_->startable.notify_all();
     }
 }

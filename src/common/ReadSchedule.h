@@ -18,6 +18,9 @@ struct ReadLimits {
     std::size_t window = 256;
     // The consumer is told when this many more items are complete in order, or all of them.
     std::size_t readyBatch = 1;
+
+    // The window as the schedule keeps it: items started and not yet taken are never more.
+    std::size_t ahead() const { return window < 2 ? 2 : window; }
 };
 
 // Reads the items 0 to count - 1 of a list on threads of its own and tells which of them are

@@ -1,6 +1,7 @@
 #include "common/TextHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace cartolux {
@@ -24,7 +25,7 @@ std::pair<unsigned char, unsigned char> SecondByteRange(unsigned char lead) {
     }
 }
 
-unsigned char AsciiLower(char c) {
+constexpr unsigned char AsciiLower(char c) {
     return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
@@ -71,12 +72,35 @@ std::size_t Utf8CharacterCount(std::string_view text) {
     return count;
 }
 
+// One pass to the first byte that differs without case, through a table: a folder of 100,000
+// names is sorted with this alone.
 bool NameComesBefore(const std::string& a, const std::string& b) {
-    if (std::ranges::lexicographical_compare(a, b, {}, AsciiLower, AsciiLower))
-        return true;
-    if (std::ranges::lexicographical_compare(b, a, {}, AsciiLower, AsciiLower))
-        return false;
+    static constexpr std::array<unsigned char, 256> kLower = [] {
+        std::array<unsigned char, 256> lower{};
+        for (std::size_t c = 0; c < lower.size(); ++c)
+            lower[c] = AsciiLower(static_cast<char>(c));
+        return lower;
+    }();
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = kLower[static_cast<unsigned char>(a[i])];
+        const unsigned char y = kLower[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
     return a < b;
+}
+
+// The name without case, a NUL, which comes before any byte of a name, then the name itself.
+std::string NameSortKey(const std::string& name) {
+    std::string key;
+    key.reserve(2 * name.size() + 1);
+    for (const char c : name)
+        key += static_cast<char>(AsciiLower(c));
+    key += '\0';
+    return key + name;
 }
 
 } // namespace cartolux

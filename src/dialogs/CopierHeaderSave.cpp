@@ -1,5 +1,7 @@
 #include "dialogs/CopierHeaderSave.h"
 
+#include "common/FreeFileName.h"
+#include "edit/CopierHeaderTools.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -30,10 +32,11 @@ std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, const 
                                                       CopierHeaderChange change) {
     const bool strip = change == CopierHeaderChange::Strip;
     const std::string input = folder + name;
-    const std::string suggested = CopierToolOutputPath(input, std::nullopt, ExtensionOf(change));
+    const std::string suggested =
+        FreeFileName(CopierToolOutputPath(input, std::nullopt, ExtensionOf(change)));
     const QString filter = strip ? QStringLiteral("ROM images|*.sfc|All Files|*.*")
                                  : QStringLiteral("ROM images|*.smc|All Files|*.*");
-    const std::optional<QString> chosen = prompter.saveFile(PathText(suggested), filter);
+    const std::optional<QString> chosen = prompter.saveNewFile(PathText(suggested), filter);
     if (!chosen)
         return std::nullopt;
     const std::string output = PathBytes(*chosen);

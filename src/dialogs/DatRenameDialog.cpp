@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstring>
 
 namespace cartolux {
 
@@ -73,9 +72,9 @@ void DatRenameDialog::Rename_Click() {
     for (const RenameStep& step : plan_) {
         if (step.action != RenameStep::Action::Rename)
             continue;
-        if (const int error = RenameToDatName(step))
-            failures += PathText(step.path) + QStringLiteral(": ") +
-                        QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('\n');
+        if (const std::optional<std::string> problem = RenameJournaled(step))
+            failures +=
+                PathText(step.path) + QStringLiteral(": ") + PathText(*problem) + QLatin1Char('\n');
         else
             done_.push_back(step);
     }

@@ -34,7 +34,7 @@ struct FormatChoice {
 constexpr FormatChoice kFormats[] = {
     {"Text", ListingFormat::Text, "Text|*.txt|All Files|*.*", "txt"},
     {"CSV", ListingFormat::Csv, "CSV|*.csv|All Files|*.*", "csv"},
-    {"JSON", ListingFormat::Json, "JSON|*.json|All Files|*.*", "json"},
+    {"JSON Lines", ListingFormat::Json, "JSON Lines|*.jsonl|All Files|*.*", "jsonl"},
 };
 
 // The last name chosen, with the extension of another format where it had that of one.

@@ -63,6 +63,7 @@ void OptionsDialog::buildGeneralTab() {
 
     Command3 = new QPushButton(QStringLiteral("..."), programs);
     Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setAccessibleName(QStringLiteral("Choose the ROM executer"));
     Command3->setGeometry(TwipsRect(this, 4140, 600, 255, 375));
     connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
 

@@ -2,6 +2,7 @@
 
 #include "verify/VerifyCache.h"
 #include "widgets/JobWatch.h"
+#include "widgets/QtText.h"
 #include "widgets/Twips.h"
 
 #include <QLabel>
@@ -34,11 +35,21 @@ VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     Caption->setGeometry(TwipsRect(this, 120, 120, 4560, 255));
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setAccessibleName(QStringLiteral("Files verified"));
     Progress->setGeometry(TwipsRect(this, 120, 480, 4560, 255));
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setGeometry(TwipsRect(this, 3465, 960, 1215, 375));
     connect(Cancel, &QPushButton::clicked, this, &VerifyFolderDialog::reject);
+}
+
+void VerifyFolderDialog::showDone(std::size_t done, const std::string& last) {
+    const std::size_t total = static_cast<std::size_t>(Progress->maximum());
+    const QString count = QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(total);
+    const QString name = PathText(last.substr(last.rfind('/') + 1));
+    const QString shown = name.isEmpty() ? count : count + QStringLiteral(": ") + name;
+    Caption->setText(Caption->fontMetrics().elidedText(shown, Qt::ElideMiddle, Caption->width()));
+    Caption->setToolTip(PathText(last));
 }
 
 void VerifyFolderDialog::reject() {
@@ -60,6 +71,7 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     Progress->setValue(0);
     givenUp_ = false;
     ++runs_;
+    showDone(0, {});
 
     // The window's thread only shows the progress; the dialog ends when the work has ended.
     Job& job = job_.emplace([targets, verify = verifying_](JobState& state) {
@@ -73,8 +85,10 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     });
     JobState& state = job.state();
     JobWatch watch(state);
-    connect(&watch, &JobWatch::progressed, this,
-            [this](std::size_t done, std::size_t) { Progress->setValue(static_cast<int>(done)); });
+    connect(&watch, &JobWatch::progressed, this, [this, &targets](std::size_t done, std::size_t) {
+        Progress->setValue(static_cast<int>(done));
+        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
+    });
     connect(&watch, &JobWatch::ended, this, &VerifyFolderDialog::accept);
     exec();
     // The loop also ends when the program does, or when the run was given up: the files not
@@ -82,7 +96,9 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     state.cancel();
     const bool ended = state.ended() || (!givenUp_ && state.waitEnd(kCancelWait));
     if (ended) {
-        Progress->setValue(static_cast<int>(state.done()));
+        const std::size_t done = state.done();
+        Progress->setValue(static_cast<int>(done));
+        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
         std::vector<VerifyOutcome> outcomes = job.take();
         job_.reset();
         return outcomes;

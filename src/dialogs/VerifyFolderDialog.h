@@ -43,6 +43,9 @@ private:
     QProgressBar* Progress;
     QPushButton* Cancel;
 
+    // "Verifying ROMs... 3 of 12: NAME", the name of the last file done.
+    void showDone(std::size_t done, const std::string& last);
+
     using Job = BackgroundJob<std::vector<VerifyOutcome>>;
 
     Verifying verifying_;

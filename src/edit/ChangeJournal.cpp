@@ -11,7 +11,7 @@ namespace {
 
 // "CXJL": what marks the file as this program's journal.
 constexpr int kApplicationId = 0x43584A4C;
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // The window and the command line may write at the same moment; a change waits its turn.
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -19,7 +19,7 @@ constexpr const char* kSchema =
     "CREATE TABLE changes (id INTEGER PRIMARY KEY AUTOINCREMENT, device INTEGER NOT NULL, "
     "inode INTEGER NOT NULL, length INTEGER NOT NULL, path BLOB NOT NULL, "
     "offset INTEGER NOT NULL, before BLOB NOT NULL, after BLOB NOT NULL, "
-    "sha1 TEXT NOT NULL);"
+    "sha1 TEXT NOT NULL, renamed_from BLOB);"
     "CREATE INDEX changes_of_file ON changes (device, inode, length, id);";
 
 std::vector<std::uint8_t> BlobOf(sqlite3_stmt* statement, int column) {
@@ -88,6 +88,17 @@ void ChangeJournal::open(const std::string& file) {
         return fail(sqlite3_errmsg(db_));
     if (id == kApplicationId && version == kSchemaVersion)
         return;
+    // The first journals knew no renames; what they hold stays.
+    if (id == kApplicationId && version == 1) {
+        const std::string upgrade = "ALTER TABLE changes ADD COLUMN renamed_from BLOB;"
+                                    "PRAGMA user_version = " +
+                                    std::to_string(kSchemaVersion) + ";";
+        if (InCacheTransaction(db_, [this, &upgrade] {
+                return sqlite3_exec(db_, upgrade.c_str(), nullptr, nullptr, nullptr);
+            }) != SQLITE_OK)
+            fail(sqlite3_errmsg(db_));
+        return;
+    }
     // Only an empty file is made into a journal: anything else may be what someone keeps.
     if (id == kApplicationId)
         return fail("it was written by another version of Cartolux");
@@ -110,7 +121,7 @@ std::optional<std::int64_t> ChangeJournal::record(const RecordedChange& change) 
         const int stored =
             Step(db_,
                  "INSERT INTO changes (device, inode, length, path, offset, before, after, "
-                 "sha1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 "sha1, renamed_from) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  [&change](sqlite3_stmt* s) {
                      sqlite3_bind_int64(s, 1, SignedBits(change.identity.device));
                      sqlite3_bind_int64(s, 2, SignedBits(change.identity.inode));
@@ -120,6 +131,10 @@ std::optional<std::int64_t> ChangeJournal::record(const RecordedChange& change) 
                      BindBlob(s, 6, change.before.data(), change.before.size());
                      BindBlob(s, 7, change.after.data(), change.after.size());
                      sqlite3_bind_text(s, 8, change.sha1.c_str(), -1, SQLITE_TRANSIENT);
+                     if (change.renamedFrom.empty())
+                         sqlite3_bind_null(s, 9);
+                     else
+                         BindBlob(s, 9, change.renamedFrom.data(), change.renamedFrom.size());
                  });
         if (stored != SQLITE_OK)
             return stored;
@@ -140,7 +155,8 @@ std::optional<RecordedChange> ChangeJournal::last(const FileIdentity& identity) 
     if (!db_)
         return std::nullopt;
     const CacheStatement statement =
-        PrepareCacheStatement(db_, "SELECT id, path, offset, before, after, sha1 FROM changes "
+        PrepareCacheStatement(db_, "SELECT id, path, offset, before, after, sha1, renamed_from "
+                                   "FROM changes "
                                    "WHERE "
                                    "device = ? AND inode = ? AND length = ? ORDER BY id DESC "
                                    "LIMIT 1");
@@ -153,13 +169,15 @@ std::optional<RecordedChange> ChangeJournal::last(const FileIdentity& identity) 
     if (sqlite3_step(s) != SQLITE_ROW)
         return std::nullopt;
     const std::vector<std::uint8_t> path = BlobOf(s, 1);
+    const std::vector<std::uint8_t> renamedFrom = BlobOf(s, 6);
     return RecordedChange{sqlite3_column_int64(s, 0),
                           identity,
                           std::string(path.begin(), path.end()),
                           UnsignedBits(sqlite3_column_int64(s, 2)),
                           BlobOf(s, 3),
                           BlobOf(s, 4),
-                          TextOf(s, 5)};
+                          TextOf(s, 5),
+                          std::string(renamedFrom.begin(), renamedFrom.end())};
 }
 
 bool ChangeJournal::takeBack(std::int64_t id, const std::function<bool()>& restore) {

@@ -14,7 +14,8 @@ struct sqlite3;
 namespace cartolux {
 
 // One change made to a ROM file in place: which file, where, the bytes that were there and the
-// bytes written over them.
+// bytes written over them; or, with `renamedFrom`, the file's rename from that path to `path`
+// (no bytes, no SHA-1).
 struct RecordedChange {
     std::int64_t id = 0; // given by the journal
     FileIdentity identity;
@@ -23,6 +24,7 @@ struct RecordedChange {
     std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> after;
     std::string sha1; // of the whole file once changed, in hex
+    std::string renamedFrom;
 };
 
 // The journal keeps the latest changes, of every file, up to this many.

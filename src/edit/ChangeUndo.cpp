@@ -1,5 +1,6 @@
 #include "edit/ChangeUndo.h"
 
+#include "common/RenameNoReplace.h"
 #include "edit/ChangeJournal.h"
 #include "edit/ChangedFile.h"
 #include "header/WritableRomFile.h"
@@ -8,6 +9,29 @@
 #include <vector>
 
 namespace cartolux {
+
+namespace {
+
+// The file named back as it was before a rename of ours, never over a file that has that name.
+ChangeOutcome UndoRename(const std::string& path, const RecordedChange& change,
+                         ChangeJournal& journal) {
+    int error = 0;
+    const bool undone = journal.takeBack(change.id, [&] {
+        error = RenameNoReplace(path, change.renamedFrom);
+        return error == 0;
+    });
+    if (error == EEXIST)
+        return ChangeProblem{ChangeProblem::Kind::Refusal,
+                             path + ": " + change.renamedFrom + " is taken; not undone"};
+    if (error != 0)
+        return WriteFailure(path, error);
+    if (!undone)
+        return ChangeProblem{ChangeProblem::Kind::Failure,
+                             path + ": the change journal could not drop the change; not undone"};
+    return std::nullopt;
+}
+
+} // namespace
 
 ChangeOutcome UndoLastChange(const std::string& path) {
     int error = 0;
@@ -20,6 +44,8 @@ ChangeOutcome UndoLastChange(const std::string& path) {
     const std::optional<RecordedChange> change = journal.last(*identity);
     if (!change)
         return ChangeProblem{ChangeProblem::Kind::Refusal, path + ": no change to undo"};
+    if (!change->renamedFrom.empty())
+        return UndoRename(path, *change, journal);
     if (ChangeOutcome readOnly = ReadOnlyRefusal(path))
         return readOnly;
 

@@ -1,13 +1,16 @@
 #include "edit/DatRename.h"
 
+#include "common/FileIdentity.h"
+#include "common/RenameNoReplace.h"
+#include "edit/ChangeJournal.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace cartolux {
 
@@ -137,21 +140,25 @@ int RenameToDatName(const RenameStep& step) {
         return errno;
     if (!S_ISREG(status.st_mode) || status.st_ino != step.inode)
         return ESTALE;
-    if (::renameat2(AT_FDCWD, step.path.c_str(), AT_FDCWD, step.newPath.c_str(),
-                    RENAME_NOREPLACE) == 0)
-        return 0;
-    // A file system without the flag still never loses a file this way: a link fails on a name
-    // that is there.
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(step.path.c_str(), step.newPath.c_str()) != 0)
-        return errno;
-    if (::unlink(step.path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(step.newPath.c_str());
-        return error;
+    return RenameNoReplace(step.path, step.newPath);
+}
+
+std::optional<std::string> RenameJournaled(const RenameStep& step) {
+    int error = 0;
+    const std::optional<FileIdentity> identity = IdentityOfPath(step.path, error);
+    if (!identity)
+        return std::strerror(error);
+    ChangeJournal journal;
+    const std::optional<std::int64_t> id =
+        journal.problem() ? std::nullopt
+                          : journal.record({0, *identity, step.newPath, 0, {}, {}, {}, step.path});
+    if (!id)
+        return *journal.problem();
+    if (const int failure = RenameToDatName(step)) {
+        journal.forget(*id);
+        return std::strerror(failure);
     }
-    return 0;
+    return std::nullopt;
 }
 
 RenamePlanRow RenamePlanRowOf(const RenameStep& step) {

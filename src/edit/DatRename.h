@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,8 +56,8 @@ struct RenameStep {
 [[nodiscard]] std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
                                                      std::span<const RenameCandidate> candidates);
 
-// Renames a planned step's file, never over a file (renameat2 RENAME_NOREPLACE, else a link and
-// an unlink), and only while it is the file that was read (its inode). 0, or the errno: EEXIST
+// Renames a planned step's file, never over a file (RenameNoReplace), and only while it is the
+// file that was read (its inode). 0, or the errno: EEXIST
 // for a name taken since, ESTALE for a file replaced since.
 [[nodiscard]] int RenameToDatName(const RenameStep& step);
 
@@ -70,6 +71,11 @@ using RenamePlanRow = std::array<std::string, 3>;
 
 // The last part of a path.
 [[nodiscard]] std::string FileNamePart(const std::string& path);
+
+// RenameToDatName, kept first in the change journal so that an undo takes it back (and dropped
+// from it when the rename fails): nothing when done, else why not, as a journal that cannot be
+// used.
+[[nodiscard]] std::optional<std::string> RenameJournaled(const RenameStep& step);
 
 // "renamed OLD -> NEW", "kept NAME", "unknown NAME", or for a refusal "kept NAME"; with
 // `dryRun` a rename is "would rename OLD -> NEW".

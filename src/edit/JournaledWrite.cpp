@@ -45,7 +45,8 @@ ChangeOutcome WriteJournaled(const std::string& path, WritableRomFile& rom, std:
                              offset + from,
                              {before.begin() + from, before.begin() + to},
                              {after.begin() + from, after.begin() + to},
-                             *sha1});
+                             *sha1,
+                             {}});
         if (!recorded)
             return Refusal(path, *journal->problem());
         id = *recorded;

@@ -72,6 +72,21 @@ void AddArchiveItems(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
+// By keys made once per item, and moving each item once: a folder may hold 100,000 of them.
+// Stable, so entries of one name keep the archive's order.
+std::vector<RomItem> SortedByName(std::vector<RomItem> items) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(NameSortKey(items[i].winName), i);
+    std::ranges::stable_sort(keys, {}, &std::pair<std::string, std::size_t>::first);
+    std::vector<RomItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(items[key.second]));
+    return sorted;
+}
+
 // Each loose ROM names the patch beside it that Run applies.
 void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<RomItem>& items) {
     if (patches.empty())
@@ -127,8 +142,7 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
     }
     MarkRunPatches(patches, found.items);
     AddArchiveItems(path, archives, cache, found.items);
-    // Stable, so entries of one name keep the archive's order.
-    std::ranges::stable_sort(found.items, NameComesBefore, &RomItem::winName);
+    found.items = SortedByName(std::move(found.items));
     return found;
 }
 
@@ -141,7 +155,7 @@ void RomFileList::setPath(const std::string& folder) {
 
 void RomFileList::refresh() {
     FolderItems found = RomItemsIn(path_, archives_, archiveHeaders_);
-    items_ = std::move(found.items);
+    items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
     error_ = found.error;
 }
 

@@ -28,7 +28,9 @@ public:
     const std::shared_ptr<ArchiveHeaderCache>& archiveHeaders() const { return archiveHeaders_; }
 
     const std::string& path() const { return path_; }
-    const std::vector<RomItem>& items() const { return items_; }
+    const std::vector<RomItem>& items() const { return *items_; }
+    // The same items, shared: a copy of the list, the rows and the readers all hold this one.
+    std::shared_ptr<const std::vector<RomItem>> sharedItems() const { return items_; }
     // The errno of opening the folder, or of the first ROM-named entry whose own status could
     // not be read, as in a folder that can be read but not searched; 0 when every entry was
     // told apart. Such a folder's names are no complete list.
@@ -38,7 +40,8 @@ private:
     std::string path_;
     bool archives_ = true;
     std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
-    std::vector<RomItem> items_;
+    std::shared_ptr<const std::vector<RomItem>> items_ =
+        std::make_shared<const std::vector<RomItem>>();
     int error_ = 0;
 };
 

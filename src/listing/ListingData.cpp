@@ -2,6 +2,7 @@
 
 #include "common/DataText.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -11,22 +12,31 @@ namespace {
 
 constexpr std::string_view kFullNameWord = "Full name";
 
-// The column words and values of one row, in order.
-using NamedFields = std::vector<std::pair<std::string_view, std::string>>;
+// The JSON keys of the columns, in their order, and of the full name: the keys the command-line
+// tools give the same facts.
+constexpr std::array<std::string_view, kListingFieldCount> kColumnKeys = {
+    "file_name", "title", "type", "rom_size", "sram_size", "video", "licensee", "version"};
+constexpr std::string_view kFullNameKey = "path";
+
+struct NamedField {
+    std::string_view word; // the CSV header's
+    std::string_view key;  // JSON's
+    std::string value;
+};
+
+// The fields of one row, in order.
+using NamedFields = std::vector<NamedField>;
 
 NamedFields RowOf(ListingForm form, const std::string& name, const std::string& path,
                   const CartHeader& header) {
     ListingFields fields = ListingFieldsOf(name, header);
     const auto& words = ListingColumnWords();
     NamedFields row;
-    if (form == ListingForm::OnlyName) {
-        row.emplace_back(words[kNameField], std::move(fields[kNameField]));
-        row.emplace_back(words[kTitleField], std::move(fields[kTitleField]));
-    } else {
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            row.emplace_back(words[i], std::move(fields[i]));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (form != ListingForm::OnlyName || i == kNameField || i == kTitleField)
+            row.push_back({words[i], kColumnKeys[i], std::move(fields[i])});
     }
-    row.emplace_back(kFullNameWord, path);
+    row.push_back({kFullNameWord, kFullNameKey, path});
     return row;
 }
 
@@ -52,21 +62,16 @@ std::vector<std::string_view> Words(ListingForm form) {
 
 void AppendCsvRow(std::string& text, const NamedFields& row) {
     std::vector<std::string_view> values;
-    for (const auto& [word, value] : row)
-        values.push_back(value);
+    for (const NamedField& field : row)
+        values.push_back(field.value);
     AppendCsvLine(text, values);
 }
 
-void AppendJsonRow(std::string& text, const NamedFields& row, bool first) {
-    text += first ? "  {" : ",\n  {";
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            text += ", ";
-        text += JsonString(row[i].first);
-        text += ": ";
-        text += JsonString(row[i].second);
-    }
-    text += '}';
+void AppendJsonRow(std::string& text, const NamedFields& row) {
+    std::vector<JsonMember> members;
+    for (const NamedField& field : row)
+        members.push_back({field.key, JsonString(field.value)});
+    text += JsonObject(members) + "\n";
 }
 
 } // namespace
@@ -78,9 +83,6 @@ std::optional<std::string> ListingDataText(ListingFormat format, ListingForm for
     std::string text;
     if (csv)
         AppendCsvLine(text, Words(form));
-    else
-        text += "[\n";
-    bool first = true;
     const bool complete = ForEachListedRom(
         folder, failure, progress,
         [&](const std::string& name, const std::string& path, const CartHeader& header) {
@@ -88,13 +90,10 @@ std::optional<std::string> ListingDataText(ListingFormat format, ListingForm for
             if (csv)
                 AppendCsvRow(text, row);
             else
-                AppendJsonRow(text, row, first);
-            first = false;
+                AppendJsonRow(text, row);
         });
     if (!complete)
         return std::nullopt;
-    if (!csv)
-        text += first ? "]\n" : "\n]\n";
     return text;
 }
 

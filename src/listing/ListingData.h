@@ -12,8 +12,9 @@ namespace cartolux {
 //
 // CSV: a header line of the column words and "Full name", then one line per file, a field with
 // a comma, a quote or a line break in double quotes (a quote inside doubled), CR LF line ends.
-// JSON: an array of one object per file, keyed by the same words, in UTF-8; bytes of a name
-// that are no UTF-8 become U+FFFD, as JSON text cannot carry them.
+// JSON: JSON Lines, one object per file and line, keyed file_name, title, type, rom_size,
+// sram_size, video, licensee, version (or file_name and title alone) and path, in UTF-8; bytes
+// of a name that are no UTF-8 become U+FFFD, as JSON text cannot carry them.
 [[nodiscard]] std::optional<std::string> ListingDataText(ListingFormat format, ListingForm form,
                                                          const ListingFolder& folder,
                                                          ListingFailure& failure,

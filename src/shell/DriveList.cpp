@@ -1,10 +1,11 @@
 #include "shell/DriveList.h"
 
 #include "common/AnswerWithin.h"
+#include "views/DriveChoices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStorageInfo>
-#include <algorithm>
 #include <utility>
 
 namespace cartolux {
@@ -33,21 +34,26 @@ DriveList::DriveList(QWidget* parent)
 
 std::vector<DriveList::Drive> DriveList::AvailableDrives(VolumeQuery volumes,
                                                          std::chrono::milliseconds limit) {
-    std::vector<Drive> drives{{QDir::cleanPath(QDir::homePath()), tr("Home")}};
-    const std::optional<QList<QStorageInfo>> mounted =
-        AnswerWithin<QList<QStorageInfo>>(limit, std::move(volumes));
-    if (!mounted) {
-        drives.push_back({QStringLiteral("/"), QString()});
-        return drives;
+    const auto choice = [](const QString& root, const QString& label) {
+        return DriveChoice{QFile::encodeName(root).toStdString(), label.toStdString()};
+    };
+    std::vector<DriveChoice> found;
+    // A hung volume list leaves the home folder and the root.
+    if (const std::optional<QList<QStorageInfo>> mounted =
+            AnswerWithin<QList<QStorageInfo>>(limit, std::move(volumes))) {
+        for (const QStorageInfo& volume : *mounted) {
+            // An empty root path is no place at all, and cleanPath would make it ".".
+            const QString root =
+                volume.rootPath().isEmpty() ? QString() : QDir::cleanPath(volume.rootPath());
+            found.push_back(
+                choice(root, volume.displayName() == root ? QString() : volume.displayName()));
+        }
     }
-    for (const QStorageInfo& volume : *mounted) {
-        const QString root = QDir::cleanPath(volume.rootPath());
-        const bool known = std::any_of(drives.begin(), drives.end(),
-                                       [&](const Drive& d) { return d.root == root; });
-        if (!known)
-            drives.push_back(
-                {root, volume.displayName() == root ? QString() : volume.displayName()});
-    }
+    std::vector<Drive> drives;
+    for (const DriveChoice& drive :
+         DriveChoices(choice(QDir::cleanPath(QDir::homePath()), tr("Home")), found))
+        drives.push_back({QFile::decodeName(QByteArray::fromStdString(drive.root)),
+                          QString::fromStdString(drive.label)});
     return drives;
 }
 

@@ -8,6 +8,7 @@
 #include "common/AnswerWithin.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
+#include "common/FreeFileName.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "common/StartFolder.h"
@@ -37,12 +38,14 @@
 #include "verify/CollectionReport.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
+#include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
 #include "views/MainLayout.h"
 #include "views/SavedLayout.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
+#include "widgets/RadioAccessible.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -63,6 +66,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -231,6 +235,10 @@ void MainWindow::buildToolbar() {
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(button.tooltip));
+        // One view is on at a time: the four read as one group of radio buttons.
+        if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(action));
+            tool && viewButton)
+            ReadAsRadioButton(tool);
         // The buttons have no caption, so a screen reader says the tooltip.
         Toolbar1->widgetForAction(action)->setAccessibleName(action->toolTip());
         if (viewButton) {
@@ -239,6 +247,9 @@ void MainWindow::buildToolbar() {
             viewButtons_->addAction(action);
         }
     }
+    // The button that shows the buttons a narrow window has no room for.
+    if (auto* more = Toolbar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* action) { Toolbar1_ButtonClick(action->data().toString()); });
 }
@@ -321,6 +332,8 @@ void MainWindow::buildStatusBar() {
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(3);
     }
+    if (auto* grip = bar->findChild<QSizeGrip*>())
+        grip->setAccessibleName(QStringLiteral("Resize the window"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -333,7 +346,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::Form1_Load() {
+void MainWindow::Form1_Load(const std::optional<std::string>& givenFolder) {
     CentreOnScreen(this);
     const Settings shown{Form3->executerSettings(), Dir1->path()};
     std::string notice;
@@ -361,6 +374,12 @@ void MainWindow::Form1_Load() {
     }
     if (shutDown_)
         return;
+    if (givenFolder) {
+        const std::string kept = Dir1->path();
+        Drive1->setDriveOfPath(PathText(*givenFolder));
+        if (Dir1->setPath(*givenFolder) == 0)
+            givenFolder_ = {Dir1->path(), kept};
+    }
     restoreLayout();
     setArchives(ReadArchivesSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
@@ -375,8 +394,10 @@ void MainWindow::Shutdown() {
     loader_->cancel();
     saveLayout();
     // The program ends whatever happens; a folder that cannot be stored is only not restored.
-    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey,
-                       restoring_.value_or(Dir1->path()));
+    std::string folder = restoring_.value_or(Dir1->path());
+    if (givenFolder_ && folder == givenFolder_->first)
+        folder = givenFolder_->second;
+    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey, folder);
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);
@@ -655,11 +676,13 @@ void MainWindow::ShowCollectionReport() {
 void MainWindow::RenameToDatNames() {
     if (!datFilesSet())
         return;
-    // The selected row's file, with every ROM of its archive so that its count is known.
+    // The selected rows' files, with every ROM of their archives so that the count is known.
+    std::set<std::string> selected;
+    for (const RomItem& item : ListView1->selectedItems())
+        selected.insert(item.fileName);
     std::vector<RomItem> items;
-    const std::optional<RomItem> selected = ListView1->selectedItem();
     for (const RomItem& item : fileList_.items()) {
-        if (!selected || item.fileName == selected->fileName)
+        if (selected.empty() || selected.contains(item.fileName))
             items.push_back(item);
     }
     const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
@@ -694,6 +717,8 @@ void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
     ListView1->showColumn(VerifyColumn::Crc32, true);
     if (dats_)
         ListView1->showColumn(VerifyColumn::DatName, true);
+    prompter_.message(QString::fromStdString(VerifySummaryText(TallyOf(outcomes, dats_.get()))),
+                      QStringLiteral("Verify"), MessageStyle::Information);
 }
 
 void MainWindow::ShowOptions() {
@@ -733,9 +758,9 @@ void MainWindow::ExtractSelectedRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item || !item->entry)
         return;
-    const std::optional<QString> chosen =
-        prompter_.saveFile(PathText(romFolder_ + ExtractedFileName(item->entry->name)),
-                           QStringLiteral("All Files|*.*"));
+    const std::optional<QString> chosen = prompter_.saveNewFile(
+        PathText(FreeFileName(romFolder_ + ExtractedFileName(item->entry->name))),
+        QStringLiteral("All Files|*.*"));
     if (!chosen)
         return;
     const std::string target = PathBytes(*chosen);

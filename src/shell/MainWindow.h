@@ -47,8 +47,10 @@ public:
     explicit MainWindow(Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up: centres the window, restores or writes the settings, opens the last folder.
-    void Form1_Load();
+    // Start-up: centres the window, restores or writes the settings, opens the last folder, or
+    // the folder given on the command line. That one is stored on the way out only when the
+    // user moved to it: while the window stays there, the folder of the settings is kept.
+    void Form1_Load(const std::optional<std::string>& givenFolder = std::nullopt);
     // The program is ending without its window being closed (a signal, the session's end).
     void Form1_Terminate();
     // A shutdown has run: the folder is stored and every event loop has been told to end.
@@ -76,8 +78,8 @@ public:
     // Tools > Collection report...: the listed files against the DAT files set, read through
     // the verify dialog's background run for what the cache does not know.
     void ShowCollectionReport();
-    // Tools > Rename to DAT names...: the selected file (or every file, without a selection)
-    // given its DAT name after the plan is shown; the list is read again.
+    // Tools > Rename to DAT names...: the selected files (or every file, without a selection)
+    // given their DAT names after the plan is shown; the list is read again.
     void RenameToDatNames();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
@@ -207,6 +209,8 @@ private:
     QWidget* statusPanels_ = nullptr;
     // While start-up points the tree at the stored folder, the folder a shutdown must store.
     std::optional<std::string> restoring_;
+    // The given folder as the tree shows it, and the folder to store while the tree stays there.
+    std::optional<std::pair<std::string, std::string>> givenFolder_;
     StartFolderFinding startFolderFinding_;
     // What the list and the listing read of archived ROMs; shared with reading threads that a
     // hung mount keeps beyond the window.

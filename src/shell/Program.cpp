@@ -8,7 +8,7 @@
 
 namespace cartolux {
 
-int RunProgram() {
+int RunProgram(const std::optional<std::string>& folder) {
     QtPrompter prompter;
     MainWindow window(prompter);
     prompter.setParent(&window);
@@ -20,7 +20,7 @@ int RunProgram() {
                      &MainWindow::Form1_Terminate);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window, &MainWindow::Form1_Terminate);
 
-    window.Form1_Load();
+    window.Form1_Load(folder);
     // Ended while start-up still ran (a signal at one of its message boxes): the window never
     // shows, and the event loop would not know that it has been asked to end.
     if (window.hasShutDown())

@@ -3,6 +3,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/ErrorText.h"
+#include "common/SummaryText.h"
 #include "dialogs/ChangeQuestion.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "edit/ArchivedRomRefusal.h"
@@ -16,6 +17,7 @@
 #include "widgets/QtText.h"
 
 #include <QLocale>
+#include <cerrno>
 #include <unordered_map>
 
 namespace cartolux {
@@ -25,9 +27,8 @@ namespace {
 // So many refusals are named in a summary; the rest are counted.
 constexpr std::size_t kNamedRefusals = 10;
 
-QString FilesText(std::size_t count) {
-    return QLocale(QLocale::English).toString(static_cast<qulonglong>(count)) +
-           (count == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+QString FilesWords(std::size_t count) {
+    return QString::fromStdString(FilesText(count));
 }
 
 // One item per file: the ROMs of an archive are one file to change.
@@ -55,7 +56,7 @@ void MainWindow::FixChecksumOfSelected() {
     const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
     if (items.empty())
         return;
-    if (prompter_.message(QStringLiteral("Fix the checksum of ") + FilesText(items.size()) +
+    if (prompter_.message(QStringLiteral("Fix the checksum of ") + FilesWords(items.size()) +
                               QStringLiteral("?"),
                           QStringLiteral("Warning"), MessageStyle::Question) != MessageAnswer::Ok)
         return;
@@ -165,9 +166,9 @@ void MainWindow::showNewFiles(const std::vector<std::string>& written) {
 
 void MainWindow::reportDone(const QString& verb, std::size_t done,
                             const std::vector<std::string>& refused) {
-    QString text = verb + QStringLiteral(" in ") + FilesText(done) + QStringLiteral(".");
+    QString text = verb + QStringLiteral(" in ") + FilesWords(done) + QStringLiteral(".");
     if (!refused.empty())
-        text += QStringLiteral("\nRefused: ") + FilesText(refused.size()) + QStringLiteral(".");
+        text += QStringLiteral("\nRefused: ") + FilesWords(refused.size()) + QStringLiteral(".");
     for (std::size_t i = 0; i < refused.size() && i < kNamedRefusals; ++i)
         text += QStringLiteral("\n") + PathText(refused[i]);
     if (refused.size() > kNamedRefusals)
@@ -180,14 +181,14 @@ void MainWindow::refreshRows(const std::vector<RomItem>& items) {
     // Each row found once, however many of a large list were changed.
     std::unordered_map<std::string, int> rowOf;
     for (int row = 0; row < rows->rowCount(); ++row)
-        rowOf.emplace(rows->row(row).item.winName, row);
+        rowOf.emplace(rows->item(row).winName, row);
     for (const RomItem& item : items) {
         const auto index = rowOf.find(item.winName);
         int error = 0;
         const std::optional<RomListReading> reading = ReadRomListRow(romFolder_, item, error);
         if (index == rowOf.end() || !reading)
             continue;
-        std::optional<RomListModel::VerifyCells> verify = rows->row(index->second).verify;
+        std::optional<RomListModel::VerifyCells> verify = rows->verification(index->second);
         // A row verified before shows what the file holds now.
         if (verify) {
             VerifyOutcome outcome{ItemPath(romFolder_, item), std::nullopt, 0};

@@ -81,9 +81,20 @@ std::string TargetPath(const VerifyTarget& target) {
 }
 
 std::string CachePath(const std::string& path) {
-    std::error_code noCurrentFolder;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, noCurrentFolder);
-    return noCurrentFolder ? path : absolute.string();
+    return CachePaths().of(path);
+}
+
+// The current folder is asked for once, at the first relative path, however many files follow.
+std::string CachePaths::of(const std::string& path) {
+    if (path.empty() || path.front() == '/')
+        return path;
+    if (!current_) {
+        std::error_code noCurrentFolder;
+        current_ = std::filesystem::current_path(noCurrentFolder).string();
+    }
+    if (current_->empty())
+        return path;
+    return current_->back() == '/' ? *current_ + path : *current_ + '/' + path;
 }
 
 namespace {
@@ -93,12 +104,13 @@ void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cach
                      std::vector<VerifyOutcome>& outcomes) {
     std::vector<std::pair<std::string, FileKey>> asked;
     std::vector<std::size_t> askedFor;
+    CachePaths paths;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const VerifyTarget& target = targets[i];
         const std::optional<FileKey> key = QueryFileKey(target.path);
         if (!key)
             continue;
-        asked.emplace_back(CachePath(outcomes[i].path),
+        asked.emplace_back(paths.of(outcomes[i].path),
                            target.entry ? EntryKey(*key, *target.entry) : *key);
         askedFor.push_back(i);
     }
@@ -176,9 +188,10 @@ std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
     ReadUnknownFiles(targets, unread, run, outcomes);
     if (run.cache) {
         std::vector<std::pair<std::string, DumpCheck>> fresh;
+        CachePaths paths;
         for (const std::size_t i : unread) {
             if (outcomes[i].check)
-                fresh.emplace_back(CachePath(outcomes[i].path), *outcomes[i].check);
+                fresh.emplace_back(paths.of(outcomes[i].path), *outcomes[i].check);
         }
         run.cache->store(fresh);
     }

@@ -52,4 +52,14 @@ struct VerifyRun {
 // The key a cache keeps a file under: its absolute path.
 [[nodiscard]] std::string CachePath(const std::string& path);
 
+// The same for the many files of one run: a relative path is taken from the current folder as
+// it was at the first of them.
+class CachePaths {
+public:
+    [[nodiscard]] std::string of(const std::string& path);
+
+private:
+    std::optional<std::string> current_;
+};
+
 } // namespace cartolux

@@ -30,6 +30,13 @@ public:
     // An existing folder, starting from `folder`; nothing when cancelled.
     virtual std::optional<QString> chooseFolder(const QString& folder) = 0;
 
+    // A name for a new file, as saveFile, for a save that never replaces a file: the dialog
+    // does not offer to replace one and refuses a name that is taken, so the user picks
+    // another. A prompter that cannot tell asks saveFile, and the save still refuses it.
+    virtual std::optional<QString> saveNewFile(const QString& fileName, const QString& filter) {
+        return saveFile(fileName, filter);
+    }
+
     // A font face, starting from `faceName`; nothing when cancelled.
     virtual std::optional<QString> chooseFont(const QString& faceName) = 0;
 };

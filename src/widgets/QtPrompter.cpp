@@ -1,6 +1,10 @@
 #include "widgets/QtPrompter.h"
 
+#include "common/FreeFileName.h"
+#include "widgets/QtText.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -24,10 +28,38 @@ QString ToolkitFilter(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+// A save dialog that takes only a name nothing has yet; a folder's name still opens the folder.
+class NewFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir() &&
+            NameTaken(PathBytes(files.constFirst()))) {
+            QMessageBox::warning(this, QStringLiteral("Warning"),
+                                 QStringLiteral("File '%1' already exists; choose another name.")
+                                     .arg(files.constFirst()));
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 std::optional<QString> ChosenFile(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+// A save dialog that starts from `fileName`, with the filters of `filter`.
+std::optional<QString> ChosenSaveFile(QFileDialog& dialog, const QString& fileName,
+                                      const QString& filter) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(ToolkitFilter(filter));
+    dialog.selectFile(fileName);
+    return ChosenFile(dialog);
 }
 
 } // namespace
@@ -76,13 +108,18 @@ std::optional<QString> QtPrompter::chooseFolder(const QString& folder) {
 
 std::optional<QString> QtPrompter::saveFile(const QString& fileName, const QString& filter) {
     QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(ToolkitFilter(filter));
     // The toolkit asks before an existing file is replaced unless told otherwise.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(fileName);
-    return ChosenFile(dialog);
+    return ChosenSaveFile(dialog, fileName, filter);
+}
+
+std::optional<QString> QtPrompter::saveNewFile(const QString& fileName, const QString& filter) {
+    NewFileDialog dialog(parent_);
+    // Its own check of the name stands in for the toolkit's offer to replace the file, which
+    // only a dialog of the toolkit's own widgets lets it make.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    return ChosenSaveFile(dialog, fileName, filter);
 }
 
 std::optional<QString> QtPrompter::chooseFont(const QString& faceName) {

@@ -16,6 +16,7 @@ public:
     std::optional<QString> openFile(const QString& fileName) override;
     std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;
     std::optional<QString> chooseFolder(const QString& folder) override;
+    std::optional<QString> saveNewFile(const QString& fileName, const QString& filter) override;
     std::optional<QString> chooseFont(const QString& faceName) override;
 
 private:

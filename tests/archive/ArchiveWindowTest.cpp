@@ -207,6 +207,13 @@ private slots:
         w.fileItem(FileMenu::Extract)->trigger();
         QCOMPARE(w.prompter.saveAsked.size(), 2);
         QCOMPARE(w.prompter.shown.size(), 1);
+
+        // The suggestion is never a name that is taken.
+        QVERIFY(QFile::copy(target, w.folder + "/inside.sfc"));
+        w.select("one.zip");
+        w.prompter.fileAnswers = {std::nullopt};
+        w.fileItem(FileMenu::Extract)->trigger();
+        QCOMPARE(w.prompter.saveAsked.last().start, w.folder + "/inside (2).sfc");
     }
 
     // The View menu's item saves at once, without the Options dialog and its executer check.

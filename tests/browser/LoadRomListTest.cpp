@@ -158,7 +158,8 @@ private slots:
     void statusTextsAfterALoad();
     void emptyFolderShowsZeroAndNoProgress();
     void badFilesListWithoutAMessage();
-    void sortedListStaysSortedThroughALoad();
+    void sortedListIsSortedOnceALoadEnds();
+    void largeFolderListsEveryFile();
     void failureStopsTheLoad();
     void unsearchableFolderSaysSo();
     void realRomsListWhole();
@@ -263,7 +264,9 @@ QStringList ShownNames(const MainWindow& main) {
     return names;
 }
 
-void LoadRomListTest::sortedListStaysSortedThroughALoad() {
+// While a refresh runs, the rows of a sorted list show as they are read; once the load ends
+// they are sorted in the list's one order, which the next click flips.
+void LoadRomListTest::sortedListIsSortedOnceALoadEnds() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("sorted"));
     for (const char* name : {"b.smc", "a.smc", "c.smc"})
@@ -272,11 +275,43 @@ void LoadRomListTest::sortedListStaysSortedThroughALoad() {
     window.open(folder);
     window.main.ListView1_ColumnClick(1); // "Win Name"; the first click sorts ascending
     QCOMPARE(ShownNames(window.main), (QStringList{"a.smc", "b.smc", "c.smc"}));
+    window.main.ListView1_ColumnClick(1);
+    QCOMPARE(ShownNames(window.main), (QStringList{"c.smc", "b.smc", "a.smc"}));
 
     test::WriteRom(folder, QStringLiteral("0 new.smc"), {});
-    window.main.mnuViewItem(ViewMenu::Refresh);
+    test::WriteRom(folder, QStringLiteral("D new.smc"), {});
+    {
+        const HeldReading holding(window.main, {QStringLiteral("c.smc")});
+        window.main.mnuViewItem(ViewMenu::Refresh);
+        QTRY_COMPARE(window.rows()->rowCount(), 3);
+        QStringList shown = ShownNames(window.main);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"0 new.smc", "a.smc", "b.smc"}));
+    }
     QVERIFY(test::WaitForRomList(window.main));
-    QCOMPARE(ShownNames(window.main), (QStringList{"0 new.smc", "a.smc", "b.smc", "c.smc"}));
+    QCOMPARE(ShownNames(window.main),
+             (QStringList{"D new.smc", "c.smc", "b.smc", "a.smc", "0 new.smc"}));
+    window.main.ListView1_ColumnClick(1);
+    QCOMPARE(ShownNames(window.main),
+             (QStringList{"0 new.smc", "a.smc", "b.smc", "c.smc", "D new.smc"}));
+}
+
+// A folder of many times the reader's window: every file gets its row, in the list's order.
+void LoadRomListTest::largeFolderListsEveryFile() {
+    constexpr int kFiles = 1500;
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("large"));
+    for (int i = 0; i < kFiles; ++i)
+        test::WriteRom(folder, QStringLiteral("%1.smc").arg(i, 4, 10, QLatin1Char('0')),
+                       {.title = "NUMBERED"});
+    Window window;
+    window.open(folder);
+    QVERIFY(window.prompter.shown.isEmpty());
+    QCOMPARE(window.rows()->rowCount(), kFiles);
+    QCOMPARE(test::WindowDriver(window.main).fileCount()->text(), QStringLiteral("1500 File(s)"));
+    const QStringList names = NamesOf(window.rows());
+    for (int i = 0; i < kFiles; i += 97)
+        QCOMPARE(names.at(i), QStringLiteral("%1.smc").arg(i, 4, 10, QLatin1Char('0')));
 }
 
 void LoadRomListTest::badFilesListWithoutAMessage() {

@@ -132,7 +132,9 @@ private slots:
         test::WriteFile(folder.filePath("roms/a.sfc"), QByteArray(0x8000, '\0'));
         test::RomToolCall call;
         call.environment.insert("XDG_CACHE_HOME", folder.filePath("cache"));
-        const test::RomToolRun run = test::RunRomTool({"verify", folder.filePath("roms")}, call);
+        // --quiet leaves standard error to the problems: no summary line.
+        const test::RomToolRun run =
+            test::RunRomTool({"verify", "--quiet", folder.filePath("roms")}, call);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY2(run.err.contains("verify.sqlite") && run.err.contains("left alone"),

@@ -20,6 +20,12 @@ private slots:
         QTest::newRow("line feed") << QByteArray("A\nB") << QByteArray("\"A\nB\"");
         QTest::newRow("carriage return") << QByteArray("A\rB") << QByteArray("\"A\rB\"");
         QTest::newRow("bytes kept") << QByteArray("caf\xE9") << QByteArray("caf\xE9");
+        QTest::newRow("formula") << QByteArray("=HYPERLINK(\"x\")")
+                                 << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+        QTest::newRow("plus") << QByteArray("+1") << QByteArray("\"'+1\"");
+        QTest::newRow("minus") << QByteArray("-2+3") << QByteArray("\"'-2+3\"");
+        QTest::newRow("at") << QByteArray("@SUM(A1)") << QByteArray("\"'@SUM(A1)\"");
+        QTest::newRow("sign later is plain") << QByteArray("A=B-C") << QByteArray("A=B-C");
     }
     void csvField() {
         QFETCH(QByteArray, field);

@@ -62,6 +62,20 @@ private slots:
         QVERIFY(!cartolux::FileExists(path.toStdString()));
     }
 
+    // `cartolux FOLDER...`: files, gone names and empty words before the first folder are passed
+    // by.
+    void firstFolderOfTheArguments() {
+        const auto native = [&](const char* name) {
+            return cartolux::test::NativePath(folder_.path() + "/" + name);
+        };
+        QCOMPARE(cartolux::FirstFolder({native("Cartlx.ini"), native("missing"), "",
+                                        native("folder"), native("folderlink")}),
+                 std::optional(native("folder")));
+        QCOMPARE(cartolux::FirstFolder({native("Cartlx.ini"), native("dangling.ini")}),
+                 std::nullopt);
+        QCOMPARE(cartolux::FirstFolder({}), std::nullopt);
+    }
+
 private:
     QTemporaryDir folder_;
 };

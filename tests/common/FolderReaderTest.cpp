@@ -10,6 +10,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 using namespace cartolux;
@@ -65,6 +66,18 @@ private:
     std::condition_variable opened_;
     bool open_ = false;
 };
+
+// Spins until the thread has had the processor for that long.
+void BusyFor(std::chrono::microseconds busy) {
+    const auto used = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto start = used();
+    while (used() - start < busy) {
+    }
+}
 
 } // namespace
 
@@ -186,6 +199,26 @@ private slots:
         }
         QVERIFY2(gauge->most > int(limits.firstThreads), qPrintable(QString::number(gauge->most)));
         QVERIFY(gauge->most <= int(limits.maxThreads));
+    }
+
+    // Items that keep the processor busy for long, as a busy machine's preempted threads seem
+    // to, bring no more threads: none of them waits on storage.
+    void busyItemsBringNoThreads() {
+        const ReadLimits limits{.firstThreads = 2, .maxThreads = 12, .window = 40};
+        auto gauge = std::make_shared<Gauge>();
+        FolderReader<Item> reader(
+            200,
+            [gauge](std::size_t index) {
+                gauge->enter();
+                BusyFor(500us);
+                gauge->leave();
+                return Item{index};
+            },
+            {}, limits);
+        while (reader.next()) {
+        }
+        QCOMPARE(gauge->started.load(), 200);
+        QVERIFY2(gauge->most <= int(limits.firstThreads), qPrintable(QString::number(gauge->most)));
     }
 
     // A file system that never answers holds one of the reader's threads, not its owner, and

@@ -80,6 +80,29 @@ private slots:
         cartolux::AddTrailingSlash(text);
         QCOMPARE(QString::fromStdString(text), expected);
     }
+
+    // Each pair in both orders: at most one of them comes first, and names that differ only
+    // in case still have an order.
+    void nameComesBefore_data() {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("case ignored") << QByteArray("apple.smc") << QByteArray("Banana.smc");
+        QTest::newRow("shorter first") << QByteArray("ROM") << QByteArray("rom1");
+        QTest::newRow("case alone: by bytes") << QByteArray("ROM.SMC") << QByteArray("rom.smc");
+        QTest::newRow("ASCII before high bytes") << QByteArray("z") << QByteArray("\xC3\x89");
+        // '_' lies past 'Z' and before 'a': upper case sorts as lower.
+        QTest::newRow("underscore before letters") << QByteArray("_rom") << QByteArray("ROM");
+        QTest::newRow("empty first") << QByteArray("") << QByteArray("a");
+    }
+    void nameComesBefore() {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QVERIFY(cartolux::NameComesBefore(first.toStdString(), second.toStdString()));
+        QVERIFY(!cartolux::NameComesBefore(second.toStdString(), first.toStdString()));
+        QVERIFY(!cartolux::NameComesBefore(first.toStdString(), first.toStdString()));
+        QVERIFY(cartolux::NameSortKey(first.toStdString()) <
+                cartolux::NameSortKey(second.toStdString()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TextHelpersTest)

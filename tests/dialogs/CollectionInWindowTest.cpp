@@ -166,7 +166,7 @@ void CollectionInWindowTest::renamePlanThenRename() {
     QStringList names;
     const RomListModel* rows = test::WindowDriver(*main_).list()->rows();
     for (int row = 0; row < rows->rowCount(); ++row)
-        names << QString::fromStdString(rows->row(row).item.fileName);
+        names << QString::fromStdString(rows->item(row).fileName);
     for (const QString& renamed : set_.renamed) {
         QVERIFY2(names.contains(renamed.split(QStringLiteral(" -> "))[1]), qPrintable(renamed));
         QVERIFY(!names.contains(renamed.split(QStringLiteral(" -> "))[0]));

@@ -224,6 +224,14 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     w.trigger("mnuFileItem3");
     QCOMPARE(w.prompter.saveAsked.last().start, folder + "/bare.smc");
     QCOMPARE(test::ReadAll(out + "/bare.smc").mid(512), test::ReadAll(folder + "/bare.sfc"));
+
+    // A name that is taken is never suggested.
+    test::WriteRom(folder, "headed.sfc", {.title = "TAKEN"});
+    test::WriteRom(folder, "headed (2).sfc", {.title = "TAKEN"});
+    w.select("headed.smc");
+    w.prompter.fileAnswers = {std::nullopt};
+    w.trigger("mnuFileItem2");
+    QCOMPARE(w.prompter.saveAsked.last().start, folder + "/headed (3).sfc");
 }
 
 void HeaderCheckTest::saveRefusedWritesNothing() {

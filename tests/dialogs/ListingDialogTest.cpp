@@ -310,8 +310,9 @@ void ListingDialogTest::savesTheRowsInAnotherFormat_data() {
                          << "CSV|*.csv|All Files|*.*"
                          << QByteArray(
                                 "DOS Name,Name,Type,Size,RAM,Video,License,Version,Full name\r\n");
-    QTest::newRow("JSON") << 2 << "Diveriv.json"
-                          << "JSON|*.json|All Files|*.*" << QByteArray("[\n");
+    QTest::newRow("JSON Lines") << 2 << "Diveriv.jsonl"
+                                << "JSON Lines|*.jsonl|All Files|*.*"
+                                << QByteArray("{\"file_name\": \"A first.sfc\", ");
 }
 
 void ListingDialogTest::savesTheRowsInAnotherFormat() {

@@ -3,6 +3,7 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "dialogs/DatFilesDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
@@ -15,6 +16,7 @@
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowDriver.h"
+#include "verify/DatFile.h"
 #include "verify/DatIndex.h"
 #include "verify/DatSetting.h"
 #include "verify/DumpCheck.h"
@@ -34,6 +36,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace cartolux;
 using test::DumpRecipe;
@@ -102,6 +105,8 @@ private slots:
     void datFilesDialogKeepsTheDatFiles();
     void aChangeThatLosesTheDatMatchAsksFirst_data();
     void aChangeThatLosesTheDatMatchAsksFirst();
+    void datFilesThatAreNoFilesAreRefused_data();
+    void datFilesThatAreNoFilesAreRefused();
 };
 
 void VerifyInWindowTest::propertiesShowTheLines() {
@@ -204,13 +209,22 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     main.mnuToolsItem(ToolsMenu::VerifyFolder);
     QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
     QCOMPARE(test::VerifyControls(test::WindowDriver(main).verify()).Progress()->value(), 4);
+    // The count and the last file while it runs, and a summary at the end.
+    const auto* caption =
+        test::WindowDriver(main).verify()->findChild<QLabel*>(QStringLiteral("Caption"));
+    QVERIFY2(caption->text().startsWith(QStringLiteral("Verifying ROMs... 4 of 4: ")),
+             qPrintable(caption->text()));
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(
+        prompter.shown[0].text,
+        QStringLiteral("4 files checked: 1 good, 3 bad checksum, 0 not in the DAT, 0 unreadable"));
     QVERIFY(list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::Crc32));
     QVERIFY(!list->columnShown(VerifyColumn::DatName)); // no DAT files set
     const auto cell = [&](int row, int column) {
         return rows->index(row, column).data().toString();
     };
-    QCOMPARE(rows->row(0).item.winName, std::string("a bad.sfc"));
+    QCOMPARE(rows->item(0).winName, std::string("a bad.sfc"));
     QVERIFY(cell(0, VerifyColumn::Checksum).startsWith(QLatin1String("bad (stored ")));
     QCOMPARE(cell(1, VerifyColumn::Checksum), QStringLiteral("good"));
     int error = 0;
@@ -432,6 +446,48 @@ void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst() {
     press->click();
     QCOMPARE(prompter.shown.size(), 2);
     QVERIFY(test::ReadAll(folder.file(file.toUtf8().constData())) != before);
+}
+
+void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused_data() {
+    QTest::addColumn<QString>("dat");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("{dats}/fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << QStringLiteral("{dats}")
+                            << QStringLiteral("is a folder, not a DAT file");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
+    QTest::newRow("huge") << QStringLiteral("{dats}/huge.dat") << QStringLiteral("too large");
+}
+
+// Each is refused with its reason at once when added, and shows its reason when the setting
+// already holds it; nothing waits on a FIFO or reads a device without end.
+void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused() {
+    QFETCH(QString, dat);
+    QFETCH(QString, reason);
+    const test::Sandbox sandbox;
+    const QString dats = sandbox.folder(QStringLiteral("dats"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dats + QStringLiteral("/fifo")).constData(), 0600), 0);
+    QFile huge(dats + QStringLiteral("/huge.dat"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(kLargestDatFile) + 1)); // sparse
+    huge.close();
+    dat.replace(QStringLiteral("{dats}"), dats);
+
+    test::ScriptedPrompter prompter;
+    DatFilesDialog dialog(nullptr, prompter);
+    dialog.fill();
+    prompter.fileAnswers = {dat};
+    dialog.findChild<QPushButton*>(QStringLiteral("AddDat"))->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(prompter.shown[0].text.contains(dat) && prompter.shown[0].text.contains(reason),
+             qPrintable(prompter.shown[0].text));
+    const std::string settings = QFile::encodeName(sandbox.settingsFile()).toStdString();
+    QVERIFY(ReadDatSetting(settings).empty());
+
+    QCOMPARE(WriteDatSetting(settings, {QFile::encodeName(dat).toStdString()}), 0);
+    dialog.fill();
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DatList"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QVERIFY(list->topLevelItem(0)->text(4).startsWith(reason));
 }
 
 QTEST_MAIN(VerifyInWindowTest)

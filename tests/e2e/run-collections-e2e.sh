@@ -13,9 +13,16 @@ for tool in Xvfb xdotool dbus-run-session; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 
-# A session bus of its own, where the accessibility bus is started on demand.
+# A session bus of its own, where the accessibility bus is started on demand. The bus and the
+# accessibility bus it starts keep their sockets in a runtime folder of this run alone, so runs
+# beside each other never meet on one.
 if [ -z "${CARTOLUX_E2E_BUS:-}" ]; then
-    CARTOLUX_E2E_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'fd limit' >&2)
+    runtime=$(mktemp -d)
+    status=0
+    XDG_RUNTIME_DIR=$runtime HOME=$runtime XDG_CACHE_HOME=$runtime CARTOLUX_E2E_BUS=1 \
+        dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'fd limit' >&2) || status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 
 work=$(mktemp -d)

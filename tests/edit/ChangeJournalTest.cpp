@@ -9,6 +9,7 @@
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
     void undoRefusesAFileChangedSince();
     void keepsOnlyTheBytesThatChange();
     void keepsTheLatestThousand();
+    void aFirstJournalKeepsItsChangesAndLearnsRenames();
     void aJournalNotOursStopsTheChange_data();
     void aJournalNotOursStopsTheChange();
 
@@ -133,13 +135,45 @@ void ChangeJournalTest::keepsTheLatestThousand() {
     ChangeJournal journal(journalFile());
     QVERIFY(!journal.problem());
     for (std::uint64_t file = 0; file <= kJournalCapacity; ++file)
-        QVERIFY(journal.record({0, {1, file, 100}, "file", 0, {1}, {2}, "3"}));
+        QVERIFY(journal.record({0, {1, file, 100}, "file", 0, {1}, {2}, "3", {}}));
     QCOMPARE(journal.size(), kJournalCapacity);
     QVERIFY(!journal.last({1, 0, 100}));
     QVERIFY(journal.last({1, 1, 100}));
     QVERIFY(journal.last({1, kJournalCapacity, 100}));
     // And the window and the command line, opening it afresh, see the same.
     QCOMPARE(ChangeJournal(journalFile()).size(), kJournalCapacity);
+}
+
+// A journal of the first version, which knew no renames, is upgraded in place: its change is
+// still there, and a rename is kept and given back beside it.
+void ChangeJournalTest::aFirstJournalKeepsItsChangesAndLearnsRenames() {
+    const std::string file = journalFile();
+    QVERIFY(QDir().mkpath(QString::fromStdString(file.substr(0, file.rfind('/')))));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE changes (id INTEGER PRIMARY KEY AUTOINCREMENT, device "
+                          "INTEGER NOT NULL, inode INTEGER NOT NULL, length INTEGER NOT NULL, "
+                          "path BLOB NOT NULL, offset INTEGER NOT NULL, before BLOB NOT NULL, "
+                          "after BLOB NOT NULL, sha1 TEXT NOT NULL);"
+                          "INSERT INTO changes VALUES (1, 1, 2, 3, 'a.smc', 4, x'05', x'06', 's');"
+                          "PRAGMA application_id = 1129859660; PRAGMA user_version = 1;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+
+    ChangeJournal journal(file);
+    QVERIFY2(!journal.problem(), journal.problem().value_or("").c_str());
+    const std::optional<RecordedChange> old = journal.last({1, 2, 3});
+    QVERIFY(old);
+    QCOMPARE(old->path, std::string("a.smc"));
+    QCOMPARE(old->before, std::vector<std::uint8_t>{5});
+    QVERIFY(old->renamedFrom.empty());
+    QVERIFY(journal.record({0, {1, 2, 3}, "Game (USA).smc", 0, {}, {}, {}, "a.smc"}));
+    const std::optional<RecordedChange> renamed = ChangeJournal(file).last({1, 2, 3});
+    QVERIFY(renamed);
+    QCOMPARE(renamed->path, std::string("Game (USA).smc"));
+    QCOMPARE(renamed->renamedFrom, std::string("a.smc"));
 }
 
 void ChangeJournalTest::aJournalNotOursStopsTheChange_data() {

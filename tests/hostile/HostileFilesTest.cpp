@@ -517,7 +517,7 @@ void HostileFilesTest::endsClearlyAndChangesNothing_data() {
     add(Hostile::ProcessMemory, CleanAsked, Message, replaced);
     add(Hostile::ProcessMemory, SaveListing, Message, reading + io);
     add(Hostile::ProcessMemory, ListingProgram, Message,
-        QStringLiteral("cartolux-listing: cannot read %1: Input/output error\n"));
+        QStringLiteral("cartolux-listing: %1: Input/output error\n"));
 
     for (int action = int(Refresh); action <= int(ListingProgram); ++action)
         add(Hostile::LineBreakName, Action(action), Done, {});

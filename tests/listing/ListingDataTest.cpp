@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -76,33 +75,36 @@ void ListingDataTest::csvRows() {
                  "/a.sfc\r\nb.smc," + nulTitle + "," + folder + "/b.smc\r\n");
 }
 
+// JSON Lines: one object per file and line, with the keys the command-line tools use.
 void ListingDataTest::jsonRows() {
     test::TemporaryFolder dir;
     WriteFolder(dir.path());
-    const std::string json = *ListFolder(dir.path(), ListingFormat::Json);
+    const QList<QByteArray> lines =
+        QByteArray::fromStdString(*ListFolder(dir.path(), ListingFormat::Json)).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[2], QByteArray()); // the last line ends too
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    const QJsonObject first = QJsonDocument::fromJson(lines[0], &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    const QJsonArray rows = document.array();
-    QCOMPARE(rows.size(), 2);
-    const QJsonObject first = rows[0].toObject();
     QCOMPARE(first.keys().size(), 9);
-    QCOMPARE(first["DOS Name"].toString(), QStringLiteral("a.sfc"));
-    QCOMPARE(first["Name"].toString(), QStringLiteral("SAY \"HI\", ALL        "));
-    QCOMPARE(first["Type"].toString(), QStringLiteral("LoROM/ROM"));
-    QCOMPARE(first["RAM"].toString(), QStringLiteral("64 Kbit"));
-    QCOMPARE(first["License"].toString(), QStringLiteral("Tecmo"));
-    QCOMPARE(first["Version"].toString(), QStringLiteral("1.10"));
-    QCOMPARE(first["Full name"].toString(), dir.filePath("a.sfc"));
-    QCOMPARE(rows[1].toObject()["Name"].toString(),
+    QCOMPARE(first["file_name"].toString(), QStringLiteral("a.sfc"));
+    QCOMPARE(first["title"].toString(), QStringLiteral("SAY \"HI\", ALL        "));
+    QCOMPARE(first["type"].toString(), QStringLiteral("LoROM/ROM"));
+    QCOMPARE(first["rom_size"].toString(), QStringLiteral("2 Mbit"));
+    QCOMPARE(first["sram_size"].toString(), QStringLiteral("64 Kbit"));
+    QCOMPARE(first["video"].toString(), QStringLiteral("PAL"));
+    QCOMPARE(first["licensee"].toString(), QStringLiteral("Tecmo"));
+    QCOMPARE(first["version"].toString(), QStringLiteral("1.10"));
+    QCOMPARE(first["path"].toString(), dir.filePath("a.sfc"));
+    QCOMPARE(QJsonDocument::fromJson(lines[1]).object()["title"].toString(),
              QString::fromLatin1(QByteArray("NUL\0END", 7) + QByteArray(14, ' ')));
 
-    const QJsonArray names =
-        QJsonDocument::fromJson(QByteArray::fromStdString(*ListFolder(
-                                    dir.path(), ListingFormat::Json, ListingForm::OnlyName)))
-            .array();
-    QCOMPARE(names[1].toObject().keys(),
-             (QStringList{"DOS Name", "Full name", "Name"})); // keys come back sorted
+    const QList<QByteArray> names =
+        QByteArray::fromStdString(
+            *ListFolder(dir.path(), ListingFormat::Json, ListingForm::OnlyName))
+            .split('\n');
+    QCOMPARE(QJsonDocument::fromJson(names[1]).object().keys(),
+             (QStringList{"file_name", "path", "title"})); // keys come back sorted
 }
 
 void ListingDataTest::emptyFolder_data() {
@@ -111,7 +113,7 @@ void ListingDataTest::emptyFolder_data() {
     QTest::newRow("CSV") << ListingFormat::Csv
                          << QByteArray("DOS Name,Name,Type,Size,RAM,Video,License,Version,"
                                        "Full name\r\n");
-    QTest::newRow("JSON") << ListingFormat::Json << QByteArray("[\n]\n");
+    QTest::newRow("JSON") << ListingFormat::Json << QByteArray();
 }
 
 void ListingDataTest::emptyFolder() {

@@ -166,35 +166,45 @@ void ListingToolTest::folderLineAsTheTreeShowsIt() {
 void ListingToolTest::exitStatusAndMessages_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("message"); // the start of standard error
+    QTest::addColumn<QString>("message"); // the whole of standard error
 
-    QTest::newRow("no folder") << QStringList{} << 2 << "cartolux-listing: no FOLDER given\n";
-    QTest::newRow("unknown option")
-        << QStringList{"--names", "{roms}"} << 2 << "cartolux-listing: unknown option --names\n";
+    const QString tryHelp = QStringLiteral("Try 'cartolux-listing --help' for more information.\n");
+    QTest::newRow("no folder") << QStringList{} << 2
+                               << "cartolux-listing: no FOLDER given\n" + tryHelp;
+    QTest::newRow("unknown option") << QStringList{"--names", "{roms}"} << 2
+                                    << "cartolux-listing: unknown option '--names'\n" + tryHelp;
     QTest::newRow("two folders") << QStringList{"{roms}", "{broken}"} << 2
-                                 << "cartolux-listing: only one FOLDER, not also {broken}\n";
-    QTest::newRow("format unknown") << QStringList{"--format", "xml", "{roms}"} << 2
-                                    << "cartolux-listing: --format needs text, csv or json\n";
+                                 << "cartolux-listing: only one FOLDER, not also {broken}\n" +
+                                        tryHelp;
+    QTest::newRow("format unknown")
+        << QStringList{"--format", "xml", "{roms}"} << 2
+        << "cartolux-listing: --format takes text, csv or json, not xml\n" + tryHelp;
+    QTest::newRow("format unknown after =")
+        << QStringList{"--format=xml", "{roms}"} << 2
+        << "cartolux-listing: --format takes text, csv or json, not xml\n" + tryHelp;
     QTest::newRow("format without its name")
         << QStringList{"{roms}", "--format"} << 2
-        << "cartolux-listing: --format needs text, csv or json\n";
+        << "cartolux-listing: option '--format' needs a value\n" + tryHelp;
+    QTest::newRow("flag with a value")
+        << QStringList{"--names-only=1", "{roms}"} << 2
+        << "cartolux-listing: option '--names-only' takes no value\n" + tryHelp;
     QTest::newRow("comment in CSV")
-        << QStringList{"--format", "csv", "--comment", "{comment}", "{roms}"} << 2
-        << "cartolux-listing: --comment goes with the text format only\n";
+        << QStringList{"--format=csv", "--comment", "{comment}", "{roms}"} << 2
+        << "cartolux-listing: --comment goes with the text format only\n" + tryHelp;
     QTest::newRow("output without its name")
-        << QStringList{"{roms}", "-o"} << 2 << "cartolux-listing: -o needs a file name\n";
+        << QStringList{"{roms}", "-o"} << 2
+        << "cartolux-listing: option '-o' needs a value\n" + tryHelp;
     QTest::newRow("folder missing") << QStringList{"{roms}/gone"} << 1
-                                    << "cartolux-listing: cannot read {roms}/gone: No such file "
-                                       "or directory\n";
+                                    << "cartolux-listing: {roms}/gone: No such file or directory\n";
     QTest::newRow("comment file missing")
-        << QStringList{"--comment", "{roms}/none.txt", "{roms}"} << 1
-        << "cartolux-listing: cannot read {roms}/none.txt: No such file or directory\n";
+        << QStringList{"--comment={roms}/none.txt", "{roms}"} << 1
+        << "cartolux-listing: {roms}/none.txt: No such file or directory\n";
     QTest::newRow("ROM file that cannot be read")
         << QStringList{"{broken}"} << 1
-        << "cartolux-listing: cannot read {broken}/mem.smc: Input/output error\n";
+        << "cartolux-listing: {broken}/mem.smc: Input/output error\n";
     QTest::newRow("output folder missing")
         << QStringList{"-o", "{roms}/gone/list.txt", "{roms}"} << 1
-        << "cartolux-listing: cannot write {roms}/gone/list.txt: No such file or directory\n";
+        << "cartolux-listing: {roms}/gone/list.txt: No such file or directory\n";
 }
 
 void ListingToolTest::exitStatusAndMessages() {
@@ -205,9 +215,9 @@ void ListingToolTest::exitStatusAndMessages() {
 
     const Run run = RunTool(f.resolved(arguments));
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.startsWith(f.resolved({message}).first().toUtf8()), run.err.constData());
-    // Bad arguments are followed by the usage; nothing of a listing is ever written.
-    QCOMPARE(run.err.contains("\nUsage: cartolux-listing "), exitCode == 2);
+    // One line says why, and bad arguments one more where the usage is; nothing of a listing
+    // is ever written.
+    QCOMPARE(QString::fromUtf8(run.err), f.resolved({message}).first());
     QCOMPARE(run.out, QByteArray());
 }
 
@@ -257,9 +267,11 @@ void ListingToolTest::writesThroughWhatIsNoFile() {
 void ListingToolTest::helpShowsTheUsage() {
     const Run run = RunTool({QStringLiteral("--names-only"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.startsWith(
-        "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"));
+    QVERIFY(run.out.startsWith("Usage: cartolux-listing [OPTION]... FOLDER\n"));
     QCOMPARE(run.err, QByteArray());
+    const Run version = RunTool({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("cartolux-listing " CARTOLUX_VERSION "\n"));
 }
 
 // Mode 644: the names can be read but not what they are, which must not pass for a folder
@@ -281,8 +293,7 @@ void ListingToolTest::unsearchableFolderFails() {
                          "the folder is searchable: " +
                          QString::fromLocal8Bit(run.err)));
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "cartolux-listing: cannot read " + QFile::encodeName(f.roms) +
-                          ": Permission denied\n");
+    QCOMPARE(run.err, "cartolux-listing: " + QFile::encodeName(f.roms) + ": Permission denied\n");
     QCOMPARE(run.out, QByteArray());
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
+#include "dialogs/VerifyFolderDialog.h"
 #include "shell/DriveList.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
@@ -19,9 +20,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSizeGrip>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -81,12 +86,49 @@ private slots:
                 buttons << NameOf(test::WindowDriver(*w.main).toolbar()->widgetForAction(action));
         QCOMPARE(buttons, (QStringList{"Run", "Properties", "Tools", "Large Icons", "Small Icons",
                                        "List", "Details"}));
+        // So are the buttons the toolkit adds: the toolbar's overflow and the size grip.
+        QCOMPARE(NameOf(w.main->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))),
+                 QStringLiteral("More toolbar buttons"));
+        QCOMPARE(NameOf(w.main->findChild<QSizeGrip*>()), QStringLiteral("Resize the window"));
         QCOMPARE(HeardAs(test::WindowDriver(*w.main).drives()), QStringLiteral("Drive:"));
         QCOMPARE(NameOf(test::WindowDriver(*w.main).folders()), QStringLiteral("Folders"));
         for (const char* view : {"ListView1Details", "ListView1Icons"})
             QCOMPARE(
                 NameOf(test::WindowDriver(*w.main).list()->findChild<QAbstractItemView*>(view)),
                 QStringLiteral("ROMs"));
+    }
+
+    // The four view buttons are one group of radio buttons, the one of the view shown on.
+    void viewButtonsReadAsRadioButtons() {
+        Window w;
+        const auto heard = [&](const char* key) {
+            auto* action = w.main->findChild<QAction*>(QStringLiteral("Toolbar1_") + key);
+            auto* toolbar = w.main->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+            return QAccessible::queryAccessibleInterface(toolbar->widgetForAction(action));
+        };
+        const QStringList keys = {"large", "small", "list", "det"};
+        for (const QString& key : keys) {
+            QAccessibleInterface* button = heard(key.toLatin1().constData());
+            QVERIFY(button);
+            QCOMPARE(button->role(), QAccessible::RadioButton);
+            QVERIFY(button->state().checkable);
+            QCOMPARE(bool(button->state().checked), key == QLatin1String("det"));
+        }
+        heard("list")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        for (const QString& key : keys)
+            QCOMPARE(bool(heard(key.toLatin1().constData())->state().checked),
+                     key == QLatin1String("list"));
+        QCOMPARE(heard("small")->text(QAccessible::Name), QStringLiteral("Small Icons"));
+    }
+
+    // The "..." of Options and the progress of Verify folder say what they are.
+    void buttonsWithoutWordsHaveNames() {
+        Window w;
+        QCOMPARE(NameOf(w.main->findChild<QPushButton*>(QStringLiteral("Command3"))),
+                 QStringLiteral("Choose the ROM executer"));
+        VerifyFolderDialog verify(w.main.get());
+        QCOMPARE(NameOf(verify.findChild<QProgressBar*>(QStringLiteral("Progress"))),
+                 QStringLiteral("Files verified"));
     }
 
     // The file-system model has four columns; the tree shows, and tells of, the names alone.

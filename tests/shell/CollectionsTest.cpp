@@ -116,30 +116,31 @@ void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     test::WindowDriver(*c.main).list()->selectAll();
     c.tools(ToolsMenu::VerifySelected);
     const RomListModel* rows = test::WindowDriver(*c.main).list()->rows();
-    QVERIFY(rows->row(0).verify && (*rows->row(0).verify)[0].rfind("bad", 0) == 0);
+    QVERIFY(rows->verification(0) && (*rows->verification(0))[0].rfind("bad", 0) == 0);
+    QCOMPARE(c.prompter.shown.size(), 1); // the verification's summary
 
     c.prompter.answers = {MessageAnswer::Ok};
     c.tools(ToolsMenu::FixChecksum);
-    QCOMPARE(c.prompter.shown.size(), 2);
-    QCOMPARE(c.prompter.shown[0].text, QStringLiteral("Fix the checksum of 4 files?"));
-    QCOMPARE(c.prompter.shown[0].style, MessageStyle::Question);
-    QVERIFY2(c.prompter.shown[1].text.startsWith(
+    QCOMPARE(c.prompter.shown.size(), 3);
+    QCOMPARE(c.prompter.shown[1].text, QStringLiteral("Fix the checksum of 4 files?"));
+    QCOMPARE(c.prompter.shown[1].style, MessageStyle::Question);
+    QVERIFY2(c.prompter.shown[2].text.startsWith(
                  QStringLiteral("Checksum fixed in 3 files.\nRefused: 1 file.\n")),
-             qPrintable(c.prompter.shown[1].text));
-    QVERIFY(c.prompter.shown[1].text.contains(c.folder + "/d interleaved.sfc"));
-    QCOMPARE((*rows->row(0).verify)[0], std::string("good"));
-    QCOMPARE((*rows->row(1).verify)[0], std::string("good"));
+             qPrintable(c.prompter.shown[2].text));
+    QVERIFY(c.prompter.shown[2].text.contains(c.folder + "/d interleaved.sfc"));
+    QCOMPARE((*rows->verification(0))[0], std::string("good"));
+    QCOMPARE((*rows->verification(1))[0], std::string("good"));
     QVERIFY(c.now("a bad.sfc") != c.before["a bad.sfc"]);
 
     c.tools(ToolsMenu::UndoLastChange);
-    QCOMPARE(c.prompter.shown.size(), 3);
-    QVERIFY2(c.prompter.shown[2].text.startsWith(
+    QCOMPARE(c.prompter.shown.size(), 4);
+    QVERIFY2(c.prompter.shown[3].text.startsWith(
                  QStringLiteral("Last change undone in 2 files.\nRefused: 2 files.\n")),
-             qPrintable(c.prompter.shown[2].text));
-    QVERIFY(c.prompter.shown[2].text.contains(c.folder + "/c good.sfc: no change to undo"));
+             qPrintable(c.prompter.shown[3].text));
+    QVERIFY(c.prompter.shown[3].text.contains(c.folder + "/c good.sfc: no change to undo"));
     for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
         QCOMPARE(c.now(file.key()), file.value());
-    QVERIFY((*rows->row(0).verify)[0].rfind("bad", 0) == 0);
+    QVERIFY((*rows->verification(0))[0].rfind("bad", 0) == 0);
 }
 
 void CollectionsTest::cancelFixesNothing() {

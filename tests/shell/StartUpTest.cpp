@@ -21,6 +21,7 @@
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowDriver.h"
+#include "widgets/QtText.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -102,6 +103,8 @@ private slots:
     void storedFolderOnAHungMountStillStarts();
     void shutdownStoresTheFolderOnce_data();
     void shutdownStoresTheFolderOnce();
+    void givenFolderOpensAndTheStoredOneStays_data();
+    void givenFolderOpensAndTheStoredOneStays();
 };
 
 void StartUpTest::firstStartWritesTheDefaults() {
@@ -472,6 +475,38 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     window.Form1_Terminate();
     window.close();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
+}
+
+void StartUpTest::givenFolderOpensAndTheStoredOneStays_data() {
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("stays at the given folder") << false;
+    QTest::newRow("moves elsewhere") << true;
+}
+
+// `cartolux FOLDER` opens the window there; the folder of the settings stays the start of later
+// runs unless the user moves.
+void StartUpTest::givenFolderOpensAndTheStoredOneStays() {
+    QFETCH(bool, moves);
+    test::Sandbox sandbox;
+    const QString stored = sandbox.folder(QStringLiteral("stored"));
+    const QString given = sandbox.folder(QStringLiteral("given"));
+    const QString elsewhere = sandbox.folder(QStringLiteral("elsewhere"));
+    PutRoms(given, {QStringLiteral("a.smc"), QStringLiteral("b.smc")});
+    test::WriteFile(sandbox.settingsFile(),
+                    "[General]\nPath=x\nCommand=y\nRom=" + stored.toUtf8() + "\n");
+
+    test::ScriptedPrompter prompter;
+    MainWindow window(prompter);
+    window.Form1_Load(test::NativePath(given));
+    QVERIFY(test::WaitForRomList(window));
+    auto* tree = window.findChild<FolderTree*>(QStringLiteral("Dir1"));
+    QCOMPARE(PathText(tree->path()), given);
+    QCOMPARE(window.findChild<RomListView*>(QStringLiteral("ListView1"))->rows()->rowCount(), 2);
+
+    if (moves)
+        QCOMPARE(tree->setPath(test::NativePath(elsewhere)), 0);
+    window.Form1_Terminate();
+    QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), moves ? elsewhere : stored);
 }
 
 QTEST_MAIN(StartUpTest)

@@ -65,6 +65,8 @@ private:
         test::RomToolCall call;
         call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                                 root_->filePath(QStringLiteral("cache")));
+        call.environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                                root_->filePath(QStringLiteral("data")));
         return test::RunRomTool(arguments, call);
     }
 
@@ -261,18 +263,14 @@ void CollectionToolTest::usage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("report without DAT") << QStringList{"report", "x"} << 2
-                                        << QByteArray("cartolux-rom: no --dat given\nTry "
-                                                      "'cartolux-rom report --help' for more "
-                                                      "information.\n");
-    QTest::newRow("rename without path") << QStringList{"rename", "--dat", "d"} << 2
-                                         << QByteArray("cartolux-rom: no PATH given\nTry "
-                                                       "'cartolux-rom rename --help' for more "
-                                                       "information.\n");
-    QTest::newRow("flag with a value") << QStringList{"rename", "--dry-run=yes", "x"} << 2
-                                       << QByteArray("cartolux-rom: --dry-run takes no "
-                                                     "value\nTry 'cartolux-rom rename --help' "
-                                                     "for more information.\n");
+    const QByteArray tryHelp("\nTry 'cartolux-rom --help' for more information.\n");
+    QTest::newRow("report without DAT")
+        << QStringList{"report", "x"} << 2 << "cartolux-rom: no --dat given" + tryHelp;
+    QTest::newRow("rename without path")
+        << QStringList{"rename", "--dat", "d"} << 2 << "cartolux-rom: no PATH given" + tryHelp;
+    QTest::newRow("flag with a value")
+        << QStringList{"rename", "--dry-run=yes", "x"} << 2
+        << "cartolux-rom: option '--dry-run' takes no value" + tryHelp;
     QTest::newRow("report help") << QStringList{"report", "--help"} << 0 << QByteArray();
     QTest::newRow("rename help") << QStringList{"rename", "x", "--help"} << 0 << QByteArray();
 }

@@ -109,9 +109,9 @@ void HeaderCommandsTest::badArguments_data() {
     QTest::newRow("strip, no file")
         << QStringList{"strip-header"} << QByteArray("cartolux-rom: no FILE given\n");
     QTest::newRow("add, -o alone") << QStringList{"add-header", "x.sfc", "-o"}
-                                   << QByteArray("cartolux-rom: -o needs a folder\n");
+                                   << QByteArray("cartolux-rom: option '-o' needs a value\n");
     QTest::newRow("unknown option") << QStringList{"strip-header", "--force", "x.smc"}
-                                    << QByteArray("cartolux-rom: unknown option --force\n");
+                                    << QByteArray("cartolux-rom: unknown option '--force'\n");
     QTest::newRow("info, bad format") << QStringList{"info", "--format", "csv", "x.sfc"}
                                       << QByteArray("cartolux-rom: --format takes text or json\n");
     QTest::newRow("info, no file")
@@ -124,7 +124,7 @@ void HeaderCommandsTest::badArguments() {
     const Run run = RunRomTool(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(message), run.err.constData());
-    QVERIFY(run.err.contains("\nUsage: cartolux-rom " + arguments.first().toUtf8()));
+    QCOMPARE(run.err, message + "Try 'cartolux-rom --help' for more information.\n");
     QCOMPARE(run.out, QByteArray());
 }
 
@@ -142,8 +142,8 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     for (const QByteArray& line : lines) {
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         QVERIFY2(!object.isEmpty(), line.constData());
-        const QString name = QFileInfo(object["file"].toString()).fileName();
-        if (object.contains("headerCheck"))
+        const QString name = QFileInfo(object["path"].toString()).fileName();
+        if (object.contains("header_check"))
             checked << name;
         if (name.startsWith("GSU"))
             QCOMPARE(object["chip"].toString(), QStringLiteral("SuperFX (GSU)"));
@@ -152,7 +152,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
             QCOMPARE(object["mapping"].toString(), QStringLiteral("HiROM, SlowROM (0x21)"));
             QCOMPARE(object["located"].toString(),
                      QStringLiteral("LoROM with a copier header, at 0x81C0"));
-            QCOMPARE(object["locatedType"].toString(), QStringLiteral("LoROM/ROM"));
+            QCOMPARE(object["located_type"].toString(), QStringLiteral("LoROM/ROM"));
         }
     }
     checked.sort();
@@ -162,7 +162,7 @@ void HeaderCommandsTest::infoOverTheRealRoms() {
     QCOMPARE(text.exitCode, 0);
     QVERIFY(text.out.contains("\nHeader check:       Looks like HiROM without a copier header\n"));
     // The located title is 21 zero bytes, which a terminal is not sent.
-    QVERIFY(text.out.contains("\nLocated title:      .....................\n"));
+    QVERIFY(text.out.contains("\nLocated title:      " + QByteArray("\\x00").repeated(21) + "\n"));
 }
 
 // What info and verify showed of each real ROM before the scored reading knew ExLoROM and
@@ -203,19 +203,19 @@ void HeaderCommandsTest::infoOfEveryKind_data() {
     };
     QByteArray swc = bytes(BuildRomImage({.copierHeader = true}));
     swc.replace(0, 11, QByteArray("\x04\x00\x3C\0\0\0\0\0\xAA\xBB\x04", 11));
-    QTest::newRow("SWC") << swc << "copierHeader"
+    QTest::newRow("SWC") << swc << "copier_header"
                          << "SWC/SMC, mode byte 0x3C (HiROM, no SRAM)";
     QByteArray ufo = bytes(BuildRomImage({.copierHeader = true}));
     ufo.replace(8, 8, "SUPERUFO");
     ufo.replace(0x1E8, 4, "NSRT");
-    QTest::newRow("Super UFO, NSRT") << ufo << "copierHeader"
+    QTest::newRow("Super UFO, NSRT") << ufo << "copier_header"
                                      << "Super UFO (SUPERUFO), NSRT data at 0x1E8";
     QTest::newRow("ExLoROM") << bytes(test::DumpImage({ScoredMapping::ExLoROM, 0x600000}))
                              << "scored"
                              << "ExLoROM without a copier header, at 0x407FC0";
     QTest::newRow("interleaved") << bytes(test::DumpImage(
                                         {ScoredMapping::HiROM, 0x200000, false, true, true}))
-                                 << "headerCheck"
+                                 << "header_check"
                                  << "Looks like interleaved HiROM without a copier header";
     QByteArray twins = bytes(BuildRomImage({.imageSize = 0x20000}));
     twins.replace(0xFFC0, 0x40, twins.mid(0x7FC0, 0x40));
@@ -261,7 +261,7 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     test::WriteRom(dir.path(), "good.sfc", {.title = "GOOD"});
     const Run run = RunRomTool({"info", dir.filePath("gone.sfc"), dir.filePath("good.sfc")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "cartolux-rom: cannot read " + dir.filePath("gone.sfc").toUtf8() +
+    QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
 }

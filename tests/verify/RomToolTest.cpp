@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -36,7 +38,11 @@ private slots:
     void datMatchBySha1();
     void badArguments_data();
     void badArguments();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void aFlagCanBeAnOptionsValue();
+    void progressOnATerminal();
+    void controlCharactersInNamesAreEscaped();
     void fixChecksum();
     void undoTakesBackTheLastChangeOnly();
     void whatIsNoRomFile();
@@ -116,10 +122,14 @@ void RomToolTest::folderInTheListsOrderAndAnUnreadableFile() {
              2);
 
     const QString missing = root_->filePath(QStringLiteral("missing.sfc"));
-    const Run both = run({QStringLiteral("verify"), QStringLiteral("--format"),
-                          QStringLiteral("json"), missing, roms()});
+    const Run both =
+        run({QStringLiteral("verify"), QStringLiteral("--format=json"), missing, roms()});
     QCOMPARE(both.exitCode, 1);
-    QVERIFY2(both.err.contains(missing.toUtf8()), both.err.constData());
+    QVERIFY2(both.err.startsWith("cartolux-rom: " + missing.toUtf8() + ": No such file"),
+             both.err.constData());
+    QVERIFY2(both.err.endsWith("cartolux-rom: 3 files checked: 1 good, 1 bad checksum, 0 not in "
+                               "the DAT, 1 unreadable\n"),
+             both.err.constData());
     const QList<QByteArray> lines = Lines(both.out);
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].contains("A lorom.sfc"));
@@ -179,29 +189,116 @@ void RomToolTest::datMatchBySha1() {
 
 void RomToolTest::badArguments_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no command") << QStringList{};
-    QTest::newRow("unknown command") << QStringList{"check"};
-    QTest::newRow("no path") << QStringList{"verify"};
-    QTest::newRow("unknown format") << QStringList{"verify", "--format", "xml", "x.sfc"};
-    QTest::newRow("dat without file") << QStringList{"verify", "x.sfc", "--dat"};
-    QTest::newRow("fix without file") << QStringList{"fix-checksum"};
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("no command") << QStringList{} << QByteArray("no COMMAND given");
+    QTest::newRow("unknown command")
+        << QStringList{"check"} << QByteArray("unknown command 'check'");
+    QTest::newRow("unknown option")
+        << QStringList{"--force"} << QByteArray("unknown option '--force'");
+    QTest::newRow("no path") << QStringList{"verify"} << QByteArray("no PATH given");
+    QTest::newRow("unknown format") << QStringList{"verify", "--format", "xml", "x.sfc"}
+                                    << QByteArray("--format takes text, csv or json, not xml");
+    QTest::newRow("unknown format after =")
+        << QStringList{"verify", "--format=xml", "x.sfc"}
+        << QByteArray("--format takes text, csv or json, not xml");
+    QTest::newRow("dat without file")
+        << QStringList{"verify", "x.sfc", "--dat"} << QByteArray("option '--dat' needs a value");
+    QTest::newRow("flag with a value") << QStringList{"verify", "--quiet=yes", "x.sfc"}
+                                       << QByteArray("option '--quiet' takes no value");
+    QTest::newRow("fix without file") << QStringList{"fix-checksum"} << QByteArray("no FILE given");
 }
 
+// One line says why, one where the usage is; never the whole usage.
 void RomToolTest::badArguments() {
     QFETCH(QStringList, arguments);
-    arguments.replaceInStrings(QStringLiteral("{roms}"), roms());
+    QFETCH(QByteArray, reason);
     const Run result = run(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.isEmpty());
-    QVERIFY(result.err.contains("Usage: cartolux-rom"));
+    QCOMPARE(result.err,
+             "cartolux-rom: " + reason + "\nTry 'cartolux-rom --help' for more information.\n");
 }
 
-// The argument after --dat is the DAT's name, whatever it looks like.
+void RomToolTest::helpAndVersion_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("--help") << QStringList{"--help"} << QByteArray("Usage: cartolux-rom COMMAND");
+    QTest::newRow("-h") << QStringList{"-h"} << QByteArray("Usage: cartolux-rom COMMAND");
+    QTest::newRow("--version") << QStringList{"--version"}
+                               << QByteArray("cartolux-rom " CARTOLUX_VERSION "\n");
+    QTest::newRow("after a command")
+        << QStringList{"verify", "--help"} << QByteArray("Usage: cartolux-rom verify [--dat FILE]");
+    QTest::newRow("among files") << QStringList{"info", "x.sfc", "-h", "--bad"}
+                                 << QByteArray("Usage: cartolux-rom info ");
+    QTest::newRow("strip-header") << QStringList{"strip-header", "--help"}
+                                  << QByteArray("Usage: cartolux-rom strip-header ");
+}
+
+void RomToolTest::helpAndVersion() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, start);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith(start), result.out.constData());
+    QCOMPARE(result.err, QByteArray());
+}
+
+// A DAT that cannot be used is a file problem; the argument after --dat is the DAT's name,
+// whatever it looks like.
 void RomToolTest::aFlagCanBeAnOptionsValue() {
     const Run result = run({QStringLiteral("verify"), QStringLiteral("--dat"),
                             QStringLiteral("--no-archives"), roms()});
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.startsWith("cartolux-rom: --no-archives: "), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
+}
+
+// On a terminal the run shows how far it is; the summary ends it there too, and --quiet leaves
+// standard error to the problems.
+void RomToolTest::progressOnATerminal() {
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("skipped: script(1), which gives the tool a terminal, is not installed");
+    const auto onTerminal = [&](const QString& extra) {
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           root_->filePath(QStringLiteral("cache")));
+        script.setProcessEnvironment(environment);
+        script.start(
+            QStringLiteral("script"),
+            {QStringLiteral("-qec"),
+             QStringLiteral(CARTOLUX_ROM_TOOL " verify %1 '%2' >/dev/null").arg(extra, roms()),
+             QStringLiteral("/dev/null")});
+        script.waitForFinished(60000);
+        return script.readAllStandardOutput();
+    };
+    const QByteArray shown = onTerminal({});
+    QVERIFY2(shown.contains("[2/2] 100%") && shown.contains("files/s"), shown.constData());
+    QVERIFY(shown.contains("b hirom.smc"));
+    QVERIFY(
+        shown.contains("2 files checked: 1 good, 1 bad checksum, 0 not in the DAT, 0 unreadable"));
+    QCOMPARE(onTerminal(QStringLiteral("--quiet")), QByteArray());
+
+    // Not on a terminal: no progress, the summary alone.
+    const Run piped = run({QStringLiteral("verify"), roms()});
+    QCOMPARE(piped.err, QByteArray("cartolux-rom: 2 files checked: 1 good, 1 bad checksum, 0 not "
+                                   "in the DAT, 0 unreadable\n"));
+}
+
+// A name with a line break or an escape sequence can neither fake a line of the table nor
+// drive the terminal; JSON keeps it exactly.
+void RomToolTest::controlCharactersInNamesAreEscaped() {
+    const QString name = QStringLiteral("evil\n\x1b[2J.sfc");
+    test::WriteBytes(roms(), name, test::DumpImage({.imageSize = 0x20000}));
+    const QString path = roms() + QLatin1Char('/') + name;
+    const Run text = run({QStringLiteral("verify"), path});
+    QCOMPARE(Lines(text.out).size(), 2);
+    QVERIFY2(text.out.contains("evil\\n\\x1b[2J.sfc\n"), text.out.constData());
+    const Run json = run({QStringLiteral("verify"), QStringLiteral("--format=json"), path});
+    QCOMPARE(QJsonDocument::fromJson(json.out).object()[QStringLiteral("path")].toString(), path);
+    const Run gone = run({QStringLiteral("info"), path + QStringLiteral("x")});
+    QVERIFY2(gone.err.startsWith("cartolux-rom: " + roms().toUtf8() + "/evil\\n\\x1b[2J.sfcx: "),
+             gone.err.constData());
 }
 
 void RomToolTest::fixChecksum() {
@@ -279,24 +376,24 @@ void RomToolTest::unsearchableFolderFails() {
     test::RomToolCall asNobody;
     if (::geteuid() == 0)
         asNobody.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    const Run result =
-        run({QStringLiteral("verify"), QStringLiteral("--format"), QStringLiteral("json"), roms()},
-            asNobody);
+    const Run result = run({QStringLiteral("verify"), QStringLiteral("--quiet"),
+                            QStringLiteral("--format"), QStringLiteral("json"), roms()},
+                           asNobody);
     QVERIFY(QFile::setPermissions(roms(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     if (result.err.startsWith("setpriv:") || result.exitCode < 0)
         QSKIP(qPrintable("skipped: the tool cannot be run as another user here, and for root "
                          "the folder is searchable: " +
                          QString::fromLocal8Bit(result.err)));
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.err,
-             "cartolux-rom: cannot read " + QFile::encodeName(roms()) + ": Permission denied\n");
+    QCOMPARE(result.err, "cartolux-rom: " + QFile::encodeName(roms()) + ": Permission denied\n");
     QCOMPARE(result.out, QByteArray());
 }
 
 void RomToolTest::outputThatCannotBeWrittenFails() {
     test::RomToolCall toFullDisk;
     toFullDisk.outputFile = QStringLiteral("/dev/full");
-    const Run result = run({QStringLiteral("verify"), roms()}, toFullDisk);
+    const Run result =
+        run({QStringLiteral("verify"), QStringLiteral("--quiet"), roms()}, toFullDisk);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.err,
              QByteArray("cartolux-rom: cannot write standard output: No space left on device\n"));

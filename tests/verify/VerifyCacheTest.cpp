@@ -60,6 +60,7 @@ private slots:
     void aSecondRunReadsNoFile();
     void aChangedFileIsReadAgain_data();
     void aChangedFileIsReadAgain();
+    void relativePathsFindWhatAbsoluteOnesKept();
     void resultsKeepTheOrderOfThePaths();
     void aBrokenCacheIsMadeAfresh();
     void aLockedCacheIsPassedBy();
@@ -127,6 +128,25 @@ void VerifyCacheTest::aChangedFileIsReadAgain_data() {
     QTest::newRow("new modification time") << false;
     // Size, inode and modification time as they were: only the change time tells.
     QTest::newRow("same size, modification time put back") << true;
+}
+
+// The cache knows a file by its absolute path, however a run names it.
+void VerifyCacheTest::relativePathsFindWhatAbsoluteOnesKept() {
+    {
+        VerifyCache cache(cacheFile_);
+        static_cast<void>(verify(&cache));
+    }
+    MarkCachedChecks(cacheFile_);
+    VerifyCache cache(cacheFile_);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    const std::vector<VerifyOutcome> second =
+        VerifyFiles(std::vector<std::string>{"a.sfc", "c.smc"},
+                    {.threads = 1, .cache = &cache, .progress = {}});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(Sha1Of(second, 0), std::string("from the cache"));
+    QCOMPARE(Sha1Of(second, 1), std::string("from the cache"));
+    QCOMPARE(second[1].path, std::string("c.smc"));
 }
 
 void VerifyCacheTest::aChangedFileIsReadAgain() {

@@ -1,6 +1,7 @@
 // cartolux-listing: the file listing of one folder, as the Generate file listing dialog saves
 // it, for scripts and machines without a display.
 #include "archive/ArchiveHeaderCache.h"
+#include "cli/CommandLine.h"
 #include "common/FolderOpenError.h"
 #include "common/WholeFile.h"
 #include "library/RomFileList.h"
@@ -23,19 +24,19 @@ using namespace cartolux;
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kUnreadable = 1;
-constexpr int kBadArguments = 2;
+namespace cli = cartolux::cli;
+
+constexpr std::string_view kProgram = "cartolux-listing";
 
 constexpr std::string_view kUsage =
-    "Usage: cartolux-listing [--format text|csv|json] [--names-only] [--no-archives]\n"
-    "                        [--comment FILE] [-o OUT] FOLDER\n"
-    "\n"
+    "Usage: cartolux-listing [OPTION]... FOLDER\n"
     "Writes the file listing of the ROM files in FOLDER, byte for byte as Cartolux's\n"
     "Tools > Generate file listing saves it, to standard output or to OUT.\n"
     "\n"
+    "Options:\n"
     "  --format FORMAT text (the default) is that listing; csv and json give its rows,\n"
     "                  each with the file's full name, for spreadsheets and scripts\n"
+    "                  (json: JSON Lines, one object per file)\n"
     "  --names-only    only each file's name and title, without the column header\n"
     "                  (the dialog's \"Only Name\"; by default all ROM information)\n"
     "  --no-archives   list loose files only, not the ROMs inside zip and 7z files\n"
@@ -44,13 +45,17 @@ constexpr std::string_view kUsage =
     "  -o OUT          write to OUT instead, replacing it only once the listing is complete\n"
     "                  (a link is kept and the file it leads to replaced; a FIFO or a\n"
     "                  device such as /dev/stdout takes the listing as it comes)\n"
-    "  -h, --help      show this text\n"
+    "  -h, --help      show this text and exit\n"
+    "      --version   show the name and version and exit\n"
+    "\n"
+    "A value may follow its option as the next argument or after \"=\" (--format=csv).\n"
     "\n"
     "Exit status: 0 when the listing is written, 1 when a file cannot be read or\n"
     "written (nothing is written then), 2 on bad arguments.\n";
 
 struct Arguments {
     bool help = false;
+    bool version = false;
     bool namesOnly = false;
     bool noArchives = false;
     ListingFormat format = ListingFormat::Text;
@@ -76,41 +81,40 @@ std::optional<ListingFormat> FormatNamed(std::string_view name) {
 
 Parsed ParseArguments(int argc, char** argv) {
     Arguments arguments;
-    bool folderSeen = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
-        if (option && (argument == "-h" || argument == "--help")) {
-            arguments.help = true;
-            return {arguments, {}};
-        }
-        if (option && argument == "--") {
-            optionsEnded = true;
-        } else if (option && argument == "--names-only") {
+    static constexpr cli::Option kOptions[] = {
+        cli::Flag("--names-only"), cli::Flag("--no-archives"), cli::Flag("--version"),
+        cli::Valued("--format"),   cli::Valued("--comment"),   cli::Valued("-o")};
+    const auto take = [&arguments](std::string_view option,
+                                   std::string_view value) -> std::optional<std::string> {
+        if (option == "--names-only") {
             arguments.namesOnly = true;
-        } else if (option && argument == "--no-archives") {
+        } else if (option == "--no-archives") {
             arguments.noArchives = true;
-        } else if (option && argument == "--format") {
-            const std::optional<ListingFormat> format =
-                i + 1 < argc ? FormatNamed(argv[i + 1]) : std::nullopt;
+        } else if (option == "--version") {
+            arguments.version = true;
+        } else if (option == "--format") {
+            const std::optional<ListingFormat> format = FormatNamed(value);
             if (!format)
-                return {std::nullopt, "--format needs text, csv or json"};
+                return "--format takes text, csv or json, not " + std::string(value);
             arguments.format = *format;
-            ++i;
-        } else if (option && (argument == "--comment" || argument == "-o")) {
-            if (i + 1 == argc)
-                return {std::nullopt, std::string(argument) + " needs a file name"};
-            (argument == "-o" ? arguments.output : arguments.commentFile) = argv[++i];
-        } else if (option) {
-            return {std::nullopt, "unknown option " + std::string(argument)};
-        } else if (folderSeen) {
-            return {std::nullopt, "only one FOLDER, not also " + std::string(argument)};
         } else {
-            arguments.folder = argument;
-            folderSeen = true;
+            (option == "-o" ? arguments.output : arguments.commentFile) = std::string(value);
         }
+        return std::nullopt;
+    };
+    const cli::Reading reading = cli::ReadArguments(
+        cli::Arguments(argv + 1, static_cast<std::size_t>(argc - 1)), kOptions, take);
+    if (reading.help || arguments.version) {
+        arguments.help = reading.help;
+        return {arguments, {}};
     }
+    if (reading.complaint)
+        return {std::nullopt, *reading.complaint};
+    if (reading.operands.empty())
+        return {std::nullopt, "no FOLDER given"};
+    if (reading.operands.size() > 1)
+        return {std::nullopt, "only one FOLDER, not also " + reading.operands[1]};
+    arguments.folder = reading.operands.front();
     if (arguments.folder.empty())
         return {std::nullopt, "no FOLDER given"};
     if (arguments.commentFile && arguments.format != ListingFormat::Text)
@@ -118,13 +122,9 @@ Parsed ParseArguments(int argc, char** argv) {
     return {arguments, {}};
 }
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "cartolux-listing: %s\n", message.c_str());
-    return kUnreadable;
-}
-
-int FailOn(std::string_view action, const std::string& path, int error) {
-    return Fail(std::string(action) + " " + path + ": " + std::strerror(error));
+int FailOn(const std::string& path, int error) {
+    cli::FileProblem(kProgram, path, std::strerror(error));
+    return cli::kFailed;
 }
 
 int Run(const Arguments& arguments) {
@@ -136,14 +136,14 @@ int Run(const Arguments& arguments) {
         int error = 0;
         choices.comment = ReadWholeFile(*arguments.commentFile, error);
         if (!choices.comment)
-            return FailOn("cannot read", *arguments.commentFile, error);
+            return FailOn(*arguments.commentFile, error);
     }
 
     std::error_code noCurrentFolder;
     const std::string dirPath =
         FolderTreePath(arguments.folder, std::filesystem::current_path(noCurrentFolder).string());
     if (const int error = FolderOpenError(dirPath))
-        return FailOn("cannot read", arguments.folder, error);
+        return FailOn(arguments.folder, error);
     const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
     RomFileList file1;
     file1.setArchives(!arguments.noArchives);
@@ -155,16 +155,16 @@ int Run(const Arguments& arguments) {
         choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error(), archiveHeaders},
         failure);
     if (!listing)
-        return FailOn("cannot read", failure.path, failure.error);
+        return FailOn(failure.path, failure.error);
     if (arguments.output) {
         // -o /dev/stdout, or a FIFO a script reads, takes the listing as it comes.
         if (const int error =
                 WriteListingFile(*arguments.output, *listing, OtherTarget::WriteThrough))
-            return FailOn("cannot write", *arguments.output, error);
+            return FailOn(*arguments.output, error);
     } else if (const int error = WriteAll(STDOUT_FILENO, *listing)) {
-        return FailOn("cannot write", "standard output", error);
+        return FailOn("standard output", error);
     }
-    return kDone;
+    return cli::kDone;
 }
 
 } // namespace
@@ -174,14 +174,15 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     const Parsed parsed = ParseArguments(argc, argv);
-    if (!parsed.arguments) {
-        std::fprintf(stderr, "cartolux-listing: %s\n\n%.*s", parsed.complaint.c_str(),
-                     static_cast<int>(kUsage.size()), kUsage.data());
-        return kBadArguments;
-    }
-    if (parsed.arguments->help) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return kDone;
+    if (!parsed.arguments)
+        return cli::UsageError(kProgram, parsed.complaint);
+    // Help and version go to standard output like a listing, and a failed write fails alike.
+    if (parsed.arguments->help || parsed.arguments->version) {
+        const std::string text =
+            parsed.arguments->help ? std::string(kUsage) : cli::VersionLine(kProgram);
+        if (const int error = WriteAll(STDOUT_FILENO, text))
+            return FailOn("standard output", error);
+        return cli::kDone;
     }
     return Run(*parsed.arguments);
 }

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <span>
+#include "cli/CommandLine.h"
+
 #include <string_view>
 
 namespace cartolux::rom {
 
-inline constexpr int kDone = 0;
-inline constexpr int kFailed = 1; // a file could not be read or was refused
-inline constexpr int kBadArguments = 2;
+using cli::kBadArguments;
+using cli::kDone;
+using cli::kFailed;
 
 // The arguments after the command's name.
-using Arguments = std::span<char* const>;
+using cli::Arguments;
 
 struct Command {
     std::string_view name;
-    std::string_view usage; // the lines `cartolux-rom --help` shows for it
+    std::string_view usage; // its lines in `cartolux-rom --help`, and `cartolux-rom NAME --help`
     int (*run)(Arguments arguments);
 };
 

@@ -27,11 +27,10 @@ const std::string_view kAddHeaderUsage =
 
 namespace {
 
-int Run(Arguments arguments, std::string_view usage,
-        CopierToolResult (*change)(const std::string&, const std::string&),
+int Run(Arguments arguments, CopierToolResult (*change)(const std::string&, const std::string&),
         const std::string& extension) {
     std::optional<std::string> folder;
-    static constexpr CommandOption kOptions[] = {Valued("-o", "-o needs a folder")};
+    static constexpr Option kOptions[] = {Valued("-o")};
     const auto take = [&folder](std::string_view, std::string_view value) {
         folder = value;
         return std::optional<std::string>();
@@ -40,7 +39,7 @@ int Run(Arguments arguments, std::string_view usage,
     const std::optional<std::vector<std::string>> files =
         ReadOperands(arguments, kOptions, take, "FILE", complaint);
     if (!files)
-        return BadArguments(complaint, usage);
+        return BadArguments(complaint);
     return ForEachFile(*files, [&](const std::string& file) -> std::optional<std::string> {
         const std::string output = CopierToolOutputPath(file, folder, extension);
         const CopierToolResult result = change(file, output);
@@ -54,11 +53,11 @@ int Run(Arguments arguments, std::string_view usage,
 } // namespace
 
 int RunStripHeader(Arguments arguments) {
-    return Run(arguments, kStripHeaderUsage, StripCopierHeader, "sfc");
+    return Run(arguments, StripCopierHeader, "sfc");
 }
 
 int RunAddHeader(Arguments arguments) {
-    return Run(arguments, kAddHeaderUsage, AddCopierHeader, "smc");
+    return Run(arguments, AddCopierHeader, "smc");
 }
 
 } // namespace cartolux::rom

@@ -25,7 +25,7 @@ int RunFixChecksum(Arguments arguments) {
     const std::optional<std::vector<std::string>> files =
         ReadOperands(arguments, {}, {}, "FILE", complaint);
     if (!files)
-        return BadArguments(complaint, kFixChecksumUsage);
+        return BadArguments(complaint);
     VerifyCache cache;
     return ForEachFile(*files, [&cache](const std::string& file) -> std::optional<std::string> {
         // Four bytes written into an archive would damage it, whatever they are meant for.

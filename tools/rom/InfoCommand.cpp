@@ -4,6 +4,7 @@
 #include "Output.h"
 #include "archive/ArchiveListing.h"
 #include "common/DataText.h"
+#include "common/EscapedText.h"
 #include "common/RomPatterns.h"
 #include "library/RomItem.h"
 #include "views/PropertiesFacts.h"
@@ -38,8 +39,7 @@ struct InfoArguments {
 std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) {
     InfoArguments parsed;
     static constexpr std::string_view kBadFormat = "--format takes text or json";
-    static constexpr CommandOption kOptions[] = {Valued("--format", kBadFormat),
-                                                 Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--format"), Flag("--no-archives")};
     const auto take = [&parsed](std::string_view option, std::string_view value) {
         if (option == "--no-archives")
             parsed.archives = false;
@@ -60,7 +60,7 @@ std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) 
 // The full header view, and below the located place what the list's rules read there, in the
 // words of the Properties dialog.
 std::vector<DetailLine> InfoLines(const std::string& file, const PropertiesFacts& facts) {
-    std::vector<DetailLine> lines = {{"file", "File", file}};
+    std::vector<DetailLine> lines = {{"path", "File", file}};
     for (const DetailLine& line : facts.details) {
         lines.push_back(line);
         if (line.key != "located")
@@ -79,28 +79,38 @@ std::vector<DetailLine> InfoLines(const std::string& file, const PropertiesFacts
     return lines;
 }
 
-// A terminal would act on control bytes of a title; they show as "." here, and exactly in JSON.
-std::string Printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '.';
-    return text;
-}
-
 std::string TextOf(const std::vector<DetailLine>& lines) {
     std::string text;
     for (const DetailLine& line : lines) {
         std::string caption = line.caption + ":";
         caption.resize(std::max(caption.size(), kCaptionWidth), ' ');
-        text += caption + Printable(line.value) + "\n";
+        text += caption + EscapedText(line.value) + "\n";
     }
     return text;
 }
 
+// The header's keys are written as the dialogs name their fields ("romSize"); JSON keys of every
+// tool are snake_case ("rom_size").
+std::string SnakeCase(std::string_view key) {
+    std::string snake;
+    for (const char c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            snake += '_';
+            snake += static_cast<char>(c - 'A' + 'a');
+        } else {
+            snake += c;
+        }
+    }
+    return snake;
+}
+
 std::string JsonOf(const std::vector<DetailLine>& lines) {
-    std::vector<JsonMember> members;
+    std::vector<std::string> keys;
     for (const DetailLine& line : lines)
-        members.push_back({line.key, JsonString(line.value)});
+        keys.push_back(SnakeCase(line.key));
+    std::vector<JsonMember> members;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        members.push_back({keys[i], JsonString(lines[i].value)});
     return JsonObject(members) + "\n";
 }
 
@@ -110,7 +120,7 @@ int RunInfo(Arguments arguments) {
     std::string complaint;
     const std::optional<InfoArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
-        return BadArguments(complaint, kInfoUsage);
+        return BadArguments(complaint);
 
     bool first = true;
     const auto show = [&](const std::string& folder,
@@ -119,7 +129,7 @@ int RunInfo(Arguments arguments) {
         const std::string path = ItemPath(folder, item);
         const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, error);
         if (!facts)
-            return "cannot read " + path + ": " + std::strerror(error);
+            return FileReason(path, std::strerror(error));
         const std::vector<DetailLine> lines = InfoLines(path, *facts);
         if (parsed->format == InfoFormat::Json)
             Print(JsonOf(lines));
@@ -137,7 +147,7 @@ int RunInfo(Arguments arguments) {
         int error = 0;
         const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(file, error);
         if (!entries)
-            return "cannot read " + file + ": " + std::strerror(error);
+            return FileReason(file, std::strerror(error));
         std::optional<std::string> firstProblem;
         for (const ArchiveEntry& entry : *entries) {
             std::optional<std::string> problem =

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <span>
+#include <string>
 #include <string_view>
 
 namespace cartolux::rom {
@@ -15,22 +13,15 @@ void Print(std::string_view text);
 // The errno of the write to standard output that failed, or 0.
 [[nodiscard]] int StandardOutputError();
 
+inline constexpr std::string_view kProgram = "cartolux-rom";
+
 // Prints "cartolux-rom: MESSAGE" on standard error.
 void Complain(std::string_view message);
 
-// The message for a bad argument, then the command's usage; returns kBadArguments.
-int BadArguments(std::string_view message, std::string_view usage);
+// "FILE: REASON", the message for a file that could not be read or written.
+[[nodiscard]] std::string FileReason(std::string_view file, std::string_view reason);
 
-// "cartolux-rom: MESSAGE" and a line that points to the command's --help; returns
-// kBadArguments.
-int UsageError(std::string_view message, std::string_view command);
-
-// A progress line on standard error ("verifying 120 of 4000") when it is a terminal, put right
-// at most ten times a second and cleared at the end; nothing otherwise.
-[[nodiscard]] std::function<void(std::size_t done, std::size_t total)> TerminalProgress();
-
-// When the arguments ask for the command's help before any "--", prints its usage: whether it
-// did.
-[[nodiscard]] bool PrintedHelp(std::span<char* const> arguments, std::string_view usage);
+// "cartolux-rom: MESSAGE" and where the usage is, on standard error; returns kBadArguments.
+int BadArguments(std::string_view message);
 
 } // namespace cartolux::rom

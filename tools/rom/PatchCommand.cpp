@@ -34,39 +34,10 @@ struct PatchArguments {
 
 constexpr std::string_view kBadFormat = "--format takes bps, ips or ups";
 
-int UsageError(const std::string& message) {
-    Complain(message);
-    std::fputs("Try 'cartolux-rom --help' for more information.\n", stderr);
-    return kBadArguments;
-}
-
-// "--name=value" as "--name" "value", the way the options are read.
-std::vector<char*> SplitLongOptions(Arguments arguments, std::vector<std::string>& storage) {
-    storage.clear();
-    bool optionsEnded = false;
-    for (char* argument : arguments) {
-        const std::string_view text = argument;
-        const std::size_t equals = text.find('=');
-        if (!optionsEnded && text.starts_with("--") && text.size() > 2 &&
-            equals != std::string_view::npos) {
-            storage.emplace_back(text.substr(0, equals));
-            storage.emplace_back(text.substr(equals + 1));
-        } else {
-            optionsEnded = optionsEnded || text == "--";
-            storage.emplace_back(text);
-        }
-    }
-    std::vector<char*> split;
-    for (std::string& argument : storage)
-        split.push_back(argument.data());
-    return split;
-}
-
 std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::string& complaint) {
     PatchArguments parsed;
-    static constexpr CommandOption kApplyOptions[] = {Valued("-o", "-o needs a file name")};
-    static constexpr CommandOption kCreateOptions[] = {Valued("-o", "-o needs a file name"),
-                                                       Valued("--format", kBadFormat)};
+    static constexpr Option kApplyOptions[] = {Valued("-o")};
+    static constexpr Option kCreateOptions[] = {Valued("-o"), Valued("--format")};
     const auto take = [&parsed](std::string_view option, std::string_view value) {
         if (option == "-o") {
             if (value.empty())
@@ -81,12 +52,10 @@ std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::strin
         }
         return std::optional<std::string>();
     };
-    std::vector<std::string> storage;
-    const std::vector<char*> split = SplitLongOptions(arguments, storage);
-    const std::span<const CommandOption> options =
-        create ? std::span<const CommandOption>(kCreateOptions) : kApplyOptions;
+    const std::span<const Option> options =
+        create ? std::span<const Option>(kCreateOptions) : kApplyOptions;
     std::optional<std::vector<std::string>> operands = ReadOperands(
-        split, options, take, create ? "ORIGINAL and MODIFIED" : "PATCH and ROM", complaint);
+        arguments, options, take, create ? "ORIGINAL and MODIFIED" : "PATCH and ROM", complaint);
     if (!operands)
         return std::nullopt;
     if (operands->size() != 2) {
@@ -111,21 +80,14 @@ int Report(const PatchFileResult& result) {
 
 int RunPatch(Arguments arguments) {
     const std::string_view action = arguments.empty() ? "" : arguments.front();
-    const auto asksHelp = [](std::string_view argument) {
-        return argument == "-h" || argument == "--help";
-    };
-    if (asksHelp(action) || std::ranges::any_of(arguments, asksHelp)) {
-        Print("Usage: cartolux-rom " + std::string(kPatchUsage));
-        return kDone;
-    }
     if (action != "apply" && action != "create")
-        return UsageError(action.empty() ? "patch needs apply or create"
-                                         : "patch has no action " + std::string(action));
+        return BadArguments(action.empty() ? "patch needs apply or create"
+                                           : "patch has no action " + std::string(action));
     const bool create = action == "create";
     std::string complaint;
     const std::optional<PatchArguments> parsed = Parse(arguments.subspan(1), create, complaint);
     if (!parsed)
-        return UsageError(complaint);
+        return BadArguments(complaint);
     const std::string& first = parsed->operands[0];
     const std::string& second = parsed->operands[1];
     if (create)

@@ -5,7 +5,6 @@
 #include "RomTargets.h"
 #include "edit/DatRename.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +29,8 @@ struct RenameArguments {
 
 std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
     RenameArguments parsed;
-    static constexpr CommandOption kOptions[] = {Valued("--dat", "--dat needs a value"),
-                                                 Flag("--dry-run"), Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--dat"), Flag("--dry-run"),
+                                          Flag("--no-archives")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat")
@@ -53,19 +52,17 @@ std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint
 } // namespace
 
 int RunRename(Arguments arguments) {
-    if (PrintedHelp(arguments, kRenameUsage))
-        return kDone;
     std::string complaint;
     const std::optional<RenameArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
-        return UsageError(complaint, "rename");
+        return BadArguments(complaint);
     DatIndex dats;
     if (!LoadDats(parsed->dats, dats))
         return kBadArguments;
 
     std::vector<VerifyTarget> targets;
     bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, TerminalProgress());
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     for (const VerifyOutcome& outcome : unread) {
@@ -74,9 +71,9 @@ int RunRename(Arguments arguments) {
     }
     for (RenameStep step : PlanDatRenames(dats, candidates)) {
         if (step.action == RenameStep::Action::Rename && !parsed->dryRun) {
-            if (const int error = RenameToDatName(step)) {
+            if (const std::optional<std::string> problem = RenameJournaled(step)) {
                 step.action = RenameStep::Action::Refused;
-                step.reason = std::string("cannot rename: ") + std::strerror(error);
+                step.reason = "cannot rename: " + *problem;
             }
         }
         if (step.action == RenameStep::Action::Refused) {

@@ -41,9 +41,8 @@ struct ReportArguments {
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
     ReportArguments parsed;
-    static constexpr CommandOption kOptions[] = {
-        Valued("--dat", "--dat needs a value"), Valued("--format", "--format needs a value"),
-        Valued("--fixdat", "--fixdat needs a value"), Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"), Valued("--fixdat"),
+                                          Flag("--no-archives")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat") {
@@ -69,7 +68,7 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
 
 // The files that were read, under their paths; those that could not be are named.
 std::vector<CollectionFile> ReadFiles(const std::vector<VerifyTarget>& targets, bool& allRead) {
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, TerminalProgress());
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
     std::vector<CollectionFile> files;
     files.reserve(outcomes.size());
     for (const VerifyOutcome& outcome : outcomes) {
@@ -103,12 +102,10 @@ bool Exists(const std::string& path) {
 } // namespace
 
 int RunReport(Arguments arguments) {
-    if (PrintedHelp(arguments, kReportUsage))
-        return kDone;
     std::string complaint;
     const std::optional<ReportArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
-        return UsageError(complaint, "report");
+        return BadArguments(complaint);
     // Told before the work, not after it; the write itself never replaces a file either.
     if (parsed->fixdat && Exists(*parsed->fixdat)) {
         Complain(*parsed->fixdat + ": " + std::strerror(EEXIST));

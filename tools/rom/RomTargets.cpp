@@ -3,6 +3,7 @@
 #include "Output.h"
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
+#include "cli/FileProgress.h"
 #include "common/FileExists.h"
 #include "common/FolderOpenError.h"
 #include "library/RomFileList.h"
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace cartolux::rom {
 
@@ -20,7 +22,7 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
     int error = 0;
     const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(path, error);
     if (!entries) {
-        Complain("cannot read " + path + ": " + std::strerror(error));
+        Complain(FileReason(path, std::strerror(error)));
         return false;
     }
     for (const ArchiveEntry& entry : *entries)
@@ -44,7 +46,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
             continue;
         }
         if (const int error = FolderOpenError(path)) {
-            Complain("cannot read " + path + ": " + std::strerror(error));
+            Complain(FileReason(path, std::strerror(error)));
             allRead = false;
             continue;
         }
@@ -54,14 +56,13 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
         if (const int error = list.error()) {
-            Complain("cannot read " + path + ": " + std::strerror(error));
+            Complain(FileReason(path, std::strerror(error)));
             allRead = false;
         }
         const std::string folder = path.back() == '/' ? path : path + '/';
         for (const RomItem& item : list.items()) {
             if (item.archiveError != 0) {
-                Complain("cannot read " + folder + item.fileName + ": " +
-                         std::strerror(item.archiveError));
+                Complain(FileReason(folder + item.fileName, std::strerror(item.archiveError)));
                 allRead = false;
                 continue;
             }
@@ -76,17 +77,21 @@ std::string VerifyErrorText(int error) {
     return error == EBADMSG ? "damaged archive (" + text + ")" : text;
 }
 
-std::vector<VerifyOutcome>
-VerifyThroughCache(const std::vector<VerifyTarget>& targets,
-                   std::function<void(std::size_t, std::size_t)> progress) {
+std::vector<VerifyOutcome> VerifyThroughCache(const std::vector<VerifyTarget>& targets,
+                                              bool quiet) {
     VerifyCache cache;
-    return VerifyFiles(
-        targets,
-        {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = std::move(progress)});
+    cli::FileProgress progress(targets.size(), quiet);
+    return VerifyFiles(targets, {.threads = DefaultVerifyThreads(),
+                                 .cache = &cache,
+                                 .progress =
+                                     [&](std::size_t done, std::size_t) {
+                                         progress.update(done, TargetPath(targets[done - 1]));
+                                     },
+                                 .cancel = nullptr});
 }
 
 std::optional<std::vector<std::string>>
-ReadDatOperands(Arguments arguments, std::span<const CommandOption> options, const TakeOption& take,
+ReadDatOperands(Arguments arguments, std::span<const Option> options, const TakeOption& take,
                 const std::vector<std::string>& dats, std::string& complaint) {
     std::optional<std::vector<std::string>> paths =
         ReadOperands(arguments, options, take, "PATH", complaint);
@@ -101,7 +106,7 @@ bool LoadDats(const std::vector<std::string>& paths, DatIndex& dats) {
     for (const std::string& path : paths) {
         std::string why;
         if (!dats.load(path, &why)) {
-            Complain(path + ": " + why);
+            Complain(FileReason(path, why));
             return false;
         }
     }

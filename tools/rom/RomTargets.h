@@ -18,10 +18,10 @@ namespace cartolux::rom {
 [[nodiscard]] bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                                std::vector<VerifyTarget>& targets);
 
-// Every target checked through the verification cache on the default threads, in order.
+// Every target checked through the verification cache on the default threads, in order, with
+// its progress on a terminal unless `quiet` (cli::FileProgress).
 [[nodiscard]] std::vector<VerifyOutcome>
-VerifyThroughCache(const std::vector<VerifyTarget>& targets,
-                   std::function<void(std::size_t, std::size_t)> progress = {});
+VerifyThroughCache(const std::vector<VerifyTarget>& targets, bool quiet = false);
 
 // Why a dump could not be verified; an archive whose data does not fit its CRC32 or its sizes
 // says so in plain words.
@@ -29,7 +29,7 @@ VerifyThroughCache(const std::vector<VerifyTarget>& targets,
 
 // ReadOperands for a command that needs at least one --dat, its values gathered in `dats`.
 [[nodiscard]] std::optional<std::vector<std::string>>
-ReadDatOperands(Arguments arguments, std::span<const CommandOption> options, const TakeOption& take,
+ReadDatOperands(Arguments arguments, std::span<const Option> options, const TakeOption& take,
                 const std::vector<std::string>& dats, std::string& complaint);
 
 // The DAT files in `dats`; false when one cannot be used, named on standard error as

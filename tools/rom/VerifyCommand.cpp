@@ -4,8 +4,10 @@
 #include "Output.h"
 #include "RomTargets.h"
 #include "VerifyReport.h"
+#include "cli/FileProgress.h"
 #include "verify/DatIndex.h"
 #include "verify/VerifyFiles.h"
+#include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
 
 #include <optional>
@@ -15,12 +17,14 @@
 namespace cartolux::rom {
 
 const std::string_view kVerifyUsage =
-    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] PATH...\n"
+    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] [--quiet] PATH...\n"
     "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
     "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
     "    the data without the copier header, and with --dat the game of the DAT\n"
     "    files it matches; --format json gives one object per line. The\n"
-    "    ROMs inside zip and 7z files are checked too, unless --no-archives\n";
+    "    ROMs inside zip and 7z files are checked too, unless --no-archives. On a\n"
+    "    terminal it shows its progress on standard error, and it ends with a\n"
+    "    summary there; --quiet shows neither\n";
 
 namespace {
 
@@ -28,21 +32,23 @@ struct VerifyArguments {
     std::vector<std::string> dats;
     ReportFormat format = ReportFormat::Text;
     bool archives = true;
+    bool quiet = false;
     std::vector<std::string> paths;
 };
 
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
-    static constexpr CommandOption kOptions[] = {Valued("--dat", "--dat needs a value"),
-                                                 Valued("--format", "--format needs a value"),
-                                                 Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"),
+                                          Flag("--no-archives"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat") {
             parsed.dats.emplace_back(value);
         } else if (option == "--no-archives") {
             parsed.archives = false;
+        } else if (option == "--quiet") {
+            parsed.quiet = true;
         } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
             parsed.format = *format;
         } else {
@@ -75,7 +81,7 @@ int RunVerify(Arguments arguments) {
     std::string complaint;
     const std::optional<VerifyArguments> parsed = Parse(arguments, complaint);
     if (!parsed)
-        return BadArguments(complaint, kVerifyUsage);
+        return BadArguments(complaint);
 
     DatIndex dats;
     if (!LoadDats(parsed->dats, dats))
@@ -83,19 +89,27 @@ int RunVerify(Arguments arguments) {
 
     std::vector<VerifyTarget> targets;
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
 
-    Print(ReportHead(parsed->format));
+    // Written in one go, not a write per file; what was written before a complaint comes before
+    // it.
+    std::string report = ReportHead(parsed->format);
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
-            Complain("cannot read " + outcome.path + ": " + VerifyErrorText(outcome.error));
+            Print(report);
+            report.clear();
+            Complain(FileReason(outcome.path, VerifyErrorText(outcome.error)));
             allRead = false;
             continue;
         }
-        Print(ReportLine(parsed->format, outcome.path, *outcome.check,
-                         parsed->dats.empty() ? std::nullopt
-                                              : DatColumn(parsed->format, dats, *outcome.check)));
+        report += ReportLine(
+            parsed->format, outcome.path, *outcome.check,
+            parsed->dats.empty() ? std::nullopt : DatColumn(parsed->format, dats, *outcome.check));
     }
+    Print(report);
+    cli::PrintSummary(kProgram,
+                      VerifySummaryText(TallyOf(outcomes, parsed->dats.empty() ? nullptr : &dats)),
+                      parsed->quiet);
     return allRead ? kDone : kFailed;
 }
 

@@ -1,6 +1,7 @@
 #include "VerifyReport.h"
 
 #include "common/DataText.h"
+#include "common/EscapedText.h"
 #include "verify/VerifyTexts.h"
 
 #include <array>
@@ -91,9 +92,10 @@ std::string TextLine(std::string_view state, std::string_view mapping, std::stri
                   static_cast<int>(state.size()), state.data(), kMappingWidth,
                   static_cast<int>(mapping.size()), mapping.data(), kCrcWidth,
                   static_cast<int>(crc32.size()), crc32.data());
-    std::string line = columns + std::string(path);
+    // A name or a game with a line break or an escape sequence must not fake a line.
+    std::string line = columns + EscapedText(path);
     if (!dat.empty())
-        line += "  [" + std::string(dat) + "]";
+        line += "  [" + EscapedText(dat) + "]";
     return line + "\n";
 }
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,10 +25,14 @@ const std::array kCommands = {
 };
 
 std::string Usage() {
-    std::string usage = "Usage: cartolux-rom COMMAND [ARGUMENT]...\n\nCommands:\n";
+    std::string usage = "Usage: cartolux-rom COMMAND [ARGUMENT]...\n"
+                        "Checks, shows and mends Super NES ROM files.\n\nCommands:\n";
     for (const Command& command : kCommands)
         usage += "  " + std::string(command.usage);
-    usage += "\nExit status: 0 when every file was done, 1 when one could not be read or was\n"
+    usage += "\nOptions:\n"
+             "  -h, --help     show this text, or after a COMMAND that command's\n"
+             "      --version  show the name and version\n"
+             "\nExit status: 0 when every file was done, 1 when one could not be read or was\n"
              "refused (a message names it; the others are still done), 2 on bad arguments.\n";
     return usage;
 }
@@ -43,6 +46,30 @@ int Finished(int status) {
     return status;
 }
 
+int Run(std::string_view name, Arguments arguments) {
+    if (name == "-h" || name == "--help") {
+        Print(Usage());
+        return kDone;
+    }
+    if (name == "--version") {
+        Print(cli::VersionLine(kProgram));
+        return kDone;
+    }
+    if (name.empty())
+        return BadArguments("no COMMAND given");
+    for (const Command& command : kCommands) {
+        if (command.name != name)
+            continue;
+        if (cli::AsksForHelp(arguments)) {
+            Print("Usage: cartolux-rom " + std::string(command.usage));
+            return kDone;
+        }
+        return command.run(arguments);
+    }
+    return BadArguments(name.starts_with('-') ? "unknown option '" + std::string(name) + "'"
+                                              : "unknown command '" + std::string(name) + "'");
+}
+
 } // namespace
 
 } // namespace cartolux::rom
@@ -53,15 +80,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     using namespace cartolux::rom;
     const std::string_view name = argc > 1 ? argv[1] : "";
-    if (name == "-h" || name == "--help") {
-        Print(Usage());
-        return Finished(kDone);
-    }
-    for (const Command& command : kCommands) {
-        if (command.name == name)
-            return Finished(command.run(Arguments(argv + 2, static_cast<std::size_t>(argc - 2))));
-    }
-    Complain(name.empty() ? "no COMMAND given" : "unknown command " + std::string(name));
-    std::fputs(("\n" + Usage()).c_str(), stderr);
-    return kBadArguments;
+    const Arguments arguments =
+        argc > 1 ? Arguments(argv + 2, static_cast<std::size_t>(argc - 2)) : Arguments();
+    return Finished(Run(name, arguments));
 }

@@ -1,0 +1,39 @@
+#include "verify/VerifySummary.h"
+
+#include "common/SummaryText.h"
+#include "verify/DatIndex.h"
+
+#include <cerrno>
+
+namespace cartolux {
+
+VerifyTally TallyOf(const std::vector<VerifyOutcome>& outcomes, const DatIndex* dats) {
+    VerifyTally tally;
+    tally.files = outcomes.size();
+    for (const VerifyOutcome& outcome : outcomes) {
+        if (!outcome.check) {
+            if (outcome.error != ECANCELED)
+                ++tally.unreadable;
+            continue;
+        }
+        ++tally.checked;
+        ++(outcome.check->checksumOk() ? tally.good : tally.badChecksum);
+        if (dats && dats->matchesOf(*outcome.check).empty())
+            ++tally.notInDat;
+    }
+    return tally;
+}
+
+std::string VerifySummaryText(const VerifyTally& tally) {
+    const SummaryCount counts[] = {{"good", tally.good},
+                                   {"bad checksum", tally.badChecksum},
+                                   {"not in the DAT", tally.notInDat},
+                                   {"unreadable", tally.unreadable}};
+    const bool cancelled = tally.checked + tally.unreadable < tally.files;
+    const std::string head = cancelled ? "Cancelled, " + CountText(tally.checked) + " of " +
+                                             FilesText(tally.files) + " checked"
+                                       : FilesText(tally.files) + " checked";
+    return SummaryText(head, counts);
+}
+
+} // namespace cartolux
