@@ -1,5 +1,6 @@
 #include "archive/ArchiveInput.h"
 
+#include <algorithm>
 #include <archive.h>
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +10,16 @@
 
 namespace cartolux {
 
+namespace {
+
+// What one read of the file takes in.
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+} // namespace
+
 ArchiveInput::ArchiveInput(const std::string& path, std::size_t blockSize)
-    : block_(blockSize) {
+    : blockSize_(std::min(blockSize, kPieceSize))
+    , piece_(kPieceSize) {
     // Never waiting on a FIFO named like an archive: it is refused as no regular file.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat status {};
@@ -39,17 +48,26 @@ int ArchiveInput::openReader(archive* reader) {
 
 std::int64_t ArchiveInput::Read(archive* reader, void* self, const void** block) {
     auto& input = *static_cast<ArchiveInput*>(self);
-    ssize_t got = 0;
-    do {
-        got = ::pread(input.fd_, input.block_.data(), input.block_.size(), input.position_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        archive_set_error(reader, errno, "cannot read the archive");
-        return -1;
+    const bool inPiece =
+        input.position_ >= input.pieceStart_ &&
+        input.position_ < input.pieceStart_ + static_cast<std::int64_t>(input.pieceFilled_);
+    if (!inPiece) {
+        ssize_t got = 0;
+        do {
+            got = ::pread(input.fd_, input.piece_.data(), input.piece_.size(), input.position_);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            archive_set_error(reader, errno, "cannot read the archive");
+            return -1;
+        }
+        input.pieceStart_ = input.position_;
+        input.pieceFilled_ = static_cast<std::size_t>(got);
     }
-    input.position_ += got;
-    *block = input.block_.data();
-    return got;
+    const auto at = static_cast<std::size_t>(input.position_ - input.pieceStart_);
+    const std::size_t count = std::min(input.blockSize_, input.pieceFilled_ - at);
+    input.position_ += static_cast<std::int64_t>(count);
+    *block = input.piece_.data() + at;
+    return static_cast<std::int64_t>(count);
 }
 
 std::int64_t ArchiveInput::Seek(archive* reader, void* self, std::int64_t offset, int whence) {

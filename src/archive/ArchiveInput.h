@@ -11,7 +11,8 @@ namespace cartolux {
 
 // An archive's file handed to the library in blocks of a chosen size. The library inflates a
 // zip entry as far as one block of its compressed data goes, up to 256 KiB at a time; small
-// blocks keep a read of an entry's first bytes from inflating much more than those.
+// blocks keep a read of an entry's first bytes from inflating much more than those. The file
+// itself is read in larger pieces, which the small blocks are cut from.
 class ArchiveInput final {
 public:
     ArchiveInput(const std::string& path, std::size_t blockSize);
@@ -33,7 +34,10 @@ private:
     int error_ = 0;
     std::int64_t size_ = 0; // as it was opened: an archive that grows since is read as it was
     std::int64_t position_ = 0;
-    std::vector<std::uint8_t> block_;
+    std::size_t blockSize_;
+    std::vector<std::uint8_t> piece_;
+    std::int64_t pieceStart_ = 0; // where in the file piece_ was read from
+    std::size_t pieceFilled_ = 0;
 };
 
 } // namespace cartolux

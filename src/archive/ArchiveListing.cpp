@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <archive_entry.h>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -55,17 +56,23 @@ bool StartReadable(archive_entry* entry) {
     return !archive_entry_is_encrypted(entry) && EntrySize(entry) <= kLargestArchivedRom;
 }
 
-// Enough entries that a thread of its own pays for walking to the first of them.
-constexpr std::size_t kEntriesPerThread = 256;
+// A zip's first entries are read in the listing's own walk, so a zip of a few ROMs is opened
+// once; the starts of the rest are read by threads that each walk the zip with a handle of
+// their own.
+constexpr std::size_t kStartsInWalk = 16;
+// Enough entries that a thread of its own pays for its handle and for walking over the others.
+constexpr std::size_t kEntriesPerThread = 192;
+// What a thread takes at a time, in the zip's order: the threads end together even on a busy
+// machine, where some get far less time than others.
+constexpr std::size_t kEntriesPerTake = 32;
 constexpr unsigned kMostThreads = 8;
 // Each walk holds the library's own record of every entry, some 200 bytes each: the threads
 // together hold no more than this many.
 constexpr std::size_t kMostEntriesHeld = 200'000;
 
 // One walk over the archive's entries, reading each ROM entry's start with `read`, if any,
-// until one fails. A zip's first entries are read in the walk, so an archive of a few ROMs
-// is opened once; from the first that would fill a thread of their own on, ReadStartsApart
-// reads them.
+// until one fails. In a zip only the first few are read in the walk; ReadStartsApart reads the
+// others.
 Listing ListArchive(const std::string& path, const EntryStartRead& read) {
     ArchiveHandle archive(path);
     Listing listing;
@@ -78,7 +85,7 @@ Listing ListArchive(const std::string& path, const EntryStartRead& read) {
             continue;
         listing.namesConverted = listing.namesConverted && name.has_value();
         const bool inWalk = read && listing.starts.size() == listing.entries.size() &&
-                            (!listing.entriesApart || listing.starts.size() < kEntriesPerThread);
+                            (!listing.entriesApart || listing.starts.size() < kStartsInWalk);
         listing.entries.push_back({name.value_or(UnreadableEntryName(archive.index())),
                                    EntrySize(entry), archive.index()});
         if (inWalk)
@@ -89,11 +96,12 @@ Listing ListArchive(const std::string& path, const EntryStartRead& read) {
     return listing;
 }
 
-// Reads the starts of entries [begin, end) in one walk, walking afresh after a failure.
+// Reads the starts of entries [begin, end) walking on with `archive`, afresh after a failure or
+// where it has passed them.
 void ReadStartsOf(const std::string& path, const std::vector<ArchiveEntry>& entries,
                   std::size_t begin, std::size_t end, const EntryStartRead& read,
-                  std::vector<std::optional<CachedEntryBytes>>& starts) {
-    std::optional<ArchiveHandle> archive;
+                  std::vector<std::optional<CachedEntryBytes>>& starts,
+                  std::optional<ArchiveHandle>& archive) {
     for (std::size_t i = begin; i < end; ++i) {
         if (entries[i].size > kLargestArchivedRom)
             continue;
@@ -105,7 +113,8 @@ void ReadStartsOf(const std::string& path, const std::vector<ArchiveEntry>& entr
 }
 
 // A zip's entries are reached apart from each other, so the starts of a zip of many ROMs not
-// yet read are read by several threads, each walking its own run of them in order.
+// yet read are read by several threads, each taking the next run of them in order and walking
+// on to it.
 void ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& entries,
                      const EntryStartRead& read,
                      std::vector<std::optional<CachedEntryBytes>>& starts) {
@@ -116,13 +125,19 @@ void ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& e
         std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads),
         std::max<std::size_t>(kMostEntriesHeld / std::max<std::size_t>(entries.size(), 1), 1));
     const std::size_t threads = std::clamp<std::size_t>(count / kEntriesPerThread, 1, most);
+    std::atomic<std::size_t> taken{0};
+    const auto work = [&] {
+        std::optional<ArchiveHandle> archive;
+        for (std::size_t take = 0; (take = taken.fetch_add(1)) * kEntriesPerTake < count;) {
+            const std::size_t begin = from + take * kEntriesPerTake;
+            ReadStartsOf(path, entries, begin, std::min(begin + kEntriesPerTake, entries.size()),
+                         read, starts, archive);
+        }
+    };
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back([&, t] {
-            ReadStartsOf(path, entries, from + count * t / threads,
-                         from + count * (t + 1) / threads, read, starts);
-        });
-    ReadStartsOf(path, entries, from, from + count / threads, read, starts);
+        helpers.emplace_back(work);
+    work();
 }
 
 // A damaged entry fails the reading of its own start later, as a damaged loose file fails,

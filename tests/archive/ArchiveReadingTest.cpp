@@ -296,6 +296,24 @@ private slots:
         QCOMPARE(FolderContents(target.path()), QStringList());
     }
 
+    // An entry small enough that reading its header reaches its end is found damaged there.
+    void smallDamagedEntryFailsItsHeaderRead() {
+        Bytes image = BuildRomImage({.title = "SMALL", .imageSize = 0x8000});
+        for (std::size_t i = 0x1000; i < 0x7000; ++i)
+            image[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
+        test::WriteArchive(pathOf("small.zip"), ArchiveFormat::ZipStored, {{"small.smc", image}});
+        QByteArray bytes = test::ReadAll(pathOf("small.zip"));
+        const qsizetype at =
+            bytes.indexOf(QByteArray(reinterpret_cast<const char*>(image.data()) + 0x2000, 64));
+        QVERIFY(at > 0);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
+        test::WriteBytes(folder_.path(), "small.zip", {bytes.begin(), bytes.end()});
+        ArchiveEntrySource entry(test::NativePath(pathOf("small.zip")),
+                                 FirstRom(pathOf("small.zip")));
+        (void)ReadCartHeader(entry, HeaderView::RomList);
+        QCOMPARE(entry.error(), EBADMSG);
+    }
+
     void entryClaimingGigabytesIsNeverDecompressedWhole() {
         // Far longer than the header reading decompresses, so the claim is never found out.
         const Bytes image = PatternedImage(1024 * 1024);
