@@ -57,6 +57,8 @@ private slots:
     void whatIsNoDatStopsAtOnce();
     void usage_data();
     void usage();
+    void quietLeavesOutTheSummary_data();
+    void quietLeavesOutTheSummary();
     void dryRunChangesNothing();
     void renameGivesNamesAndLosesNoFile();
 
@@ -223,6 +225,24 @@ void CollectionToolTest::anUnreadableFileIsNamed() {
     QCOMPARE(Lines(result.out).size(), qsizetype(set_.report.size()));
 }
 
+void CollectionToolTest::quietLeavesOutTheSummary_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("report") << QStringList{QStringLiteral("report")};
+    QTest::newRow("rename") << QStringList{QStringLiteral("rename"), QStringLiteral("--dry-run")};
+}
+
+// Both read every file as verify does, and take its --quiet: the same output, no summary.
+void CollectionToolTest::quietLeavesOutTheSummary() {
+    QFETCH(QStringList, command);
+    const QStringList arguments = {QStringLiteral("--dat"), dat(DatForm::Logiqx), set_.folder};
+    const Run told = run(command + arguments);
+    const Run quiet = run(command + QStringList{QStringLiteral("--quiet")} + arguments);
+    QVERIFY2(told.err.contains(" files checked: "), told.err.constData());
+    QVERIFY2(!quiet.err.contains(" files checked: "), quiet.err.constData());
+    QCOMPARE(quiet.exitCode, told.exitCode);
+    QCOMPARE(quiet.out, told.out);
+}
+
 void CollectionToolTest::whatIsNoDatStopsAtOnce_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("dat");
@@ -330,7 +350,10 @@ void CollectionToolTest::renameGivesNamesAndLosesNoFile() {
     }
     QVERIFY(lines.contains("kept " + (set_.folder + QStringLiteral("/Theta (USA).sfc")).toUtf8()));
     QVERIFY(lines.contains("unknown " + (set_.folder + QStringLiteral("/stranger.sfc")).toUtf8()));
-    QCOMPARE(Lines(result.err).size(), set_.refused.size());
+    // A line for each refused file, then the summary of what was read.
+    const QList<QByteArray> complaints = Lines(result.err);
+    QCOMPARE(complaints.size(), set_.refused.size() + 1);
+    QVERIFY2(complaints.back().contains(" files checked: "), result.err.constData());
 
     // Run again, everything that could be named has its name.
     const Run again =

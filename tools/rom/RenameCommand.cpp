@@ -12,11 +12,12 @@
 namespace cartolux::rom {
 
 const std::string_view kRenameUsage =
-    "rename --dat FILE [--dat FILE]... [--dry-run] [--no-archives] PATH...\n"
+    "rename --dat FILE [--dat FILE]... [--dry-run] [--no-archives] [--quiet] PATH...\n"
     "    gives each ROM file PATH (and those of the folders PATH) that matches a\n"
     "    DAT entry the entry's name, keeping its extension, and a zip or 7z file\n"
     "    holding one such ROM its game's name; never over a file: a name that is\n"
-    "    taken is named and the file kept. --dry-run only says what it would do\n";
+    "    taken is named and the file kept. --dry-run only says what it would do;\n"
+    "    --quiet shows no progress and no summary\n";
 
 namespace {
 
@@ -24,19 +25,22 @@ struct RenameArguments {
     std::vector<std::string> dats;
     bool dryRun = false;
     bool archives = true;
+    bool quiet = false;
     std::vector<std::string> paths;
 };
 
 std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
     RenameArguments parsed;
-    static constexpr Option kOptions[] = {Valued("--dat"), Flag("--dry-run"),
-                                          Flag("--no-archives")};
+    static constexpr Option kOptions[] = {Valued("--dat"), Flag("--dry-run"), Flag("--no-archives"),
+                                          Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat")
             parsed.dats.emplace_back(value);
         else if (option == "--dry-run")
             parsed.dryRun = true;
+        else if (option == "--quiet")
+            parsed.quiet = true;
         else
             parsed.archives = false;
         return std::nullopt;
@@ -62,7 +66,7 @@ int RunRename(Arguments arguments) {
 
     std::vector<VerifyTarget> targets;
     bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     for (const VerifyOutcome& outcome : unread) {
@@ -83,6 +87,7 @@ int RunRename(Arguments arguments) {
         }
         Print(RenameStepText(step, parsed->dryRun) + "\n");
     }
+    PrintVerifySummary(outcomes, &dats, parsed->quiet);
     return allDone ? kDone : kFailed;
 }
 

@@ -21,13 +21,13 @@ namespace cartolux::rom {
 
 const std::string_view kReportUsage =
     "report --dat FILE [--dat FILE]... [--format text|csv|json] [--fixdat OUT]\n"
-    "       [--no-archives] PATH...\n"
+    "       [--no-archives] [--quiet] PATH...\n"
     "    which rom entries of the DAT files the ROM files PATH (and those of the\n"
     "    folders PATH, archives included unless --no-archives) have, which are\n"
     "    missing, which files are duplicates and which are in no DAT; --format json\n"
     "    gives one object per line with the keys status, dat, game, rom and path.\n"
     "    --fixdat writes the missing entries to OUT as a Logiqx XML DAT, never over\n"
-    "    a file that is there\n";
+    "    a file that is there; --quiet shows no progress and no summary\n";
 
 namespace {
 
@@ -36,13 +36,14 @@ struct ReportArguments {
     ReportFormat format = ReportFormat::Text;
     std::optional<std::string> fixdat;
     bool archives = true;
+    bool quiet = false;
     std::vector<std::string> paths;
 };
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
     ReportArguments parsed;
     static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"), Valued("--fixdat"),
-                                          Flag("--no-archives")};
+                                          Flag("--no-archives"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (option == "--dat") {
@@ -51,6 +52,8 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
             parsed.fixdat = value;
         } else if (option == "--no-archives") {
             parsed.archives = false;
+        } else if (option == "--quiet") {
+            parsed.quiet = true;
         } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
             parsed.format = *format;
         } else {
@@ -67,8 +70,7 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
 }
 
 // The files that were read, under their paths; those that could not be are named.
-std::vector<CollectionFile> ReadFiles(const std::vector<VerifyTarget>& targets, bool& allRead) {
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets);
+std::vector<CollectionFile> FilesOf(const std::vector<VerifyOutcome>& outcomes, bool& allRead) {
     std::vector<CollectionFile> files;
     files.reserve(outcomes.size());
     for (const VerifyOutcome& outcome : outcomes) {
@@ -117,9 +119,11 @@ int RunReport(Arguments arguments) {
 
     std::vector<VerifyTarget> targets;
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
-    const std::vector<CollectionFile> files = ReadFiles(targets, allRead);
+    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
+    const std::vector<CollectionFile> files = FilesOf(outcomes, allRead);
     const CollectionReport report = BuildCollectionReport(dats, files);
     Print(Formatted(parsed->format, dats, report));
+    PrintVerifySummary(outcomes, &dats, parsed->quiet);
 
     if (parsed->fixdat) {
         if (const int error =

@@ -8,6 +8,7 @@
 #include "common/FolderOpenError.h"
 #include "library/RomFileList.h"
 #include "verify/VerifyCache.h"
+#include "verify/VerifySummary.h"
 
 #include <cerrno>
 #include <cstring>
@@ -88,6 +89,11 @@ std::vector<VerifyOutcome> VerifyThroughCache(const std::vector<VerifyTarget>& t
                                          progress.update(done, TargetPath(targets[done - 1]));
                                      },
                                  .cancel = nullptr});
+}
+
+void PrintVerifySummary(const std::vector<VerifyOutcome>& outcomes, const DatIndex* dats,
+                        bool quiet) {
+    cli::PrintSummary(kProgram, VerifySummaryText(TallyOf(outcomes, dats)), quiet);
 }
 
 std::optional<std::vector<std::string>>

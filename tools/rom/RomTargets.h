@@ -23,6 +23,11 @@ namespace cartolux::rom {
 [[nodiscard]] std::vector<VerifyOutcome>
 VerifyThroughCache(const std::vector<VerifyTarget>& targets, bool quiet = false);
 
+// "cartolux-rom: N files checked: ..." on standard error, unless `quiet`; DAT matches counted
+// against `dats` when given.
+void PrintVerifySummary(const std::vector<VerifyOutcome>& outcomes, const DatIndex* dats,
+                        bool quiet);
+
 // Why a dump could not be verified; an archive whose data does not fit its CRC32 or its sizes
 // says so in plain words.
 [[nodiscard]] std::string VerifyErrorText(int error);

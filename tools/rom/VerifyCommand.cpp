@@ -4,10 +4,8 @@
 #include "Output.h"
 #include "RomTargets.h"
 #include "VerifyReport.h"
-#include "cli/FileProgress.h"
 #include "verify/DatIndex.h"
 #include "verify/VerifyFiles.h"
-#include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
 
 #include <optional>
@@ -107,9 +105,7 @@ int RunVerify(Arguments arguments) {
             parsed->dats.empty() ? std::nullopt : DatColumn(parsed->format, dats, *outcome.check));
     }
     Print(report);
-    cli::PrintSummary(kProgram,
-                      VerifySummaryText(TallyOf(outcomes, parsed->dats.empty() ? nullptr : &dats)),
-                      parsed->quiet);
+    PrintVerifySummary(outcomes, parsed->dats.empty() ? nullptr : &dats, parsed->quiet);
     return allRead ? kDone : kFailed;
 }
 
