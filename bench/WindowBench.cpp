@@ -3,6 +3,7 @@
 // holds only their header blocks), mixed layouts and codes, names unrelated to the titles.
 //
 //   cartolux-window-bench [FILES [RUNS]]      (100,000 files and 3 runs by default)
+//   cartolux-window-bench --verify [RUNS]     (the verification's row alone, in seconds)
 //
 // The window is measured in a process of its own, so its peak memory is the window's alone.
 #include "Floor.h"
@@ -247,6 +248,12 @@ const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
+void PrintVerifyRatio(const ToolFigures& t) {
+    const double verify = t.cachedVerifyMs / t.firstVerifyMs;
+    std::printf("  %-44s%9.2f %%   %-22s %s\n", "cartolux-rom verify cached / first", verify * 100,
+                "< 2 %", Verdict(verify < kCachedVerifyTarget));
+}
+
 void PrintRatio(const char* what, double ratio, const char* target, bool met) {
     std::printf("  %-44s%10.2f   %-22s %s\n", what, ratio, target, Verdict(met));
 }
@@ -269,7 +276,6 @@ void PrintReport(int files, int runs, const WindowFigures& w, const ToolFigures&
     const double refresh = w.sortedMs / w.unsortedMs;
     const double sort = w.sortMs / t.floorMs;
     const double listing = t.listingMs / t.floorMs;
-    const double verify = t.cachedVerifyMs / t.firstVerifyMs;
     PrintRatio("start / floor", start, "<= 2.00", start <= kStartTarget);
     PrintRatio("F5 sorted by Name / F5 unsorted", refresh, "<= 1.30",
                refresh <= kSortedRefreshTarget);
@@ -280,8 +286,7 @@ void PrintReport(int files, int runs, const WindowFigures& w, const ToolFigures&
                 Verdict(listing <= kListingTarget));
     std::printf("  %-44s%10d   %-22s %s\n", "  its threads at most", t.listingThreads,
                 "4 on a warm disk", Verdict(t.listingThreads <= kWarmThreads + 1));
-    std::printf("  %-44s%9.2f %%   %-22s %s\n", "cartolux-rom verify cached / first", verify * 100,
-                "< 2 %", Verdict(verify < kCachedVerifyTarget));
+    PrintVerifyRatio(t);
     std::printf(
         "\nThe listing tool's threads count its main thread too, so 5 means four readers.\n");
     if (!t.ok || w.rows != files || w.messages != 0)
@@ -300,19 +305,40 @@ int WindowMain(int argc, char* argv[]) {
     return 0;
 }
 
+// The settings and the cache live in the temporary folder, never the user's.
+void UseHomeIn(const QTemporaryDir& home) {
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/cache")));
+}
+
+int VerifyMain(int runs) {
+    const QTemporaryDir home;
+    UseHomeIn(home);
+    ToolFigures tools;
+    MeasureVerify(QDir(home.path()), runs, tools);
+    std::printf("%u CPUs (%s), %s; median of %d runs\n\n", std::thread::hardware_concurrency(),
+                cartolux::bench::CpuModel().c_str(), cartolux::bench::Today().c_str(), runs);
+    std::printf("  cartolux-rom verify, first / from the cache %8.1f ms / %.1f ms (%d files)\n\n",
+                tools.firstVerifyMs, tools.cachedVerifyMs, kVerifyFiles);
+    PrintVerifyRatio(tools);
+    if (!tools.ok)
+        std::printf("\nNOTE: some files were not verified; the figures are off\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::string_view(argv[1]) == "--window")
         return WindowMain(argc, argv);
     QCoreApplication app(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--verify")
+        return VerifyMain(argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRuns);
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultFiles;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRuns;
-    // The settings and the folders live in a temporary folder, never the user's.
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/cache")));
+    UseHomeIn(home);
     const QDir base(home.path());
     const QString folder = base.filePath(QStringLiteral("roms"));
     base.mkpath(folder);
