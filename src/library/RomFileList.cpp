@@ -104,7 +104,7 @@ void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<
 }
 
 FolderItems RomItemsIn(const std::string& path, bool lookInside,
-                       const std::shared_ptr<ArchiveHeaderCache>& cache) {
+                       const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
     std::unordered_set<std::string> patches;
@@ -141,7 +141,8 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
             patches.emplace(entry->d_name);
     }
     MarkRunPatches(patches, found.items);
-    AddArchiveItems(path, archives, cache, found.items);
+    if (!archives.empty())
+        AddArchiveItems(path, archives, cache ? cache() : nullptr, found.items);
     found.items = SortedByName(std::move(found.items));
     return found;
 }
@@ -151,6 +152,15 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
 void RomFileList::setPath(const std::string& folder) {
     path_ = folder;
     refresh();
+}
+
+void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
+    if (cache)
+        archiveHeaders_ = [cache = std::move(cache)] {
+            return cache;
+        };
+    else
+        archiveHeaders_ = nullptr;
 }
 
 void RomFileList::refresh() {

@@ -3,6 +3,7 @@
 #include "common/RomPatterns.h"
 #include "library/RomItem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@ public:
     void setArchives(bool lookInside) { archives_ = lookInside; }
     bool archives() const { return archives_; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
-    void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
-        archiveHeaders_ = std::move(cache);
+    void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
+    // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
+    // needs no cache opened.
+    void setArchiveHeaders(std::function<std::shared_ptr<ArchiveHeaderCache>()> open) {
+        archiveHeaders_ = std::move(open);
     }
-    const std::shared_ptr<ArchiveHeaderCache>& archiveHeaders() const { return archiveHeaders_; }
 
     const std::string& path() const { return path_; }
     const std::vector<RomItem>& items() const { return *items_; }
@@ -39,7 +42,7 @@ public:
 private:
     std::string path_;
     bool archives_ = true;
-    std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
+    std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
     std::shared_ptr<const std::vector<RomItem>> items_ =
         std::make_shared<const std::vector<RomItem>>();
     int error_ = 0;

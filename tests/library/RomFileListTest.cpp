@@ -1,5 +1,7 @@
 #include "library/RomFileList.h"
 
+#include "archive/ArchiveHeaderCache.h"
+#include "support/ArchiveFixtures.h"
 #include "support/Files.h"
 #include "support/WithoutRoot.h"
 
@@ -120,6 +122,38 @@ private slots:
 
         list.setPath(cartolux::test::NativePath(second.path()));
         QCOMPARE(Names(list), QStringList{"other.sfc"});
+    }
+
+    // Opening the cache costs a run over loose ROMs more than listing them does.
+    void archiveHeadersAreOpenedOnlyForAFolderWithArchives_data() {
+        QTest::addColumn<bool>("zip");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("loose ROMs") << false << 0 << QStringList{"game.smc"};
+        QTest::newRow("and a zip") << true << 1 << QStringList{"game.smc", "pack.zip"};
+    }
+    void archiveHeadersAreOpenedOnlyForAFolderWithArchives() {
+        QFETCH(bool, zip);
+        QFETCH(int, opened);
+        QFETCH(QStringList, names);
+        QTemporaryDir folder;
+        QTemporaryDir cache;
+        const QDir dir(folder.path());
+        QVERIFY(Touch(dir, "game.smc"));
+        if (zip)
+            cartolux::test::WriteArchive(dir.filePath("pack.zip"),
+                                         cartolux::test::ArchiveFormat::ZipStored,
+                                         {{"inside.sfc", std::vector<std::uint8_t>(1024, 0)}});
+        int opens = 0;
+        cartolux::RomFileList list;
+        list.setArchiveHeaders([&] {
+            ++opens;
+            return std::make_shared<cartolux::ArchiveHeaderCache>(
+                cartolux::test::NativePath(cache.filePath("archive-headers.sqlite")));
+        });
+        list.setPath(cartolux::test::NativePath(folder.path()));
+        QCOMPARE(Names(list), names);
+        QCOMPARE(opens, opened);
     }
 
     void unreadableFolderGivesAnEmptyList_data() {

@@ -36,8 +36,14 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
 bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                  std::vector<VerifyTarget>& targets) {
     bool allRead = true;
-    // Archives a folder holds are listed once; the lists are kept for the next run.
-    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
+    // Archives a folder holds are listed once; the lists are kept for the next run. The cache is
+    // opened at the first folder that holds an archive.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders;
+    const auto openArchiveHeaders = [&archiveHeaders] {
+        if (!archiveHeaders)
+            archiveHeaders = std::make_shared<ArchiveHeaderCache>();
+        return archiveHeaders;
+    };
     for (const std::string& path : paths) {
         if (!IsFolder(path)) {
             if (archives && IsArchiveName(path))
@@ -53,7 +59,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         }
         RomFileList list;
         list.setArchives(archives);
-        list.setArchiveHeaders(archiveHeaders);
+        list.setArchiveHeaders(openArchiveHeaders);
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
         if (const int error = list.error()) {
