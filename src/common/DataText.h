@@ -15,6 +15,8 @@ namespace cartolux {
 // Paths are bytes and a JSON string is Unicode, so a byte that is no part of UTF-8 becomes
 // U+FFFD.
 [[nodiscard]] std::string JsonString(std::string_view text);
+// The same, written onto the end of `out`.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // A member of a JSON object: its key, and its value already written as JSON (a JsonString, a
 // number, true, false or null).
@@ -25,5 +27,24 @@ struct JsonMember {
 
 // {"key": value, ...} on one line, the members in the order given.
 [[nodiscard]] std::string JsonObject(std::span<const JsonMember> members);
+
+// The same object written onto the end of a text member by member, with no text made for each:
+// a report writes thousands of them.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(std::string& out);
+    // A member whose value is already JSON (a number, true, false or null).
+    void member(std::string_view key, std::string_view json);
+    // A member whose value is the JsonString of `text`.
+    void text(std::string_view key, std::string_view text);
+    // Closes the object.
+    void end();
+
+private:
+    void key(std::string_view key);
+
+    std::string& out_;
+    bool first_ = true;
+};
 
 } // namespace cartolux

@@ -47,6 +47,10 @@ private slots:
             << QByteArray("caf\xE9.sfc") << QByteArray("\"caf\xEF\xBF\xBD.sfc\"");
         QTest::newRow("cut sequence")
             << QByteArray("\xE3\x82") << QByteArray("\"\xEF\xBF\xBD\xEF\xBF\xBD\"");
+        QTest::newRow("plain runs between the others")
+            << QByteArray("ab\"cd\x01"
+                          "ef\xC3\x89gh\xFFij\\")
+            << QByteArray("\"ab\\\"cd\\u0001ef\xC3\x89gh\xEF\xBF\xBDij\\\\\"");
     }
     void jsonString() {
         QFETCH(QByteArray, text);
@@ -61,6 +65,14 @@ private slots:
             {"name", JsonString("A \"B\"")}, {"size", "512"}, {"dat", "null"}};
         QCOMPARE(JsonObject(members),
                  std::string("{\"name\": \"A \\\"B\\\"\", \"size\": 512, \"dat\": null}"));
+        // Written in place, the same object.
+        std::string written = "before ";
+        JsonObjectWriter writer(written);
+        writer.text("name", "A \"B\"");
+        writer.member("size", "512");
+        writer.member("dat", "null");
+        writer.end();
+        QCOMPARE(written, "before " + JsonObject(members));
     }
 };
 

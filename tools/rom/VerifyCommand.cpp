@@ -100,9 +100,9 @@ int RunVerify(Arguments arguments) {
             allRead = false;
             continue;
         }
-        report += ReportLine(
-            parsed->format, outcome.path, *outcome.check,
-            parsed->dats.empty() ? std::nullopt : DatColumn(parsed->format, dats, *outcome.check));
+        AddReportLine(report, parsed->format, outcome.path, *outcome.check,
+                      parsed->dats.empty() ? std::nullopt
+                                           : DatColumn(parsed->format, dats, *outcome.check));
     }
     Print(report);
     PrintVerifySummary(outcomes, parsed->dats.empty() ? nullptr : &dats, parsed->quiet);

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
-#include <vector>
 
 namespace cartolux::rom {
 
@@ -57,14 +56,16 @@ Fields FieldsOf(const std::string& path, const DumpCheck& check,
     }};
 }
 
-std::string JsonLine(const Fields& fields) {
-    std::vector<JsonMember> members;
+void AddJsonLine(std::string& report, const Fields& fields) {
+    JsonObjectWriter object(report);
     for (const Field& field : fields) {
-        members.push_back({field.key, field.kind == Kind::Text   ? JsonString(field.value)
-                                      : field.kind == Kind::Null ? std::string("null")
-                                                                 : field.value});
+        if (field.kind == Kind::Text)
+            object.text(field.key, field.value);
+        else
+            object.member(field.key, field.kind == Kind::Null ? "null" : field.value);
     }
-    return JsonObject(members) + "\n";
+    object.end();
+    report += '\n';
 }
 
 // The header row holds the keys, a file's row the values.
@@ -127,19 +128,21 @@ std::string ReportHead(ReportFormat format) {
     return {};
 }
 
-std::string ReportLine(ReportFormat format, const std::string& path, const DumpCheck& check,
-                       const std::optional<std::string>& dat) {
+void AddReportLine(std::string& report, ReportFormat format, const std::string& path,
+                   const DumpCheck& check, const std::optional<std::string>& dat) {
     switch (format) {
     case ReportFormat::Text:
-        return TextLine(ChecksumStateText(check),
-                        check.headerOffset ? ScoredMappingName(check.mapping) : "none",
-                        Crc32Hex(check.digest.crc32), dat.value_or(""), path);
+        report += TextLine(ChecksumStateText(check),
+                           check.headerOffset ? ScoredMappingName(check.mapping) : "none",
+                           Crc32Hex(check.digest.crc32), dat.value_or(""), path);
+        return;
     case ReportFormat::Csv:
-        return CsvLine(FieldsOf(path, check, dat), CsvRow::Values);
+        report += CsvLine(FieldsOf(path, check, dat), CsvRow::Values);
+        return;
     case ReportFormat::Json:
-        break;
+        AddJsonLine(report, FieldsOf(path, check, dat));
+        return;
     }
-    return JsonLine(FieldsOf(path, check, dat));
 }
 
 } // namespace cartolux::rom

@@ -19,8 +19,9 @@ enum class ReportFormat { Text, Csv, Json };
 // nothing for JSON.
 [[nodiscard]] std::string ReportHead(ReportFormat format);
 
-// One file, ending in a line break. JSON gives one object per line.
-[[nodiscard]] std::string ReportLine(ReportFormat format, const std::string& path,
-                                     const DumpCheck& check, const std::optional<std::string>& dat);
+// One file's line, ending in a line break, added to the end of `report`. JSON gives one object
+// per line.
+void AddReportLine(std::string& report, ReportFormat format, const std::string& path,
+                   const DumpCheck& check, const std::optional<std::string>& dat);
 
 } // namespace cartolux::rom
