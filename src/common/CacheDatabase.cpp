@@ -90,11 +90,12 @@ void RemoveDatabase(const std::string& file) {
 
 // Opens the file, never through a link, and readies its tables; an unmarked database that is
 // not ours after all is closed untouched (`foreign`).
-Opening Open(const std::string& file, const std::string& schema, int version, bool checkUnmarked,
-             bool& foreign, sqlite3** db) {
+Opening Open(const std::string& file, const std::string& schema, int version, CacheLocking locking,
+             bool checkUnmarked, bool& foreign, sqlite3** db) {
+    const int threads =
+        locking == CacheLocking::BySqlite ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX |
-                            SQLITE_OPEN_NOFOLLOW,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threads | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
         sqlite3_close(*db);
         *db = nullptr;
@@ -138,7 +139,8 @@ std::string CacheFile(const std::string& name) {
     return folder.empty() ? "" : folder + name;
 }
 
-sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, int version) {
+sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, int version,
+                           CacheLocking locking) {
     if (file.empty())
         return nullptr;
     MakeFolderOf(file);
@@ -148,7 +150,8 @@ sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, i
     bool foreign = owner == Owner::Other;
     sqlite3* db = nullptr;
     if (!foreign &&
-        Open(file, schema, version, owner == Owner::Unmarked, foreign, &db) == Opening::Broken &&
+        Open(file, schema, version, locking, owner == Owner::Unmarked, foreign, &db) ==
+            Opening::Broken &&
         !foreign) {
         // Only a file that says it is ours is thrown away when broken.
         if (owner != Owner::Us) {
@@ -156,7 +159,7 @@ sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema, i
             return nullptr;
         }
         RemoveDatabase(file);
-        Open(file, schema, version, false, foreign, &db);
+        Open(file, schema, version, locking, false, foreign, &db);
     }
     if (foreign)
         SayLeftAlone(file);

@@ -17,12 +17,18 @@ namespace cartolux {
 // Makes the folders the file lies in, each only for the user, as far as they are missing.
 void MakeFolderOf(const std::string& file);
 
+// Who keeps two threads from using one connection at once: SQLite, with a lock taken in every
+// call, or the cache itself, which holds a lock of its own around each use and is spared
+// SQLite's.
+enum class CacheLocking { BySqlite, ByCaller };
+
 // Opens one SQLite file of the cache with its tables at `version`, making its folder. A file of
 // another version gets `schema` run anew (which drops what it replaces) and a broken one is
 // removed and made afresh; nothing (nullptr) when it cannot be used, as when another process
 // holds it locked: a cache only ever saves work.
 [[nodiscard]] sqlite3* OpenCacheDatabase(const std::string& file, const std::string& schema,
-                                         int version);
+                                         int version,
+                                         CacheLocking locking = CacheLocking::BySqlite);
 
 using CacheStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 

@@ -62,8 +62,9 @@ std::string VerifyCacheFile() {
     return CacheFile("verify.sqlite");
 }
 
+// Every use of the connection holds mutex_.
 VerifyCache::VerifyCache(const std::string& file)
-    : db_(OpenCacheDatabase(file, kSchema, kSchemaVersion)) {}
+    : db_(OpenCacheDatabase(file, kSchema, kSchemaVersion, CacheLocking::ByCaller)) {}
 
 VerifyCache::~VerifyCache() {
     close();
