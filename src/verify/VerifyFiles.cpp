@@ -104,6 +104,8 @@ void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cach
                      std::vector<VerifyOutcome>& outcomes) {
     std::vector<std::pair<std::string, FileKey>> asked;
     std::vector<std::size_t> askedFor;
+    asked.reserve(targets.size());
+    askedFor.reserve(targets.size());
     CachePaths paths;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const VerifyTarget& target = targets[i];
@@ -127,6 +129,9 @@ void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
     std::size_t done = count - unread.size();
     if (run.progress && done > 0)
         run.progress(done, count);
+    // A run the cache answered whole starts no reader and copies no target for one.
+    if (unread.empty())
+        return;
     const auto groups = std::make_shared<const std::vector<ReadGroup>>(GroupsOf(targets, unread));
     const auto shared = std::make_shared<const std::vector<VerifyTarget>>(targets);
     // A whole file keeps its thread busy on the disk from the start, so all of them start at

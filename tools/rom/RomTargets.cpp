@@ -67,6 +67,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
             allRead = false;
         }
         const std::string folder = path.back() == '/' ? path : path + '/';
+        targets.reserve(targets.size() + list.items().size());
         for (const RomItem& item : list.items()) {
             if (item.archiveError != 0) {
                 Complain(FileReason(folder + item.fileName, std::strerror(item.archiveError)));

@@ -26,6 +26,8 @@ const std::string_view kVerifyUsage =
 
 namespace {
 
+constexpr std::size_t kReportPiece = 64 * 1024;
+
 struct VerifyArguments {
     std::vector<std::string> dats;
     ReportFormat format = ReportFormat::Text;
@@ -89,8 +91,8 @@ int RunVerify(Arguments arguments) {
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
     const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
 
-    // Written in one go, not a write per file; what was written before a complaint comes before
-    // it.
+    // Written in large pieces, not a write per file nor the whole report held at once; what was
+    // written before a complaint comes before it.
     std::string report = ReportHead(parsed->format);
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
@@ -103,6 +105,10 @@ int RunVerify(Arguments arguments) {
         AddReportLine(report, parsed->format, outcome.path, *outcome.check,
                       parsed->dats.empty() ? std::nullopt
                                            : DatColumn(parsed->format, dats, *outcome.check));
+        if (report.size() >= kReportPiece) {
+            Print(report);
+            report.clear();
+        }
     }
     Print(report);
     PrintVerifySummary(outcomes, parsed->dats.empty() ? nullptr : &dats, parsed->quiet);
