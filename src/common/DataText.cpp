@@ -2,8 +2,9 @@
 
 #include "common/TextHelpers.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace cartolux {
 
@@ -12,6 +13,22 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr unsigned char kFirstNonControl = 0x20;
 constexpr unsigned char kFirstNonAscii = 0x80;
+
+// The bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlainInJson = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = kFirstNonControl; byte < kFirstNonAscii; ++byte)
+        plain[byte] = byte != '"' && byte != '\\';
+    return plain;
+}();
+
+// How many bytes at the start of the text go into JSON as they are.
+std::size_t PlainLength(std::string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && kPlainInJson[static_cast<unsigned char>(text[length])])
+        ++length;
+    return length;
+}
 
 } // namespace
 
@@ -31,14 +48,19 @@ std::string CsvField(std::string_view field) {
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
+    std::size_t plain = PlainLength(text);
+    // Most texts are plain throughout, as keys, hashes and most names are: one write each.
+    if (plain == text.size()) {
+        const std::size_t at = out.size();
+        out.resize(at + text.size() + 2);
+        char* const json = out.data() + at;
+        json[0] = '"';
+        std::memcpy(json + 1, text.data(), text.size());
+        json[text.size() + 1] = '"';
+        return;
+    }
     out += '"';
-    while (!text.empty()) {
-        // Printable ASCII, as keys and most names are, goes in runs: a report writes many.
-        const auto special = std::ranges::find_if(text, [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte < kFirstNonControl || byte >= kFirstNonAscii || byte == '"' || byte == '\\';
-        });
-        const auto plain = static_cast<std::size_t>(special - text.begin());
+    for (;;) {
         out += text.substr(0, plain);
         text.remove_prefix(plain);
         if (text.empty())
@@ -58,6 +80,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             out += escaped;
         }
         text.remove_prefix(length);
+        plain = PlainLength(text);
     }
     out += '"';
 }
