@@ -155,10 +155,14 @@ int ThreadsOf(pid_t pid) {
     return threads;
 }
 
+// Whether a run's threads are counted: looking every millisecond tells its end up to a
+// millisecond late, which a run of a few milliseconds cannot afford.
+enum class Threads { Counted, Uncounted };
+
 // Runs the program, its output thrown away, looking at its thread count every millisecond while
-// it runs. Spawned, not forked: copying this process's page tables would count as the
-// program's time.
-ToolRun RunTool(const std::vector<std::string>& arguments) {
+// it runs, or else waiting for its end. Spawned, not forked: copying this process's page tables
+// would count as the program's time.
+ToolRun RunTool(const std::vector<std::string>& arguments, Threads threads = Threads::Counted) {
     ToolRun run;
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -176,9 +180,13 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
         return run;
     int status = 0;
     rusage usage{};
-    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-        run.threads = std::max(run.threads, ThreadsOf(pid));
-        ::usleep(1000);
+    if (threads == Threads::Uncounted) {
+        ::wait4(pid, &status, 0, &usage);
+    } else {
+        while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+            run.threads = std::max(run.threads, ThreadsOf(pid));
+            ::usleep(1000);
+        }
     }
     run.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     run.systemS = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
@@ -234,8 +242,8 @@ void MeasureVerify(const QDir& base, int runs, ToolFigures& figures) {
     Samples first, cached;
     for (int run = 0; run < runs; ++run) {
         std::remove(cacheFile.c_str());
-        const ToolRun read = RunTool(verify);
-        const ToolRun known = RunTool(verify);
+        const ToolRun read = RunTool(verify, Threads::Uncounted);
+        const ToolRun known = RunTool(verify, Threads::Uncounted);
         figures.ok = read.ok && known.ok && figures.ok;
         first.add(read.ms);
         cached.add(known.ms);
