@@ -5,6 +5,7 @@
 // cartolux-listing over one zip of 100,000 ROMs.
 #include "Measure.h"
 #include "archive/ArchiveHeaderCache.h"
+#include "common/ProcessTimeZone.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
@@ -243,6 +244,8 @@ void PrintRatio(const char* what, double ratio, double target) {
 }
 
 int main(int argc, char* argv[]) {
+    // As the programs do.
+    cartolux::ReadTimeZoneOnce();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
     const int bigRuns = std::min(runs, 3);
     const std::filesystem::path base = std::filesystem::temp_directory_path() /
