@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 #include "common/FileExists.h"
 #include "common/HeapPolicy.h"
+#include "common/ProcessTimeZone.h"
 #include "common/Version.h"
 #include "shell/Program.h"
 #include "widgets/ToolkitTranslations.h"
@@ -37,6 +38,7 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char* argv[]) {
     cartolux::ReturnLargeBlocksToTheSystem();
+    cartolux::ReadTimeZoneOnce();
     namespace cli = cartolux::cli;
     // The user's locale before anything reads names; Qt sets it too, but only once it starts.
     std::setlocale(LC_ALL, "");

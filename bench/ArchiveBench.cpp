@@ -5,6 +5,7 @@
 // cartolux-listing over one zip of 100,000 ROMs.
 #include "Measure.h"
 #include "archive/ArchiveHeaderCache.h"
+#include "common/ProcessTimeZone.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
@@ -13,6 +14,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,10 +127,38 @@ bool WriteZip(const std::string& path, const std::string& name,
     return zip.close();
 }
 
-// The floor of a first listing's CPU: each zip's one entry inflated with zlib alone as far as
-// its header places reach, from its local header on. Gives the zips inflated that far.
-int InflateHeaderReach(const std::vector<std::string>& zips) {
+// One zip entry inflated with zlib alone as far as its header places reach, from its local
+// header at `at` on: whether it went that far.
+bool InflateEntryStart(int fd, off_t at, std::vector<std::uint8_t>& in,
+                       std::vector<std::uint8_t>& out) {
     constexpr std::size_t kLocalHeader = 30;
+    std::array<std::uint8_t, kLocalHeader> header{};
+    if (::pread(fd, header.data(), header.size(), at) != static_cast<ssize_t>(header.size()))
+        return false;
+    at += static_cast<off_t>(kLocalHeader + (header[26] | header[27] << 8) +
+                             (header[28] | header[29] << 8));
+    z_stream stream{};
+    inflateInit2(&stream, -MAX_WBITS);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_out > 0) {
+        const ssize_t got = ::pread(fd, in.data(), in.size(), at);
+        if (got <= 0)
+            break;
+        at += got;
+        stream.next_in = in.data();
+        stream.avail_in = static_cast<uInt>(got);
+        while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0)
+            status = inflate(&stream, Z_NO_FLUSH);
+    }
+    inflateEnd(&stream);
+    return stream.avail_out == 0;
+}
+
+// The floor of a first listing's CPU: each zip's one entry inflated as far as its header
+// places reach. Gives the zips inflated that far.
+int InflateHeaderReach(const std::vector<std::string>& zips) {
     int inflated = 0;
     std::vector<std::uint8_t> in(64 << 10);
     std::vector<std::uint8_t> out(kHeaderReach);
@@ -136,30 +166,62 @@ int InflateHeaderReach(const std::vector<std::string>& zips) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        std::array<std::uint8_t, kLocalHeader> header{};
-        if (::pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
-            off_t at = static_cast<off_t>(kLocalHeader + (header[26] | header[27] << 8) +
-                                          (header[28] | header[29] << 8));
-            z_stream stream{};
-            inflateInit2(&stream, -MAX_WBITS);
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            int status = Z_OK;
-            while (status == Z_OK && stream.avail_out > 0) {
-                const ssize_t got = ::pread(fd, in.data(), in.size(), at);
-                if (got <= 0)
-                    break;
-                at += got;
-                stream.next_in = in.data();
-                stream.avail_in = static_cast<uInt>(got);
-                while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0)
-                    status = inflate(&stream, Z_NO_FLUSH);
-            }
-            inflated += stream.avail_out == 0 ? 1 : 0;
-            inflateEnd(&stream);
-        }
+        inflated += InflateEntryStart(fd, 0, in, out) ? 1 : 0;
         ::close(fd);
     }
+    return inflated;
+}
+
+std::uint32_t Le(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+// Where each entry's local header stands, from the zip's central directory (no zip64, no
+// comment: as ZipWriter writes them).
+std::vector<off_t> LocalHeaders(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    constexpr std::size_t kEnd = 22;
+    std::vector<off_t> offsets;
+    if (bytes.size() < kEnd || Le(bytes, bytes.size() - kEnd, 4) != 0x06054b50)
+        return offsets;
+    const std::size_t entries = Le(bytes, bytes.size() - kEnd + 10, 2);
+    std::size_t at = Le(bytes, bytes.size() - kEnd + 16, 4);
+    for (std::size_t i = 0; i < entries && at + 46 <= bytes.size(); ++i) {
+        offsets.push_back(static_cast<off_t>(Le(bytes, at + 42, 4)));
+        at += 46 + Le(bytes, at + 28, 2) + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
+    }
+    return offsets;
+}
+
+// The floor of one big zip's listing: its entries' starts inflated with zlib alone, by as many
+// threads as there are CPUs, each taking the next entry. Gives the entries inflated.
+int InflateStartsOnAllCpus(const std::string& path, const std::vector<off_t>& entries) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> inflated{0};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+            threads.emplace_back([&] {
+                std::vector<std::uint8_t> in(64 << 10);
+                std::vector<std::uint8_t> out(kHeaderReach);
+                for (std::size_t i; (i = next.fetch_add(1)) < entries.size();)
+                    inflated += InflateEntryStart(fd, entries[i], in, out) ? 1 : 0;
+            });
+    }
+    ::close(fd);
     return inflated;
 }
 
@@ -243,6 +305,8 @@ void PrintRatio(const char* what, double ratio, double target) {
 }
 
 int main(int argc, char* argv[]) {
+    // As the programs do.
+    cartolux::ReadTimeZoneOnce();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
     const int bigRuns = std::min(runs, 3);
     const std::filesystem::path base = std::filesystem::temp_directory_path() /
@@ -278,7 +342,10 @@ int main(int argc, char* argv[]) {
         useCache("cold-cache-" + std::to_string(++coldCaches));
     };
     Samples looseTimes, coldTimes, warmTimes, namesTimes, coldCpu, inflateCpu;
-    Samples bigLooseTimes, bigZipTimes;
+    Samples bigLooseTimes, bigZipTimes, bigFloorTimes;
+    const std::vector<off_t> bigEntries =
+        LocalHeaders(bigZipped + "/set of " + std::to_string(kBigZipRoms) + ".zip");
+    int bigInflated = 0;
     std::string looseText, coldText, warmText, bigText;
     std::size_t looseCount = 0, coldCount = 0, warmCount = 0, bigLooseCount = 0, bigZipCount = 0;
     int inflated = 0;
@@ -304,6 +371,10 @@ int main(int argc, char* argv[]) {
         bigLooseTimes.time([&] { bigLooseCount = ListFolder(bigLoose, bigText); });
         useColdCache();
         bigZipTimes.time([&] { bigZipCount = ListFolder(bigZipped, bigText); });
+        bigFloorTimes.time([&] {
+            bigInflated = InflateStartsOnAllCpus(
+                bigZipped + "/set of " + std::to_string(kBigZipRoms) + ".zip", bigEntries);
+        });
     }
     bool hugeListed = false;
     const auto hugeStart = std::chrono::steady_clock::now();
@@ -331,7 +402,10 @@ int main(int argc, char* argv[]) {
     std::printf("\none zip of %d ROMs of 2 to 8 Mbit against the same loose:\n", kBigZipRoms);
     PrintRow("listing, loose files", bigLooseTimes, kBigZipRoms);
     PrintRow("listing, one zip, header cache cold", bigZipTimes, kBigZipRoms);
+    PrintRow("zlib inflating 66 KiB of each, all CPUs", bigFloorTimes, kBigZipRoms);
     PrintRatio("one zip / loose", bigZipTimes.median() / bigLooseTimes.median(), kBigZipTarget);
+    std::printf("  %-48s%10.2f   (no zip reader can go below)\n", "zlib alone / loose",
+                bigFloorTimes.median() / bigLooseTimes.median());
     std::printf("\none zip of %d ROMs through cartolux-listing, header cache cold:\n",
                 kHugeZipRoms);
     std::printf("  %-48s%10.1f s\n", "wall time", hugeTook.count());
@@ -342,7 +416,8 @@ int main(int argc, char* argv[]) {
             "\nNOTE: some ROMs were not written, listed or inflated; the figures are off\n");
     else if (warmText != coldText)
         std::printf("\nNOTE: the warm listing differs from the cold one; the cache is wrong\n");
-    if (!bigMade || bigLooseCount != kBigZipRoms || bigZipCount != kBigZipRoms)
+    if (!bigMade || bigLooseCount != kBigZipRoms || bigZipCount != kBigZipRoms ||
+        bigInflated != kBigZipRoms)
         std::printf("NOTE: the big zip or its loose files were not all written or listed\n");
     if (!hugeMade || !hugeListed)
         std::printf("NOTE: the zip of %d ROMs was not written or not listed whole\n", kHugeZipRoms);

@@ -28,12 +28,13 @@ void EntryStartSource::decompressTo(std::uint64_t end) {
     if (ended_ || filled_ >= end)
         return;
     if (prefix_.size() < end)
-        prefix_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
-            std::max({static_cast<std::size_t>(end), 2 * prefix_.size(), kFirstSize}),
-            kLargestArchivedRom)));
+        prefix_.grow(static_cast<std::size_t>(std::min<std::uint64_t>(
+                         std::max({static_cast<std::size_t>(end), 2 * prefix_.size(), kFirstSize}),
+                         kLargestArchivedRom)),
+                     filled_);
     while (!ended_ && filled_ < end) {
-        const std::size_t got = archive_.read(
-            std::span(prefix_).subspan(filled_, static_cast<std::size_t>(end) - filled_));
+        const std::size_t got =
+            archive_.read(prefix_.span().subspan(filled_, static_cast<std::size_t>(end) - filled_));
         filled_ += got;
         ended_ = got == 0;
     }

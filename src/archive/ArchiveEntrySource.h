@@ -2,13 +2,13 @@
 
 #include "archive/ArchiveEntry.h"
 #include "archive/ArchiveHandle.h"
+#include "common/UnfilledBytes.h"
 #include "header/ByteSource.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace cartolux {
 
@@ -28,7 +28,7 @@ public:
     std::uint64_t length() const { return error() == 0 ? archive_.entrySize() : 0; }
     int error() const { return archive_.error(); }
     // The entry's first bytes, as far as they were decompressed.
-    std::span<const std::uint8_t> decompressed() const { return std::span(prefix_).first(filled_); }
+    std::span<const std::uint8_t> decompressed() const { return prefix_.span().first(filled_); }
 
 private:
     void decompressTo(std::uint64_t end);
@@ -36,7 +36,7 @@ private:
     ArchiveHandle& archive_;
     // Grown ahead of the bytes decompressed into it, so the reads of one header place are
     // neither copied again nor zeroed on every step.
-    std::vector<std::uint8_t> prefix_;
+    UnfilledBytes prefix_;
     std::size_t filled_ = 0;
     bool ended_ = false;
 };

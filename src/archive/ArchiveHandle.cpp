@@ -41,7 +41,7 @@ private:
     locale_t previous_;
 };
 
-archive* NewReader() {
+archive* NewReader(bool checksums) {
     archive* reader = archive_read_new();
     if (!reader)
         return nullptr;
@@ -50,28 +50,60 @@ archive* NewReader() {
     archive_read_support_format_7zip(reader);
     // A zip name stored without the UTF-8 flag is in the zip's own code page, whatever the locale.
     archive_read_set_format_option(reader, "zip", "hdrcharset", "CP437");
+    if (!checksums)
+        archive_read_set_format_option(reader, "zip", "ignorecrc32", "1");
     return reader;
 }
 
 } // namespace
 
 ArchiveHandle::ArchiveHandle(const std::string& path, ArchiveUse use)
-    : input_(std::make_unique<ArchiveInput>(path, use == ArchiveUse::Starts ? kStartBlockSize
-                                                                            : kBlockSize))
+    : path_(path)
+    , use_(use)
     , archive_(nullptr, archive_read_free) {
+    // A start is seldom its entry's end, and a zip's checksum can only be checked at the end,
+    // yet computing it cost a first listing of many zips a tenth of its time: only an entry
+    // read to its end is checked, by reading it again.
+    open(use == ArchiveUse::Streams);
+}
+
+void ArchiveHandle::open(bool checksums) {
+    archive_.reset();
+    input_ = std::make_unique<ArchiveInput>(path_, use_ == ArchiveUse::Starts ? kStartBlockSize
+                                                                              : kBlockSize);
+    checksums_ = checksums;
+    current_ = nullptr;
+    dataBegun_ = false;
+    nextIndex_ = 0;
     if (input_->error() != 0) {
         fail(input_->error());
         return;
     }
     // The reader takes the character set names convert to when it is made.
     const Utf8Names utf8;
-    archive_.reset(NewReader());
+    archive_.reset(NewReader(checksums));
     if (!archive_) {
         fail(ENOMEM);
         return;
     }
     if (input_->openReader(archive_.get()) != ARCHIVE_OK)
         failFromLibrary();
+}
+
+// Reopens the archive with checksums checked, walks to the entry that was just read to its
+// end and reads it again; the handle goes on from there, so an archive of many small entries
+// is reopened only once.
+void ArchiveHandle::checkEndedEntry() {
+    const std::size_t entry = index();
+    open(true);
+    while (nextIndex_ <= entry)
+        if (!next()) {
+            fail(ENOENT);
+            return;
+        }
+    std::vector<std::uint8_t> scratch(kBlockSize);
+    while (read(scratch) > 0) {
+    }
 }
 
 ArchiveHandle::~ArchiveHandle() = default;
@@ -156,6 +188,8 @@ std::size_t ArchiveHandle::read(std::span<std::uint8_t> out) {
         return 0;
     }
     dataBegun_ = count > 0;
+    if (count == 0 && !checksums_)
+        checkEndedEntry();
     return static_cast<std::size_t>(count);
 }
 

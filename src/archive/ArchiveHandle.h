@@ -51,9 +51,14 @@ public:
     bool entriesApart() const;
 
 private:
+    void open(bool checksums);
+    void checkEndedEntry();
     void fail(int code);
     void failFromLibrary();
 
+    std::string path_;
+    ArchiveUse use_;
+    bool checksums_ = true; // zip entries' checksums are checked as their ends are read
     std::unique_ptr<ArchiveInput> input_; // outlives the reader over it
     std::unique_ptr<archive, int (*)(archive*)> archive_;
     archive_entry* current_ = nullptr;

@@ -12,8 +12,10 @@ namespace cartolux {
 
 namespace {
 
-// What one read of the file takes in.
+// What one read of the file takes in while the library reads on; after a jump, where it mostly
+// wants no more than an entry's local header, a page.
 constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kJumpPieceSize = 4 * 1024;
 
 } // namespace
 
@@ -52,9 +54,12 @@ std::int64_t ArchiveInput::Read(archive* reader, void* self, const void** block)
         input.position_ >= input.pieceStart_ &&
         input.position_ < input.pieceStart_ + static_cast<std::int64_t>(input.pieceFilled_);
     if (!inPiece) {
+        const bool readingOn =
+            input.position_ == input.pieceStart_ + static_cast<std::int64_t>(input.pieceFilled_);
+        const std::size_t size = readingOn ? kPieceSize : kJumpPieceSize;
         ssize_t got = 0;
         do {
-            got = ::pread(input.fd_, input.piece_.data(), input.piece_.size(), input.position_);
+            got = ::pread(input.fd_, input.piece_.data(), size, input.position_);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
             archive_set_error(reader, errno, "cannot read the archive");

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/UnfilledBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct archive;
 
@@ -35,7 +36,7 @@ private:
     std::int64_t size_ = 0; // as it was opened: an archive that grows since is read as it was
     std::int64_t position_ = 0;
     std::size_t blockSize_;
-    std::vector<std::uint8_t> piece_;
+    UnfilledBytes piece_;
     std::int64_t pieceStart_ = 0; // where in the file piece_ was read from
     std::size_t pieceFilled_ = 0;
 };

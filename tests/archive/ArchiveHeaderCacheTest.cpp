@@ -173,6 +173,43 @@ private slots:
         }
     }
 
+    // Reading a small entry's header reaches its end, where its checksum is checked: a damaged
+    // one among good ones fails its own reading only, and the ones after it are still read.
+    void aDamagedSmallEntryFailsOnlyItself() {
+        std::vector<test::ArchiveMember> members;
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::uint8_t> image =
+                BuildRomImage({.title = "SMALL " + std::to_string(i), .imageSize = 0x8000});
+            for (std::size_t at = 0x1000; at < 0x7000; ++at)
+                image[at] = static_cast<std::uint8_t>(at * (3 + i) + (at >> 9));
+            members.push_back({"s" + std::to_string(i) + ".sfc", image});
+        }
+        const QString path = QString::fromStdString(archive_);
+        test::WriteArchive(path, ArchiveFormat::ZipStored, members);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.indexOf(
+            QByteArray(reinterpret_cast<const char*>(members[1].bytes.data()) + 0x2000, 64));
+        QVERIFY(at > 0);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+
+        ArchiveHeaderCache cache("");
+        int error = 0;
+        const auto entries = ListRomEntries(archive_, error, cache, ReadAsRowsDo);
+        QVERIFY(entries);
+        QCOMPARE(entries->size(), std::size_t(3));
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            CachedEntrySource source(archive_, (*entries)[i], &cache);
+            const CartHeader header = ReadCartHeader(source, HeaderView::RomList);
+            QCOMPARE(source.error(), i == 1 ? EBADMSG : 0);
+            if (i != 1)
+                QCOMPARE(header.title.substr(0, 7), "SMALL " + std::to_string(i));
+        }
+    }
+
     // Same size and inode, new modification time: what a rewrite in place leaves.
     void anArchiveChangedInPlaceIsReadAfresh() {
         const QString path = QString::fromStdString(archive_);

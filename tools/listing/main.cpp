@@ -3,6 +3,7 @@
 #include "archive/ArchiveHeaderCache.h"
 #include "cli/CommandLine.h"
 #include "common/FolderOpenError.h"
+#include "common/ProcessTimeZone.h"
 #include "common/WholeFile.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
@@ -170,6 +171,7 @@ int Run(const Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ReadTimeZoneOnce();
     // The user's language for the system's messages; numbers stay as machines read them.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");

@@ -2,6 +2,7 @@
 // of the table below and lives in a file of its own.
 #include "Commands.h"
 #include "Output.h"
+#include "common/ProcessTimeZone.h"
 
 #include <array>
 #include <clocale>
@@ -75,6 +76,7 @@ int Run(std::string_view name, Arguments arguments) {
 } // namespace cartolux::rom
 
 int main(int argc, char** argv) {
+    cartolux::ReadTimeZoneOnce();
     // The user's language for the system's messages; numbers stay as machines read them.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
