@@ -15,7 +15,7 @@ namespace cartolux {
 // Paths are bytes and a JSON string is Unicode, so a byte that is no part of UTF-8 becomes
 // U+FFFD.
 [[nodiscard]] std::string JsonString(std::string_view text);
-// The same, written onto the end of `out`.
+// The same, written onto the end of `out`, which `text` must not lie in.
 void AppendJsonString(std::string& out, std::string_view text);
 
 // A member of a JSON object: its key, and its value already written as JSON (a JsonString, a
