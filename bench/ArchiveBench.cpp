@@ -22,9 +22,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -180,26 +180,27 @@ std::uint32_t Le(const std::vector<std::uint8_t>& bytes, std::size_t at, int siz
 }
 
 // Where each entry's local header stands, from the zip's central directory (no zip64, no
-// comment: as ZipWriter writes them).
+// comment: as ZipWriter writes them). Only the directory is read.
 std::vector<off_t> LocalHeaders(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fseek(file, 0, SEEK_END);
-        bytes.resize(static_cast<std::size_t>(std::ftell(file)));
-        std::fseek(file, 0, SEEK_SET);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        std::fclose(file);
-    }
     constexpr std::size_t kEnd = 22;
     std::vector<off_t> offsets;
-    if (bytes.size() < kEnd || Le(bytes, bytes.size() - kEnd, 4) != 0x06054b50)
-        return offsets;
-    const std::size_t entries = Le(bytes, bytes.size() - kEnd + 10, 2);
-    std::size_t at = Le(bytes, bytes.size() - kEnd + 16, 4);
-    for (std::size_t i = 0; i < entries && at + 46 <= bytes.size(); ++i) {
-        offsets.push_back(static_cast<off_t>(Le(bytes, at + 42, 4)));
-        at += 46 + Le(bytes, at + 28, 2) + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
-    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    std::vector<std::uint8_t> end(kEnd);
+    const bool ended = fd >= 0 && ::fstat(fd, &status) == 0 &&
+                       status.st_size >= static_cast<off_t>(kEnd) &&
+                       ::pread(fd, end.data(), kEnd, status.st_size - static_cast<off_t>(kEnd)) ==
+                           static_cast<ssize_t>(kEnd) &&
+                       Le(end, 0, 4) == 0x06054b50;
+    std::vector<std::uint8_t> directory(ended ? Le(end, 12, 4) : 0);
+    if (ended && ::pread(fd, directory.data(), directory.size(), Le(end, 16, 4)) ==
+                     static_cast<ssize_t>(directory.size()))
+        for (std::size_t at = 0; at + 46 <= directory.size() && Le(directory, at, 4) == 0x02014b50;
+             at +=
+             46 + Le(directory, at + 28, 2) + Le(directory, at + 30, 2) + Le(directory, at + 32, 2))
+            offsets.push_back(static_cast<off_t>(Le(directory, at + 42, 4)));
+    if (fd >= 0)
+        ::close(fd);
     return offsets;
 }
 
@@ -226,15 +227,29 @@ int InflateStartsOnAllCpus(const std::string& path, const std::vector<off_t>& en
 }
 
 // cartolux-listing over the folder in a process of its own: its peak resident memory in
-// megabytes, and whether it listed `roms` ROMs.
+// megabytes, and whether it listed `roms` ROMs. Forked rather than spawned: a spawned child
+// shares the bench's memory until it starts the program, and the system counts the bench's
+// own peak as the child's.
 double ListingToolPeakMb(const std::string& folder, const std::string& cache, int roms,
                          bool& listed) {
     const std::string out = folder + ".listing";
-    const std::string script = "XDG_CACHE_HOME='" + cache + "' exec '" CARTOLUX_LISTING "' '" +
-                               folder + "' > '" + out + "'";
-    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    // Made before the fork: the child only opens, duplicates and starts.
+    const std::string cacheSetting = "XDG_CACHE_HOME=" + cache;
+    std::vector<char*> environment;
+    for (char** setting = environ; *setting; ++setting)
+        if (std::strncmp(*setting, "XDG_CACHE_HOME=", 15) != 0)
+            environment.push_back(*setting);
+    environment.push_back(const_cast<char*>(cacheSetting.c_str()));
+    environment.push_back(nullptr);
+    const char* argv[] = {CARTOLUX_LISTING, folder.c_str(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0 && ::dup2(fd, STDOUT_FILENO) >= 0)
+            ::execve(CARTOLUX_LISTING, const_cast<char**>(argv), environment.data());
+        ::_exit(127);
+    }
+    if (pid < 0)
         return 0;
     int status = 0;
     rusage usage{};
