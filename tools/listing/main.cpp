@@ -145,10 +145,14 @@ int Run(const Arguments& arguments) {
         FolderTreePath(arguments.folder, std::filesystem::current_path(noCurrentFolder).string());
     if (const int error = FolderOpenError(dirPath))
         return FailOn(arguments.folder, error);
-    const auto archiveHeaders = std::make_shared<ArchiveHeaderCache>();
+    // Opened only for a folder that holds an archive.
+    std::shared_ptr<ArchiveHeaderCache> archiveHeaders;
     RomFileList file1;
     file1.setArchives(!arguments.noArchives);
-    file1.setArchiveHeaders(archiveHeaders);
+    file1.setArchiveHeaders([&archiveHeaders] {
+        archiveHeaders = std::make_shared<ArchiveHeaderCache>();
+        return archiveHeaders;
+    });
     file1.setPath(dirPath);
 
     ListingFailure failure;
