@@ -188,7 +188,8 @@ std::size_t ArchiveHandle::read(std::span<std::uint8_t> out) {
         return 0;
     }
     dataBegun_ = count > 0;
-    if (count == 0 && !checksums_)
+    // Only a zip reader passes over checksums; 7z checks its own as it decompresses.
+    if (count == 0 && !checksums_ && entriesApart())
         checkEndedEntry();
     return static_cast<std::size_t>(count);
 }
