@@ -95,12 +95,18 @@ void ArchiveHandle::open(bool checksums) {
 // is reopened only once.
 void ArchiveHandle::checkEndedEntry() {
     const std::size_t entry = index();
+    const std::string name = ShownEntryName(current_, entry);
     open(true);
     while (nextIndex_ <= entry)
         if (!next()) {
             fail(ENOENT);
             return;
         }
+    // An archive replaced meanwhile has another entry at that place.
+    if (ShownEntryName(current_, entry) != name) {
+        fail(ENOENT);
+        return;
+    }
     std::vector<std::uint8_t> scratch(kBlockSize);
     while (read(scratch) > 0) {
     }
