@@ -6,8 +6,7 @@
 namespace cartolux {
 
 void ReadTimeZoneOnce() {
-    if (!std::getenv("TZ"))
-        ::setenv("TZ", ":/etc/localtime", 0);
+    ::setenv("TZ", ":/etc/localtime", 0); // a TZ already set stays
     ::tzset();
 }
 

@@ -21,12 +21,8 @@ const std::string_view kRenameUsage =
 
 namespace {
 
-struct RenameArguments {
-    std::vector<std::string> dats;
+struct RenameArguments : TargetOptions {
     bool dryRun = false;
-    bool archives = true;
-    bool quiet = false;
-    std::vector<std::string> paths;
 };
 
 std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
@@ -35,14 +31,8 @@ std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint
                                           Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
-        if (option == "--dat")
-            parsed.dats.emplace_back(value);
-        else if (option == "--dry-run")
+        if (!TakeTargetOption(option, value, parsed))
             parsed.dryRun = true;
-        else if (option == "--quiet")
-            parsed.quiet = true;
-        else
-            parsed.archives = false;
         return std::nullopt;
     };
     std::optional<std::vector<std::string>> paths =

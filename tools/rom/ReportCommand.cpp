@@ -31,13 +31,9 @@ const std::string_view kReportUsage =
 
 namespace {
 
-struct ReportArguments {
-    std::vector<std::string> dats;
+struct ReportArguments : TargetOptions {
     ReportFormat format = ReportFormat::Text;
     std::optional<std::string> fixdat;
-    bool archives = true;
-    bool quiet = false;
-    std::vector<std::string> paths;
 };
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
@@ -46,19 +42,16 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
                                           Flag("--no-archives"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
-        if (option == "--dat") {
-            parsed.dats.emplace_back(value);
-        } else if (option == "--fixdat") {
+        if (TakeTargetOption(option, value, parsed))
+            return std::nullopt;
+        if (option == "--fixdat") {
             parsed.fixdat = value;
-        } else if (option == "--no-archives") {
-            parsed.archives = false;
-        } else if (option == "--quiet") {
-            parsed.quiet = true;
-        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
-            parsed.format = *format;
-        } else {
-            return UnknownFormat(value);
+            return std::nullopt;
         }
+        const std::optional<ReportFormat> format = ReportFormatNamed(value);
+        if (!format)
+            return UnknownFormat(value);
+        parsed.format = *format;
         return std::nullopt;
     };
     std::optional<std::vector<std::string>> paths =

@@ -33,6 +33,18 @@ bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) 
 
 } // namespace
 
+bool TakeTargetOption(std::string_view option, std::string_view value, TargetOptions& into) {
+    if (option == "--dat")
+        into.dats.emplace_back(value);
+    else if (option == "--no-archives")
+        into.archives = false;
+    else if (option == "--quiet")
+        into.quiet = true;
+    else
+        return false;
+    return true;
+}
+
 bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
                  std::vector<VerifyTarget>& targets) {
     bool allRead = true;

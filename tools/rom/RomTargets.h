@@ -8,9 +8,23 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cartolux::rom {
+
+// The options the commands over many dumps share: --dat FILE (any number of them),
+// --no-archives and --quiet.
+struct TargetOptions {
+    std::vector<std::string> dats;
+    bool archives = true;
+    bool quiet = false;
+    std::vector<std::string> paths;
+};
+
+// Takes `option` into `into` when it is one of those; false for any other.
+[[nodiscard]] bool TakeTargetOption(std::string_view option, std::string_view value,
+                                    TargetOptions& into);
 
 // Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
 // it (unless `archives` is off); false, each named on standard error, when a folder or an

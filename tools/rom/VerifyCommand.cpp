@@ -28,12 +28,8 @@ namespace {
 
 constexpr std::size_t kReportPiece = 64 * 1024;
 
-struct VerifyArguments {
-    std::vector<std::string> dats;
+struct VerifyArguments : TargetOptions {
     ReportFormat format = ReportFormat::Text;
-    bool archives = true;
-    bool quiet = false;
-    std::vector<std::string> paths;
 };
 
 // The arguments, or the complaint about them.
@@ -43,17 +39,12 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
                                           Flag("--no-archives"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
-        if (option == "--dat") {
-            parsed.dats.emplace_back(value);
-        } else if (option == "--no-archives") {
-            parsed.archives = false;
-        } else if (option == "--quiet") {
-            parsed.quiet = true;
-        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
-            parsed.format = *format;
-        } else {
+        if (TakeTargetOption(option, value, parsed))
+            return std::nullopt;
+        const std::optional<ReportFormat> format = ReportFormatNamed(value);
+        if (!format)
             return UnknownFormat(value);
-        }
+        parsed.format = *format;
         return std::nullopt;
     };
     std::optional<std::vector<std::string>> paths =
