@@ -6,13 +6,13 @@
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
+#include "header/HeaderDetails.h"
 #include "header/LicenseeTable.h"
 #include "header/RomFile.h"
+#include "header/SecondOpinion.h"
+#include "header/WritePlaceCheck.h"
 #include "library/RomItem.h"
 #include "library/RomListRow.h"
-#include "verify/HeaderDetails.h"
-#include "verify/SecondOpinion.h"
-#include "verify/WritePlaceCheck.h"
 
 #include <algorithm>
 #include <array>

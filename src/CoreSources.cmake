@@ -1,7 +1,7 @@
 # The Qt-free core's sources, relative to src/: every source of the core's folders, so a file
 # added to one is built, tested and fuzzed with it. The main build and the fuzz build both take
 # them from here. The forms live in the folders of CARTOLUX_UI_FOLDERS and nowhere else.
-set(CARTOLUX_CORE_FOLDERS common header archive verify patch library edit views launch listing)
+set(CARTOLUX_CORE_FOLDERS common header archive dat verify patch library edit views launch listing)
 set(CARTOLUX_UI_FOLDERS widgets browser dialogs shell)
 set(CARTOLUX_CORE_SOURCES)
 foreach(folder IN LISTS CARTOLUX_CORE_FOLDERS)

@@ -1,8 +1,8 @@
 #include "dialogs/DatFilesDialog.h"
 
 #include "common/ConfigDirectory.h"
-#include "verify/DatFile.h"
-#include "verify/DatSetting.h"
+#include "dat/DatFile.h"
+#include "dat/DatSetting.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 

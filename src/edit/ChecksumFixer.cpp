@@ -2,11 +2,12 @@
 
 #include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
+#include "header/ChecksumPair.h"
+#include "header/ChecksumScheme.h"
+#include "header/ScoredHeader.h"
 #include "header/WritableRomFile.h"
-#include "verify/ChecksumPair.h"
-#include "verify/ChecksumScheme.h"
-#include "verify/ScoredHeader.h"
-#include "verify/WritePlaceCheck.h"
+#include "header/WritePlaceCheck.h"
+#include "verify/InternalChecksum.h"
 
 #include <array>
 #include <numeric>

@@ -3,7 +3,7 @@
 #include "edit/JournaledWrite.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
-#include "verify/WritePlaceCheck.h"
+#include "header/WritePlaceCheck.h"
 
 namespace cartolux {
 

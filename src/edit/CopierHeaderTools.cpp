@@ -5,8 +5,8 @@
 #include "common/WholeFile.h"
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
-#include "verify/CopierHeaderKind.h"
-#include "verify/ScoredHeader.h"
+#include "header/CopierHeaderKind.h"
+#include "header/ScoredHeader.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "edit/DatMatchLoss.h"
 
+#include "dat/DatIndex.h"
+#include "header/ScoredHeader.h"
 #include "header/WritableRomFile.h"
-#include "verify/DatIndex.h"
-#include "verify/ScoredHeader.h"
+#include "verify/DatMatches.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ std::vector<DatEntry> MatchesOf(const DatIndex& dats, const PlannedChange& chang
     check.key.size = change.rom.length();
     check.copierHeader = copierOffset > 0;
     check.digest = *digest;
-    return dats.matchesOf(check);
+    return DatMatchesOf(dats, check);
 }
 
 } // namespace

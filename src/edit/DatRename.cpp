@@ -3,6 +3,7 @@
 #include "common/FileIdentity.h"
 #include "common/RenameNoReplace.h"
 #include "edit/ChangeJournal.h"
+#include "verify/DatMatches.h"
 
 #include <cerrno>
 #include <climits>
@@ -92,7 +93,7 @@ std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
     for (const RenameCandidate& candidate : candidates) {
         RenameStep step{
             RenameStep::Action::Unknown, candidate.path, {}, {}, candidate.check.key.inode};
-        const std::vector<DatEntry> matches = dats.matchesOf(candidate.check);
+        const std::vector<DatEntry> matches = DatMatchesOf(dats, candidate.check);
         if (candidate.archive && candidate.romsInside != 1) {
             step.action = RenameStep::Action::Kept;
             step.reason = "an archive of several ROMs";

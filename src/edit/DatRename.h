@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verify/DatIndex.h"
+#include "dat/DatIndex.h"
 #include "verify/DumpCheck.h"
 #include "verify/VerifyFiles.h"
 

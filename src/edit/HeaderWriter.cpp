@@ -4,7 +4,7 @@
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/WritableRomFile.h"
-#include "verify/WritePlaceCheck.h"
+#include "header/WritePlaceCheck.h"
 #include "views/LicenseeChoiceList.h"
 #include "views/RomInfoFields.h"
 

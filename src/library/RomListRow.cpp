@@ -4,8 +4,8 @@
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
 #include "header/LicenseeTable.h"
+#include "header/SecondOpinion.h"
 #include "library/RomItemReading.h"
-#include "verify/SecondOpinion.h"
 
 namespace cartolux {
 

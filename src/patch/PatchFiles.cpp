@@ -2,13 +2,13 @@
 
 #include "common/ErrorText.h"
 #include "common/FileNames.h"
+#include "common/HexText.h"
 #include "common/WholeFile.h"
 #include "header/CartHeader.h"
+#include "header/ScoredHeader.h"
 #include "patch/BpsCreator.h"
 #include "patch/IpsPatch.h"
 #include "patch/UpsPatch.h"
-#include "verify/ScoredHeader.h"
-#include "verify/VerifyTexts.h"
 
 #include <cerrno>
 #include <cstring>

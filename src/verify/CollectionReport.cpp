@@ -1,5 +1,7 @@
 #include "verify/CollectionReport.h"
 
+#include "verify/DatMatches.h"
+
 #include <map>
 
 namespace cartolux {
@@ -45,7 +47,7 @@ CollectionReport BuildCollectionReport(const DatIndex& dats,
     matches.reserve(files.size());
     std::map<DatEntry, std::size_t> holders; // the first file of each entry had
     for (std::size_t i = 0; i < files.size(); ++i) {
-        matches.push_back(dats.matchesOf(files[i].check));
+        matches.push_back(DatMatchesOf(dats, files[i].check));
         for (const DatEntry& entry : matches.back())
             holders.try_emplace(entry, i);
     }

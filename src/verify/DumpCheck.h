@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/FileKey.h"
-#include "verify/ChecksumPair.h"
+#include "header/ChecksumPair.h"
+#include "header/ScoredHeader.h"
 #include "verify/DumpDigest.h"
-#include "verify/ScoredHeader.h"
 
 #include <cstdint>
 #include <optional>

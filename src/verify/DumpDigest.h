@@ -1,6 +1,7 @@
 #pragma once
 
-#include "verify/ChecksumScheme.h"
+#include "dat/DumpHashes.h"
+#include "header/ChecksumScheme.h"
 #include "verify/ChunkSource.h"
 
 #include <cstdint>
@@ -8,15 +9,6 @@
 #include <string>
 
 namespace cartolux {
-
-// CRC32, MD5 and SHA-1 of some bytes of a dump.
-struct DumpHashes {
-    std::uint32_t crc32 = 0;
-    std::string md5;  // lower-case hex
-    std::string sha1; // lower-case hex
-
-    bool operator==(const DumpHashes&) const = default;
-};
 
 // What one read of a dump gives: the hashes and the internal checksum of the image, the
 // copier header left out, and the hashes of the whole file (the same without a copier header).

@@ -1,27 +1,12 @@
 #include "verify/InternalChecksum.h"
 
-#include "verify/InterleavedImage.h"
+#include "header/InterleavedImage.h"
 
 #include <algorithm>
 #include <bit>
 #include <numeric>
 
 namespace cartolux {
-
-namespace {
-
-constexpr std::uint64_t kMirrorUnit = 0x8000;
-constexpr std::uint64_t kSpc7110DoubledSize = 0x300000; // 24 Mbit
-
-} // namespace
-
-ChecksumRule ChecksumRuleOf(std::uint64_t imageSize, bool spc7110) {
-    if (imageSize % kMirrorUnit != 0)
-        return ChecksumRule::Plain;
-    if (spc7110 && imageSize == kSpc7110DoubledSize)
-        return ChecksumRule::Doubled;
-    return ChecksumRule::Mirrored;
-}
 
 ChecksumAccumulator::ChecksumAccumulator(std::uint64_t imageSize, ChecksumRule rule,
                                          ImageOrder order)

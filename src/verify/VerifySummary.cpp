@@ -1,7 +1,8 @@
 #include "verify/VerifySummary.h"
 
 #include "common/SummaryText.h"
-#include "verify/DatIndex.h"
+#include "dat/DatIndex.h"
+#include "verify/DatMatches.h"
 
 #include <cerrno>
 
@@ -18,7 +19,7 @@ VerifyTally TallyOf(const std::vector<VerifyOutcome>& outcomes, const DatIndex* 
         }
         ++tally.checked;
         ++(outcome.check->checksumOk() ? tally.good : tally.badChecksum);
-        if (dats && dats->matchesOf(*outcome.check).empty())
+        if (dats && DatMatchesOf(*dats, *outcome.check).empty())
             ++tally.notInDat;
     }
     return tally;

@@ -1,6 +1,8 @@
 #include "verify/VerifyTexts.h"
 
-#include "verify/DatIndex.h"
+#include "common/HexText.h"
+#include "dat/DatIndex.h"
+#include "verify/DatMatches.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 
@@ -19,12 +21,6 @@ std::string ChecksumStateText(const DumpCheck& check) {
     else
         std::snprintf(text, sizeof text, "bad (stored %04X, computed %04X%s)", *check.checksum,
                       *check.digest.computed, order);
-    return text;
-}
-
-std::string Crc32Hex(std::uint32_t crc32) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", crc32);
     return text;
 }
 
@@ -47,7 +43,7 @@ std::string DatMatchesText(const DatIndex& dats, const std::vector<DatEntry>& ma
 }
 
 std::string DatGameText(const DatIndex& dats, const DumpCheck& check) {
-    return DatMatchesText(dats, dats.matchesOf(check));
+    return DatMatchesText(dats, DatMatchesOf(dats, check));
 }
 
 std::array<std::string, 3> VerifyCellTexts(const VerifyOutcome& outcome, const DatIndex* dats) {

@@ -19,9 +19,6 @@ struct DatEntry;
 // de-interleaved)", and "none" for a file too short to hold a header.
 [[nodiscard]] std::string ChecksumStateText(const DumpCheck& check);
 
-// Eight lower-case hex digits.
-[[nodiscard]] std::string Crc32Hex(std::uint32_t crc32);
-
 // A long hex number broken into two lines at its middle, for a narrow dialog.
 [[nodiscard]] std::string TwoLineHex(const std::string& hex);
 

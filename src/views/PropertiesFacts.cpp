@@ -4,10 +4,10 @@
 #include "header/AnsiCodePage.h"
 #include "header/CartHeader.h"
 #include "header/FieldDecoders.h"
+#include "header/KatakanaTitle.h"
 #include "header/LicenseeTable.h"
 #include "library/RomItem.h"
 #include "library/RomItemSource.h"
-#include "verify/KatakanaTitle.h"
 
 namespace cartolux {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verify/HeaderDetails.h"
+#include "header/HeaderDetails.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "header/AnsiCodePage.h"
 #include "header/FieldDecoders.h"
+#include "header/SecondOpinion.h"
 #include "library/RomItem.h"
 #include "library/RomItemSource.h"
-#include "verify/SecondOpinion.h"
 #include "views/LicenseeChoiceList.h"
 
 #include <array>

@@ -6,13 +6,13 @@
 #include "archive/CachedBlobs.h"
 #include "archive/CachedEntrySource.h"
 #include "header/CartHeader.h"
+#include "header/SecondOpinion.h"
 #include "library/RomFileList.h"
 #include "library/RomItemReading.h"
 #include "library/RomListRow.h"
 #include "romimage/RomImageBuilder.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
-#include "verify/SecondOpinion.h"
 
 #include <QDir>
 #include <QFile>

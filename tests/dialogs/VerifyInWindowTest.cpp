@@ -3,6 +3,9 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
+#include "dat/DatFile.h"
+#include "dat/DatIndex.h"
+#include "dat/DatSetting.h"
 #include "dialogs/DatFilesDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
@@ -16,9 +19,6 @@
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowDriver.h"
-#include "verify/DatFile.h"
-#include "verify/DatIndex.h"
-#include "verify/DatSetting.h"
 #include "verify/DumpCheck.h"
 
 #include <QAction>

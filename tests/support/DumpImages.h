@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verify/ScoredHeader.h"
+#include "header/ScoredHeader.h"
 
 #include <QMetaType>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // set and never replaces a file, what is no DAT file stops the tool at once, and a rename gives
 // each matched file its name, keeps what it cannot name and loses no file.
 #include "RomToolRun.h"
+#include "dat/DatFile.h"
 #include "support/CollectionSet.h"
 #include "support/Files.h"
-#include "verify/DatFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommandArguments.h"
-#include "verify/DatIndex.h"
+#include "dat/DatIndex.h"
 #include "verify/VerifyFiles.h"
 
 #include <functional>

@@ -4,7 +4,8 @@
 #include "Output.h"
 #include "RomTargets.h"
 #include "VerifyReport.h"
-#include "verify/DatIndex.h"
+#include "dat/DatIndex.h"
+#include "verify/DatMatches.h"
 #include "verify/VerifyFiles.h"
 #include "verify/VerifyTexts.h"
 
@@ -58,7 +59,7 @@ std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint
 // The text shows every match ("Game [baddump] +1"), JSON and CSV the first game's name alone.
 std::optional<std::string> DatColumn(ReportFormat format, const DatIndex& dats,
                                      const DumpCheck& check) {
-    const std::vector<DatEntry> matches = dats.matchesOf(check);
+    const std::vector<DatEntry> matches = DatMatchesOf(dats, check);
     if (format == ReportFormat::Text)
         return matches.empty() ? std::nullopt : std::optional(DatMatchesText(dats, matches));
     if (matches.empty())

@@ -2,6 +2,7 @@
 
 #include "common/DataText.h"
 #include "common/EscapedText.h"
+#include "common/HexText.h"
 #include "verify/VerifyTexts.h"
 
 #include <array>

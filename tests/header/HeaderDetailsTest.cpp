@@ -1,10 +1,10 @@
 // The full header view: every field read at the scored place and named.
-#include "verify/HeaderDetails.h"
+#include "header/HeaderDetails.h"
 
+#include "header/KatakanaTitle.h"
 #include "header/RomFile.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
-#include "verify/KatakanaTitle.h"
 
 #include <QDir>
 #include <QTest>

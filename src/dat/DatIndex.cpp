@@ -1,6 +1,4 @@
-#include "verify/DatIndex.h"
-
-#include "header/CartHeader.h"
+#include "dat/DatIndex.h"
 
 #include <algorithm>
 
@@ -61,13 +59,12 @@ void DatIndex::matchHashes(const DumpHashes& hashes, std::uint64_t size, bool wh
     take(byMd5_, hashes.md5);
 }
 
-std::vector<DatEntry> DatIndex::matchesOf(const DumpCheck& check) const {
+std::vector<DatEntry> DatIndex::matchesOf(const DumpHashes& data, std::uint64_t dataSize,
+                                          const DumpHashes* whole, std::uint64_t wholeSize) const {
     Entries found;
-    const std::uint64_t header = check.copierHeader ? kCopierHeaderSize : 0;
-    const DumpDigest& digest = check.digest;
-    matchHashes({digest.crc32, digest.md5, digest.sha1}, check.key.size - header, false, found);
-    if (check.copierHeader)
-        matchHashes(digest.whole, check.key.size, true, found);
+    matchHashes(data, dataSize, false, found);
+    if (whole)
+        matchHashes(*whole, wholeSize, true, found);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;

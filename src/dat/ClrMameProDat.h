@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verify/DatFile.h"
+#include "dat/DatFile.h"
 
 #include <optional>
 #include <string_view>

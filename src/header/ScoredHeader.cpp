@@ -1,7 +1,7 @@
-#include "verify/ScoredHeader.h"
+#include "header/ScoredHeader.h"
 
-#include "verify/ChecksumPair.h"
-#include "verify/InterleavedImage.h"
+#include "header/ChecksumPair.h"
+#include "header/InterleavedImage.h"
 
 #include <algorithm>
 

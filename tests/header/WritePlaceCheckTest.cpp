@@ -1,6 +1,6 @@
 // The check before a header write: the located place against the file's size and the scored
 // reading.
-#include "verify/WritePlaceCheck.h"
+#include "header/WritePlaceCheck.h"
 
 #include "header/RomFile.h"
 #include "support/DumpImages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "verify/DatFile.h"
-#include "verify/DumpCheck.h"
+#include "dat/DatFile.h"
+#include "dat/DumpHashes.h"
 
 #include <compare>
 #include <cstddef>
@@ -37,8 +37,11 @@ public:
     [[nodiscard]] const DatGame& game(const DatEntry& entry) const;
     [[nodiscard]] const DatRom& rom(const DatEntry& entry) const;
 
-    // Every entry the dump matches, in the order of the DATs and their games.
-    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpCheck& check) const;
+    // Every entry a dump matches, in the order of the DATs and their games: by the hashes of
+    // its data without a copier header, and by those of the whole file when it has one.
+    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpHashes& data, std::uint64_t dataSize,
+                                                  const DumpHashes* whole,
+                                                  std::uint64_t wholeSize) const;
 
     [[nodiscard]] bool empty() const { return dats_.empty(); }
 

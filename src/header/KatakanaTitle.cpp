@@ -1,4 +1,4 @@
-#include "verify/KatakanaTitle.h"
+#include "header/KatakanaTitle.h"
 
 #include "header/AnsiCodePage.h"
 

@@ -2,7 +2,7 @@
 
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
-#include "verify/ScoredHeader.h"
+#include "header/ScoredHeader.h"
 
 #include <cstdint>
 #include <optional>

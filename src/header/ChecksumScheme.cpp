@@ -1,4 +1,4 @@
-#include "verify/ChecksumScheme.h"
+#include "header/ChecksumScheme.h"
 
 #include "header/CartHeader.h"
 
@@ -14,7 +14,18 @@ bool IsSpc7110(std::uint8_t mapByte, std::uint8_t typeCode) {
     return (typeCode & 0xF0) == 0xF0 && (mapByte & 0x0F) == 0x0A;
 }
 
+constexpr std::uint64_t kMirrorUnit = 0x8000;
+constexpr std::uint64_t kSpc7110DoubledSize = 0x300000; // 24 Mbit
+
 } // namespace
+
+ChecksumRule ChecksumRuleOf(std::uint64_t imageSize, bool spc7110) {
+    if (imageSize % kMirrorUnit != 0)
+        return ChecksumRule::Plain;
+    if (spc7110 && imageSize == kSpc7110DoubledSize)
+        return ChecksumRule::Doubled;
+    return ChecksumRule::Mirrored;
+}
 
 std::optional<ChecksumScheme> ChecksumSchemeOf(ByteSource& rom, std::uint64_t fileSize,
                                                const ScoredReading& reading) {

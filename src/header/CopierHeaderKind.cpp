@@ -1,6 +1,6 @@
-#include "verify/CopierHeaderKind.h"
+#include "header/CopierHeaderKind.h"
 
-#include "verify/DetailTexts.h"
+#include "header/DetailTexts.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "verify/WritePlaceCheck.h"
+#include "header/WritePlaceCheck.h"
 
-#include "verify/DetailTexts.h"
+#include "header/DetailTexts.h"
 
 namespace cartolux {
 

@@ -1,4 +1,4 @@
-#include "verify/LogiqxDat.h"
+#include "dat/LogiqxDat.h"
 
 #include <pugixml.hpp>
 

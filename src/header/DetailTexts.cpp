@@ -1,6 +1,6 @@
-#include "verify/DetailTexts.h"
+#include "header/DetailTexts.h"
 
-#include "verify/ChecksumPair.h"
+#include "header/ChecksumPair.h"
 
 #include <array>
 #include <cstdio>

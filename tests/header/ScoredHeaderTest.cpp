@@ -1,5 +1,5 @@
 // The scored reading: copier header by size, the header place by what its bytes look like.
-#include "verify/ScoredHeader.h"
+#include "header/ScoredHeader.h"
 
 #include "header/RomFile.h"
 #include "support/DumpImages.h"

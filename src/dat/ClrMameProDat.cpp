@@ -1,4 +1,4 @@
-#include "verify/ClrMameProDat.h"
+#include "dat/ClrMameProDat.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "verify/SecondOpinion.h"
+#include "header/SecondOpinion.h"
 
-#include "verify/WritePlaceCheck.h"
+#include "header/WritePlaceCheck.h"
 
 namespace cartolux {
 

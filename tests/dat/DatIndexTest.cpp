@@ -1,8 +1,9 @@
 // DAT files: both forms read alike, every entry matched by the rule its hashes call for, and
 // anything that is no DAT file (or no file) refused at once with a reason.
-#include "verify/DatIndex.h"
+#include "dat/DatIndex.h"
 
 #include "support/Files.h"
+#include "verify/DatMatches.h"
 #include "verify/VerifyTexts.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ machine ( name "No dump" rom ( name "six.sfc" size 65536 flags nodump ) )
 
 std::vector<std::string> GamesOf(const DatIndex& index, const DumpCheck& check) {
     std::vector<std::string> games;
-    for (const DatEntry& entry : index.matchesOf(check))
+    for (const DatEntry& entry : DatMatchesOf(index, check))
         games.push_back(index.game(entry).name);
     return games;
 }
@@ -171,7 +172,7 @@ void DatIndexTest::matching() {
 
 void DatIndexTest::everyMatchOfEveryDat() {
     const DatIndex index = both();
-    const std::vector<DatEntry> matches = index.matchesOf(Plain(0x33333333, '0', '0'));
+    const std::vector<DatEntry> matches = DatMatchesOf(index, Plain(0x33333333, '0', '0'));
     QCOMPARE(matches.size(), std::size_t(2));
     QCOMPARE(matches[0].dat, std::size_t(0));
     QCOMPARE(matches[1].dat, std::size_t(1));

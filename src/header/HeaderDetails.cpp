@@ -1,12 +1,12 @@
-#include "verify/HeaderDetails.h"
+#include "header/HeaderDetails.h"
 
 #include "header/AnsiCodePage.h"
+#include "header/ChecksumPair.h"
+#include "header/DetailTexts.h"
 #include "header/FieldDecoders.h"
+#include "header/KatakanaTitle.h"
 #include "header/LicenseeTable.h"
-#include "verify/ChecksumPair.h"
-#include "verify/DetailTexts.h"
-#include "verify/KatakanaTitle.h"
-#include "verify/SecondOpinion.h"
+#include "header/SecondOpinion.h"
 
 #include <array>
 

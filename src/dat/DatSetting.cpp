@@ -1,4 +1,4 @@
-#include "verify/DatSetting.h"
+#include "dat/DatSetting.h"
 
 #include "common/IniText.h"
 #include "common/ProfileFile.h"

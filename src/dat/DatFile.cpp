@@ -1,8 +1,8 @@
-#include "verify/DatFile.h"
+#include "dat/DatFile.h"
 
 #include "common/WholeFile.h"
-#include "verify/ClrMameProDat.h"
-#include "verify/LogiqxDat.h"
+#include "dat/ClrMameProDat.h"
+#include "dat/LogiqxDat.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
 // The second opinion: where the scored reading and the located place part, over made-up
 // images and the real ROMs.
-#include "verify/SecondOpinion.h"
+#include "header/SecondOpinion.h"
 
+#include "header/HeaderDetails.h"
 #include "header/RomFile.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
-#include "verify/HeaderDetails.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "verify/InterleavedImage.h"
+#include "header/InterleavedImage.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "header/ByteSource.h"
 #include "header/CartHeader.h"
-#include "verify/CopierHeaderKind.h"
-#include "verify/ScoredHeader.h"
+#include "header/CopierHeaderKind.h"
+#include "header/ScoredHeader.h"
 
 #include <cstdint>
 #include <optional>

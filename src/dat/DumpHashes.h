@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cartolux {
+
+// CRC32, MD5 and SHA-1 of some bytes of a dump.
+struct DumpHashes {
+    std::uint32_t crc32 = 0;
+    std::string md5;  // lower-case hex
+    std::string sha1; // lower-case hex
+
+    bool operator==(const DumpHashes&) const = default;
+};
+
+} // namespace cartolux
