@@ -25,8 +25,8 @@ constexpr std::size_t kMostNames = 8;
 // "SECTION\0KEY\0VALUE\0TEXT" assigns that key in the text; an input with fewer NULs is all
 // text, in which the emulator path is assigned.
 struct Assignment {
-    std::string_view section = kSettingsSection;
-    std::string_view key = kExecuterPathKey;
+    std::string_view section = setting::kGeneral;
+    std::string_view key = setting::kExecuterPath.name;
     std::string_view value = "fuzz.exe";
     std::string_view text;
 };
@@ -91,11 +91,10 @@ struct Probes {
 
 Probes ProbesOf(const Assignment& a) {
     Probes probes;
-    for (const std::string_view section : {std::string_view(kSettingsSection), a.section})
+    for (const std::string_view section : {setting::kGeneral, a.section})
         AddName(probes.sections, section);
-    for (const std::string_view key :
-         {std::string_view(kExecuterPathKey), std::string_view(kExecuterCommandKey),
-          std::string_view(kRomFolderKey), a.key})
+    for (const std::string_view key : {setting::kExecuterPath.name, setting::kExecuterCommand.name,
+                                       setting::kRomFolder.name, a.key})
         AddName(probes.keys, key);
     for (std::size_t begin = 0; begin < a.text.size();) {
         const std::size_t lf = std::min(a.text.find('\n', begin), a.text.size());
@@ -165,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckLookups(assignment, probes);
     settingsFile.replaceWith(assignment.text);
-    CheckReadSetting(settingsFile, assignment.text, kSettingsSection, kRomFolderKey);
+    CheckReadSetting(settingsFile, assignment.text, setting::kGeneral, setting::kRomFolder.name);
     CheckReadSetting(settingsFile, assignment.text, assignment.section, assignment.key);
     return 0;
 }

@@ -4,6 +4,14 @@
 
 namespace cartolux {
 
+std::string ReadSetting(const std::string& file, const SettingKey& key) {
+    return ReadSetting(file, key.section, key.name);
+}
+
+int WriteSetting(const std::string& file, const SettingKey& key, std::string_view value) {
+    return WriteSetting(file, key.section, key.name, value);
+}
+
 std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Settings& defaults,
                                                std::string& notice) {
     int error = 0;
@@ -15,36 +23,35 @@ std::optional<Settings> RestoreOrWriteDefaults(const std::string& file, const Se
     }
     if (state == SettingsFileState::Readable) {
         Settings stored;
-        stored.executer.path = ReadSetting(file, kSettingsSection, kExecuterPathKey);
-        stored.romFolder = ReadSetting(file, kSettingsSection, kRomFolderKey);
-        stored.executer.command = ReadSetting(file, kSettingsSection, kExecuterCommandKey);
+        stored.executer.path = ReadSetting(file, setting::kExecuterPath);
+        stored.romFolder = ReadSetting(file, setting::kRomFolder);
+        stored.executer.command = ReadSetting(file, setting::kExecuterCommand);
         return stored;
     }
     // Nothing stops for a file that cannot be written: the defaults are in force all the same.
     (void)WriteExecuterSettings(file, defaults.executer);
-    (void)WriteSetting(file, kSettingsSection, kRomFolderKey, defaults.romFolder);
+    (void)WriteSetting(file, setting::kRomFolder, defaults.romFolder);
     return std::nullopt;
 }
 
 ExecuterSettings ReadExecuterSettings(const std::string& file) {
-    return {ReadSetting(file, kSettingsSection, kExecuterPathKey),
-            ReadSetting(file, kSettingsSection, kExecuterCommandKey)};
+    return {ReadSetting(file, setting::kExecuterPath),
+            ReadSetting(file, setting::kExecuterCommand)};
 }
 
 int WriteExecuterSettings(const std::string& file, const ExecuterSettings& executer) {
     // Each key is written whatever became of the other, as two separate settings are.
-    const int pathError = WriteSetting(file, kSettingsSection, kExecuterPathKey, executer.path);
-    const int commandError =
-        WriteSetting(file, kSettingsSection, kExecuterCommandKey, executer.command);
+    const int pathError = WriteSetting(file, setting::kExecuterPath, executer.path);
+    const int commandError = WriteSetting(file, setting::kExecuterCommand, executer.command);
     return pathError != 0 ? pathError : commandError;
 }
 
 bool ReadArchivesSetting(const std::string& file) {
-    return ReadSetting(file, kSettingsSection, kArchivesKey) != "0";
+    return ReadSetting(file, setting::kArchives) != "0";
 }
 
 int WriteArchivesSetting(const std::string& file, bool lookInside) {
-    return WriteSetting(file, kSettingsSection, kArchivesKey, lookInside ? "1" : "0");
+    return WriteSetting(file, setting::kArchives, lookInside ? "1" : "0");
 }
 
 } // namespace cartolux

@@ -2,17 +2,43 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cartolux {
 
-inline constexpr const char* kSettingsSection = "General";
-inline constexpr const char* kExecuterPathKey = "Path";
-inline constexpr const char* kExecuterCommandKey = "Command";
-inline constexpr const char* kRomFolderKey = "Rom";
-inline constexpr const char* kArchivesKey = "Archives";
+// A key of the settings file: its section, its name, and the value a first start writes (empty
+// for a key written only when the user sets it).
+struct SettingKey {
+    std::string_view section;
+    std::string_view name;
+    std::string_view firstValue = {};
+};
 
-inline constexpr const char* kDefaultExecuterPath = "Zsnes.exe";
-inline constexpr const char* kDefaultExecuterCommand = "-a -e";
+// Every key Cartolux keeps, in one table: [General] holds what the user sets, [Layout] the
+// main window's layout as it was closed.
+namespace setting {
+inline constexpr std::string_view kGeneral = "General";
+inline constexpr std::string_view kLayout = "Layout";
+
+inline constexpr SettingKey kExecuterPath{kGeneral, "Path", "Zsnes.exe"};
+inline constexpr SettingKey kExecuterCommand{kGeneral, "Command", "-a -e"};
+inline constexpr SettingKey kRomFolder{kGeneral, "Rom"};     // first written as the start folder
+inline constexpr SettingKey kArchives{kGeneral, "Archives"}; // on unless "0"
+inline constexpr SettingKey kDatFiles{kGeneral, "Dat"};
+
+inline constexpr SettingKey kWindowPlace{kLayout, "Window"};
+inline constexpr SettingKey kMaximized{kLayout, "Maximized"};
+inline constexpr SettingKey kColumns{kLayout, "Columns"};
+inline constexpr SettingKey kColumnOrder{kLayout, "ColumnOrder"};
+inline constexpr SettingKey kSortColumn{kLayout, "SortColumn"};
+inline constexpr SettingKey kSortOrder{kLayout, "SortOrder"};
+inline constexpr SettingKey kViewMode{kLayout, "ViewMode"};
+} // namespace setting
+
+// ReadSetting and WriteSetting of the profile file, for a key of the table.
+[[nodiscard]] std::string ReadSetting(const std::string& file, const SettingKey& key);
+[[nodiscard]] int WriteSetting(const std::string& file, const SettingKey& key,
+                               std::string_view value);
 
 // The emulator a ROM is run in and the parameters it is given.
 struct ExecuterSettings {

@@ -43,11 +43,12 @@ std::vector<std::string> ReadDatSetting(const std::string& settingsFile) {
     const std::optional<std::string> text = ReadSettingsText(settingsFile, error);
     if (!text)
         return {};
-    return DatPaths(ProfileLookup(*text, kSettingsSection, kDatKey).value_or(""));
+    return DatPaths(
+        ProfileLookup(*text, setting::kDatFiles.section, setting::kDatFiles.name).value_or(""));
 }
 
 int WriteDatSetting(const std::string& settingsFile, const std::vector<std::string>& paths) {
-    return WriteSetting(settingsFile, kSettingsSection, kDatKey, DatSettingValue(paths));
+    return WriteSetting(settingsFile, setting::kDatFiles, DatSettingValue(paths));
 }
 
 } // namespace cartolux

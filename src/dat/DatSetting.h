@@ -9,7 +9,6 @@ namespace cartolux {
 // The DAT files the window matches against, under "Dat" in the settings' [General] section,
 // joined by "|": a character no DAT's name holds, unlike the blanks, commas and semicolons
 // that file names do.
-inline constexpr const char* kDatKey = "Dat";
 inline constexpr char kDatSeparator = '|';
 
 // The paths of a setting's value, blanks around each and empty ones dropped.

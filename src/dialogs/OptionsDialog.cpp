@@ -56,7 +56,7 @@ void OptionsDialog::buildGeneralTab() {
 
     auto* pathLabel = new QLabel(QStringLiteral("ROM executer:"), programs);
     pathLabel->setGeometry(TwipsRect(this, 120, 360, 4215, 255));
-    Text1 = new QLineEdit(QString::fromLatin1(kDefaultExecuterPath), programs);
+    Text1 = new QLineEdit(QString::fromLatin1(setting::kExecuterPath.firstValue), programs);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(this, 120, 600, 3975, 375));
     pathLabel->setBuddy(Text1);
@@ -69,7 +69,7 @@ void OptionsDialog::buildGeneralTab() {
 
     auto* commandLabel = new QLabel(QStringLiteral("Parameters:"), programs);
     commandLabel->setGeometry(TwipsRect(this, 120, 1080, 3975, 255));
-    Text2 = new QLineEdit(QString::fromLatin1(kDefaultExecuterCommand), programs);
+    Text2 = new QLineEdit(QString::fromLatin1(setting::kExecuterCommand.firstValue), programs);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(TwipsRect(this, 120, 1320, 3975, 375));
     commandLabel->setBuddy(Text2);

@@ -397,7 +397,7 @@ void MainWindow::Shutdown() {
     std::string folder = restoring_.value_or(Dir1->path());
     if (givenFolder_ && folder == givenFolder_->first)
         folder = givenFolder_->second;
-    (void)WriteSetting(SettingsFile(), kSettingsSection, kRomFolderKey, folder);
+    (void)WriteSetting(SettingsFile(), setting::kRomFolder, folder);
     // Ends the modal loops as well: a message box up now closes unanswered (as Cancel), and the
     // handler that opened it returns into a loop that ends at once.
     QCoreApplication::exit(0);

@@ -1,6 +1,7 @@
 #include "views/SavedLayout.h"
 
 #include "common/ProfileFile.h"
+#include "common/Settings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -117,42 +118,44 @@ std::optional<int> ModeOf(const std::string& text) {
 } // namespace
 
 SavedLayout ReadSavedLayout(const std::string& file, int columnCount) {
-    const auto value = [&file](const char* key) {
-        return ReadSetting(file, kLayoutSection, key);
+    const auto value = [&file](const SettingKey& key) {
+        return ReadSetting(file, key);
     };
-    return {PlaceOf(value("Window")),
-            FlagOf(value("Maximized")),
-            ColumnsOf(value("Columns"), columnCount),
-            OrderOf(value("ColumnOrder"), columnCount),
-            SortOf(value("SortColumn"), value("SortOrder"), columnCount),
-            ModeOf(value("ViewMode"))};
+    return {PlaceOf(value(setting::kWindowPlace)),
+            FlagOf(value(setting::kMaximized)),
+            ColumnsOf(value(setting::kColumns), columnCount),
+            OrderOf(value(setting::kColumnOrder), columnCount),
+            SortOf(value(setting::kSortColumn), value(setting::kSortOrder), columnCount),
+            ModeOf(value(setting::kViewMode))};
 }
 
 int WriteSavedLayout(const std::string& file, const SavedLayout& layout) {
-    std::vector<std::pair<const char*, std::string>> values;
+    std::vector<std::pair<SettingKey, std::string>> values;
     if (layout.window)
-        values.push_back({"Window", Joined({layout.window->x, layout.window->y,
+        values.push_back(
+            {setting::kWindowPlace, Joined({layout.window->x, layout.window->y,
                                             layout.window->width, layout.window->height},
                                            ',')});
     if (layout.maximized)
-        values.push_back({"Maximized", *layout.maximized ? "1" : "0"});
+        values.push_back({setting::kMaximized, *layout.maximized ? "1" : "0"});
     if (layout.columns) {
         std::string text;
         for (const ColumnLayout& column : *layout.columns)
             text += (text.empty() ? "" : ",") + std::to_string(column.width) +
                     (column.shown ? ":1" : ":0");
-        values.push_back({"Columns", text});
+        values.push_back({setting::kColumns, text});
     }
     if (layout.order)
-        values.push_back({"ColumnOrder", Joined(*layout.order, ',')});
+        values.push_back({setting::kColumnOrder, Joined(*layout.order, ',')});
     if (layout.sort) {
-        values.push_back({"SortColumn", std::to_string(layout.sort->column)});
-        values.push_back({"SortOrder", layout.sort->descending ? "descending" : "ascending"});
+        values.push_back({setting::kSortColumn, std::to_string(layout.sort->column)});
+        values.push_back(
+            {setting::kSortOrder, layout.sort->descending ? "descending" : "ascending"});
     }
     if (layout.viewMode)
-        values.push_back({"ViewMode", std::to_string(*layout.viewMode)});
+        values.push_back({setting::kViewMode, std::to_string(*layout.viewMode)});
     for (const auto& [key, text] : values) {
-        if (const int error = WriteSetting(file, kLayoutSection, key, text))
+        if (const int error = WriteSetting(file, key, text))
             return error;
     }
     return 0;

@@ -6,11 +6,6 @@
 
 namespace cartolux {
 
-// The main window's layout as the settings file keeps it, in a section of its own. Each part is
-// nothing when it was never saved or what the file holds fails its checks, so a bad value is
-// only ignored.
-inline constexpr const char* kLayoutSection = "Layout";
-
 struct WindowPlace {
     int x = 0;
     int y = 0;
@@ -31,6 +26,9 @@ struct ListSort {
     friend bool operator==(const ListSort&, const ListSort&) = default;
 };
 
+// The main window's layout as the settings file keeps it, in a section of its own. Each part is
+// nothing when it was never saved or what the file holds fails its checks, so a bad value is
+// only ignored.
 struct SavedLayout {
     std::optional<WindowPlace> window; // the normal (not maximised) place
     std::optional<bool> maximized;

@@ -610,12 +610,11 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     QVERIFY(closing.elapsed() < 1000);
     QVERIFY(!window.main.LoadingRomList());
     const std::string settings = sandbox.settingsFile().toStdString();
-    QCOMPARE(QString::fromStdString(ReadSetting(settings, kSettingsSection, kRomFolderKey)),
-             folder);
-    QCOMPARE(WriteSetting(settings, kSettingsSection, kRomFolderKey, "changed since"), 0);
+    QCOMPARE(QString::fromStdString(ReadSetting(settings, setting::kRomFolder)), folder);
+    QCOMPARE(WriteSetting(settings, setting::kRomFolder, "changed since"), 0);
     window.main.Form1_Terminate();
     window.main.close();
-    QCOMPARE(ReadSetting(settings, kSettingsSection, kRomFolderKey), std::string("changed since"));
+    QCOMPARE(ReadSetting(settings, setting::kRomFolder), std::string("changed since"));
 }
 
 void LoadRomListTest::escapeEndsAStalledLoad_data() {

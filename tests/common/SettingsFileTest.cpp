@@ -39,7 +39,8 @@ QString Read(const QString& file, const char* section, const char* key) {
 }
 
 // 0, or the errno of the write that failed.
-int Write(const char* section, const char* key, const std::string& value, const QString& file) {
+int Write(std::string_view section, std::string_view key, const std::string& value,
+          const QString& file) {
     return cartolux::WriteSetting(cartolux::test::NativePath(file), section, key, value);
 }
 
@@ -210,7 +211,9 @@ private slots:
     void missingFoldersCreated() {
         const QString folder = folder_->filePath("config/cartolux");
         const QString file = folder + "/Cartlx.ini";
-        QCOMPARE(Write(cartolux::kSettingsSection, cartolux::kRomFolderKey, "/r", file), 0);
+        QCOMPARE(Write(cartolux::setting::kRomFolder.section, cartolux::setting::kRomFolder.name,
+                       "/r", file),
+                 0);
         QCOMPARE(ReadBytes(file), QByteArray("[General]\nRom=/r\n"));
         QCOMPARE(ModeOf(folder), 0700u);
         QCOMPARE(ModeOf(folder_->filePath("config")), 0700u);

@@ -15,7 +15,9 @@ using namespace cartolux;
 
 namespace {
 
-const Settings kDefaults{{kDefaultExecuterPath, kDefaultExecuterCommand}, "/start/roms"};
+const Settings kDefaults{{std::string(setting::kExecuterPath.firstValue),
+                          std::string(setting::kExecuterCommand.firstValue)},
+                         "/start/roms"};
 
 } // namespace
 
