@@ -16,7 +16,6 @@
 #include "common/HeapPolicy.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -76,7 +75,7 @@ struct WindowFigures {
 };
 
 void Refresh(cartolux::MainWindow& window) {
-    window.mnuViewItem(cartolux::ViewMenu::Refresh);
+    window.menuAction(&cartolux::MainWindow::Refresh)->trigger();
     cartolux::bench::WaitForLoad(window);
 }
 

@@ -36,7 +36,6 @@
 #include "shell/DroppedFolder.h"
 #include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
-#include "shell/MenuItems.h"
 #include "verify/CollectionReport.h"
 #include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
@@ -45,11 +44,9 @@
 #include "widgets/Icons.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
-#include "widgets/RadioAccessible.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +63,6 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -80,24 +76,10 @@ constexpr int kDesignHeight = 6315;
 constexpr int kStatusHeight = 270;
 constexpr std::chrono::milliseconds kStartFolderWait{1000};
 
-// The keys of the view buttons, in the order of the view modes.
-const QStringList kViewKeys = {QStringLiteral("large"), QStringLiteral("small"),
-                               QStringLiteral("list"), QStringLiteral("det")};
-
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
 }
-
-// A view item's index is the mode it sets.
-static_assert(int{ViewMenu::LargeIcons} == int{RomListView::LargeIcons} &&
-              int{ViewMenu::Details} == int{RomListView::Details});
-
-struct ToolbarButton {
-    const char* key;
-    const char* tooltip;
-    ToolbarPicture picture;
-};
 
 } // namespace
 
@@ -202,111 +184,6 @@ void MainWindow::buildControls() {
     ProgressBar1->hide();
 }
 
-void MainWindow::buildToolbar() {
-    static const ToolbarButton kButtons[] = {
-        {"run", "Run", ToolbarPicture::Run},
-        {"prop", "Properties", ToolbarPicture::Properties},
-        {"tools", "Tools", ToolbarPicture::Tools},
-        {"large", "Large Icons", ToolbarPicture::LargeIcons},
-        {"small", "Small Icons", ToolbarPicture::SmallIcons},
-        {"list", "List", ToolbarPicture::List},
-        {"det", "Details", ToolbarPicture::Details},
-    };
-    Toolbar1 = new QToolBar(centralWidget());
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setGeometry(TwipsRect(this, 0, 0, 3135, 390));
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    // The design width holds all eleven items only without the style's padding.
-    Toolbar1->setStyleSheet(
-        QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"));
-    viewButtons_ = new QActionGroup(this);
-    viewButtons_->setExclusive(true);
-
-    for (const ToolbarButton& button : kButtons) {
-        const QString key = QString::fromLatin1(button.key);
-        const int viewMode = static_cast<int>(kViewKeys.indexOf(key));
-        const bool viewButton = viewMode >= 0;
-        // A separator before each push button and before the group of view buttons.
-        if (viewMode <= RomListView::LargeIcons)
-            Toolbar1->addSeparator();
-        QAction* action = Toolbar1->addAction(ToolbarIcon(button.picture), QString());
-        action->setObjectName(QStringLiteral("Toolbar1_") + key);
-        action->setData(key);
-        action->setToolTip(QString::fromLatin1(button.tooltip));
-        // One view is on at a time: the four read as one group of radio buttons.
-        if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(action));
-            tool && viewButton)
-            ReadAsRadioButton(tool);
-        // The buttons have no caption, so a screen reader says the tooltip.
-        Toolbar1->widgetForAction(action)->setAccessibleName(action->toolTip());
-        if (viewButton) {
-            action->setCheckable(true);
-            action->setChecked(viewMode == RomListView::Details);
-            viewButtons_->addAction(action);
-        }
-    }
-    // The button that shows the buttons a narrow window has no room for.
-    if (auto* more = Toolbar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
-    connect(Toolbar1, &QToolBar::actionTriggered, this,
-            [this](QAction* action) { Toolbar1_ButtonClick(action->data().toString()); });
-}
-
-QList<QAction*> MainWindow::addMenu(const QString& name, const QString& caption,
-                                    const QStringList& items, void (MainWindow::*handler)(int)) {
-    QMenu* menu = menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    for (int index = 0; index < items.size(); ++index) {
-        QAction* action = items[index] == QLatin1String("-") ? menu->addSeparator()
-                                                             : menu->addAction(items[index]);
-        action->setObjectName(name + QStringLiteral("Item") + QString::number(index));
-        connect(action, &QAction::triggered, this,
-                [this, handler, index] { (this->*handler)(index); });
-    }
-    return menu->actions();
-}
-
-void MainWindow::buildMenus() {
-    mnuFileItems_ =
-        addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-                {QStringLiteral("&Properties..."), QStringLiteral("-"),
-                 QStringLiteral("Save without copier header..."),
-                 QStringLiteral("Save with copier header..."), QStringLiteral("Extract..."),
-                 QStringLiteral("Apply patch..."), QStringLiteral("-"), QStringLiteral("&Close")},
-                &MainWindow::mnuFileItem);
-    mnuViewItems_ =
-        addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"),
-                {QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
-                 QStringLiteral("List"), QStringLiteral("Details"), QStringLiteral("-"),
-                 QStringLiteral("&Refresh"), QStringLiteral("&Options..."), QStringLiteral("-"),
-                 QStringLiteral("Look inside zip and 7z archives")},
-                &MainWindow::mnuViewItem);
-    mnuToolsItems_ = addMenu(
-        QStringLiteral("mnuTools"), QStringLiteral("&Tools"),
-        {QStringLiteral("&ROM..."), QStringLiteral("&Header..."), QStringLiteral("-"),
-         QStringLiteral("&Generate file listing..."), QStringLiteral("&Verify folder..."),
-         QStringLiteral("Verify &selected..."), QStringLiteral("Collection &report..."),
-         QStringLiteral("Re&name to DAT names..."), QStringLiteral("-"),
-         QStringLiteral("Fi&x checksum"), QStringLiteral("&Undo last change"),
-         QStringLiteral("Create patch..."), QStringLiteral("-"), QStringLiteral("&DAT files...")},
-        &MainWindow::mnuToolsItem);
-    addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), {QStringLiteral("&About...")},
-            &MainWindow::mnuHelpItem);
-
-    for (int mode = ViewMenu::LargeIcons; mode <= ViewMenu::Details; ++mode)
-        mnuViewItems_[mode]->setCheckable(true);
-    mnuViewItems_[ViewMenu::LookInsideArchives]->setCheckable(true);
-    checkViewItem(RomListView::Details);
-    // The desktop's shortcut for leaving a program.
-    mnuFileItems_[FileMenu::Close]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    mnuViewItems_[ViewMenu::Refresh]->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuViewItems_[ViewMenu::Options]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuToolsItems_[ToolsMenu::Rom]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuToolsItems_[ToolsMenu::Header]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-}
-
 void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -334,6 +211,9 @@ void MainWindow::buildStatusBar() {
     }
     if (auto* grip = bar->findChild<QSizeGrip*>())
         grip->setAccessibleName(QStringLiteral("Resize the window"));
+    // A hint is shown where the panels are, for as long as it lasts.
+    connect(bar, &QStatusBar::messageChanged, panels,
+            [panels](const QString& message) { panels->setVisible(message.isEmpty()); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -545,17 +425,6 @@ void MainWindow::ListView1_ColumnClick(int position) {
                                         : Qt::DescendingOrder);
 }
 
-void MainWindow::checkViewItem(int mode) {
-    for (int item = ViewMenu::LargeIcons; item <= ViewMenu::Details; ++item)
-        mnuViewItems_[item]->setChecked(item == mode);
-}
-
-void MainWindow::setViewMode(int mode) {
-    ListView1->setMode(static_cast<RomListView::Mode>(mode));
-    viewButtons_->actions().at(mode)->setChecked(true);
-    checkViewItem(mode);
-}
-
 void MainWindow::Refresh() {
     repaint();
     ReadAndLoadRomList();
@@ -747,8 +616,8 @@ void MainWindow::LookInsideArchives(bool lookInside) {
 
 void MainWindow::setArchives(bool lookInside) {
     fileList_.setArchives(lookInside);
-    mnuViewItems_[ViewMenu::LookInsideArchives]->setChecked(lookInside);
-    mnuFileItems_[FileMenu::Extract]->setVisible(lookInside);
+    menuAction(&MainWindow::ToggleLookInsideArchives)->setChecked(lookInside);
+    menuAction(&MainWindow::ExtractSelectedRom)->setVisible(lookInside);
 }
 
 // Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
@@ -788,21 +657,6 @@ void MainWindow::RunSelectedRom() {
                           QStringLiteral("Error"), MessageStyle::Critical);
 }
 
-void MainWindow::mnuFileItem(int index) {
-    if (index == FileMenu::Properties)
-        ShowProperties();
-    else if (index == FileMenu::SaveWithoutCopierHeader)
-        SaveCopierHeaderChange(CopierHeaderChange::Strip);
-    else if (index == FileMenu::SaveWithCopierHeader)
-        SaveCopierHeaderChange(CopierHeaderChange::Add);
-    else if (index == FileMenu::Extract)
-        ExtractSelectedRom();
-    else if (index == FileMenu::ApplyPatch)
-        PatchSelectedRom(PatchStep::Apply);
-    else if (index == FileMenu::Close)
-        close();
-}
-
 std::optional<RomItem> MainWindow::selectedLooseRom() {
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item)
@@ -835,61 +689,6 @@ void MainWindow::PatchSelectedRom(PatchStep step) {
                              : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
     if (written && !shutDown_)
         Refresh();
-}
-
-void MainWindow::mnuViewItem(int index) {
-    if (index >= ViewMenu::LargeIcons && index <= ViewMenu::Details)
-        setViewMode(index);
-    else if (index == ViewMenu::Refresh)
-        Refresh();
-    else if (index == ViewMenu::Options)
-        ShowOptions();
-    else if (index == ViewMenu::LookInsideArchives)
-        LookInsideArchives(mnuViewItems_[index]->isChecked());
-}
-
-void MainWindow::mnuToolsItem(int index) {
-    if (index == ToolsMenu::Rom)
-        ShowRomInfo(RomInfoDialog::RomTab);
-    else if (index == ToolsMenu::Header)
-        ShowRomInfo(RomInfoDialog::HeaderTab);
-    else if (index == ToolsMenu::GenerateFileListing)
-        ShowListingDialog();
-    else if (index == ToolsMenu::VerifyFolder)
-        VerifyFolder();
-    else if (index == ToolsMenu::VerifySelected)
-        VerifySelected();
-    else if (index == ToolsMenu::FixChecksum)
-        FixChecksumOfSelected();
-    else if (index == ToolsMenu::UndoLastChange)
-        UndoLastChangeOfSelected();
-    else if (index == ToolsMenu::CreatePatch)
-        PatchSelectedRom(PatchStep::Create);
-    else if (index == ToolsMenu::DatFiles)
-        ShowDatFiles();
-    else if (index == ToolsMenu::CollectionReport)
-        ShowCollectionReport();
-    else if (index == ToolsMenu::RenameToDatNames)
-        RenameToDatNames();
-}
-
-void MainWindow::mnuHelpItem(int index) {
-    if (index == HelpMenu::About)
-        ShowAbout();
-}
-
-void MainWindow::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("run"))
-        return RunSelectedRom();
-    if (key == QLatin1String("prop"))
-        return ShowProperties();
-    if (key == QLatin1String("tools"))
-        return ShowRomInfo(RomInfoDialog::RomTab);
-    const int mode = static_cast<int>(kViewKeys.indexOf(key));
-    if (mode < 0)
-        return;
-    ListView1->setMode(static_cast<RomListView::Mode>(mode));
-    checkViewItem(mode);
 }
 
 } // namespace cartolux

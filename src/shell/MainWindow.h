@@ -1,13 +1,16 @@
 #pragma once
 
 #include "library/RomFileList.h"
+#include "shell/MenuTable.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -84,6 +87,8 @@ public:
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
+    void ShowAbout();
+    void Refresh();
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
     void ExtractSelectedRom();
@@ -93,11 +98,28 @@ public:
     const std::string& RomFolder() const { return romFolder_; }
     const RomFileList& File1() const { return fileList_; }
 
+    // The commands of the menu items and buttons that call the ones above with a choice.
+    void ShowRomTab();
+    void ShowHeaderTab();
+    void SaveWithoutCopierHeader();
+    void SaveWithCopierHeader();
+    void ApplyPatchToSelected();
+    void CreatePatchFromSelected();
+    void ShowLargeIcons();
+    void ShowSmallIcons();
+    void ShowList();
+    void ShowDetails();
+    void CloseWindow();
+    void ToggleLookInsideArchives();
+
+    // The menus' handlers: the item at `index`, separators counted, runs as if clicked.
     void mnuFileItem(int index);
     void mnuViewItem(int index);
     void mnuToolsItem(int index);
     void mnuHelpItem(int index);
     void Toolbar1_ButtonClick(const QString& key);
+    // The menu item that runs the command; nothing for one no menu has.
+    QAction* menuAction(WindowCommand command) const;
     void ListView1_ColumnClick(int position);
 
     // The ROM list's loader, for tests that change how it reads a file.
@@ -145,15 +167,18 @@ private:
     std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
     // Whether DAT files are set; if not the user is told where to set them.
     bool datFilesSet();
+    // The menus and the toolbar, each declared once as a table (MainWindowMenus.cpp).
+    static std::span<const MenuTable> Menus();
+    static std::span<const ToolbarRow> ToolbarButtons();
     void buildControls();
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    // Runs the row's command, or says in the status bar what it lacks.
+    void runCommand(const MenuRow& row);
+    void runMenuItem(std::size_t menu, int index);
     // The loader reads; the window shows its progress, its totals and where it stopped.
     void connectLoader();
-    // Adds a menu whose items, separators included, call the handler with their index.
-    QList<QAction*> addMenu(const QString& name, const QString& caption, const QStringList& items,
-                            void (MainWindow::*handler)(int));
 
     void Form1_Resize();
     void Drive1_Change();
@@ -169,11 +194,9 @@ private:
 
     void setViewMode(int mode);
     void checkViewItem(int mode);
-    void Refresh();
     void setArchives(bool lookInside);
     // View > "Look inside zip and 7z archives": saved at once, and the rows read anew.
     void LookInsideArchives(bool lookInside);
-    void ShowAbout();
     // The selected ROM when it is a loose file; for one inside an archive the refusal is told.
     std::optional<RomItem> selectedLooseRom();
     // The DAT files of the settings, those that cannot be read left out.
@@ -198,9 +221,7 @@ private:
     std::unique_ptr<FolderProgress> loadProgress_;
     std::unique_ptr<FolderProgress> saveProgress_;
     std::string romFolder_;
-    QList<QAction*> mnuFileItems_;
-    QList<QAction*> mnuViewItems_;
-    QList<QAction*> mnuToolsItems_;
+    std::vector<std::pair<WindowCommand, QAction*>> commandActions_;
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
     std::unique_ptr<DatIndex> dats_; // none without DAT files

@@ -7,7 +7,6 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/ArchiveFixtures.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
@@ -75,10 +74,6 @@ struct Window {
         if (!test::WindowDriver(*main).selectRowNamed(name))
             QFAIL("no such row");
     }
-
-    QAction* fileItem(int index) const {
-        return main->findChild<QAction*>(QStringLiteral("mnuFileItem") + QString::number(index));
-    }
 };
 
 QString TextOf(QDialog* dialog, const char* name) {
@@ -108,7 +103,7 @@ private slots:
     void damagedArchiveStopsTheLoad() {
         Window w;
         test::WriteBytes(w.folder, "one.zip", {'P', 'K', 5, 6});
-        w.main->mnuViewItem(ViewMenu::Refresh);
+        w.main->menuAction(&MainWindow::Refresh)->trigger();
         QVERIFY(test::WaitForRomList(*w.main));
         QCOMPARE(w.column(0), (QStringList{"loose.smc", "one.zip"}));
         QCOMPARE(w.prompter.shown.size(), 1);
@@ -188,14 +183,14 @@ private slots:
         w.select("one.zip");
         const QString target = w.sandbox.folder("out") + "/chosen.sfc";
         w.prompter.fileAnswers = {target, target};
-        w.fileItem(FileMenu::Extract)->trigger();
+        w.main->menuAction(&MainWindow::ExtractSelectedRom)->trigger();
         QCOMPARE(w.prompter.saveAsked.size(), 1);
         QCOMPARE(w.prompter.saveAsked.first().start, w.folder + "/inside.sfc");
         QCOMPARE(test::FileBytes(target), BuildRomImage(kInside));
         QVERIFY(w.prompter.shown.isEmpty());
 
         // The same name again: refused, the file kept.
-        w.fileItem(FileMenu::Extract)->trigger();
+        w.main->menuAction(&MainWindow::ExtractSelectedRom)->trigger();
         QCOMPARE(w.prompter.shown.size(), 1);
         QCOMPARE(w.prompter.shown.first().text,
                  "Error when writing " + target + " Error code = 17(File exists)");
@@ -204,7 +199,7 @@ private slots:
 
         // A loose ROM has nothing to extract.
         w.select("loose.smc");
-        w.fileItem(FileMenu::Extract)->trigger();
+        w.main->menuAction(&MainWindow::ExtractSelectedRom)->trigger();
         QCOMPARE(w.prompter.saveAsked.size(), 2);
         QCOMPARE(w.prompter.shown.size(), 1);
 
@@ -212,18 +207,17 @@ private slots:
         QVERIFY(QFile::copy(target, w.folder + "/inside.sfc"));
         w.select("one.zip");
         w.prompter.fileAnswers = {std::nullopt};
-        w.fileItem(FileMenu::Extract)->trigger();
+        w.main->menuAction(&MainWindow::ExtractSelectedRom)->trigger();
         QCOMPARE(w.prompter.saveAsked.last().start, w.folder + "/inside (2).sfc");
     }
 
     // The View menu's item saves at once, without the Options dialog and its executer check.
     void viewItemTurnsArchivesOffAndOn() {
         Window w("[General]\nPath=Zsnes.exe\nCommand=\n");
-        QAction* item = w.main->findChild<QAction*>(QStringLiteral("mnuViewItem") +
-                                                    QString::number(ViewMenu::LookInsideArchives));
+        QAction* item = w.main->menuAction(&MainWindow::ToggleLookInsideArchives);
         QVERIFY(item && item->isCheckable() && item->isChecked());
         QCOMPARE(item->text(), QStringLiteral("Look inside zip and 7z archives"));
-        QVERIFY(w.fileItem(FileMenu::Extract)->isVisible());
+        QVERIFY(w.main->menuAction(&MainWindow::ExtractSelectedRom)->isVisible());
 
         item->trigger();
         QVERIFY(test::WaitForRomList(*w.main));
@@ -231,7 +225,7 @@ private slots:
         QCOMPARE(ReadSetting(w.sandbox.settingsFile().toStdString(), "General", "Archives"),
                  std::string("0"));
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
-        QVERIFY(!w.fileItem(FileMenu::Extract)->isVisible());
+        QVERIFY(!w.main->menuAction(&MainWindow::ExtractSelectedRom)->isVisible());
         QVERIFY(w.prompter.shown.isEmpty());
 
         item->trigger();
@@ -243,10 +237,7 @@ private slots:
 
     void storedOffStartsWithLooseFilesOnly() {
         Window w("[General]\nPath=/bin/sh\nCommand=\nArchives=0\n");
-        QVERIFY(!w.main
-                     ->findChild<QAction*>(QStringLiteral("mnuViewItem") +
-                                           QString::number(ViewMenu::LookInsideArchives))
-                     ->isChecked());
+        QVERIFY(!w.main->menuAction(&MainWindow::ToggleLookInsideArchives)->isChecked());
         QCOMPARE(w.column(0), QStringList{"loose.smc"});
         QCOMPARE(test::WindowDriver(*w.main).fileCount()->text(), QStringLiteral("1 File(s)"));
     }

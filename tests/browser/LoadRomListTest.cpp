@@ -9,7 +9,6 @@
 #include "library/RomListRow.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
@@ -282,7 +281,7 @@ void LoadRomListTest::sortedListIsSortedOnceALoadEnds() {
     test::WriteRom(folder, QStringLiteral("D new.smc"), {});
     {
         const HeldReading holding(window.main, {QStringLiteral("c.smc")});
-        window.main.mnuViewItem(ViewMenu::Refresh);
+        window.main.menuAction(&MainWindow::Refresh)->trigger();
         QTRY_COMPARE(window.rows()->rowCount(), 3);
         QStringList shown = ShownNames(window.main);
         shown.sort();
@@ -604,7 +603,7 @@ void LoadRomListTest::closingDuringALoadStoresTheFolderOnce() {
     if (trigger == 0)
         window.main.close();
     else if (trigger == 1)
-        window.main.mnuFileItem(FileMenu::Close);
+        window.main.menuAction(&MainWindow::CloseWindow)->trigger();
     else
         window.main.Form1_Terminate();
     QVERIFY(closing.elapsed() < 1000);

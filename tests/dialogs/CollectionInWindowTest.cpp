@@ -4,7 +4,6 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/CollectionSet.h"
 #include "support/Files.h"
 #include "support/RomListLoad.h"
@@ -139,7 +138,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
         QCOMPARE(test::Contents(fixdat), written);
         dialog->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
     });
-    main_->mnuToolsItem(ToolsMenu::CollectionReport);
+    main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
     QVERIFY(looked);
     QCOMPARE(prompter_.saveAsked.size(), 3);
 }
@@ -160,7 +159,7 @@ void CollectionInWindowTest::renamePlanThenRename() {
         QCOMPARE(plan->item(eta, 2)->text(), QStringLiteral("the name is taken"));
         dialog->findChild<QPushButton*>(QStringLiteral("RenameButton"))->click();
     });
-    main_->mnuToolsItem(ToolsMenu::RenameToDatNames);
+    main_->menuAction(&MainWindow::RenameToDatNames)->trigger();
     QCOMPARE(planned, set_.renamed);
     QVERIFY(test::WaitForRomList(*main_));
     QStringList names;
@@ -176,8 +175,8 @@ void CollectionInWindowTest::renamePlanThenRename() {
 
 void CollectionInWindowTest::withoutDatFilesItSaysWhere() {
     open(false);
-    main_->mnuToolsItem(ToolsMenu::CollectionReport);
-    main_->mnuToolsItem(ToolsMenu::RenameToDatNames);
+    main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
+    main_->menuAction(&MainWindow::RenameToDatNames)->trigger();
     QCOMPARE(prompter_.shown.size(), 2);
     QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("Tools > DAT files")));
     QVERIFY(!main_->findChild<QDialog*>(QStringLiteral("CollectionReport")));

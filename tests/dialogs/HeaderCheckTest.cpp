@@ -4,7 +4,6 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/Fixtures.h"
 #include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
@@ -216,7 +215,7 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     QCOMPARE(test::ReadAll(out + "/headless.sfc"), original.mid(512));
 
     test::WriteRom(folder, "bare.sfc", {.title = "BARE"});
-    w.main->mnuViewItem(ViewMenu::Refresh); // to list it
+    w.main->menuAction(&MainWindow::Refresh)->trigger(); // to list it
     QVERIFY(test::WaitForRomList(*w.main));
     QVERIFY(test::WaitForRomList(*w.main));
     w.select("bare.sfc");

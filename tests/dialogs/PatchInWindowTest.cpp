@@ -5,7 +5,6 @@
 #include "patch/IpsPatch.h"
 #include "patch/Patch.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -83,7 +82,7 @@ void PatchInWindowTest::applyPatchWritesANewFileAndSaysWhatWasChecked() {
     w.select(QStringLiteral("game.sfc"));
     w.prompter.fileAnswers = {w.patches + QStringLiteral("/fix.bps"),
                               w.roms + QStringLiteral("/fix.sfc")};
-    w.trigger(QStringLiteral("mnuFileItem%1").arg(FileMenu::ApplyPatch));
+    w.main->menuAction(&MainWindow::ApplyPatchToSelected)->trigger();
     QCOMPARE(w.prompter.openAsked.size(), 1);
     QCOMPARE(w.prompter.saveAsked.size(), 1);
     // The patch's name with the ROM's extension, in the ROM's folder.
@@ -117,7 +116,7 @@ void PatchInWindowTest::applyPatchRefusedWritesNothing() {
     w.select(QStringLiteral("game.sfc"));
     w.prompter.fileAnswers = {w.patches + QStringLiteral("/fix.bps"),
                               w.roms + QStringLiteral("/fix.sfc")};
-    w.trigger(QStringLiteral("mnuFileItem%1").arg(FileMenu::ApplyPatch));
+    w.main->menuAction(&MainWindow::ApplyPatchToSelected)->trigger();
     QCOMPARE(w.prompter.shown.size(), 1);
     QCOMPARE(w.prompter.shown[0].title, QStringLiteral("Warning"));
     QVERIFY2(w.prompter.shown[0].text.contains(reason), qPrintable(w.prompter.shown[0].text));
@@ -125,7 +124,7 @@ void PatchInWindowTest::applyPatchRefusedWritesNothing() {
 
     w.prompter.shown.clear();
     w.prompter.fileAnswers = {std::nullopt}; // a cancelled open dialog
-    w.trigger(QStringLiteral("mnuFileItem%1").arg(FileMenu::ApplyPatch));
+    w.main->menuAction(&MainWindow::ApplyPatchToSelected)->trigger();
     QVERIFY(w.prompter.shown.isEmpty());
 }
 
@@ -135,7 +134,7 @@ void PatchInWindowTest::createPatchByTheChosenName() {
     test::WriteBytes(w.patches, QStringLiteral("game v2.sfc"), {w.target.begin(), w.target.end()});
     w.select(QStringLiteral("game.sfc"));
     w.prompter.fileAnswers = {modified, w.patches + QStringLiteral("/made.ips")};
-    w.trigger(QStringLiteral("mnuToolsItem%1").arg(ToolsMenu::CreatePatch));
+    w.main->menuAction(&MainWindow::CreatePatchFromSelected)->trigger();
     QCOMPARE(w.prompter.saveAsked.size(), 1);
     QCOMPARE(w.prompter.saveAsked[0].start, w.patches + QStringLiteral("/game v2.bps"));
     QCOMPARE(w.prompter.shown.size(), 1);
@@ -152,7 +151,7 @@ void PatchInWindowTest::aRomWithAPatchBesideItIsMarked() {
     Window w;
     test::WriteRom(w.roms, QStringLiteral("other.sfc"), {.title = "OTHER"});
     test::WriteBytes(w.roms, QStringLiteral("game.bps"), MakeBps(View(w.rom), View(w.target)));
-    w.trigger(QStringLiteral("mnuViewItem%1").arg(ViewMenu::Refresh));
+    w.main->menuAction(&MainWindow::Refresh)->trigger();
     QVERIFY(test::WaitForRomList(*w.main));
     const QModelIndex patched = w.indexOf(QStringLiteral("game.sfc"));
     const QModelIndex plain = w.indexOf(QStringLiteral("other.sfc"));

@@ -11,7 +11,6 @@
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
 #include "support/HungMount.h"
@@ -206,7 +205,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     for (int column = VerifyColumn::Checksum; column < VerifyColumn::End; ++column)
         QVERIFY(!list->columnShown(column));
 
-    main.mnuToolsItem(ToolsMenu::VerifyFolder);
+    main.menuAction(&MainWindow::VerifyFolder)->trigger();
     QVERIFY(test::WindowDriver(main).verify() && !test::WindowDriver(main).verify()->isVisible());
     QCOMPARE(test::VerifyControls(test::WindowDriver(main).verify()).Progress()->value(), 4);
     // The count and the last file while it runs, and a summary at the end.
@@ -243,7 +242,7 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     list->columnMenu()->findChild<QAction*>(QStringLiteral("ShowDatNameColumn"))->trigger();
     QVERIFY(list->columnShown(VerifyColumn::DatName));
     // A new load keeps the user's choice and drops the old results.
-    main.mnuViewItem(ViewMenu::Refresh);
+    main.menuAction(&MainWindow::Refresh)->trigger();
     QVERIFY(test::WaitForRomList(main));
     QVERIFY(!list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::DatName));
@@ -377,7 +376,7 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
         QCOMPARE(stored(), std::vector<std::string>{bytes(second)});
         dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
     });
-    main.mnuToolsItem(ToolsMenu::DatFiles);
+    main.menuAction(&MainWindow::ShowDatFiles)->trigger();
     QCOMPARE(gameShown(), QStringLiteral("not in the DAT"));
 
     // A stored DAT that went away says why in its row.
@@ -389,7 +388,7 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
         problem = list->topLevelItem(0)->text(4);
         dialog->findChild<QPushButton*>(QStringLiteral("CloseDats"))->click();
     });
-    main.mnuToolsItem(ToolsMenu::DatFiles);
+    main.menuAction(&MainWindow::ShowDatFiles)->trigger();
     QCOMPARE(problem, QStringLiteral("No such file or directory"));
 }
 

@@ -9,7 +9,6 @@
 #include "patch/UpsPatch.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
@@ -347,7 +346,7 @@ void RunSelectedRomTest::runsAPatchedCopy() {
                              : patchName.endsWith(QLatin1String(".UPS")) ? MakeUps(from, to)
                                                                          : MakeBps(from, to);
     test::WriteBytes(f.roms, patchName, patch);
-    f.window->mnuViewItem(ViewMenu::Refresh);
+    f.window->menuAction(&MainWindow::Refresh)->trigger();
     QVERIFY(test::WaitForRomList(*f.window));
     const QModelIndex row = test::WindowDriver(*f.window).list()->rows()->index(0, 0);
     QVERIFY(row.data(Qt::ToolTipRole).toString().contains(patchName));

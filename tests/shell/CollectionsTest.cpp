@@ -5,7 +5,6 @@
 #include "browser/RomRowFilter.h"
 #include "common/ProfileFile.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
 #include "support/RomListLoad.h"
@@ -64,10 +63,7 @@ struct Collection {
 
     QByteArray now(const QString& name) const { return test::ReadAll(folder + "/" + name); }
     QTreeView* details() const { return test::WindowDriver(*main).details(); }
-    void tools(int item) const {
-        main->findChild<QAction*>(QStringLiteral("mnuToolsItem") + QString::number(item))
-            ->trigger();
-    }
+    void tools(WindowCommand command) const { main->menuAction(command)->trigger(); }
     // The "Win Name" of every row shown, in order.
     QStringList shown() const {
         QStringList names;
@@ -114,13 +110,13 @@ void CollectionsTest::theListTakesManyRows() {
 void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     Collection c;
     test::WindowDriver(*c.main).list()->selectAll();
-    c.tools(ToolsMenu::VerifySelected);
+    c.tools(&MainWindow::VerifySelected);
     const RomListModel* rows = test::WindowDriver(*c.main).list()->rows();
     QVERIFY(rows->verification(0) && (*rows->verification(0))[0].rfind("bad", 0) == 0);
     QCOMPARE(c.prompter.shown.size(), 1); // the verification's summary
 
     c.prompter.answers = {MessageAnswer::Ok};
-    c.tools(ToolsMenu::FixChecksum);
+    c.tools(&MainWindow::FixChecksumOfSelected);
     QCOMPARE(c.prompter.shown.size(), 3);
     QCOMPARE(c.prompter.shown[1].text, QStringLiteral("Fix the checksum of 4 files?"));
     QCOMPARE(c.prompter.shown[1].style, MessageStyle::Question);
@@ -132,7 +128,7 @@ void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     QCOMPARE((*rows->verification(1))[0], std::string("good"));
     QVERIFY(c.now("a bad.sfc") != c.before["a bad.sfc"]);
 
-    c.tools(ToolsMenu::UndoLastChange);
+    c.tools(&MainWindow::UndoLastChangeOfSelected);
     QCOMPARE(c.prompter.shown.size(), 4);
     QVERIFY2(c.prompter.shown[3].text.startsWith(
                  QStringLiteral("Last change undone in 2 files.\nRefused: 2 files.\n")),
@@ -147,7 +143,7 @@ void CollectionsTest::cancelFixesNothing() {
     Collection c;
     test::WindowDriver(*c.main).list()->selectAll();
     c.prompter.answers = {MessageAnswer::Cancel};
-    c.tools(ToolsMenu::FixChecksum);
+    c.tools(&MainWindow::FixChecksumOfSelected);
     QCOMPARE(c.prompter.shown.size(), 1);
     for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
         QCOMPARE(c.now(file.key()), file.value());
@@ -183,7 +179,7 @@ void CollectionsTest::filterNarrowsTheRows() {
     QFETCH(QString, count);
     Collection c;
     test::WindowDriver(*c.main).list()->selectAll();
-    c.tools(ToolsMenu::VerifySelected);
+    c.tools(&MainWindow::VerifySelected);
     const QString files = test::WindowDriver(*c.main).fileCount()->text();
     auto* field = c.main->findChild<QLineEdit*>(QStringLiteral("Filter"));
     QVERIFY(field);
@@ -202,7 +198,7 @@ void CollectionsTest::theLayoutSurvivesARestart() {
     RomListView* list = test::WindowDriver(*c.main).list();
     c.main->setGeometry(40, 50, 700, 520);
     c.main->ListView1_ColumnClick(RomListColumn::Size + 1);
-    c.main->mnuViewItem(ViewMenu::List);
+    c.main->menuAction(&MainWindow::ShowList)->trigger();
     list->showColumn(VerifyColumn::Crc32, true);
     std::vector<ColumnLayout> columns = list->columnLayout();
     columns[RomListColumn::Name].width = 321;
@@ -248,7 +244,7 @@ void CollectionsTest::manyFilesAreSavedIntoOneFolder() {
     test::WindowDriver(*c.main).list()->selectAll();
     c.prompter.folderAnswers = {std::nullopt, c.folder};
     const auto save = [&c] {
-        c.main->mnuFileItem(FileMenu::SaveWithoutCopierHeader);
+        c.main->menuAction(&MainWindow::SaveWithoutCopierHeader)->trigger();
         QVERIFY(test::WaitForRomList(*c.main));
     };
     save();

@@ -15,6 +15,7 @@
 #include "widgets/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,8 @@
 #include <memory>
 
 using namespace cartolux;
+
+Q_DECLARE_METATYPE(WindowCommand)
 
 namespace {
 
@@ -141,6 +144,8 @@ private slots:
     void hungVolumeListLeavesHomeAndRoot();
     void folderThatCannotBeOpenedIsRefused();
     void aboutBoxShowsAndHides();
+    void rowCommandWithoutASelectionSaysWhy_data();
+    void rowCommandWithoutASelectionSaysWhy();
 };
 
 void MainWindowTest::controlsStartAtTheirDesignPlaces() {
@@ -486,6 +491,30 @@ void MainWindowTest::aboutBoxShowsAndHides() {
     // Within the frame's few pixels, which are not known before the first showing.
     QVERIFY(std::abs(seen->x() - (screen.width() - seen->frameGeometry().width()) / 2) <= 4);
     QVERIFY(std::abs(seen->y() - (screen.height() - seen->frameGeometry().height()) / 2) <= 4);
+}
+
+void MainWindowTest::rowCommandWithoutASelectionSaysWhy_data() {
+    QTest::addColumn<WindowCommand>("command");
+    QTest::newRow("Properties") << WindowCommand(&MainWindow::ShowProperties);
+    QTest::newRow("ROM") << WindowCommand(&MainWindow::ShowRomTab);
+    QTest::newRow("Apply patch") << WindowCommand(&MainWindow::ApplyPatchToSelected);
+    QTest::newRow("Fix checksum") << WindowCommand(&MainWindow::FixChecksumOfSelected);
+    QTest::newRow("Undo") << WindowCommand(&MainWindow::UndoLastChangeOfSelected);
+}
+
+// Nothing is asked or opened, and the hint stands where the panels were.
+void MainWindowTest::rowCommandWithoutASelectionSaysWhy() {
+    QFETCH(WindowCommand, command);
+    Fixture f;
+    test::WindowDriver(*f.window).details()->clearSelection();
+    f.window->menuAction(command)->trigger();
+    QCOMPARE(f.window->statusBar()->currentMessage(),
+             QStringLiteral("Select a ROM in the list first."));
+    QVERIFY(!test::WindowDriver(*f.window).fileCount()->isVisible());
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    f.window->statusBar()->clearMessage();
+    QVERIFY(test::WindowDriver(*f.window).fileCount()->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -13,7 +13,6 @@
 #include "shell/FolderTree.h"
 #include "shell/FolderTreeModel.h"
 #include "shell/MainWindow.h"
-#include "shell/MenuItems.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/HungMount.h"
@@ -465,7 +464,7 @@ void StartUpTest::shutdownStoresTheFolderOnce() {
     if (trigger == 0)
         window.close();
     else if (trigger == 1)
-        window.mnuFileItem(FileMenu::Close);
+        window.menuAction(&MainWindow::CloseWindow)->trigger();
     else
         window.Form1_Terminate();
     QCOMPARE(Setting(sandbox.settingsFile(), "Rom"), visited);
