@@ -1,5 +1,7 @@
 #include "dat/ClrMameProDat.h"
 
+#include "dat/DatBuilder.h"
+
 #include <vector>
 
 namespace cartolux {
@@ -86,28 +88,30 @@ bool ReadItems(Tokenizer& tokens, std::vector<Item>& items, int depth) {
     }
 }
 
-DatRom RomOf(const Item& rom) {
-    DatRom parsed;
+void AddRom(DatBuilder& dat, const Item& rom) {
+    DatRomFields parsed;
     for (const Item& item : rom.items) {
         if (!item.block)
-            parsed.attributes.emplace_back(item.key == "flags" ? "status" : std::string(item.key),
-                                           std::string(item.value));
+            TakeRomAttribute(parsed, item.key, item.value);
     }
-    FillRomFields(parsed);
-    return parsed;
+    dat.addRom(parsed);
 }
 
-DatGame GameOf(const Item& game) {
-    DatGame parsed;
+void AddGame(DatBuilder& dat, const Item& game) {
+    DatGameFields parsed;
     for (const Item& item : game.items) {
         if (item.block && item.key == "rom")
-            parsed.roms.push_back(RomOf(item));
+            AddRom(dat, item);
         else if (item.key == "name")
             parsed.name = item.value;
         else if (item.key == "description")
             parsed.description = item.value;
+        else if (item.key == "cloneof")
+            parsed.cloneOf = item.value;
+        else if (item.key == "romof")
+            parsed.romOf = item.value;
     }
-    return parsed;
+    dat.addGame(parsed);
 }
 
 } // namespace
@@ -117,25 +121,27 @@ std::optional<DatFile> ParseClrMameProDat(std::string_view text) {
     std::vector<Item> blocks;
     if (!ReadItems(tokens, blocks, 0))
         return std::nullopt;
-    DatFile dat;
+    DatBuilder dat(text.size());
     bool known = false;
     for (const Item& block : blocks) {
         if (block.key == "clrmamepro") {
             known = true;
             for (const Item& item : block.items) {
                 if (item.key == "name")
-                    dat.name = item.value;
+                    dat.setName(item.value);
+                else if (item.key == "description")
+                    dat.setDescription(item.value);
                 else if (item.key == "version")
-                    dat.version = item.value;
+                    dat.setVersion(item.value);
             }
         } else if (block.key == "game" || block.key == "machine" || block.key == "resource") {
             known = true;
-            dat.games.push_back(GameOf(block));
+            AddGame(dat, block);
         }
     }
     if (!known)
         return std::nullopt;
-    return dat;
+    return dat.finish();
 }
 
 } // namespace cartolux

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "dat/DatFile.h"
+#include "dat/DatHashTable.h"
 #include "dat/DumpHashes.h"
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace cartolux {
@@ -29,13 +27,19 @@ struct DatEntry {
 // headered dumps) is found by the hashes of the whole file as well.
 class DatIndex final {
 public:
-    // Adds the file's games; false, with `error` saying why, when LoadDatFile cannot read it.
+    // Adds the DATs of the file (one, or each of an archive); false, with `error` saying why,
+    // when LoadDatFiles cannot read them, and then adds none.
     bool load(const std::string& path, std::string* error = nullptr);
     void add(DatFile dat);
 
     [[nodiscard]] const std::vector<DatFile>& dats() const { return dats_; }
     [[nodiscard]] const DatGame& game(const DatEntry& entry) const;
     [[nodiscard]] const DatRom& rom(const DatEntry& entry) const;
+
+    // The entries of all the DATs numbered from 0, in the order of the DATs and their games.
+    [[nodiscard]] std::size_t entryCount() const { return entryCount_; }
+    [[nodiscard]] std::size_t numberOf(const DatEntry& entry) const;
+    [[nodiscard]] DatEntry entryAt(std::size_t number) const;
 
     // Every entry a dump matches, in the order of the DATs and their games: by the hashes of
     // its data without a copier header, and by those of the whole file when it has one.
@@ -46,14 +50,17 @@ public:
     [[nodiscard]] bool empty() const { return dats_.empty(); }
 
 private:
-    using Entries = std::vector<DatEntry>;
+    [[nodiscard]] std::size_t datOf(std::size_t number) const;
+    [[nodiscard]] const DatRom& romNumbered(std::size_t number) const;
     void matchHashes(const DumpHashes& hashes, std::uint64_t size, bool whole,
-                     Entries& found) const;
+                     std::vector<std::size_t>& found) const;
 
     std::vector<DatFile> dats_;
-    std::unordered_map<std::string, Entries> bySha1_;
-    std::map<std::pair<std::uint32_t, std::uint64_t>, Entries> byCrcAndSize_;
-    std::unordered_map<std::string, Entries> byMd5_;
+    std::vector<std::size_t> firstNumber_; // of each DAT's entries
+    std::size_t entryCount_ = 0;
+    DatHashTable bySha1_;
+    DatHashTable byCrcAndSize_;
+    DatHashTable byMd5_;
 };
 
 } // namespace cartolux

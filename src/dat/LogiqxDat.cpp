@@ -1,21 +1,22 @@
 #include "dat/LogiqxDat.h"
 
+#include "dat/DatBuilder.h"
+
 #include <pugixml.hpp>
 
 namespace cartolux {
 
 namespace {
 
-DatGame GameOf(const pugi::xml_node game) {
-    DatGame parsed{game.attribute("name").as_string(), game.child_value("description"), {}};
+void AddGame(DatBuilder& dat, const pugi::xml_node game) {
     for (const pugi::xml_node rom : game.children("rom")) {
-        DatRom entry;
+        DatRomFields entry;
         for (const pugi::xml_attribute attribute : rom.attributes())
-            entry.attributes.emplace_back(attribute.name(), attribute.value());
-        FillRomFields(entry);
-        parsed.roms.push_back(std::move(entry));
+            TakeRomAttribute(entry, attribute.name(), attribute.value());
+        dat.addRom(entry);
     }
-    return parsed;
+    dat.addGame({game.attribute("name").as_string(), game.child_value("description"),
+                 game.attribute("cloneof").as_string(), game.attribute("romof").as_string()});
 }
 
 } // namespace
@@ -27,16 +28,17 @@ std::optional<DatFile> ParseLogiqxDat(std::string_view text) {
     const pugi::xml_node datafile = document.child("datafile");
     if (!datafile)
         return std::nullopt;
-    DatFile dat;
+    DatBuilder dat(text.size());
     const pugi::xml_node header = datafile.child("header");
-    dat.name = header.child_value("name");
-    dat.version = header.child_value("version");
+    dat.setName(header.child_value("name"));
+    dat.setDescription(header.child_value("description"));
+    dat.setVersion(header.child_value("version"));
     for (const pugi::xml_node game : datafile.children()) {
         const std::string_view kind = game.name();
         if (kind == "game" || kind == "machine")
-            dat.games.push_back(GameOf(game));
+            AddGame(dat, game);
     }
-    return dat;
+    return dat.finish();
 }
 
 } // namespace cartolux

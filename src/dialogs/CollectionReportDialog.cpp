@@ -98,7 +98,7 @@ void CollectionReportDialog::fillFilters() {
     DatFilter->clear();
     DatFilter->addItem(QStringLiteral("All"));
     for (const DatFile& dat : dats_->dats())
-        DatFilter->addItem(Utf8Text(dat.name));
+        DatFilter->addItem(Utf8Text(dat.name()));
 }
 
 void CollectionReportDialog::fillTable() {

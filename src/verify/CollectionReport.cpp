@@ -2,7 +2,7 @@
 
 #include "verify/DatMatches.h"
 
-#include <map>
+#include <cstdint>
 
 namespace cartolux {
 
@@ -43,20 +43,24 @@ void Count(CollectionCounts& counts, CollectionStatus status) {
 
 CollectionReport BuildCollectionReport(const DatIndex& dats,
                                        std::span<const CollectionFile> files) {
+    constexpr std::size_t kNone = SIZE_MAX;
     std::vector<std::vector<DatEntry>> matches;
     matches.reserve(files.size());
-    std::map<DatEntry, std::size_t> holders; // the first file of each entry had
+    std::vector<std::size_t> holders(dats.entryCount(), kNone); // the first file of each entry
     for (std::size_t i = 0; i < files.size(); ++i) {
         matches.push_back(DatMatchesOf(dats, files[i].check));
-        for (const DatEntry& entry : matches.back())
-            holders.try_emplace(entry, i);
+        for (const DatEntry& entry : matches.back()) {
+            std::size_t& holder = holders[dats.numberOf(entry)];
+            if (holder == kNone)
+                holder = i;
+        }
     }
     // A file is a duplicate of its first match when it holds no entry of its own.
     std::vector<std::vector<std::size_t>> duplicatesOf(dats.dats().size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         bool holds = false;
         for (const DatEntry& entry : matches[i])
-            holds = holds || holders.at(entry) == i;
+            holds = holds || holders[dats.numberOf(entry)] == i;
         if (!matches[i].empty() && !holds)
             duplicatesOf[matches[i].front().dat].push_back(i);
     }
@@ -66,17 +70,15 @@ CollectionReport BuildCollectionReport(const DatIndex& dats,
         Count(report.counts, line.status);
         report.lines.push_back(std::move(line));
     };
+    std::size_t number = 0;
     for (std::size_t d = 0; d < dats.dats().size(); ++d) {
-        const std::vector<DatGame>& games = dats.dats()[d].games;
-        for (std::size_t g = 0; g < games.size(); ++g) {
-            for (std::size_t r = 0; r < games[g].roms.size(); ++r) {
-                const DatEntry entry{d, g, r};
-                const auto holder = holders.find(entry);
-                if (holder == holders.end())
-                    add({CollectionStatus::Missing, entry, {}});
-                else
-                    add({CollectionStatus::Have, entry, files[holder->second].path});
-            }
+        const std::size_t end = number + dats.dats()[d].roms().size();
+        for (; number < end; ++number) {
+            const DatEntry entry = dats.entryAt(number);
+            if (holders[number] == kNone)
+                add({CollectionStatus::Missing, entry, {}});
+            else
+                add({CollectionStatus::Have, entry, files[holders[number]].path});
         }
         for (const std::size_t i : duplicatesOf[d])
             add({CollectionStatus::Duplicate, matches[i].front(), files[i].path});

@@ -25,9 +25,9 @@ constexpr std::array<std::string_view, 5> kKeys = {"status", "dat", "game", "rom
 LineFields FieldsOf(const DatIndex& dats, const CollectionLine& line) {
     LineFields fields{CollectionStatusName(line.status), {}, {}, {}, {}};
     if (line.entry) {
-        fields.dat = dats.dats()[line.entry->dat].name;
-        fields.game = dats.game(*line.entry).name;
-        fields.rom = dats.rom(*line.entry).name;
+        fields.dat = dats.dats()[line.entry->dat].name();
+        fields.game = dats.game(*line.entry).name();
+        fields.rom = dats.rom(*line.entry).name();
     }
     if (!line.path.empty())
         fields.path = line.path;
@@ -57,15 +57,15 @@ std::string TextLine(const DatIndex& dats, const CollectionLine& line) {
     std::string text = "  " + std::string(status);
     if (line.entry)
         text += Printable(DatRomText(dats, *line.entry)) + " / " +
-                Printable(dats.rom(*line.entry).name);
+                Printable(dats.rom(*line.entry).name());
     if (!line.path.empty())
         text += (line.entry ? "  " : "") + Printable(line.path);
     return text + "\n";
 }
 
 std::string DatHeading(const DatFile& dat) {
-    return Printable(dat.name) + (dat.version.empty() ? "" : " (" + Printable(dat.version) + ")") +
-           ":\n";
+    return Printable(dat.name()) +
+           (dat.version().empty() ? "" : " (" + Printable(dat.version()) + ")") + ":\n";
 }
 
 } // namespace

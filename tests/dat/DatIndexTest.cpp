@@ -2,6 +2,7 @@
 // anything that is no DAT file (or no file) refused at once with a reason.
 #include "dat/DatIndex.h"
 
+#include "dat/DatLoad.h"
 #include "support/Files.h"
 #include "verify/DatMatches.h"
 #include "verify/VerifyTexts.h"
@@ -73,10 +74,15 @@ game ( name "Other size" rom ( name "five.sfc" size 65537 crc 44444444 ) )
 machine ( name "No dump" rom ( name "six.sfc" size 65536 flags nodump ) )
 )";
 
+DatFile Parsed(const char* text) {
+    DatLoad loaded = ParseDatText(text);
+    return std::move(loaded.dats.at(0));
+}
+
 std::vector<std::string> GamesOf(const DatIndex& index, const DumpCheck& check) {
     std::vector<std::string> games;
     for (const DatEntry& entry : DatMatchesOf(index, check))
-        games.push_back(index.game(entry).name);
+        games.emplace_back(index.game(entry).name());
     return games;
 }
 
@@ -108,8 +114,8 @@ private:
 
     DatIndex both() {
         DatIndex index;
-        index.add(*ParseDatText(kLogiqx));
-        index.add(*ParseDatText(kClrMamePro));
+        index.add(Parsed(kLogiqx));
+        index.add(Parsed(kClrMamePro));
         return index;
     }
 
@@ -117,32 +123,31 @@ private:
 };
 
 void DatIndexTest::bothFormsReadAlike() {
-    const std::optional<DatFile> xml = ParseDatText(kLogiqx);
-    const std::optional<DatFile> text = ParseDatText(kClrMamePro);
-    QVERIFY(xml && text);
-    QCOMPARE(xml->name, std::string("Test & Set"));
-    QCOMPARE(text->name, xml->name);
-    QCOMPARE(text->version, std::string("3"));
-    QCOMPARE(text->games.size(), std::size_t(6));
-    QCOMPARE(text->games.size(), xml->games.size());
-    for (std::size_t g = 0; g < xml->games.size(); ++g) {
-        const DatGame& a = xml->games[g];
-        const DatGame& b = text->games[g];
-        QCOMPARE(b.name, a.name);
-        QCOMPARE(b.description, a.description);
-        QCOMPARE(b.roms.size(), std::size_t(1));
-        const DatRom& x = a.roms.front();
-        const DatRom& y = b.roms.front();
-        QCOMPARE(y.name, x.name);
-        QCOMPARE(y.size, x.size);
-        QCOMPARE(y.crc32, x.crc32);
-        QCOMPARE(y.md5, x.md5);
-        QCOMPARE(y.sha1, x.sha1);
-        QCOMPARE(y.status, x.status);
+    const DatFile xml = Parsed(kLogiqx);
+    const DatFile text = Parsed(kClrMamePro);
+    QCOMPARE(xml.name(), std::string_view("Test & Set"));
+    QCOMPARE(text.name(), xml.name());
+    QCOMPARE(text.version(), std::string_view("3"));
+    QCOMPARE(text.games().size(), std::size_t(6));
+    QCOMPARE(text.games().size(), xml.games().size());
+    for (std::size_t g = 0; g < xml.games().size(); ++g) {
+        const DatGame& a = xml.games()[g];
+        const DatGame& b = text.games()[g];
+        QCOMPARE(b.name(), a.name());
+        QCOMPARE(b.description(), a.description());
+        QCOMPARE(b.roms().size(), std::size_t(1));
+        const DatRom& x = a.roms().front();
+        const DatRom& y = b.roms().front();
+        QCOMPARE(y.name(), x.name());
+        QCOMPARE(y.size(), x.size());
+        QCOMPARE(y.crc32(), x.crc32());
+        QCOMPARE(y.md5(), x.md5());
+        QCOMPARE(y.sha1(), x.sha1());
+        QCOMPARE(y.status(), x.status());
     }
-    QCOMPARE(xml->games[0].roms[0].sha1, std::string(40, 'a'));
-    QCOMPARE(xml->games[1].roms[0].status, std::string("baddump"));
-    QCOMPARE(xml->games[5].roms[0].status, std::string("nodump"));
+    QCOMPARE(xml.games()[0].roms()[0].sha1Hex(), std::string(40, 'a'));
+    QCOMPARE(xml.games()[1].roms()[0].status(), std::string_view("baddump"));
+    QCOMPARE(xml.games()[5].roms()[0].status(), std::string_view("nodump"));
 }
 
 void DatIndexTest::matching_data() {
@@ -165,7 +170,7 @@ void DatIndexTest::matching() {
     QFETCH(Games, games);
     for (const char* text : {kLogiqx, kClrMamePro}) {
         DatIndex index;
-        index.add(*ParseDatText(text));
+        index.add(Parsed(text));
         QCOMPARE(GamesOf(index, check), games);
     }
 }
@@ -235,8 +240,8 @@ void DatIndexTest::whatIsNoFile() {
     ::close(huge);
 
     path.replace(QStringLiteral("{folder}"), folder_.path());
-    const DatLoad loaded = LoadDatFile(test::NativePath(path));
-    QVERIFY(!loaded.dat);
+    const DatLoad loaded = LoadDatFiles(test::NativePath(path));
+    QVERIFY(loaded.dats.empty());
     QCOMPARE(QString::fromStdString(loaded.error), error);
 }
 

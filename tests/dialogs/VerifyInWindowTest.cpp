@@ -3,8 +3,8 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
-#include "dat/DatFile.h"
 #include "dat/DatIndex.h"
+#include "dat/DatLoad.h"
 #include "dat/DatSetting.h"
 #include "dialogs/DatFilesDialog.h"
 #include "dialogs/PropertiesDialog.h"

@@ -3,7 +3,7 @@
 // set and never replaces a file, what is no DAT file stops the tool at once, and a rename gives
 // each matched file its name, keeps what it cannot name and loses no file.
 #include "RomToolRun.h"
-#include "dat/DatFile.h"
+#include "dat/DatLoad.h"
 #include "support/CollectionSet.h"
 #include "support/Files.h"
 
