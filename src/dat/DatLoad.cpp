@@ -1,12 +1,13 @@
 #include "dat/DatLoad.h"
 
 #include "common/WholeFile.h"
-#include "dat/ClrMameProDat.h"
-#include "dat/LogiqxDat.h"
+#include "dat/ArchivedDats.h"
+#include "dat/DatText.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cartolux {
 
@@ -35,33 +36,32 @@ std::string ReadFailure(const std::string& path, int error) {
     }
 }
 
-std::string_view WithoutByteOrderMark(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    return text;
+bool IsArchive(int fd) {
+    char start[8];
+    const ssize_t count = ::pread(fd, start, sizeof start, 0);
+    return count > 0 && IsArchiveStart({start, static_cast<std::size_t>(count)});
 }
 
 } // namespace
 
 DatLoad ParseDatText(std::string_view text) {
-    text = WithoutByteOrderMark(text);
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    std::optional<DatFile> dat;
-    if (first != std::string_view::npos)
-        dat = text[first] == '<' ? ParseLogiqxDat(text) : ParseClrMameProDat(text);
-    if (!dat)
-        return {{}, kNotADatFile};
-    DatLoad loaded;
-    loaded.dats.push_back(std::move(*dat));
-    return loaded;
+    TextDatBytes bytes(text);
+    return ReadDatText(bytes);
 }
 
 DatLoad LoadDatFiles(const std::string& path) {
     int error = 0;
-    const std::optional<std::string> text = ReadRegularFile(path, kLargestDatFile, error);
-    if (!text)
+    const int fd = OpenRegularFile(path, kLargestDatFile, error);
+    if (fd < 0)
         return {{}, ReadFailure(path, error)};
-    DatLoad loaded = ParseDatText(*text);
+    if (IsArchive(fd)) {
+        ::close(fd);
+        return LoadArchivedDats(path);
+    }
+    FileDatBytes bytes(fd, kLargestDatFile);
+    DatLoad loaded = ReadDatText(bytes);
+    if (loaded.error == std::strerror(EFBIG))
+        loaded.error = ReadFailure(path, EFBIG);
     for (DatFile& dat : loaded.dats) {
         dat.setPath(path);
         if (dat.name().empty())

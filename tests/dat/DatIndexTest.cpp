@@ -187,26 +187,69 @@ void DatIndexTest::everyMatchOfEveryDat() {
 
 void DatIndexTest::whatIsNoDat_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("broken XML") << QByteArray("<datafile><game name=\"x\">");
-    QTest::newRow("other XML") << QByteArray("<html><body/></html>");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("blanks") << QByteArray(" \n\t");
-    QTest::newRow("plain text") << QByteArray("hello world\n");
-    QTest::newRow("other blocks") << QByteArray("emulator ( name x )");
-    QTest::newRow("unclosed block") << QByteArray("game ( name \"x\" rom ( name y )");
-    QTest::newRow("unclosed quote") << QByteArray("game ( name \"x )");
-    QTest::newRow("closing too many") << QByteArray("game ( name x ) )");
-    QTest::newRow("key without value") << QByteArray("game ( name )");
-    QTest::newRow("pair at the top") << QByteArray("name x game ( name y )");
-    QTest::newRow("deep") << QByteArray("game ") + QByteArray(64, '(') + QByteArray(64, ')');
+    QTest::addColumn<QString>("reason");
+    const QString noDat = QString::fromLatin1(kNotADatFile);
+    QTest::newRow("broken XML") << QByteArray("<datafile>\n<game name=\"x\">\n")
+                                << QStringLiteral("line 2: the text ends inside <game> of line 2");
+    QTest::newRow("mismatched XML")
+        << QByteArray("<datafile>\n<game name=\"x\">\n</machine>\n</datafile>\n")
+        << QStringLiteral("line 3: malformed XML (Opening and ending tag mismatch: game line 2 "
+                          "and machine)");
+    QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
+                               << QStringLiteral("line 2: XML of another kind (<html>), not a "
+                                                 "DAT file");
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray("\xFF\xFE<\0d\0", 6)
+        << QStringLiteral("line 1: UTF-16 text, which is not read (a DAT may be UTF-8 or "
+                          "Windows-1252)");
+    QTest::newRow("UTF-16 without")
+        << QByteArray("\0<\0d\0a", 6)
+        << QStringLiteral("line 1: UTF-16 text, which is not read (a DAT may be UTF-8 or "
+                          "Windows-1252)");
+    QTest::newRow("empty") << QByteArray() << noDat;
+    QTest::newRow("blanks") << QByteArray(" \n\t") << noDat;
+    QTest::newRow("plain text") << QByteArray("hello world\n") << noDat;
+    QTest::newRow("other blocks") << QByteArray("emulator ( name x )") << noDat;
+    QTest::newRow("unclosed block")
+        << QByteArray("game ( name \"x\"\n  rom ( name y )\n")
+        << QStringLiteral("line 2: the 'game' block of line 1 is not closed");
+    QTest::newRow("unclosed quote") << QByteArray("clrmamepro ( name Set )\n\ngame ( name \"x )\n")
+                                    << QStringLiteral("line 3: unclosed quote");
+    QTest::newRow("closing too many")
+        << QByteArray("game ( name x )\n)") << QStringLiteral("line 2: ')' closes no block");
+    QTest::newRow("key without value")
+        << QByteArray("game ( name )") << QStringLiteral("line 1: 'name' has no value");
+    QTest::newRow("typo of a parenthesis") << QByteArray("game ( name x rom  name y size 1 ) )\n")
+                                           << QStringLiteral("line 1: '1' has no value");
+    QTest::newRow("pair at the top") << QByteArray("game ( name y )\nname x\n")
+                                     << QStringLiteral("line 2: 'name' stands outside any block");
+    QTest::newRow("deep") << QByteArray("game ") + QByteArray(64, '(') + QByteArray(64, ')')
+                          << QStringLiteral("line 1: '(' without a name before it");
+    QTest::newRow("SMDB fields")
+        << QByteArray(QByteArray(64, 'a') + "\ta.sfc\t" + QByteArray(40, 'b') + "\t" +
+                      QByteArray(32, 'c') + "\t01234567\n" + QByteArray(64, 'a') + "\tb.sfc\t" +
+                      QByteArray(40, 'b') + "\n")
+        << QStringLiteral("line 2: 3 fields where an SMDB line has 5 or 6 (SHA-256, path, SHA-1, "
+                          "MD5, CRC32, size), parted by tabs");
+    QTest::newRow("SMDB hash") << QByteArray(QByteArray(64, 'a') + "\ta.sfc\t" +
+                                             QByteArray(39, 'b') + "\t" + QByteArray(32, 'c') +
+                                             "\t01234567\n")
+                               << QStringLiteral("line 1: the SHA-1 is not 40 hex digits");
+    // Line numbers go on across the pieces the text is read in.
+    QTest::newRow("far down")
+        << QByteArray("clrmamepro ( name Set )\n") +
+               QByteArray("game ( name x rom ( name y size 1 ) )\n").repeated(20000) +
+               QByteArray("game ( name \"z )\n")
+        << QStringLiteral("line 20002: unclosed quote");
 }
 
 void DatIndexTest::whatIsNoDat() {
     QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
     DatIndex index;
     std::string error;
     QVERIFY(!index.load(write(QStringLiteral("bad.dat"), text), &error));
-    QCOMPARE(error, std::string(kNotADatFile));
+    QCOMPARE(QString::fromStdString(error), reason);
     QVERIFY(index.empty());
 }
 

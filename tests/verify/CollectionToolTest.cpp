@@ -256,8 +256,9 @@ void CollectionToolTest::whatIsNoDatStopsAtOnce_data() {
                      << QByteArray("not a regular file");
         *row("folder") << command << QStringLiteral("{root}")
                        << QByteArray("is a folder, not a DAT file");
-        *row("text") << command << QStringLiteral("{root}/notes.txt")
-                     << QByteArray("not a DAT file (Logiqx XML or clrmamepro)");
+        *row("text") << command << QStringLiteral("{root}/notes.txt") << QByteArray(kNotADatFile);
+        *row("typo") << command << QStringLiteral("{root}/typo.dat")
+                     << QByteArray("line 2: unclosed quote");
         *row("device") << command << QStringLiteral("/dev/zero")
                        << QByteArray("not a regular file");
     }
@@ -269,6 +270,8 @@ void CollectionToolTest::whatIsNoDatStopsAtOnce() {
     QFETCH(QByteArray, reason);
     QCOMPARE(::mkfifo(test::NativePath(root_->filePath(QStringLiteral("fifo"))).c_str(), 0600), 0);
     test::WriteFile(root_->filePath(QStringLiteral("notes.txt")), "Games I have\n");
+    test::WriteFile(root_->filePath(QStringLiteral("typo.dat")),
+                    "clrmamepro ( name Set )\ngame ( name \"Game (USA) )\n");
     dat.replace(QStringLiteral("{root}"), root_->path());
     QElapsedTimer timer;
     timer.start();
