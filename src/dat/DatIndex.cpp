@@ -47,6 +47,9 @@ void DatIndex::add(DatFile dat) {
     for (std::size_t r = 0; r < roms.size(); ++r) {
         const DatRom& rom = roms[r];
         const auto number = static_cast<std::uint32_t>(entryCount_ + r);
+        // Whatever hashes an entry never dumped carries, no file is it.
+        if (rom.noDump())
+            continue;
         if (const std::optional<Sha1Digest> sha1 = rom.sha1())
             bySha1_.insert(HashOf(*sha1), number);
         else if (rom.crc32() && rom.size())

@@ -21,7 +21,8 @@ namespace cartolux {
 namespace {
 
 constexpr CollectionStatus kStatuses[] = {CollectionStatus::Have, CollectionStatus::Missing,
-                                          CollectionStatus::Duplicate, CollectionStatus::Unknown};
+                                          CollectionStatus::NoDump, CollectionStatus::Duplicate,
+                                          CollectionStatus::Unknown};
 
 } // namespace
 

@@ -12,6 +12,8 @@ std::string_view CollectionStatusName(CollectionStatus status) {
         return "have";
     case CollectionStatus::Missing:
         return "missing";
+    case CollectionStatus::NoDump:
+        return "nodump";
     case CollectionStatus::Duplicate:
         return "duplicate";
     case CollectionStatus::Unknown:
@@ -29,6 +31,9 @@ void Count(CollectionCounts& counts, CollectionStatus status) {
         break;
     case CollectionStatus::Missing:
         ++counts.missing;
+        break;
+    case CollectionStatus::NoDump:
+        ++counts.nodump;
         break;
     case CollectionStatus::Duplicate:
         ++counts.duplicate;
@@ -76,7 +81,10 @@ CollectionReport BuildCollectionReport(const DatIndex& dats,
         for (; number < end; ++number) {
             const DatEntry entry = dats.entryAt(number);
             if (holders[number] == kNone)
-                add({CollectionStatus::Missing, entry, {}});
+                add({dats.rom(entry).noDump() ? CollectionStatus::NoDump
+                                              : CollectionStatus::Missing,
+                     entry,
+                     {}});
             else
                 add({CollectionStatus::Have, entry, files[holders[number]].path});
         }

@@ -123,9 +123,10 @@ std::string CollectionReportText(const DatIndex& dats, const CollectionReport& r
 }
 
 std::string CollectionCountsText(const CollectionCounts& counts) {
+    // Most DATs have no entry that was never dumped; theirs say nothing of it.
     return "have " + std::to_string(counts.have) + ", missing " + std::to_string(counts.missing) +
-           ", duplicate " + std::to_string(counts.duplicate) + ", unknown " +
-           std::to_string(counts.unknown);
+           (counts.nodump > 0 ? ", nodump " + std::to_string(counts.nodump) : "") + ", duplicate " +
+           std::to_string(counts.duplicate) + ", unknown " + std::to_string(counts.unknown);
 }
 
 } // namespace cartolux

@@ -19,7 +19,8 @@ namespace cartolux {
 [[nodiscard]] std::string CollectionReportText(const DatIndex& dats,
                                                const CollectionReport& report);
 
-// "have 12, missing 3, duplicate 1, unknown 2".
+// "have 12, missing 3, duplicate 1, unknown 2"; "nodump 4" after the missing where there are
+// such entries.
 [[nodiscard]] std::string CollectionCountsText(const CollectionCounts& counts);
 
 } // namespace cartolux

@@ -147,7 +147,7 @@ void CollectionToolTest::csvAndText() {
     QVERIFY2(text.out.startsWith("Collection Test (1):\n"), text.out.constData());
     QVERIFY(text.out.contains("Gamma (Japan) [baddump] / Gamma (Japan).sfc"));
     QVERIFY(text.out.contains("\nIn no DAT:\n"));
-    QVERIFY(text.out.endsWith("have 7, missing 3, duplicate 1, unknown 3\n"));
+    QVERIFY(text.out.endsWith("have 7, missing 2, nodump 1, duplicate 1, unknown 3\n"));
 }
 
 void CollectionToolTest::fixdatIsTheMissingSetAndNeverReplaces() {
