@@ -93,7 +93,7 @@ DatEntry DatIndex::entryAt(std::size_t number) const {
     return {dat, rom.game(), static_cast<std::size_t>(&rom - game.roms().data())};
 }
 
-void DatIndex::matchHashes(const DumpHashes& hashes, std::uint64_t size, bool whole,
+void DatIndex::matchHashes(const DumpHashesView& hashes, std::uint64_t size, bool whole,
                            std::vector<std::size_t>& found) const {
     // By the whole file's hashes only entries of the whole file's size, or of none given.
     const auto take = [&](std::size_t number, const DatRom& rom) {
@@ -121,15 +121,23 @@ void DatIndex::matchHashes(const DumpHashes& hashes, std::uint64_t size, bool wh
     }
 }
 
-std::vector<DatEntry> DatIndex::matchesOf(const DumpHashes& data, std::uint64_t dataSize,
-                                          const DumpHashes* whole, std::uint64_t wholeSize) const {
-    std::vector<std::size_t> found;
-    matchHashes(data, dataSize, false, found);
+void DatIndex::matchNumbers(const DumpHashesView& data, std::uint64_t dataSize,
+                            const std::optional<DumpHashesView>& whole, std::uint64_t wholeSize,
+                            std::vector<std::size_t>& numbers) const {
+    numbers.clear();
+    matchHashes(data, dataSize, false, numbers);
     if (whole)
-        matchHashes(*whole, wholeSize, true, found);
+        matchHashes(*whole, wholeSize, true, numbers);
     // Numbers go in the order of the DATs and their games.
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+}
+
+std::vector<DatEntry> DatIndex::matchesOf(const DumpHashesView& data, std::uint64_t dataSize,
+                                          const std::optional<DumpHashesView>& whole,
+                                          std::uint64_t wholeSize) const {
+    std::vector<std::size_t> found;
+    matchNumbers(data, dataSize, whole, wholeSize, found);
     std::vector<DatEntry> entries;
     entries.reserve(found.size());
     for (const std::size_t number : found)

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,22 @@ public:
 
     // Every entry a dump matches, in the order of the DATs and their games: by the hashes of
     // its data without a copier header, and by those of the whole file when it has one.
-    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpHashes& data, std::uint64_t dataSize,
-                                                  const DumpHashes* whole,
+    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpHashesView& data,
+                                                  std::uint64_t dataSize,
+                                                  const std::optional<DumpHashesView>& whole,
                                                   std::uint64_t wholeSize) const;
+    // The same as entry numbers, in their order, into `numbers` (emptied first): a caller that
+    // matches many dumps keeps one vector for all.
+    void matchNumbers(const DumpHashesView& data, std::uint64_t dataSize,
+                      const std::optional<DumpHashesView>& whole, std::uint64_t wholeSize,
+                      std::vector<std::size_t>& numbers) const;
 
     [[nodiscard]] bool empty() const { return dats_.empty(); }
 
 private:
     [[nodiscard]] std::size_t datOf(std::size_t number) const;
     [[nodiscard]] const DatRom& romNumbered(std::size_t number) const;
-    void matchHashes(const DumpHashes& hashes, std::uint64_t size, bool whole,
+    void matchHashes(const DumpHashesView& hashes, std::uint64_t size, bool whole,
                      std::vector<std::size_t>& found) const;
 
     std::vector<DatFile> dats_;

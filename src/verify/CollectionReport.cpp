@@ -49,28 +49,30 @@ void Count(CollectionCounts& counts, CollectionStatus status) {
 CollectionReport BuildCollectionReport(const DatIndex& dats,
                                        std::span<const CollectionFile> files) {
     constexpr std::size_t kNone = SIZE_MAX;
-    std::vector<std::vector<DatEntry>> matches;
-    matches.reserve(files.size());
-    std::vector<std::size_t> holders(dats.entryCount(), kNone); // the first file of each entry
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        matches.push_back(DatMatchesOf(dats, files[i].check));
-        for (const DatEntry& entry : matches.back()) {
-            std::size_t& holder = holders[dats.numberOf(entry)];
-            if (holder == kNone)
-                holder = i;
-        }
-    }
-    // A file is a duplicate of its first match when it holds no entry of its own.
+    // One pass over the files: the first file of each entry holds it, and a file that holds
+    // none of its matches is a duplicate of the first.
+    std::vector<std::size_t> holders(dats.entryCount(), kNone);
+    std::vector<std::size_t> firstMatch(files.size(), kNone);
     std::vector<std::vector<std::size_t>> duplicatesOf(dats.dats().size());
+    std::vector<std::size_t> matches;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        DatMatchNumbersOf(dats, files[i].check, matches);
         bool holds = false;
-        for (const DatEntry& entry : matches[i])
-            holds = holds || holders[dats.numberOf(entry)] == i;
-        if (!matches[i].empty() && !holds)
-            duplicatesOf[matches[i].front().dat].push_back(i);
+        for (const std::size_t number : matches) {
+            if (holders[number] == kNone) {
+                holders[number] = i;
+                holds = true;
+            }
+        }
+        if (matches.empty())
+            continue;
+        firstMatch[i] = matches.front();
+        if (!holds)
+            duplicatesOf[dats.entryAt(matches.front()).dat].push_back(i);
     }
 
     CollectionReport report;
+    report.lines.reserve(dats.entryCount() + files.size());
     const auto add = [&report](CollectionLine line) {
         Count(report.counts, line.status);
         report.lines.push_back(std::move(line));
@@ -89,10 +91,10 @@ CollectionReport BuildCollectionReport(const DatIndex& dats,
                 add({CollectionStatus::Have, entry, files[holders[number]].path});
         }
         for (const std::size_t i : duplicatesOf[d])
-            add({CollectionStatus::Duplicate, matches[i].front(), files[i].path});
+            add({CollectionStatus::Duplicate, dats.entryAt(firstMatch[i]), files[i].path});
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (matches[i].empty())
+        if (firstMatch[i] == kNone)
             add({CollectionStatus::Unknown, std::nullopt, files[i].path});
     }
     return report;

@@ -36,10 +36,11 @@ struct CollectionCounts {
     bool operator==(const CollectionCounts&) const = default;
 };
 
-// A file that was read, under the path the report names.
+// A file that was read, under the path the report names; its check is the caller's, which
+// must outlive the report's making.
 struct CollectionFile {
     std::string path;
-    DumpCheck check;
+    const DumpCheck& check;
 };
 
 struct CollectionReport {
