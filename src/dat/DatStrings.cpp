@@ -31,8 +31,9 @@ char* PutLength(char* at, std::size_t length) {
     return at;
 }
 
-std::size_t HashOf(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
+std::uint32_t TagOf(std::string_view text) {
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 constexpr char kEmpty[2] = {0, 0}; // its length and its closing NUL
@@ -84,17 +85,21 @@ const char* DatStrings::store(std::string_view text) {
 }
 
 void DatStrings::grow() {
-    std::vector<const char*> table(table_.empty() ? 1024 : table_.size() * 2, nullptr);
-    const std::size_t mask = table.size() - 1;
-    for (const char* kept : table_) {
-        if (!kept)
+    const std::size_t size = table_.empty() ? 1024 : table_.size() * 2;
+    std::vector<const char*> table(size, nullptr);
+    std::vector<std::uint32_t> tags(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        if (!table_[i])
             continue;
-        std::size_t at = HashOf(View(kept)) & mask;
+        std::size_t at = tags_[i] & mask;
         while (table[at])
             at = (at + 1) & mask;
-        table[at] = kept;
+        table[at] = table_[i];
+        tags[at] = tags_[i];
     }
     table_ = std::move(table);
+    tags_ = std::move(tags);
 }
 
 const char* DatStrings::keep(std::string_view text) {
@@ -106,13 +111,15 @@ const char* DatStrings::keep(std::string_view text) {
     if ((shared_ + 1) * 4 > table_.size() * 3)
         grow();
     const std::size_t mask = table_.size() - 1;
-    std::size_t at = HashOf(text) & mask;
+    const std::uint32_t tag = TagOf(text);
+    std::size_t at = tag & mask;
     while (const char* kept = table_[at]) {
-        if (View(kept) == text)
+        if (tags_[at] == tag && View(kept) == text)
             return kept;
         at = (at + 1) & mask;
     }
     table_[at] = store(text);
+    tags_[at] = tag;
     ++shared_;
     return table_[at];
 }
@@ -121,6 +128,7 @@ void DatStrings::stopSharing() {
     sharing_ = false;
     shared_ = 0;
     std::vector<const char*>().swap(table_);
+    std::vector<std::uint32_t>().swap(tags_);
 }
 
 } // namespace cartolux

@@ -41,8 +41,11 @@ private:
     char* free_ = nullptr; // the unused end of the last block
     std::size_t left_ = 0;
     std::size_t bytes_ = 0;
-    std::vector<const char*> table_; // open addressing, a power of two long
-    std::size_t shared_ = 0;         // texts in the table
+    // Open addressing, a power of two long: each kept text, and 32 bits of its hash, which also
+    // say its place, so a search compares few texts and the table grows without hashing again.
+    std::vector<const char*> table_;
+    std::vector<std::uint32_t> tags_;
+    std::size_t shared_ = 0; // texts in the table
     bool sharing_ = true;
 };
 
