@@ -33,7 +33,8 @@ QTreeWidgetItem* ItemOf(const std::string& path) {
     std::size_t games = 0;
     for (const DatFile& dat : loaded.dats) {
         names << Utf8Text(dat.name());
-        versions << Utf8Text(dat.version());
+        if (!dat.version().empty())
+            versions << Utf8Text(dat.version());
         games += dat.games().size();
     }
     item->setText(Name, names.join(QStringLiteral(" + ")));

@@ -4,9 +4,11 @@
 // each matched file its name, keeps what it cannot name and loses no file.
 #include "RomToolRun.h"
 #include "dat/DatLoad.h"
+#include "support/ArchiveFixtures.h"
 #include "support/CollectionSet.h"
 #include "support/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,6 +63,7 @@ private slots:
     void quietLeavesOutTheSummary();
     void dryRunChangesNothing();
     void renameGivesNamesAndLosesNoFile();
+    void aZippedWindows1252DatGivesUtf8Everywhere();
 
 private:
     Run run(const QStringList& arguments) {
@@ -363,6 +366,56 @@ void CollectionToolTest::renameGivesNamesAndLosesNoFile() {
         run({QStringLiteral("rename"), QStringLiteral("--dat"), dat(DatForm::Logiqx), set_.folder});
     QVERIFY(!again.out.contains("renamed"));
     QVERIFY(FolderState(set_.folder) == expected);
+}
+
+// As DAT sites hand out older DATs: zipped, in Windows-1252. The report, the fixdat (which an XML
+// reader must accept) and the names a rename gives are all UTF-8.
+void CollectionToolTest::aZippedWindows1252DatGivesUtf8Everywhere() {
+    const QString folder = root_->filePath(QStringLiteral("french"));
+    const QByteArray rom(0x8000, 'r');
+    test::WriteFile(folder + QStringLiteral("/x.sfc"), rom);
+    const QByteArray sha1 = QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex();
+    const QByteArray text =
+        "clrmamepro ( name \"Jeux fran\xE7"
+        "ais\" )\n"
+        "game ( name \"\xC9t\xE9 (France)\" rom ( name \"\xC9t\xE9 (France).sfc\" "
+        "size 32768 sha1 " +
+        sha1 +
+        " ) )\n"
+        "game ( name \"\xC7"
+        "a & \xC0 (France)\" rom ( name \"\xC7"
+        "a.sfc\" size 1 "
+        "crc 0000000a ) )\n";
+    const QString zip = root_->filePath(QStringLiteral("Jeux.zip"));
+    test::WriteArchive(zip, test::ArchiveFormat::ZipDeflated,
+                       {{"Jeux.dat", std::vector<std::uint8_t>(text.begin(), text.end())}});
+
+    const QString fixdat = root_->filePath(QStringLiteral("fix.xml"));
+    const Run report =
+        run({QStringLiteral("report"), QStringLiteral("--dat"), zip, QStringLiteral("--format"),
+             QStringLiteral("json"), QStringLiteral("--fixdat"), fixdat, folder});
+    QCOMPARE(report.exitCode, 0);
+    const QList<QByteArray> lines = Lines(report.out);
+    QCOMPARE(lines.size(), qsizetype(2));
+    const QJsonObject had = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(had[QStringLiteral("dat")].toString(), QStringLiteral("Jeux français"));
+    QCOMPARE(had[QStringLiteral("game")].toString(), QStringLiteral("Été (France)"));
+    QCOMPARE(had[QStringLiteral("status")].toString(), QStringLiteral("have"));
+
+    QFile file(fixdat);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList games;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("game"))
+            games << xml.attributes().value(QLatin1String("name")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(games, QStringList{QStringLiteral("Ça & À (France)")});
+
+    const Run rename = run({QStringLiteral("rename"), QStringLiteral("--dat"), zip, folder});
+    QCOMPARE(rename.exitCode, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Été (France).sfc")});
 }
 
 QTEST_GUILESS_MAIN(CollectionToolTest)
