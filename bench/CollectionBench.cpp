@@ -1,6 +1,7 @@
 // A collection report of 10,000 files against a DAT of 4,000 games, and of 100,000 against one
 // of 40,000, every file known to the verification cache, side by side with `verify` of the
-// same cached folder in the same run: time and each tool's peak memory.
+// same cached folder in the same run: time and each tool's peak memory. Arguments: the runs (5),
+// and the cartolux-rom of an earlier version, whose report is measured beside.
 #include "Measure.h"
 
 #include <cstdio>
@@ -134,12 +135,12 @@ int HaveLines(const std::string& dat, const std::string& folder) {
 }
 
 struct Figures {
-    bench::Samples verify, report;
-    double verifyMb = 0, reportMb = 0;
+    bench::Samples verify, report, earlier;
+    double verifyMb = 0, reportMb = 0, earlierMb = 0;
 };
 
 bool Measure(const std::filesystem::path& root, const Collection& collection, int runs,
-             Figures& figures) {
+             const std::string& earlierTool, Figures& figures) {
     const std::string folder = (root / "roms").string();
     const std::string dat = (root / "bench.dat").string();
     std::printf("Making %d files and a DAT of %d games in %s...\n", collection.files,
@@ -155,10 +156,14 @@ bool Measure(const std::filesystem::path& root, const Collection& collection, in
         std::fprintf(stderr, "the report has %d games, not %d\n", have, collection.had());
         return false;
     }
+    std::vector<std::string> earlier = report;
+    earlier.front() = earlierTool;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         figures.verify.time([&] { ok = Run(verify, figures.verifyMb) && ok; });
         figures.report.time([&] { ok = Run(report, figures.reportMb) && ok; });
+        if (!earlierTool.empty())
+            figures.earlier.time([&] { ok = Run(earlier, figures.earlierMb) && ok; });
     }
     std::filesystem::remove_all(folder);
     return ok;
@@ -168,6 +173,7 @@ bool Measure(const std::filesystem::path& root, const Collection& collection, in
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string earlierTool = argc > 2 ? argv[2] : "";
     const std::filesystem::path root = std::filesystem::temp_directory_path() /
                                        ("cartolux-collection-bench-" + std::to_string(getpid()));
     // The tools and this process share one cache of their own.
@@ -176,7 +182,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const int files : {10000, 100000}) {
         measured.push_back({Collection{files}, {}});
-        ok = Measure(root / std::to_string(files), measured.back().first, runs,
+        ok = Measure(root / std::to_string(files), measured.back().first, runs, earlierTool,
                      measured.back().second) &&
              ok;
     }
@@ -199,6 +205,12 @@ int main(int argc, char** argv) {
         std::printf("  report / verify               %8.3f  (target at most 1.2, and 1.5 KB a "
                     "file)\n",
                     figures.report.median() / figures.verify.median());
+        if (!earlierTool.empty())
+            std::printf("  the earlier version's report  %8.1f ms  %7.1f MB  (%.2f KB a file; "
+                        "%.3f of verify)\n",
+                        figures.earlier.median(), figures.earlierMb,
+                        figures.earlierMb * 1024 / collection.files,
+                        figures.earlier.median() / figures.verify.median());
     }
     return 0;
 }
