@@ -1,7 +1,7 @@
 #include "dat/ClrMameProDat.h"
 
 #include "dat/DatBuilder.h"
-#include "dat/DatLines.h"
+#include "dat/LineDatParser.h"
 
 #include <string>
 #include <vector>
@@ -23,15 +23,10 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-class ClrMameProParser final : public DatParser {
+class ClrMameProParser final : public LineDatParser {
 public:
     explicit ClrMameProParser(std::uint64_t textSize)
         : dat_(textSize) {}
-
-    [[nodiscard]] bool take(std::string_view text) override {
-        return error_.empty() &&
-               lines_.take(text, [this](std::string_view line, std::size_t) { return read(line); });
-    }
 
     [[nodiscard]] DatLoad finish() override;
 
@@ -43,14 +38,12 @@ private:
         std::size_t line = 0;
     };
 
-    bool read(std::string_view line);
+    [[nodiscard]] bool read(std::string_view line) override;
     bool take(const Token& token);
     bool open(std::string name);
     void close();
     void pair(std::string_view key, std::string_view value);
-    bool refuse(const std::string& reason);
 
-    DatLines lines_;
     DatBuilder dat_;
     bool known_ = false; // a clrmamepro header or a game was opened
     std::vector<Block> blocks_;
@@ -60,14 +53,7 @@ private:
     std::string gameName_, gameDescription_, gameComment_, gameCloneOf_, gameRomOf_;
     DatRomFields rom_;
     std::string romName_, romStatus_;
-    std::string error_;
 };
-
-bool ClrMameProParser::refuse(const std::string& reason) {
-    if (error_.empty())
-        error_ = "line " + std::to_string(lines_.number()) + ": " + reason;
-    return false;
-}
 
 bool ClrMameProParser::read(std::string_view line) {
     std::size_t at = 0;
@@ -173,7 +159,7 @@ bool ClrMameProParser::open(std::string name) {
         romStatus_.clear();
     }
     known_ = known_ || kind == Kind::Header || kind == Kind::Game;
-    blocks_.push_back({kind, std::move(name), lines_.number()});
+    blocks_.push_back({kind, std::move(name), lineNumber()});
     return true;
 }
 
@@ -226,18 +212,16 @@ void ClrMameProParser::pair(std::string_view key, std::string_view value) {
 }
 
 DatLoad ClrMameProParser::finish() {
-    if (error_.empty())
-        (void)lines_.finish([this](std::string_view line, std::size_t) { return read(line); });
-    if (error_.empty() && !blocks_.empty())
+    if (finishLines() && !blocks_.empty())
         refuse("the '" + blocks_.back().name + "' block of line " +
                std::to_string(blocks_.back().line) + " is not closed");
-    if (error_.empty() && keyRead_)
+    if (error().empty() && keyRead_)
         refuse("'" + key_ + "' stands outside any block");
     // A text that opened no block of a DAT is some other text, whatever went wrong in it.
     if (!known_)
         return {{}, kNotADatFile};
-    if (!error_.empty())
-        return {{}, error_};
+    if (!error().empty())
+        return {{}, error()};
     DatLoad loaded;
     loaded.dats.push_back(dat_.finish());
     return loaded;

@@ -2,7 +2,7 @@
 
 #include "common/HexText.h"
 #include "dat/DatBuilder.h"
-#include "dat/DatLines.h"
+#include "dat/LineDatParser.h"
 
 #include <array>
 #include <charconv>
@@ -27,15 +27,10 @@ std::string_view GameOf(std::string_view path) {
     return path.substr(0, dot);
 }
 
-class SmdbParser final : public DatParser {
+class SmdbParser final : public LineDatParser {
 public:
     explicit SmdbParser(std::uint64_t textSize)
         : textSize_(textSize) {}
-
-    [[nodiscard]] bool take(std::string_view text) override {
-        return error_.empty() &&
-               lines_.take(text, [this](std::string_view line, std::size_t) { return read(line); });
-    }
 
     [[nodiscard]] DatLoad finish() override;
 
@@ -47,22 +42,13 @@ private:
         DatRomFields rom;
     };
 
-    bool read(std::string_view line);
-    bool refuse(const std::string& reason);
+    [[nodiscard]] bool read(std::string_view line) override;
 
     std::uint64_t textSize_;
-    DatLines lines_;
     std::vector<Line> read_;
     std::vector<std::string> games_;
     std::unordered_map<std::string, std::size_t> gameNumbers_;
-    std::string error_;
 };
-
-bool SmdbParser::refuse(const std::string& reason) {
-    if (error_.empty())
-        error_ = "line " + std::to_string(lines_.number()) + ": " + reason;
-    return false;
-}
 
 template <std::size_t N>
 bool ReadDigest(std::string_view text, std::optional<std::array<std::uint8_t, N>>& digest) {
@@ -124,10 +110,8 @@ bool SmdbParser::read(std::string_view line) {
 }
 
 DatLoad SmdbParser::finish() {
-    if (error_.empty())
-        (void)lines_.finish([this](std::string_view line, std::size_t) { return read(line); });
-    if (!error_.empty())
-        return {{}, error_};
+    if (!finishLines())
+        return {{}, error()};
     gameNumbers_.clear();
     // The lines of each game together, in the order of the games' first lines.
     std::vector<std::size_t> firstOf(games_.size() + 1, 0);

@@ -249,8 +249,9 @@ XmlDatParser::Place XmlDatParser::placeOf(Text name, const Attributes& attribute
 void XmlDatParser::start(Text name, const Attributes& attributes) {
     if (!error_.empty())
         return;
-    text_.clear();
     const Place place = placeOf(name, attributes);
+    if (place == Place::Text)
+        text_.clear();
     // A rom belongs to the game it stands in, however deep: a software's lies in its part's
     // data area.
     if (name == "rom" && dat_) {
