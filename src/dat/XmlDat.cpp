@@ -107,7 +107,14 @@ private:
 
 void InitLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    std::call_once(once, [] {
+        xmlInitParser();
+        // An external entity naming a local file would bring that file's text into the DAT's
+        // names: none is ever loaded, and its text is left out. The core reads no other XML
+        // through libxml2.
+        xmlSetExternalEntityLoader(
+            [](const char*, const char*, xmlParserCtxtPtr) { return xmlParserInputPtr(nullptr); });
+    });
 }
 
 XmlDatParser::XmlDatParser(std::uint64_t textSize)
@@ -127,6 +134,9 @@ XmlDatParser::XmlDatParser(std::uint64_t textSize)
     handler.warning = nullptr;
     handler.error = nullptr;
     handler.serror = Error;
+    // Nothing outside the text is ever read for it: no external subset (and no external entity,
+    // see InitLibrary).
+    handler.externalSubset = nullptr;
     // The default handlers take the context as their own; this parser rides along with it.
     context_ = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
     if (!context_) {

@@ -58,6 +58,7 @@ private slots:
     void softwareLists();
     void smdb_data();
     void smdb();
+    void externalEntitiesAreNeverRead();
     void datsInArchives();
     void archivesRefused_data();
     void archivesRefused();
@@ -229,6 +230,18 @@ void DatKindsTest::smdb() {
     const DatFile dat = Only(text);
     QCOMPARE(Shown(dat), games);
     QCOMPARE(dat.roms().front().sha256Hex(), std::string(64, '1'));
+}
+
+// A DAT is read on its own: an entity that names a file brings nothing of it in.
+void DatKindsTest::externalEntitiesAreNeverRead() {
+    const QString secret = path(QStringLiteral("secret.txt"));
+    test::WriteFile(secret, "SECRET");
+    const DatFile dat =
+        Only("<?xml version=\"1.0\"?>\n<!DOCTYPE datafile [<!ENTITY x SYSTEM \"file://" +
+             QFile::encodeName(secret) +
+             "\"><!ENTITY y \"inside\">]>\n<datafile><game name=\"a &y;\"><description>&x;"
+             "</description><rom name=\"r\"/></game></datafile>\n");
+    QCOMPARE(Shown(dat), QStringList{QStringLiteral("a inside |  |  |  / r - -")});
 }
 
 void DatKindsTest::datsInArchives() {
