@@ -1,8 +1,8 @@
-// A collection report of 10,000 files against a DAT of 4,000 games, every file known to the
-// verification cache, side by side with `verify` of the same cached folder in the same run.
+// A collection report of 10,000 files against a DAT of 4,000 games, and of 100,000 against one
+// of 40,000, every file known to the verification cache, side by side with `verify` of the
+// same cached folder in the same run: time and each tool's peak memory. Arguments: the runs (5),
+// and the cartolux-rom of an earlier version, whose report is measured beside.
 #include "Measure.h"
-#include "verify/VerifyCache.h"
-#include "verify/VerifyFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,42 +24,73 @@ using namespace cartolux;
 
 namespace {
 
-constexpr int kFiles = 10000;
-constexpr int kGames = 4000;
-constexpr int kHad = 3000; // games whose ROM is among the files; the rest are missing
 constexpr std::size_t kFileSize = 4096;
 
-std::vector<std::string> MakeFolder(const std::string& folder) {
+// Of each ten files, four games in the DAT, three of them had; the rest are missing.
+struct Collection {
+    int files = 0;
+    int games() const { return files / 10 * 4; }
+    int had() const { return files / 10 * 3; }
+};
+
+void MakeFolder(const std::string& folder, int files) {
     std::filesystem::create_directories(folder);
     std::mt19937 noise(20261220);
-    std::vector<std::string> paths;
     std::string bytes(kFileSize, '\0');
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < files; ++i) {
         for (char& byte : bytes)
             byte = static_cast<char>(noise());
         char name[32];
-        std::snprintf(name, sizeof name, "rom%05d.sfc", i);
-        paths.push_back(folder + "/" + name);
-        std::ofstream(paths.back(), std::ios::binary) << bytes;
+        std::snprintf(name, sizeof name, "/rom%06d.sfc", i);
+        std::ofstream(folder + name, std::ios::binary) << bytes;
     }
-    return paths;
 }
 
-// A game for each of the first kHad files, by SHA-1, by CRC32 and size or by MD5 in turn, and
+struct Hashes {
+    std::string crc32, md5, sha1;
+};
+
+// The value of a string member of a JSON line of the tool's.
+std::string Member(std::string_view line, std::string_view key) {
+    const std::string start = "\"" + std::string(key) + "\": \"";
+    const std::size_t at = line.find(start);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t from = at + start.size();
+    return std::string(line.substr(from, line.find('"', from) - from));
+}
+
+// The tool's verification of the folder, which puts every file in the cache, and the hashes it
+// gives of each file in the folder's order. The benchmark's own process stays small, so the
+// tools it starts afterwards inherit no memory of its own into their figures.
+std::vector<Hashes> VerifyOnce(const std::string& folder) {
+    const std::string command =
+        std::string(CARTOLUX_ROM_TOOL) + " verify --quiet --format json '" + folder + "'";
+    std::vector<Hashes> hashes;
+    FILE* output = ::popen(command.c_str(), "r");
+    if (!output)
+        return hashes;
+    char line[1024];
+    while (std::fgets(line, sizeof line, output))
+        hashes.push_back({Member(line, "crc32"), Member(line, "md5"), Member(line, "sha1")});
+    ::pclose(output);
+    return hashes;
+}
+
+// A game for each of the first had files, by SHA-1, by CRC32 and size or by MD5 in turn, and
 // games of no file after them.
-void WriteDat(const std::string& path, const std::vector<VerifyOutcome>& outcomes) {
+void WriteDat(const std::string& path, const std::vector<Hashes>& hashes,
+              const Collection& collection) {
     std::ofstream dat(path);
     dat << "<?xml version=\"1.0\"?>\n<datafile>\n<header><name>Bench</name></header>\n";
-    for (int g = 0; g < kGames; ++g) {
+    for (int g = 0; g < collection.games(); ++g) {
         dat << "<game name=\"Game " << g << "\"><rom name=\"Game " << g << ".sfc\" size=\""
             << kFileSize << "\"";
-        if (g < kHad) {
-            const DumpDigest& digest = outcomes[static_cast<std::size_t>(g) * 3].check->digest;
-            char crc[9];
-            std::snprintf(crc, sizeof crc, "%08x", digest.crc32);
-            dat << (g % 3 == 0   ? " sha1=\"" + digest.sha1
-                    : g % 3 == 1 ? " crc=\"" + std::string(crc)
-                                 : " md5=\"" + digest.md5)
+        if (g < collection.had()) {
+            const Hashes& file = hashes.at(static_cast<std::size_t>(g) * 3);
+            dat << (g % 3 == 0   ? " sha1=\"" + file.sha1
+                    : g % 3 == 1 ? " crc=\"" + file.crc32
+                                 : " md5=\"" + file.md5)
                 << "\"";
         } else {
             dat << " crc=\"" << std::hex << g << std::dec << "\"";
@@ -68,7 +100,8 @@ void WriteDat(const std::string& path, const std::vector<VerifyOutcome>& outcome
     dat << "</datafile>\n";
 }
 
-bool Run(const std::vector<std::string>& arguments) {
+// Runs the tool with its output thrown away; false when it fails. `peakMb` is its peak memory.
+bool Run(const std::vector<std::string>& arguments, double& peakMb) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -80,8 +113,10 @@ bool Run(const std::vector<std::string>& arguments) {
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    rusage usage{};
+    const bool ended = spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid;
+    peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The report's "have" lines: a report that matched nothing would be quick for nothing.
@@ -99,52 +134,83 @@ int HaveLines(const std::string& dat, const std::string& folder) {
     return have;
 }
 
-} // namespace
+struct Figures {
+    bench::Samples verify, report, earlier;
+    double verifyMb = 0, reportMb = 0, earlierMb = 0;
+};
 
-int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                       ("cartolux-collection-bench-" + std::to_string(getpid()));
+bool Measure(const std::filesystem::path& root, const Collection& collection, int runs,
+             const std::string& earlierTool, Figures& figures) {
     const std::string folder = (root / "roms").string();
     const std::string dat = (root / "bench.dat").string();
-    // The tools and this process share one cache of their own.
-    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
-    std::printf("Making %d files and a DAT of %d games in %s...\n", kFiles, kGames, root.c_str());
-    const std::vector<std::string> paths = MakeFolder(folder);
-    std::vector<VerifyOutcome> outcomes;
-    {
-        VerifyCache cache;
-        outcomes = VerifyFiles(
-            paths, {.threads = DefaultVerifyThreads(), .cache = &cache, .progress = {}});
-    }
-    WriteDat(dat, outcomes);
+    std::printf("Making %d files and a DAT of %d games in %s...\n", collection.files,
+                collection.games(), root.c_str());
+    MakeFolder(folder, collection.files);
+    WriteDat(dat, VerifyOnce(folder), collection);
 
     const std::vector<std::string> verify = {CARTOLUX_ROM_TOOL, "verify", "--format", "json",
                                              folder};
     const std::vector<std::string> report = {CARTOLUX_ROM_TOOL, "report", "--dat", dat,
                                              "--format",        "json",   folder};
-    if (const int have = HaveLines(dat, folder); have != kHad) {
-        std::fprintf(stderr, "the report has %d games, not %d\n", have, kHad);
-        return 1;
+    if (const int have = HaveLines(dat, folder); have != collection.had()) {
+        std::fprintf(stderr, "the report has %d games, not %d\n", have, collection.had());
+        return false;
     }
-    bench::Samples verifyTimes;
-    bench::Samples reportTimes;
+    std::vector<std::string> earlier = report;
+    earlier.front() = earlierTool;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        verifyTimes.time([&] { ok = Run(verify) && ok; });
-        reportTimes.time([&] { ok = Run(report) && ok; });
+        figures.verify.time([&] { ok = Run(verify, figures.verifyMb) && ok; });
+        figures.report.time([&] { ok = Run(report, figures.reportMb) && ok; });
+        if (!earlierTool.empty())
+            figures.earlier.time([&] { ok = Run(earlier, figures.earlierMb) && ok; });
+    }
+    std::filesystem::remove_all(folder);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string earlierTool = argc > 2 ? argv[2] : "";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("cartolux-collection-bench-" + std::to_string(getpid()));
+    // The tools and this process share one cache of their own.
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    std::vector<std::pair<Collection, Figures>> measured;
+    bool ok = true;
+    for (const int files : {10000, 100000}) {
+        measured.push_back({Collection{files}, {}});
+        ok = Measure(root / std::to_string(files), measured.back().first, runs, earlierTool,
+                     measured.back().second) &&
+             ok;
     }
     std::filesystem::remove_all(root);
     if (!ok) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
-    std::printf("%d files, %d games (%d had), every file in the cache, median of %d runs\n", kFiles,
-                kGames, kHad, runs);
-    std::printf("  cartolux-rom verify, cached            %8.1f ms\n", verifyTimes.median());
-    std::printf("  cartolux-rom report, cached            %8.1f ms  (target under 1000 ms)\n",
-                reportTimes.median());
-    std::printf("  report / verify                        %8.3f\n",
-                reportTimes.median() / verifyTimes.median());
+    std::printf("Collection report against verify, every file in the cache, %s, %s, median of %d "
+                "runs (memory: the largest peak)\n",
+                bench::CpuModel().c_str(), bench::Today().c_str(), runs);
+    for (const auto& [collection, figures] : measured) {
+        std::printf("%d files, %d games (%d had)\n", collection.files, collection.games(),
+                    collection.had());
+        std::printf("  cartolux-rom verify, cached   %8.1f ms  %7.1f MB\n", figures.verify.median(),
+                    figures.verifyMb);
+        std::printf("  cartolux-rom report, cached   %8.1f ms  %7.1f MB  (%.2f KB a file)\n",
+                    figures.report.median(), figures.reportMb,
+                    figures.reportMb * 1024 / collection.files);
+        std::printf("  report / verify               %8.3f  (target at most 1.2, and 1.5 KB a "
+                    "file)\n",
+                    figures.report.median() / figures.verify.median());
+        if (!earlierTool.empty())
+            std::printf("  the earlier version's report  %8.1f ms  %7.1f MB  (%.2f KB a file; "
+                        "%.3f of verify)\n",
+                        figures.earlier.median(), figures.earlierMb,
+                        figures.earlierMb * 1024 / collection.files,
+                        figures.earlier.median() / figures.verify.median());
+    }
     return 0;
 }

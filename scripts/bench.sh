@@ -2,13 +2,16 @@
 # Builds Cartolux and runs the benchmark: the ROM list and the file listing of folders of 1,000
 # and 10,000 made-up ROM files, against the floor of reading their headers alone. An argument
 # gives the runs per measurement (7 by default). Then 2,000 files on a file system that answers
-# every call after 1 ms, against reading them one after another.
+# every call after 1 ms, against reading them one after another; a collection report beside
+# verify; DATs loaded beside libxml2 alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 "${BUILD:-build}/bench/cartolux-bench" "$@"
-# A collection report of 10,000 cached files against a DAT of 4,000 games, beside verify.
+# A collection report of 10,000 and 100,000 cached files against a DAT, beside verify.
 "${BUILD:-build}/bench/cartolux-collection-bench"
+# DATs of 100,000 games and of 300 MB loaded, beside libxml2 parsing them with nothing kept.
+"${BUILD:-build}/bench/cartolux-dat-bench"
 # Slow storage needs a FUSE mount: root, or fuse3's fusermount3 with /dev/fuse open to the user.
 if [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
     "${BUILD:-build}/bench/cartolux-slow-bench"

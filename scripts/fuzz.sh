@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 seconds=${1:-60}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=(header profile dump archive patch)
+targets=(header profile dump archive patch dat)
 # A HiROM header behind a copier header, with room to spare.
 max_len=$((0x10000 + 0x200 + 64))
 

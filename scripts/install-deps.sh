@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           qt6-translations-l10n     # the standard dialogs in the user's language
           zlib1g-dev                # CRC32
           libssl-dev                # MD5 and SHA-1 (libcrypto's EVP)
-          libpugixml-dev            # DAT files (XML)
+          libxml2-dev               # XML DAT files, read as a stream
+          libpugixml-dev            # fixdats (XML written)
           libsqlite3-dev            # the cache of verification results
           libarchive-dev            # ROMs inside zip and 7z archives
           fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick

@@ -10,10 +10,10 @@ foreach(folder IN LISTS CARTOLUX_CORE_FOLDERS)
     list(APPEND CARTOLUX_CORE_SOURCES ${sources})
 endforeach()
 
-# The Debian libraries the core links: zlib (CRC32), libcrypto (MD5, SHA-1), pugixml (DAT
-# files), SQLite (the verification cache) and libarchive (zip and 7z). The fuzz build links the
-# same ones.
+# The Debian libraries the core links: zlib (CRC32), libcrypto (MD5, SHA-1), libxml2 (reading
+# XML DATs as a stream), pugixml (writing fixdats), SQLite (the verification cache) and
+# libarchive (zip and 7z). The fuzz build links the same ones.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CARTOLUX_CORE_LIBRARIES REQUIRED IMPORTED_TARGET zlib libcrypto pugixml sqlite3
+pkg_check_modules(CARTOLUX_CORE_LIBRARIES REQUIRED IMPORTED_TARGET zlib libcrypto libxml-2.0 pugixml sqlite3
                   libarchive)
 find_package(Threads REQUIRED)

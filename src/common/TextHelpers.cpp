@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace cartolux {
@@ -63,6 +65,27 @@ std::size_t Utf8CharacterLength(std::string_view text) {
             return 1;
     }
     return length;
+}
+
+std::size_t Utf8ValidLength(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // Most of a text is ASCII: eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (text.size() - at >= sizeof eight) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                at += sizeof eight;
+                continue;
+            }
+        }
+        const std::string_view rest = text.substr(at);
+        const std::size_t length = Utf8CharacterLength(rest);
+        if (length == 1 && static_cast<unsigned char>(rest[0]) >= 0x80)
+            return at;
+        at += length;
+    }
+    return at;
 }
 
 std::size_t Utf8CharacterCount(std::string_view text) {

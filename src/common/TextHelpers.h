@@ -25,5 +25,7 @@ bool NameComesBefore(const std::string& a, const std::string& b);
 // text that is not valid UTF-8, as a file name may be, still counts.
 std::size_t Utf8CharacterLength(std::string_view text);
 std::size_t Utf8CharacterCount(std::string_view text);
+// How many bytes at the start of the text are well-formed UTF-8: the text's length when all are.
+[[nodiscard]] std::size_t Utf8ValidLength(std::string_view text);
 
 } // namespace cartolux

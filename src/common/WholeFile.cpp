@@ -88,12 +88,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
     return text;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int& error) {
+int OpenRegularFile(const std::string& path, std::uint64_t limit, int& error) {
     // O_NONBLOCK: opening a FIFO without a writer would wait for one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
-        return std::nullopt;
+        return -1;
     }
     struct stat status {};
     error = ::fstat(fd, &status) != 0                            ? errno
@@ -101,6 +101,17 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
             : !S_ISREG(status.st_mode)                           ? EINVAL
             : static_cast<std::uint64_t>(status.st_size) > limit ? EFBIG
                                                                  : 0;
+    if (error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit, int& error) {
+    const int fd = OpenRegularFile(path, limit, error);
+    if (fd < 0)
+        return std::nullopt;
     std::string text;
     char buffer[65536];
     // The file may grow while it is read; one byte past the limit tells.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace cartolux {
 // reads an endless device.
 [[nodiscard]] std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
                                                          int& error);
+// The same file opened for reading, for a caller that reads it in pieces: the descriptor, or -1
+// with the reason in `error`, as ReadRegularFile gives it.
+[[nodiscard]] int OpenRegularFile(const std::string& path, std::uint64_t limit, int& error);
 
 // Writes all of the text to an open descriptor, on through short writes and signals; 0, or
 // the errno of the write that failed.

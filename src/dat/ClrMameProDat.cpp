@@ -1,141 +1,236 @@
 #include "dat/ClrMameProDat.h"
 
+#include "dat/DatBuilder.h"
+#include "dat/LineDatParser.h"
+
+#include <string>
 #include <vector>
 
 namespace cartolux {
 
 namespace {
 
-// Deeper than any DAT goes (file, game, rom), shallow enough that no input runs the stack out.
-constexpr int kDeepestBlock = 8;
+// Deeper than any DAT goes (file, game, rom), shallow enough to hold no input up.
+constexpr std::size_t kDeepestBlock = 8;
 
 struct Token {
-    enum class Kind { Open, Close, Word, Quoted, End, Bad };
-    Kind kind = Kind::End;
+    enum class Kind { Open, Close, Word, Quoted };
+    Kind kind = Kind::Word;
     std::string_view text;
 };
 
-class Tokenizer final {
-public:
-    explicit Tokenizer(std::string_view text)
-        : text_(text) {}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
-    Token next() {
-        while (at_ < text_.size() && IsBlank(text_[at_]))
-            ++at_;
-        if (at_ == text_.size())
-            return {Token::Kind::End, {}};
-        const char c = text_[at_];
-        if (c == '(' || c == ')') {
-            ++at_;
-            return {c == '(' ? Token::Kind::Open : Token::Kind::Close, text_.substr(at_ - 1, 1)};
-        }
-        if (c == '"') {
-            const std::size_t close = text_.find('"', at_ + 1);
-            if (close == std::string_view::npos)
-                return {Token::Kind::Bad, {}};
-            const std::string_view quoted = text_.substr(at_ + 1, close - at_ - 1);
-            at_ = close + 1;
-            return {Token::Kind::Quoted, quoted};
-        }
-        const std::size_t start = at_;
-        while (at_ < text_.size() && !IsBlank(text_[at_]) && text_[at_] != '(' &&
-               text_[at_] != ')' && text_[at_] != '"')
-            ++at_;
-        return {Token::Kind::Word, text_.substr(start, at_ - start)};
-    }
+class ClrMameProParser final : public LineDatParser {
+public:
+    explicit ClrMameProParser(std::uint64_t textSize)
+        : dat_(textSize) {}
+
+    [[nodiscard]] DatLoad finish() override;
 
 private:
-    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    enum class Kind { Header, Game, Rom, Other };
+    struct Block {
+        Kind kind = Kind::Other;
+        std::string name;
+        std::size_t line = 0;
+    };
 
-    std::string_view text_;
-    std::size_t at_ = 0;
+    [[nodiscard]] bool read(std::string_view line) override;
+    bool take(const Token& token);
+    bool open(std::string name);
+    void close();
+    void pair(std::string_view key, std::string_view value);
+
+    DatBuilder dat_;
+    bool known_ = false; // a clrmamepro header or a game was opened
+    std::vector<Block> blocks_;
+    std::string key_;      // the key read, before its value or its block
+    bool keyRead_ = false; // a key (or at the top a block's name) waits for what follows it
+    std::string unescaped_;
+    std::string gameName_, gameDescription_, gameComment_, gameCloneOf_, gameRomOf_;
+    DatRomFields rom_;
+    std::string romName_, romStatus_;
 };
 
-// A `key value` pair, or a `key ( ... )` block with its items.
-struct Item {
-    std::string_view key;
-    std::string_view value;
-    std::vector<Item> items;
-    bool block = false;
-};
-
-// The items up to the closing parenthesis of a block (or the end, at the top); false for text
-// out of form.
-bool ReadItems(Tokenizer& tokens, std::vector<Item>& items, int depth) {
-    for (;;) {
-        const Token key = tokens.next();
-        if (key.kind == Token::Kind::End)
-            return depth == 0;
-        if (key.kind == Token::Kind::Close)
-            return depth > 0;
-        if (key.kind != Token::Kind::Word)
-            return false;
-        const Token value = tokens.next();
-        Item item{key.text, {}, {}, value.kind == Token::Kind::Open};
-        if (item.block) {
-            if (depth + 1 >= kDeepestBlock || !ReadItems(tokens, item.items, depth + 1))
-                return false;
-        } else if (depth == 0 ||
-                   (value.kind != Token::Kind::Word && value.kind != Token::Kind::Quoted)) {
-            return false; // the file holds only blocks; a block only pairs and blocks
-        } else {
-            item.value = value.text;
+bool ClrMameProParser::read(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const char c = line[at];
+        if (IsBlank(c)) {
+            ++at;
+            continue;
         }
-        items.push_back(std::move(item));
+        Token token;
+        if (c == '(' || c == ')') {
+            token = {c == '(' ? Token::Kind::Open : Token::Kind::Close, line.substr(at, 1)};
+            ++at;
+        } else if (c == '"') {
+            // \" and \\ stand for a quote and a backslash; any other backslash is itself.
+            std::size_t end = at + 1;
+            bool escaped = false;
+            while (end < line.size() && line[end] != '"') {
+                if (line[end] == '\\' && end + 1 < line.size() &&
+                    (line[end + 1] == '"' || line[end + 1] == '\\')) {
+                    escaped = true;
+                    ++end;
+                }
+                ++end;
+            }
+            if (end == line.size())
+                return refuse("unclosed quote");
+            std::string_view quoted = line.substr(at + 1, end - at - 1);
+            if (escaped) {
+                unescaped_.clear();
+                for (std::size_t i = 0; i < quoted.size(); ++i) {
+                    if (quoted[i] == '\\' && i + 1 < quoted.size() &&
+                        (quoted[i + 1] == '"' || quoted[i + 1] == '\\'))
+                        ++i;
+                    unescaped_ += quoted[i];
+                }
+                quoted = unescaped_;
+            }
+            token = {Token::Kind::Quoted, quoted};
+            at = end + 1;
+        } else {
+            const std::size_t start = at;
+            while (at < line.size() && !IsBlank(line[at]) && line[at] != '(' && line[at] != ')' &&
+                   line[at] != '"')
+                ++at;
+            token = {Token::Kind::Word, line.substr(start, at - start)};
+        }
+        if (!take(token))
+            return false;
+    }
+    return true;
+}
+
+bool ClrMameProParser::take(const Token& token) {
+    const bool top = blocks_.empty();
+    if (!keyRead_) {
+        switch (token.kind) {
+        case Token::Kind::Word:
+            key_ = token.text;
+            keyRead_ = true;
+            return true;
+        case Token::Kind::Close:
+            if (top)
+                return refuse("')' closes no block");
+            close();
+            return true;
+        case Token::Kind::Open:
+            return refuse("'(' without a name before it");
+        case Token::Kind::Quoted:
+            return refuse("a quoted text where a name belongs");
+        }
+    }
+    keyRead_ = false;
+    if (token.kind == Token::Kind::Open)
+        return open(std::move(key_));
+    if (top)
+        return refuse("'" + key_ + "' stands outside any block");
+    if (token.kind == Token::Kind::Close)
+        return refuse("'" + key_ + "' has no value");
+    pair(key_, token.text);
+    return true;
+}
+
+bool ClrMameProParser::open(std::string name) {
+    if (blocks_.size() + 1 >= kDeepestBlock)
+        return refuse("blocks nested deeper than " + std::to_string(kDeepestBlock - 1));
+    Kind kind = Kind::Other;
+    if (blocks_.empty()) {
+        if (name == "clrmamepro")
+            kind = Kind::Header;
+        else if (name == "game" || name == "machine" || name == "resource")
+            kind = Kind::Game;
+    } else if (blocks_.back().kind == Kind::Game && name == "rom") {
+        kind = Kind::Rom;
+    }
+    if (kind == Kind::Game) {
+        for (std::string* field :
+             {&gameName_, &gameDescription_, &gameComment_, &gameCloneOf_, &gameRomOf_})
+            field->clear();
+    } else if (kind == Kind::Rom) {
+        rom_ = {};
+        romName_.clear();
+        romStatus_.clear();
+    }
+    known_ = known_ || kind == Kind::Header || kind == Kind::Game;
+    blocks_.push_back({kind, std::move(name), lineNumber()});
+    return true;
+}
+
+void ClrMameProParser::close() {
+    const Kind kind = blocks_.back().kind;
+    blocks_.pop_back();
+    if (kind == Kind::Rom) {
+        rom_.name = romName_;
+        rom_.status = romStatus_;
+        dat_.addRom(rom_);
+    } else if (kind == Kind::Game) {
+        dat_.addGame({gameName_.empty() ? gameComment_ : gameName_, gameDescription_, gameCloneOf_,
+                      gameRomOf_});
     }
 }
 
-DatRom RomOf(const Item& rom) {
-    DatRom parsed;
-    for (const Item& item : rom.items) {
-        if (!item.block)
-            parsed.attributes.emplace_back(item.key == "flags" ? "status" : std::string(item.key),
-                                           std::string(item.value));
+void ClrMameProParser::pair(std::string_view key, std::string_view value) {
+    switch (blocks_.back().kind) {
+    case Kind::Header:
+        if (key == "name")
+            dat_.setName(value);
+        else if (key == "description")
+            dat_.setDescription(value);
+        else if (key == "version")
+            dat_.setVersion(value);
+        break;
+    case Kind::Game:
+        if (key == "name")
+            gameName_ = value;
+        else if (key == "description")
+            gameDescription_ = value;
+        else if (key == "comment" && gameComment_.empty())
+            gameComment_ = value;
+        else if (key == "cloneof")
+            gameCloneOf_ = value;
+        else if (key == "romof")
+            gameRomOf_ = value;
+        break;
+    case Kind::Rom:
+        if (key == "name")
+            romName_ = value;
+        else if (key == "status" || key == "flags")
+            romStatus_ = value;
+        else
+            TakeRomAttribute(rom_, key, value);
+        break;
+    case Kind::Other:
+        break;
     }
-    FillRomFields(parsed);
-    return parsed;
 }
 
-DatGame GameOf(const Item& game) {
-    DatGame parsed;
-    for (const Item& item : game.items) {
-        if (item.block && item.key == "rom")
-            parsed.roms.push_back(RomOf(item));
-        else if (item.key == "name")
-            parsed.name = item.value;
-        else if (item.key == "description")
-            parsed.description = item.value;
-    }
-    return parsed;
+DatLoad ClrMameProParser::finish() {
+    if (finishLines() && !blocks_.empty())
+        refuse("the '" + blocks_.back().name + "' block of line " +
+               std::to_string(blocks_.back().line) + " is not closed");
+    if (error().empty() && keyRead_)
+        refuse("'" + key_ + "' stands outside any block");
+    // A text that opened no block of a DAT is some other text, whatever went wrong in it.
+    if (!known_)
+        return {{}, kNotADatFile};
+    if (!error().empty())
+        return {{}, error()};
+    DatLoad loaded;
+    loaded.dats.push_back(dat_.finish());
+    return loaded;
 }
 
 } // namespace
 
-std::optional<DatFile> ParseClrMameProDat(std::string_view text) {
-    Tokenizer tokens(text);
-    std::vector<Item> blocks;
-    if (!ReadItems(tokens, blocks, 0))
-        return std::nullopt;
-    DatFile dat;
-    bool known = false;
-    for (const Item& block : blocks) {
-        if (block.key == "clrmamepro") {
-            known = true;
-            for (const Item& item : block.items) {
-                if (item.key == "name")
-                    dat.name = item.value;
-                else if (item.key == "version")
-                    dat.version = item.value;
-            }
-        } else if (block.key == "game" || block.key == "machine" || block.key == "resource") {
-            known = true;
-            dat.games.push_back(GameOf(block));
-        }
-    }
-    if (!known)
-        return std::nullopt;
-    return dat;
+std::unique_ptr<DatParser> NewClrMameProParser(std::uint64_t textSize) {
+    return std::make_unique<ClrMameProParser>(textSize);
 }
 
 } // namespace cartolux

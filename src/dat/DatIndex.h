@@ -1,15 +1,14 @@
 #pragma once
 
 #include "dat/DatFile.h"
+#include "dat/DatHashTable.h"
 #include "dat/DumpHashes.h"
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace cartolux {
@@ -29,7 +28,8 @@ struct DatEntry {
 // headered dumps) is found by the hashes of the whole file as well.
 class DatIndex final {
 public:
-    // Adds the file's games; false, with `error` saying why, when LoadDatFile cannot read it.
+    // Adds the DATs of the file (one, or each of an archive); false, with `error` saying why,
+    // when LoadDatFiles cannot read them, and then adds none.
     bool load(const std::string& path, std::string* error = nullptr);
     void add(DatFile dat);
 
@@ -37,23 +37,37 @@ public:
     [[nodiscard]] const DatGame& game(const DatEntry& entry) const;
     [[nodiscard]] const DatRom& rom(const DatEntry& entry) const;
 
+    // The entries of all the DATs numbered from 0, in the order of the DATs and their games.
+    [[nodiscard]] std::size_t entryCount() const { return entryCount_; }
+    [[nodiscard]] std::size_t numberOf(const DatEntry& entry) const;
+    [[nodiscard]] DatEntry entryAt(std::size_t number) const;
+
     // Every entry a dump matches, in the order of the DATs and their games: by the hashes of
     // its data without a copier header, and by those of the whole file when it has one.
-    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpHashes& data, std::uint64_t dataSize,
-                                                  const DumpHashes* whole,
+    [[nodiscard]] std::vector<DatEntry> matchesOf(const DumpHashesView& data,
+                                                  std::uint64_t dataSize,
+                                                  const std::optional<DumpHashesView>& whole,
                                                   std::uint64_t wholeSize) const;
+    // The same as entry numbers, in their order, into `numbers` (emptied first): a caller that
+    // matches many dumps keeps one vector for all.
+    void matchNumbers(const DumpHashesView& data, std::uint64_t dataSize,
+                      const std::optional<DumpHashesView>& whole, std::uint64_t wholeSize,
+                      std::vector<std::size_t>& numbers) const;
 
     [[nodiscard]] bool empty() const { return dats_.empty(); }
 
 private:
-    using Entries = std::vector<DatEntry>;
-    void matchHashes(const DumpHashes& hashes, std::uint64_t size, bool whole,
-                     Entries& found) const;
+    [[nodiscard]] std::size_t datOf(std::size_t number) const;
+    [[nodiscard]] const DatRom& romNumbered(std::size_t number) const;
+    void matchHashes(const DumpHashesView& hashes, std::uint64_t size, bool whole,
+                     std::vector<std::size_t>& found) const;
 
     std::vector<DatFile> dats_;
-    std::unordered_map<std::string, Entries> bySha1_;
-    std::map<std::pair<std::uint32_t, std::uint64_t>, Entries> byCrcAndSize_;
-    std::unordered_map<std::string, Entries> byMd5_;
+    std::vector<std::size_t> firstNumber_; // of each DAT's entries
+    std::size_t entryCount_ = 0;
+    DatHashTable bySha1_;
+    DatHashTable byCrcAndSize_;
+    DatHashTable byMd5_;
 };
 
 } // namespace cartolux

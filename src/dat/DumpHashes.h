@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cartolux {
 
@@ -12,6 +13,13 @@ struct DumpHashes {
     std::string sha1; // lower-case hex
 
     bool operator==(const DumpHashes&) const = default;
+};
+
+// The same where they are kept, for a lookup that copies nothing.
+struct DumpHashesView {
+    std::uint32_t crc32 = 0;
+    std::string_view md5;
+    std::string_view sha1;
 };
 
 } // namespace cartolux

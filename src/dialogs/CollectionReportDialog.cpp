@@ -21,7 +21,8 @@ namespace cartolux {
 namespace {
 
 constexpr CollectionStatus kStatuses[] = {CollectionStatus::Have, CollectionStatus::Missing,
-                                          CollectionStatus::Duplicate, CollectionStatus::Unknown};
+                                          CollectionStatus::NoDump, CollectionStatus::Duplicate,
+                                          CollectionStatus::Unknown};
 
 } // namespace
 
@@ -98,7 +99,7 @@ void CollectionReportDialog::fillFilters() {
     DatFilter->clear();
     DatFilter->addItem(QStringLiteral("All"));
     for (const DatFile& dat : dats_->dats())
-        DatFilter->addItem(Utf8Text(dat.name));
+        DatFilter->addItem(Utf8Text(dat.name()));
 }
 
 void CollectionReportDialog::fillTable() {

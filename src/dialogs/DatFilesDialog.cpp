@@ -1,7 +1,7 @@
 #include "dialogs/DatFilesDialog.h"
 
 #include "common/ConfigDirectory.h"
-#include "dat/DatFile.h"
+#include "dat/DatLoad.h"
 #include "dat/DatSetting.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -20,16 +20,26 @@ namespace {
 enum Column { File = 0, Name, Version, Games, Problem };
 
 QTreeWidgetItem* ItemOf(const std::string& path) {
-    const DatLoad loaded = LoadDatFile(path);
+    const DatLoad loaded = LoadDatFiles(path);
     auto* item = new QTreeWidgetItem;
     item->setText(File, PathText(path));
-    if (loaded.dat) {
-        item->setText(Name, Utf8Text(loaded.dat->name));
-        item->setText(Version, Utf8Text(loaded.dat->version));
-        item->setText(Games, QString::number(loaded.dat->games.size()));
-    } else {
+    if (!loaded.error.empty()) {
         item->setText(Problem, Utf8Text(loaded.error));
+        return item;
     }
+    // An archive of several DATs shows them together.
+    QStringList names;
+    QStringList versions;
+    std::size_t games = 0;
+    for (const DatFile& dat : loaded.dats) {
+        names << Utf8Text(dat.name());
+        if (!dat.version().empty())
+            versions << Utf8Text(dat.version());
+        games += dat.games().size();
+    }
+    item->setText(Name, names.join(QStringLiteral(" + ")));
+    item->setText(Version, versions.join(QStringLiteral(" + ")));
+    item->setText(Games, QString::number(games));
     return item;
 }
 
@@ -95,7 +105,7 @@ void DatFilesDialog::addFile() {
     if (!chosen)
         return;
     const std::string path = PathBytes(*chosen);
-    if (const DatLoad loaded = LoadDatFile(path); !loaded.dat) {
+    if (const DatLoad loaded = LoadDatFiles(path); !loaded.error.empty()) {
         prompter_.message(QStringLiteral("DAT file '") + *chosen +
                               QStringLiteral("' cannot be used: ") + Utf8Text(loaded.error),
                           QStringLiteral("Error"), MessageStyle::Critical);

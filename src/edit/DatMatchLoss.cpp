@@ -37,7 +37,8 @@ std::optional<std::string> LostDatMatch(const DatIndex& dats, const PlannedChang
     const std::vector<DatEntry> after = MatchesOf(dats, change, copierOffset);
     if (std::find(after.begin(), after.end(), now.front()) != after.end())
         return std::nullopt;
-    return "'" + dats.game(now.front()).name + "' in DAT " + dats.dats()[now.front().dat].name +
+    return "'" + std::string(dats.game(now.front()).name()) + "' in DAT " +
+           std::string(dats.dats()[now.front().dat].name()) +
            ": after this change the file will no longer match it";
 }
 

@@ -29,9 +29,9 @@ std::string ExtensionOf(const std::string& name) {
 }
 
 // A DAT's rom name may name folders, with either slash.
-std::string RomBaseName(const std::string& romName) {
+std::string RomBaseName(std::string_view romName) {
     const std::size_t slash = romName.find_last_of("/\\");
-    const std::string base = slash == std::string::npos ? romName : romName.substr(slash + 1);
+    const std::string base(slash == std::string::npos ? romName : romName.substr(slash + 1));
     return base.substr(0, base.size() - ExtensionOf(base).size());
 }
 
@@ -80,8 +80,8 @@ std::vector<RenameCandidate> RenameCandidatesOf(const std::vector<VerifyTarget>&
 std::string DatFileName(const DatIndex& dats, const DatEntry& entry,
                         const RenameCandidate& candidate) {
     const std::string ownName = FileNamePart(candidate.path);
-    const std::string stem =
-        candidate.archive ? dats.game(entry).name : RomBaseName(dats.rom(entry).name);
+    const std::string stem = candidate.archive ? std::string(dats.game(entry).name())
+                                               : RomBaseName(dats.rom(entry).name());
     const std::string name = stem + ExtensionOf(ownName);
     return IsFileName(name) && !stem.empty() ? name : std::string();
 }

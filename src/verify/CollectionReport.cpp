@@ -2,7 +2,7 @@
 
 #include "verify/DatMatches.h"
 
-#include <map>
+#include <cstdint>
 
 namespace cartolux {
 
@@ -12,6 +12,8 @@ std::string_view CollectionStatusName(CollectionStatus status) {
         return "have";
     case CollectionStatus::Missing:
         return "missing";
+    case CollectionStatus::NoDump:
+        return "nodump";
     case CollectionStatus::Duplicate:
         return "duplicate";
     case CollectionStatus::Unknown:
@@ -30,6 +32,9 @@ void Count(CollectionCounts& counts, CollectionStatus status) {
     case CollectionStatus::Missing:
         ++counts.missing;
         break;
+    case CollectionStatus::NoDump:
+        ++counts.nodump;
+        break;
     case CollectionStatus::Duplicate:
         ++counts.duplicate;
         break;
@@ -43,46 +48,53 @@ void Count(CollectionCounts& counts, CollectionStatus status) {
 
 CollectionReport BuildCollectionReport(const DatIndex& dats,
                                        std::span<const CollectionFile> files) {
-    std::vector<std::vector<DatEntry>> matches;
-    matches.reserve(files.size());
-    std::map<DatEntry, std::size_t> holders; // the first file of each entry had
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        matches.push_back(DatMatchesOf(dats, files[i].check));
-        for (const DatEntry& entry : matches.back())
-            holders.try_emplace(entry, i);
-    }
-    // A file is a duplicate of its first match when it holds no entry of its own.
+    constexpr std::size_t kNone = SIZE_MAX;
+    // One pass over the files: the first file of each entry holds it, and a file that holds
+    // none of its matches is a duplicate of the first.
+    std::vector<std::size_t> holders(dats.entryCount(), kNone);
+    std::vector<std::size_t> firstMatch(files.size(), kNone);
     std::vector<std::vector<std::size_t>> duplicatesOf(dats.dats().size());
+    std::vector<std::size_t> matches;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        DatMatchNumbersOf(dats, files[i].check, matches);
         bool holds = false;
-        for (const DatEntry& entry : matches[i])
-            holds = holds || holders.at(entry) == i;
-        if (!matches[i].empty() && !holds)
-            duplicatesOf[matches[i].front().dat].push_back(i);
+        for (const std::size_t number : matches) {
+            if (holders[number] == kNone) {
+                holders[number] = i;
+                holds = true;
+            }
+        }
+        if (matches.empty())
+            continue;
+        firstMatch[i] = matches.front();
+        if (!holds)
+            duplicatesOf[dats.entryAt(matches.front()).dat].push_back(i);
     }
 
     CollectionReport report;
+    report.lines.reserve(dats.entryCount() + files.size());
     const auto add = [&report](CollectionLine line) {
         Count(report.counts, line.status);
         report.lines.push_back(std::move(line));
     };
+    std::size_t number = 0;
     for (std::size_t d = 0; d < dats.dats().size(); ++d) {
-        const std::vector<DatGame>& games = dats.dats()[d].games;
-        for (std::size_t g = 0; g < games.size(); ++g) {
-            for (std::size_t r = 0; r < games[g].roms.size(); ++r) {
-                const DatEntry entry{d, g, r};
-                const auto holder = holders.find(entry);
-                if (holder == holders.end())
-                    add({CollectionStatus::Missing, entry, {}});
-                else
-                    add({CollectionStatus::Have, entry, files[holder->second].path});
-            }
+        const std::size_t end = number + dats.dats()[d].roms().size();
+        for (; number < end; ++number) {
+            const DatEntry entry = dats.entryAt(number);
+            if (holders[number] == kNone)
+                add({dats.rom(entry).noDump() ? CollectionStatus::NoDump
+                                              : CollectionStatus::Missing,
+                     entry,
+                     {}});
+            else
+                add({CollectionStatus::Have, entry, files[holders[number]].path});
         }
         for (const std::size_t i : duplicatesOf[d])
-            add({CollectionStatus::Duplicate, matches[i].front(), files[i].path});
+            add({CollectionStatus::Duplicate, dats.entryAt(firstMatch[i]), files[i].path});
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (matches[i].empty())
+        if (firstMatch[i] == kNone)
             add({CollectionStatus::Unknown, std::nullopt, files[i].path});
     }
     return report;

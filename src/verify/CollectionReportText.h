@@ -2,7 +2,9 @@
 
 #include "verify/CollectionReport.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace cartolux {
 
@@ -19,7 +21,18 @@ namespace cartolux {
 [[nodiscard]] std::string CollectionReportText(const DatIndex& dats,
                                                const CollectionReport& report);
 
-// "have 12, missing 3, duplicate 1, unknown 2".
+// Where a report's text goes, a piece of whole lines at a time, so a large report is never held
+// whole.
+using TextSink = std::function<void(std::string_view piece)>;
+void WriteCollectionReportJson(const DatIndex& dats, const CollectionReport& report,
+                               const TextSink& sink);
+void WriteCollectionReportCsv(const DatIndex& dats, const CollectionReport& report,
+                              const TextSink& sink);
+void WriteCollectionReportText(const DatIndex& dats, const CollectionReport& report,
+                               const TextSink& sink);
+
+// "have 12, missing 3, duplicate 1, unknown 2"; "nodump 4" after the missing where there are
+// such entries.
 [[nodiscard]] std::string CollectionCountsText(const CollectionCounts& counts);
 
 } // namespace cartolux

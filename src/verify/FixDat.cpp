@@ -1,6 +1,7 @@
 #include "verify/FixDat.h"
 
-#include <cctype>
+#include "common/HexText.h"
+
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -13,20 +14,23 @@ namespace {
 std::string FixDatName(const DatIndex& dats) {
     std::string name;
     for (const DatFile& dat : dats.dats())
-        name += (name.empty() ? "" : " + ") + dat.name;
+        name += (name.empty() ? "" : " + ") + std::string(dat.name());
     return name + " (fixdat)";
 }
 
-// XML takes only some names for attributes; a clrmamepro key that is none is left out.
-bool IsAttributeName(const std::string& name) {
-    if (name.empty() ||
-        !(std::isalpha(static_cast<unsigned char>(name.front())) || name.front() == '_'))
-        return false;
-    for (const char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
-            return false;
-    }
-    return true;
+// The rom's attributes as a Logiqx DAT names them; none for what the entry lacks.
+void AddRomAttributes(pugi::xml_node rom, const DatRom& entry) {
+    const auto add = [&rom](const char* key, const std::string& value) {
+        if (!value.empty())
+            rom.append_attribute(key) = value.c_str();
+    };
+    add("name", std::string(entry.name()));
+    add("size", entry.size() ? std::to_string(*entry.size()) : std::string());
+    add("crc", entry.crc32() ? Crc32Hex(*entry.crc32()) : std::string());
+    add("md5", entry.md5Hex());
+    add("sha1", entry.sha1Hex());
+    add("sha256", entry.sha256Hex());
+    add("status", std::string(entry.status()));
 }
 
 } // namespace
@@ -50,17 +54,17 @@ std::string FixDatText(const DatIndex& dats, const std::vector<DatEntry>& entrie
         if (!gameOf || gameOf->dat != entry.dat || gameOf->game != entry.game) {
             const DatGame& source = dats.game(entry);
             game = datafile.append_child("game");
-            game.append_attribute("name") = source.name.c_str();
-            const std::string& description =
-                source.description.empty() ? source.name : source.description;
-            game.append_child("description").text() = description.c_str();
+            game.append_attribute("name") = std::string(source.name()).c_str();
+            if (!source.cloneOf().empty())
+                game.append_attribute("cloneof") = std::string(source.cloneOf()).c_str();
+            if (!source.romOf().empty())
+                game.append_attribute("romof") = std::string(source.romOf()).c_str();
+            const std::string_view description =
+                source.description().empty() ? source.name() : source.description();
+            game.append_child("description").text() = std::string(description).c_str();
             gameOf = entry;
         }
-        pugi::xml_node rom = game.append_child("rom");
-        for (const auto& [key, value] : dats.rom(entry).attributes) {
-            if (IsAttributeName(key) && !rom.attribute(key.c_str()))
-                rom.append_attribute(key.c_str()) = value.c_str();
-        }
+        AddRomAttributes(game.append_child("rom"), dats.rom(entry));
     }
     std::ostringstream text;
     document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);

@@ -30,8 +30,11 @@ std::string TwoLineHex(const std::string& hex) {
 }
 
 std::string DatRomText(const DatIndex& dats, const DatEntry& entry) {
-    const std::string& status = dats.rom(entry).status;
-    return dats.game(entry).name + (status.empty() ? "" : " [" + status + "]");
+    const std::string_view status = dats.rom(entry).status();
+    std::string text(dats.game(entry).name());
+    if (!status.empty())
+        text.append(" [").append(status).append("]");
+    return text;
 }
 
 std::string DatMatchesText(const DatIndex& dats, const std::vector<DatEntry>& matches) {

@@ -7,9 +7,9 @@ namespace cartolux {
 CollectionRow CollectionRowOf(const DatIndex& dats, const CollectionLine& line) {
     CollectionRow row{std::string(CollectionStatusName(line.status)), {}, {}, {}, line.path};
     if (line.entry) {
-        row[1] = dats.dats()[line.entry->dat].name;
+        row[1] = dats.dats()[line.entry->dat].name();
         row[2] = DatRomText(dats, *line.entry);
-        row[3] = dats.rom(*line.entry).name;
+        row[3] = dats.rom(*line.entry).name();
     }
     return row;
 }

@@ -2,6 +2,7 @@
 // anything that is no DAT file (or no file) refused at once with a reason.
 #include "dat/DatIndex.h"
 
+#include "dat/DatLoad.h"
 #include "support/Files.h"
 #include "verify/DatMatches.h"
 #include "verify/VerifyTexts.h"
@@ -73,10 +74,15 @@ game ( name "Other size" rom ( name "five.sfc" size 65537 crc 44444444 ) )
 machine ( name "No dump" rom ( name "six.sfc" size 65536 flags nodump ) )
 )";
 
+DatFile Parsed(const char* text) {
+    DatLoad loaded = ParseDatText(text);
+    return std::move(loaded.dats.at(0));
+}
+
 std::vector<std::string> GamesOf(const DatIndex& index, const DumpCheck& check) {
     std::vector<std::string> games;
     for (const DatEntry& entry : DatMatchesOf(index, check))
-        games.push_back(index.game(entry).name);
+        games.emplace_back(index.game(entry).name());
     return games;
 }
 
@@ -108,8 +114,8 @@ private:
 
     DatIndex both() {
         DatIndex index;
-        index.add(*ParseDatText(kLogiqx));
-        index.add(*ParseDatText(kClrMamePro));
+        index.add(Parsed(kLogiqx));
+        index.add(Parsed(kClrMamePro));
         return index;
     }
 
@@ -117,32 +123,31 @@ private:
 };
 
 void DatIndexTest::bothFormsReadAlike() {
-    const std::optional<DatFile> xml = ParseDatText(kLogiqx);
-    const std::optional<DatFile> text = ParseDatText(kClrMamePro);
-    QVERIFY(xml && text);
-    QCOMPARE(xml->name, std::string("Test & Set"));
-    QCOMPARE(text->name, xml->name);
-    QCOMPARE(text->version, std::string("3"));
-    QCOMPARE(text->games.size(), std::size_t(6));
-    QCOMPARE(text->games.size(), xml->games.size());
-    for (std::size_t g = 0; g < xml->games.size(); ++g) {
-        const DatGame& a = xml->games[g];
-        const DatGame& b = text->games[g];
-        QCOMPARE(b.name, a.name);
-        QCOMPARE(b.description, a.description);
-        QCOMPARE(b.roms.size(), std::size_t(1));
-        const DatRom& x = a.roms.front();
-        const DatRom& y = b.roms.front();
-        QCOMPARE(y.name, x.name);
-        QCOMPARE(y.size, x.size);
-        QCOMPARE(y.crc32, x.crc32);
-        QCOMPARE(y.md5, x.md5);
-        QCOMPARE(y.sha1, x.sha1);
-        QCOMPARE(y.status, x.status);
+    const DatFile xml = Parsed(kLogiqx);
+    const DatFile text = Parsed(kClrMamePro);
+    QCOMPARE(xml.name(), std::string_view("Test & Set"));
+    QCOMPARE(text.name(), xml.name());
+    QCOMPARE(text.version(), std::string_view("3"));
+    QCOMPARE(text.games().size(), std::size_t(6));
+    QCOMPARE(text.games().size(), xml.games().size());
+    for (std::size_t g = 0; g < xml.games().size(); ++g) {
+        const DatGame& a = xml.games()[g];
+        const DatGame& b = text.games()[g];
+        QCOMPARE(b.name(), a.name());
+        QCOMPARE(b.description(), a.description());
+        QCOMPARE(b.roms().size(), std::size_t(1));
+        const DatRom& x = a.roms().front();
+        const DatRom& y = b.roms().front();
+        QCOMPARE(y.name(), x.name());
+        QCOMPARE(y.size(), x.size());
+        QCOMPARE(y.crc32(), x.crc32());
+        QCOMPARE(y.md5(), x.md5());
+        QCOMPARE(y.sha1(), x.sha1());
+        QCOMPARE(y.status(), x.status());
     }
-    QCOMPARE(xml->games[0].roms[0].sha1, std::string(40, 'a'));
-    QCOMPARE(xml->games[1].roms[0].status, std::string("baddump"));
-    QCOMPARE(xml->games[5].roms[0].status, std::string("nodump"));
+    QCOMPARE(xml.games()[0].roms()[0].sha1Hex(), std::string(40, 'a'));
+    QCOMPARE(xml.games()[1].roms()[0].status(), std::string_view("baddump"));
+    QCOMPARE(xml.games()[5].roms()[0].status(), std::string_view("nodump"));
 }
 
 void DatIndexTest::matching_data() {
@@ -165,7 +170,7 @@ void DatIndexTest::matching() {
     QFETCH(Games, games);
     for (const char* text : {kLogiqx, kClrMamePro}) {
         DatIndex index;
-        index.add(*ParseDatText(text));
+        index.add(Parsed(text));
         QCOMPARE(GamesOf(index, check), games);
     }
 }
@@ -182,26 +187,69 @@ void DatIndexTest::everyMatchOfEveryDat() {
 
 void DatIndexTest::whatIsNoDat_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("broken XML") << QByteArray("<datafile><game name=\"x\">");
-    QTest::newRow("other XML") << QByteArray("<html><body/></html>");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("blanks") << QByteArray(" \n\t");
-    QTest::newRow("plain text") << QByteArray("hello world\n");
-    QTest::newRow("other blocks") << QByteArray("emulator ( name x )");
-    QTest::newRow("unclosed block") << QByteArray("game ( name \"x\" rom ( name y )");
-    QTest::newRow("unclosed quote") << QByteArray("game ( name \"x )");
-    QTest::newRow("closing too many") << QByteArray("game ( name x ) )");
-    QTest::newRow("key without value") << QByteArray("game ( name )");
-    QTest::newRow("pair at the top") << QByteArray("name x game ( name y )");
-    QTest::newRow("deep") << QByteArray("game ") + QByteArray(64, '(') + QByteArray(64, ')');
+    QTest::addColumn<QString>("reason");
+    const QString noDat = QString::fromLatin1(kNotADatFile);
+    QTest::newRow("broken XML") << QByteArray("<datafile>\n<game name=\"x\">\n")
+                                << QStringLiteral("line 2: the text ends inside <game> of line 2");
+    QTest::newRow("mismatched XML")
+        << QByteArray("<datafile>\n<game name=\"x\">\n</machine>\n</datafile>\n")
+        << QStringLiteral("line 3: malformed XML (Opening and ending tag mismatch: game line 2 "
+                          "and machine)");
+    QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
+                               << QStringLiteral("line 2: XML of another kind (<html>), not a "
+                                                 "DAT file");
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray("\xFF\xFE<\0d\0", 6)
+        << QStringLiteral("line 1: UTF-16 text, which is not read (a DAT may be UTF-8 or "
+                          "Windows-1252)");
+    QTest::newRow("UTF-16 without")
+        << QByteArray("\0<\0d\0a", 6)
+        << QStringLiteral("line 1: UTF-16 text, which is not read (a DAT may be UTF-8 or "
+                          "Windows-1252)");
+    QTest::newRow("empty") << QByteArray() << noDat;
+    QTest::newRow("blanks") << QByteArray(" \n\t") << noDat;
+    QTest::newRow("plain text") << QByteArray("hello world\n") << noDat;
+    QTest::newRow("other blocks") << QByteArray("emulator ( name x )") << noDat;
+    QTest::newRow("unclosed block")
+        << QByteArray("game ( name \"x\"\n  rom ( name y )\n")
+        << QStringLiteral("line 2: the 'game' block of line 1 is not closed");
+    QTest::newRow("unclosed quote") << QByteArray("clrmamepro ( name Set )\n\ngame ( name \"x )\n")
+                                    << QStringLiteral("line 3: unclosed quote");
+    QTest::newRow("closing too many")
+        << QByteArray("game ( name x )\n)") << QStringLiteral("line 2: ')' closes no block");
+    QTest::newRow("key without value")
+        << QByteArray("game ( name )") << QStringLiteral("line 1: 'name' has no value");
+    QTest::newRow("typo of a parenthesis") << QByteArray("game ( name x rom  name y size 1 ) )\n")
+                                           << QStringLiteral("line 1: '1' has no value");
+    QTest::newRow("pair at the top") << QByteArray("game ( name y )\nname x\n")
+                                     << QStringLiteral("line 2: 'name' stands outside any block");
+    QTest::newRow("deep") << QByteArray("game ") + QByteArray(64, '(') + QByteArray(64, ')')
+                          << QStringLiteral("line 1: '(' without a name before it");
+    QTest::newRow("SMDB fields")
+        << QByteArray(QByteArray(64, 'a') + "\ta.sfc\t" + QByteArray(40, 'b') + "\t" +
+                      QByteArray(32, 'c') + "\t01234567\n" + QByteArray(64, 'a') + "\tb.sfc\t" +
+                      QByteArray(40, 'b') + "\n")
+        << QStringLiteral("line 2: 3 fields where an SMDB line has 5 or 6 (SHA-256, path, SHA-1, "
+                          "MD5, CRC32, size), parted by tabs");
+    QTest::newRow("SMDB hash") << QByteArray(QByteArray(64, 'a') + "\ta.sfc\t" +
+                                             QByteArray(39, 'b') + "\t" + QByteArray(32, 'c') +
+                                             "\t01234567\n")
+                               << QStringLiteral("line 1: the SHA-1 is not 40 hex digits");
+    // Line numbers go on across the pieces the text is read in.
+    QTest::newRow("far down")
+        << QByteArray("clrmamepro ( name Set )\n") +
+               QByteArray("game ( name x rom ( name y size 1 ) )\n").repeated(20000) +
+               QByteArray("game ( name \"z )\n")
+        << QStringLiteral("line 20002: unclosed quote");
 }
 
 void DatIndexTest::whatIsNoDat() {
     QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
     DatIndex index;
     std::string error;
     QVERIFY(!index.load(write(QStringLiteral("bad.dat"), text), &error));
-    QCOMPARE(error, std::string(kNotADatFile));
+    QCOMPARE(QString::fromStdString(error), reason);
     QVERIFY(index.empty());
 }
 
@@ -235,8 +283,8 @@ void DatIndexTest::whatIsNoFile() {
     ::close(huge);
 
     path.replace(QStringLiteral("{folder}"), folder_.path());
-    const DatLoad loaded = LoadDatFile(test::NativePath(path));
-    QVERIFY(!loaded.dat);
+    const DatLoad loaded = LoadDatFiles(test::NativePath(path));
+    QVERIFY(loaded.dats.empty());
     QCOMPARE(QString::fromStdString(loaded.error), error);
 }
 

@@ -102,7 +102,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
         looked = true;
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("Counts"))->text(),
-                 QStringLiteral("have 7, missing 3, duplicate 1, unknown 3"));
+                 QStringLiteral("have 7, missing 2, nodump 1, duplicate 1, unknown 3"));
         QCOMPARE(table->rowCount(), int(set_.report.size()));
         QStringList statuses;
         for (const test::ExpectedLine& line : set_.report)
@@ -112,8 +112,9 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
 
         auto* status = dialog->findChild<QComboBox*>(QStringLiteral("StatusFilter"));
         status->setCurrentIndex(status->findText(QStringLiteral("missing")));
-        QCOMPARE(Column(table, 2),
-                 (QStringList{"Epsilon (USA)", "Iota (USA)", "Lambda (USA) [nodump]"}));
+        QCOMPARE(Column(table, 2), (QStringList{"Epsilon (USA)", "Iota (USA)"}));
+        status->setCurrentIndex(status->findText(QStringLiteral("nodump")));
+        QCOMPARE(Column(table, 2), (QStringList{"Lambda (USA) [nodump]"}));
         status->setCurrentIndex(status->findText(QStringLiteral("unknown")));
         QCOMPARE(table->rowCount(), 3);
         // An unknown file is of no DAT.

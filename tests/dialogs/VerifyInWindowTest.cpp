@@ -3,15 +3,17 @@
 // list's optional columns.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
-#include "dat/DatFile.h"
 #include "dat/DatIndex.h"
+#include "dat/DatLoad.h"
 #include "dat/DatSetting.h"
 #include "dialogs/DatFilesDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "shell/MainWindow.h"
+#include "support/ArchiveFixtures.h"
 #include "support/DumpImages.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/HungMount.h"
 #include "support/RomListLoad.h"
@@ -104,6 +106,7 @@ private slots:
     void datFilesDialogKeepsTheDatFiles();
     void aChangeThatLosesTheDatMatchAsksFirst_data();
     void aChangeThatLosesTheDatMatchAsksFirst();
+    void aZipOfDatsIsEachDatInside();
     void datFilesThatAreNoFilesAreRefused_data();
     void datFilesThatAreNoFilesAreRefused();
 };
@@ -392,6 +395,39 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
     QCOMPARE(problem, QStringLiteral("No such file or directory"));
 }
 
+// A zip of DATs, as DAT sites hand them out, is one row of the DAT files and each DAT inside
+// it matches.
+void VerifyInWindowTest::aZipOfDatsIsEachDatInside() {
+    Folder folder;
+    const QString zip = folder.sandbox.folder(QStringLiteral("dats")) + QStringLiteral("/s.zip");
+    const std::string logiqx = "<datafile><header><name>Zipped</name><version>2</version></header>"
+                               "<game name=\"Good (Zip)\"><rom name=\"g\" sha1=\"" +
+                               folder.sha1("b good.smc") + "\"/></game></datafile>";
+    const std::string clrmamepro = "game ( name Other )\n";
+    test::WriteArchive(zip, test::ArchiveFormat::ZipDeflated,
+                       {{"a.dat", {clrmamepro.begin(), clrmamepro.end()}},
+                        {"b.xml", {logiqx.begin(), logiqx.end()}}});
+    const QString settings = folder.sandbox.settingsFile();
+    QDir().mkpath(QFileInfo(settings).path());
+    QCOMPARE(WriteDatSetting(QFile::encodeName(settings).toStdString(),
+                             {QFile::encodeName(zip).toStdString()}),
+             0);
+    test::ScriptedPrompter prompter;
+    DatFilesDialog dialog(nullptr, prompter);
+    dialog.fill();
+    const QTreeWidgetItem* row =
+        dialog.findChild<QTreeWidget*>(QStringLiteral("DatList"))->topLevelItem(0);
+    QCOMPARE(QStringList({row->text(1), row->text(2), row->text(3), row->text(4)}),
+             QStringList({"a.dat + Zipped", "2", "2", ""}));
+
+    DatIndex dats;
+    QVERIFY(dats.load(QFile::encodeName(zip).toStdString()));
+    QCOMPARE(dats.dats().size(), std::size_t(2));
+    PropertiesDialog properties(nullptr);
+    QVERIFY(properties.fill(folder.folder(), LooseRomItem("b good.smc"), &dats));
+    QCOMPARE(Text(&properties, "DatGame"), QStringLiteral("Good (Zip)"));
+}
+
 void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("button");
@@ -455,6 +491,8 @@ void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused_data() {
                             << QStringLiteral("is a folder, not a DAT file");
     QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
     QTest::newRow("huge") << QStringLiteral("{dats}/huge.dat") << QStringLiteral("too large");
+    QTest::newRow("typo") << QStringLiteral("{dats}/typo.dat")
+                          << QStringLiteral("line 2: unclosed quote");
 }
 
 // Each is refused with its reason at once when added, and shows its reason when the setting
@@ -469,6 +507,8 @@ void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused() {
     QVERIFY(huge.open(QIODevice::WriteOnly));
     QVERIFY(huge.resize(qint64(kLargestDatFile) + 1)); // sparse
     huge.close();
+    test::WriteFile(dats + QStringLiteral("/typo.dat"),
+                    "clrmamepro ( name Set )\ngame ( name \"Game (USA) )\n");
     dat.replace(QStringLiteral("{dats}"), dats);
 
     test::ScriptedPrompter prompter;

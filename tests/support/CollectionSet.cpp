@@ -173,7 +173,7 @@ CollectionSet MakeCollectionSet(const QString& folder) {
         {"have", "Eta (USA)", "Eta (USA).sfc", "eta.sfc"},
         {"have", "Theta (USA)", "Theta (USA).sfc", "Theta (USA).sfc"},
         {"missing", "Iota (USA)", "Iota (USA).sfc", ""},
-        {"missing", "Lambda (USA)", "Lambda (USA).sfc", ""},
+        {"nodump", "Lambda (USA)", "Lambda (USA).sfc", ""},
         {"duplicate", "Alpha (USA)", "Alpha (USA).sfc", "alpha.sfc"},
         {"unknown", "", "", "decoy.sfc"},
         {"unknown", "", "", "Eta (USA).sfc"},

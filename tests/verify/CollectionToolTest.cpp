@@ -3,10 +3,12 @@
 // set and never replaces a file, what is no DAT file stops the tool at once, and a rename gives
 // each matched file its name, keeps what it cannot name and loses no file.
 #include "RomToolRun.h"
-#include "dat/DatFile.h"
+#include "dat/DatLoad.h"
+#include "support/ArchiveFixtures.h"
 #include "support/CollectionSet.h"
 #include "support/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,6 +63,7 @@ private slots:
     void quietLeavesOutTheSummary();
     void dryRunChangesNothing();
     void renameGivesNamesAndLosesNoFile();
+    void aZippedWindows1252DatGivesUtf8Everywhere();
 
 private:
     Run run(const QStringList& arguments) {
@@ -147,7 +150,7 @@ void CollectionToolTest::csvAndText() {
     QVERIFY2(text.out.startsWith("Collection Test (1):\n"), text.out.constData());
     QVERIFY(text.out.contains("Gamma (Japan) [baddump] / Gamma (Japan).sfc"));
     QVERIFY(text.out.contains("\nIn no DAT:\n"));
-    QVERIFY(text.out.endsWith("have 7, missing 3, duplicate 1, unknown 3\n"));
+    QVERIFY(text.out.endsWith("have 7, missing 2, nodump 1, duplicate 1, unknown 3\n"));
 }
 
 void CollectionToolTest::fixdatIsTheMissingSetAndNeverReplaces() {
@@ -256,8 +259,9 @@ void CollectionToolTest::whatIsNoDatStopsAtOnce_data() {
                      << QByteArray("not a regular file");
         *row("folder") << command << QStringLiteral("{root}")
                        << QByteArray("is a folder, not a DAT file");
-        *row("text") << command << QStringLiteral("{root}/notes.txt")
-                     << QByteArray("not a DAT file (Logiqx XML or clrmamepro)");
+        *row("text") << command << QStringLiteral("{root}/notes.txt") << QByteArray(kNotADatFile);
+        *row("typo") << command << QStringLiteral("{root}/typo.dat")
+                     << QByteArray("line 2: unclosed quote");
         *row("device") << command << QStringLiteral("/dev/zero")
                        << QByteArray("not a regular file");
     }
@@ -269,6 +273,8 @@ void CollectionToolTest::whatIsNoDatStopsAtOnce() {
     QFETCH(QByteArray, reason);
     QCOMPARE(::mkfifo(test::NativePath(root_->filePath(QStringLiteral("fifo"))).c_str(), 0600), 0);
     test::WriteFile(root_->filePath(QStringLiteral("notes.txt")), "Games I have\n");
+    test::WriteFile(root_->filePath(QStringLiteral("typo.dat")),
+                    "clrmamepro ( name Set )\ngame ( name \"Game (USA) )\n");
     dat.replace(QStringLiteral("{root}"), root_->path());
     QElapsedTimer timer;
     timer.start();
@@ -360,6 +366,56 @@ void CollectionToolTest::renameGivesNamesAndLosesNoFile() {
         run({QStringLiteral("rename"), QStringLiteral("--dat"), dat(DatForm::Logiqx), set_.folder});
     QVERIFY(!again.out.contains("renamed"));
     QVERIFY(FolderState(set_.folder) == expected);
+}
+
+// As DAT sites hand out older DATs: zipped, in Windows-1252. The report, the fixdat (which an XML
+// reader must accept) and the names a rename gives are all UTF-8.
+void CollectionToolTest::aZippedWindows1252DatGivesUtf8Everywhere() {
+    const QString folder = root_->filePath(QStringLiteral("french"));
+    const QByteArray rom(0x8000, 'r');
+    test::WriteFile(folder + QStringLiteral("/x.sfc"), rom);
+    const QByteArray sha1 = QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex();
+    const QByteArray text =
+        "clrmamepro ( name \"Jeux fran\xE7"
+        "ais\" )\n"
+        "game ( name \"\xC9t\xE9 (France)\" rom ( name \"\xC9t\xE9 (France).sfc\" "
+        "size 32768 sha1 " +
+        sha1 +
+        " ) )\n"
+        "game ( name \"\xC7"
+        "a & \xC0 (France)\" rom ( name \"\xC7"
+        "a.sfc\" size 1 "
+        "crc 0000000a ) )\n";
+    const QString zip = root_->filePath(QStringLiteral("Jeux.zip"));
+    test::WriteArchive(zip, test::ArchiveFormat::ZipDeflated,
+                       {{"Jeux.dat", std::vector<std::uint8_t>(text.begin(), text.end())}});
+
+    const QString fixdat = root_->filePath(QStringLiteral("fix.xml"));
+    const Run report =
+        run({QStringLiteral("report"), QStringLiteral("--dat"), zip, QStringLiteral("--format"),
+             QStringLiteral("json"), QStringLiteral("--fixdat"), fixdat, folder});
+    QCOMPARE(report.exitCode, 0);
+    const QList<QByteArray> lines = Lines(report.out);
+    QCOMPARE(lines.size(), qsizetype(2));
+    const QJsonObject had = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(had[QStringLiteral("dat")].toString(), QStringLiteral("Jeux français"));
+    QCOMPARE(had[QStringLiteral("game")].toString(), QStringLiteral("Été (France)"));
+    QCOMPARE(had[QStringLiteral("status")].toString(), QStringLiteral("have"));
+
+    QFile file(fixdat);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList games;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("game"))
+            games << xml.attributes().value(QLatin1String("name")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(games, QStringList{QStringLiteral("Ça & À (France)")});
+
+    const Run rename = run({QStringLiteral("rename"), QStringLiteral("--dat"), zip, folder});
+    QCOMPARE(rename.exitCode, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Été (France).sfc")});
 }
 
 QTEST_GUILESS_MAIN(CollectionToolTest)

@@ -9,6 +9,7 @@
 #include "verify/CollectionReport.h"
 #include "verify/CollectionReportText.h"
 #include "verify/FixDat.h"
+#include "verify/VerifySummary.h"
 
 #include <cerrno>
 #include <cstring>
@@ -62,13 +63,14 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
     return parsed;
 }
 
-// The files that were read, under their paths; those that could not be are named.
-std::vector<CollectionFile> FilesOf(const std::vector<VerifyOutcome>& outcomes, bool& allRead) {
+// The files that were read, under their paths, which they take from the outcomes; those that
+// could not be read are named.
+std::vector<CollectionFile> FilesOf(std::vector<VerifyOutcome>& outcomes, bool& allRead) {
     std::vector<CollectionFile> files;
     files.reserve(outcomes.size());
-    for (const VerifyOutcome& outcome : outcomes) {
+    for (VerifyOutcome& outcome : outcomes) {
         if (outcome.check) {
-            files.push_back({outcome.path, *outcome.check});
+            files.push_back({std::move(outcome.path), *outcome.check});
         } else {
             Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
             allRead = false;
@@ -77,16 +79,22 @@ std::vector<CollectionFile> FilesOf(const std::vector<VerifyOutcome>& outcomes, 
     return files;
 }
 
-std::string Formatted(ReportFormat format, const DatIndex& dats, const CollectionReport& report) {
+// The report on standard output, a piece at a time.
+void PrintReport(ReportFormat format, const DatIndex& dats, const CollectionReport& report) {
+    const TextSink print = [](std::string_view piece) {
+        Print(piece);
+    };
     switch (format) {
     case ReportFormat::Text:
-        return CollectionReportText(dats, report);
+        WriteCollectionReportText(dats, report, print);
+        return;
     case ReportFormat::Csv:
-        return CollectionReportCsv(dats, report);
+        WriteCollectionReportCsv(dats, report, print);
+        return;
     case ReportFormat::Json:
         break;
     }
-    return CollectionReportJson(dats, report);
+    WriteCollectionReportJson(dats, report, print);
 }
 
 bool Exists(const std::string& path) {
@@ -112,11 +120,14 @@ int RunReport(Arguments arguments) {
 
     std::vector<VerifyTarget> targets;
     bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
-    const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
+    std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     const std::vector<CollectionFile> files = FilesOf(outcomes, allRead);
     const CollectionReport report = BuildCollectionReport(dats, files);
-    Print(Formatted(parsed->format, dats, report));
-    PrintVerifySummary(outcomes, &dats, parsed->quiet);
+    PrintReport(parsed->format, dats, report);
+    // The files in no DAT are the report's unknown ones: no file is matched twice.
+    VerifyTally tally = TallyOf(outcomes, nullptr);
+    tally.notInDat = report.counts.unknown;
+    PrintVerifySummary(tally, parsed->quiet);
 
     if (parsed->fixdat) {
         if (const int error =

@@ -112,7 +112,11 @@ std::vector<VerifyOutcome> VerifyThroughCache(const std::vector<VerifyTarget>& t
 
 void PrintVerifySummary(const std::vector<VerifyOutcome>& outcomes, const DatIndex* dats,
                         bool quiet) {
-    cli::PrintSummary(kProgram, VerifySummaryText(TallyOf(outcomes, dats)), quiet);
+    PrintVerifySummary(TallyOf(outcomes, dats), quiet);
+}
+
+void PrintVerifySummary(const VerifyTally& tally, bool quiet) {
+    cli::PrintSummary(kProgram, VerifySummaryText(tally), quiet);
 }
 
 std::optional<std::vector<std::string>>

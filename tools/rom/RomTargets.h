@@ -3,6 +3,7 @@
 #include "CommandArguments.h"
 #include "dat/DatIndex.h"
 #include "verify/VerifyFiles.h"
+#include "verify/VerifySummary.h"
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,8 @@ VerifyThroughCache(const std::vector<VerifyTarget>& targets, bool quiet = false)
 // against `dats` when given.
 void PrintVerifySummary(const std::vector<VerifyOutcome>& outcomes, const DatIndex* dats,
                         bool quiet);
+// The same for a tally already made.
+void PrintVerifySummary(const VerifyTally& tally, bool quiet);
 
 // Why a dump could not be verified; an archive whose data does not fit its CRC32 or its sizes
 // says so in plain words.

@@ -64,7 +64,7 @@ std::optional<std::string> DatColumn(ReportFormat format, const DatIndex& dats,
         return matches.empty() ? std::nullopt : std::optional(DatMatchesText(dats, matches));
     if (matches.empty())
         return std::nullopt;
-    return dats.game(matches.front()).name;
+    return std::string(dats.game(matches.front()).name());
 }
 
 } // namespace
