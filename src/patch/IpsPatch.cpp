@@ -93,8 +93,13 @@ private:
 
 } // namespace
 
-std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, std::string& problem,
-                                   std::size_t cap) {
+std::optional<PatchFacts> ReadIpsFacts(const PatchFormat& format, ByteView /*patch*/,
+                                       std::string& /*problem*/, std::size_t /*cap*/) {
+    return PatchFacts{.format = &format};
+}
+
+std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, const PatchFacts& /*facts*/,
+                                   std::string& problem, std::size_t cap) {
     if (patch.size() < kIpsMagic.size() + kEnd.size()) {
         problem = "truncated: too short for an IPS patch";
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch/PatchData.h"
+#include "patch/PatchFormat.h"
 
 #include <optional>
 #include <string>
@@ -13,11 +13,16 @@ inline constexpr std::string_view kIpsMagic = "PATCH";
 // Offsets are three bytes, so IPS reaches files of up to 16 MiB.
 inline constexpr std::size_t kIpsLargestFile = std::size_t{1} << 24;
 
+// IPS says nothing of itself but its format.
+[[nodiscard]] std::optional<PatchFacts> ReadIpsFacts(const PatchFormat& format, ByteView patch,
+                                                     std::string& problem, std::size_t cap);
+
 // The records written over a copy of the source, which grows with zeros where one writes past
 // its end; after "EOF" an optional three-byte size the result is cut to. Nothing, with the
 // reason, for a record past the patch's end or the cap, an empty run, or bytes after the end.
 [[nodiscard]] std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source,
-                                                 std::string& problem, std::size_t cap);
+                                                 const PatchFacts& facts, std::string& problem,
+                                                 std::size_t cap);
 
 // Records over the bytes where `target` differs from `source` (runs of one byte as run
 // records), the size the result is cut to when the target is shorter. Nothing, with the

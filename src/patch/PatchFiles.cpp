@@ -6,9 +6,7 @@
 #include "common/WholeFile.h"
 #include "header/CartHeader.h"
 #include "header/ScoredHeader.h"
-#include "patch/BpsCreator.h"
-#include "patch/IpsPatch.h"
-#include "patch/UpsPatch.h"
+#include "patch/PatchFormats.h"
 
 #include <cerrno>
 #include <cstring>
@@ -86,21 +84,13 @@ std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std:
 }
 
 std::string Checked(const PatchFacts& facts, const Source& source) {
-    const std::string format = PatchFormatName(facts.format);
+    const std::string format(facts.format->name);
     if (!facts.checksummed)
         return format + ": applied to the whole file (IPS carries no checksums)";
     std::string said = format + ": source and target CRC32 match";
     if (!source.copierHeader.empty())
         said += " (the source is the data after the copier header, which the result keeps)";
     return said;
-}
-
-// "bps", "ips", "ups".
-std::string LowerExtension(PatchFormat format) {
-    std::string extension = PatchFormatName(format);
-    for (char& c : extension)
-        c = static_cast<char>(c - 'A' + 'a');
-    return extension;
 }
 
 } // namespace
@@ -111,19 +101,12 @@ std::string PatchedRomPath(const std::string& patch, const std::string& rom) {
     return WithExtension(patch, folder, FileExtension(rom.substr(folder.size())));
 }
 
-std::string PatchPathFor(const std::string& modified, PatchFormat format) {
-    return WithExtension(modified, std::nullopt, LowerExtension(format));
+std::string PatchPathFor(const std::string& modified, const PatchFormat& format) {
+    return WithExtension(modified, std::nullopt, std::string(format.extension));
 }
 
-std::optional<PatchFormat> PatchFormatByName(const std::string& path) {
-    std::string extension = FileExtension(path.substr(path.rfind('/') + 1));
-    for (char& c : extension)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    for (const PatchFormat format : {PatchFormat::Bps, PatchFormat::Ups, PatchFormat::Ips}) {
-        if (extension == LowerExtension(format))
-            return format;
-    }
-    return std::nullopt;
+const PatchFormat* PatchFormatByName(const std::string& path) {
+    return PatchFormatByExtension(FileExtension(path.substr(path.rfind('/') + 1)));
 }
 
 PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
@@ -152,7 +135,7 @@ PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
 }
 
 PatchFileResult CreatePatchFile(const std::string& original, const std::string& modified,
-                                const std::string& output, PatchFormat format) {
+                                const std::string& output, const PatchFormat& format) {
     PatchFileResult problem;
     const std::optional<std::string> from = ReadInput(original, kPatchTargetCap, output, problem);
     if (!from)
@@ -163,13 +146,7 @@ PatchFileResult CreatePatchFile(const std::string& original, const std::string& 
     const ByteView source = BytesOf(*from);
     const ByteView target = BytesOf(*to);
     std::string why;
-    std::optional<PatchBytes> patch;
-    if (format == PatchFormat::Bps)
-        patch = MakeBps(source, target);
-    else if (format == PatchFormat::Ups)
-        patch = MakeUps(source, target);
-    else
-        patch = MakeIps(source, target, why);
+    const std::optional<PatchBytes> patch = format.make(source, target, why);
     if (!patch)
         return Refused(output, modified, why);
     // What is written has made MODIFIED from ORIGINAL once already.
@@ -177,7 +154,7 @@ PatchFileResult CreatePatchFile(const std::string& original, const std::string& 
     if (!made || !std::equal(made->begin(), made->end(), target.begin(), target.end()))
         return Failed(output, output, "the patch made does not give " + modified + " back");
     return Create(output, *patch,
-                  PatchFormatName(format) + ": " + std::to_string(patch->size()) +
+                  std::string(format.name) + ": " + std::to_string(patch->size()) +
                       " bytes, checked to make the modified file from the original");
 }
 

@@ -23,10 +23,10 @@ struct PatchFileResult {
 [[nodiscard]] std::string PatchedRomPath(const std::string& patch, const std::string& rom);
 
 // Where a made patch goes by default: MODIFIED's name with the format's extension, beside it.
-[[nodiscard]] std::string PatchPathFor(const std::string& modified, PatchFormat format);
+[[nodiscard]] std::string PatchPathFor(const std::string& modified, const PatchFormat& format);
 
-// The format a patch's name says by its extension (.ips, .bps, .ups, in any case), or nothing.
-[[nodiscard]] std::optional<PatchFormat> PatchFormatByName(const std::string& path);
+// The format a patch's name says by its extension (.bps, .ups, .ips, in any case), or null.
+[[nodiscard]] const PatchFormat* PatchFormatByName(const std::string& path);
 
 // Applies the patch file to the ROM file into a new file `output`, never over one already
 // there. BPS and UPS take the ROM's data without its copier header as their source when that
@@ -40,6 +40,6 @@ struct PatchFileResult {
 // there, once it has been checked to make MODIFIED from ORIGINAL.
 [[nodiscard]] PatchFileResult CreatePatchFile(const std::string& original,
                                               const std::string& modified,
-                                              const std::string& output, PatchFormat format);
+                                              const std::string& output, const PatchFormat& format);
 
 } // namespace cartolux

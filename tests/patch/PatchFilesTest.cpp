@@ -2,6 +2,7 @@
 #include "patch/PatchFiles.h"
 
 #include "patch/BpsCreator.h"
+#include "patch/PatchFormats.h"
 #include "patch/UpsPatch.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -13,7 +14,7 @@
 using namespace cartolux;
 using Kind = PatchFileResult::Kind;
 
-Q_DECLARE_METATYPE(cartolux::PatchFormat)
+Q_DECLARE_METATYPE(const cartolux::PatchFormat*)
 
 namespace {
 
@@ -74,8 +75,8 @@ void PatchFilesTest::defaultNames() {
     QFETCH(QString, output);
     QCOMPARE(QString::fromStdString(PatchedRomPath(patch.toStdString(), rom.toStdString())),
              output);
-    QCOMPARE(PatchPathFor("roms/game v2.sfc", PatchFormat::Bps), "roms/game v2.bps");
-    QCOMPARE(PatchPathFor("game.sfc", PatchFormat::Ips), "game.ips");
+    QCOMPARE(PatchPathFor("roms/game v2.sfc", DefaultPatchFormat()), "roms/game v2.bps");
+    QCOMPARE(PatchPathFor("game.sfc", *PatchFormatByExtension("ips")), "game.ips");
 }
 
 void PatchFilesTest::copierHeaderKeptWhenTheSourceIsTheData_data() {
@@ -124,7 +125,7 @@ void PatchFilesTest::refusalsLeaveNothing_data() {
     QTest::newRow("damaged BPS") << Bytes(bps).replace(10, 1, "!") << "own CRC32";
     QTest::newRow("truncated BPS") << Bytes(bps).left(qsizetype(bps.size()) - 1) << "own CRC32";
     QTest::newRow("truncated IPS") << QByteArray("PATCH\0\0\1\0\5ab", 12) << "truncated";
-    QTest::newRow("no patch") << QByteArray("hello") << "not an IPS, BPS or UPS";
+    QTest::newRow("no patch") << QByteArray("hello") << "not a BPS, UPS or IPS";
 }
 
 void PatchFilesTest::refusalsLeaveNothing() {
@@ -145,15 +146,14 @@ void PatchFilesTest::refusalsLeaveNothing() {
 }
 
 void PatchFilesTest::madePatchesApply_data() {
-    QTest::addColumn<PatchFormat>("format");
-    QTest::newRow("BPS") << PatchFormat::Bps;
-    QTest::newRow("IPS") << PatchFormat::Ips;
-    QTest::newRow("UPS") << PatchFormat::Ups;
+    QTest::addColumn<const PatchFormat*>("format");
+    for (const PatchFormat& format : PatchFormats())
+        QTest::addRow("%s", format.name.data()) << &format;
 }
 
 // Made, then applied; neither replaces a file already there.
 void PatchFilesTest::madePatchesApply() {
-    QFETCH(PatchFormat, format);
+    QFETCH(const PatchFormat*, format);
     QTemporaryDir folder;
     const QByteArray original(0x10000, '\x22');
     const QByteArray modified = Modified(original);
@@ -161,12 +161,12 @@ void PatchFilesTest::madePatchesApply() {
     test::WriteBytes(folder.path(), "b.sfc", {modified.begin(), modified.end()});
     const std::string patch = PathIn(folder.path(), "b.patch");
     PatchFileResult made = CreatePatchFile(PathIn(folder.path(), "a.sfc"),
-                                           PathIn(folder.path(), "b.sfc"), patch, format);
+                                           PathIn(folder.path(), "b.sfc"), patch, *format);
     QVERIFY2(made.kind == Kind::Written, made.message.c_str());
     const QByteArray patchBytes = test::ReadAll(QString::fromStdString(patch));
 
     made = CreatePatchFile(PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "b.sfc"), patch,
-                           format);
+                           *format);
     QCOMPARE(made.kind, Kind::Refused);
     QVERIFY(QString::fromStdString(made.message).contains("already exists"));
     QCOMPARE(test::ReadAll(QString::fromStdString(patch)), patchBytes);

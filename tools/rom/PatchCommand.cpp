@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Output.h"
 #include "patch/PatchFiles.h"
+#include "patch/PatchFormats.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,11 +29,9 @@ namespace {
 
 struct PatchArguments {
     std::optional<std::string> output;
-    PatchFormat format = PatchFormat::Bps;
+    const PatchFormat* format = &DefaultPatchFormat();
     std::vector<std::string> operands;
 };
-
-constexpr std::string_view kBadFormat = "--format takes bps, ips or ups";
 
 std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::string& complaint) {
     PatchArguments parsed;
@@ -43,12 +42,12 @@ std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::strin
             if (value.empty())
                 return std::optional<std::string>("-o needs a file name");
             parsed.output = value;
-        } else if (value == "bps" || value == "ips" || value == "ups") {
-            parsed.format = value == "bps"   ? PatchFormat::Bps
-                            : value == "ips" ? PatchFormat::Ips
-                                             : PatchFormat::Ups;
+        } else if (const PatchFormat* format = PatchFormatByExtension(value);
+                   format && value == format->extension) {
+            parsed.format = format;
         } else {
-            return std::optional<std::string>(kBadFormat);
+            return std::optional<std::string>("--format takes " +
+                                              PatchFormatList(&PatchFormat::extension));
         }
         return std::optional<std::string>();
     };
@@ -91,9 +90,9 @@ int RunPatch(Arguments arguments) {
     const std::string& first = parsed->operands[0];
     const std::string& second = parsed->operands[1];
     if (create)
-        return Report(CreatePatchFile(first, second,
-                                      parsed->output.value_or(PatchPathFor(second, parsed->format)),
-                                      parsed->format));
+        return Report(CreatePatchFile(
+            first, second, parsed->output.value_or(PatchPathFor(second, *parsed->format)),
+            *parsed->format));
     return Report(
         ApplyPatchFile(first, second, parsed->output.value_or(PatchedRomPath(first, second))));
 }
