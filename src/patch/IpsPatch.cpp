@@ -110,6 +110,7 @@ std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, const PatchF
     }
     PatchBytes target(source.begin(), source.end());
     std::size_t at = kIpsMagic.size();
+    std::size_t written = 0;
     const auto fail = [&problem, &at](const std::string& why) {
         problem = why + " (record at patch byte " + std::to_string(at) + ")";
         return std::nullopt;
@@ -135,6 +136,10 @@ std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, const PatchF
         }
         if (offset + length > cap)
             return fail("damaged: a record past " + CapText(cap));
+        written += length;
+        if (written > kIpsMostWritten)
+            return fail("damaged: its records write more than " +
+                        std::to_string(kIpsMostWritten >> 20) + " MiB in all");
         if (offset + length > target.size())
             target.resize(offset + length, 0);
         if (run)

@@ -61,19 +61,24 @@ PatchFileResult Create(const std::string& output, ByteView bytes, const std::str
     return {PatchFileResult::Kind::Written, output, said, {}, {}};
 }
 
-// The ROM's copier header when the patch was made from the data after it, else nothing.
+// What the patch is applied to, and the ROM's copier header when the patch was made from the
+// data after it (which the result then keeps).
 struct Source {
     ByteView bytes;
     ByteView copierHeader;
+    bool romHeadered = false;
 };
 
+// IPS, which carries no checksum, would fit either reading: it goes to the file as it is.
 std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std::string& patchPath,
                                std::string& problem) {
     const bool headered = CopierOffsetBySize(rom.size()) == kCopierHeaderSize;
+    if (!facts.checksummed)
+        return Source{rom, {}, headered};
     if (headered && IsPatchSource(facts, rom.subspan(kCopierHeaderSize)))
-        return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize)};
+        return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize), true};
     if (IsPatchSource(facts, rom))
-        return Source{rom, {}};
+        return Source{rom, {}, headered};
     problem = "not the source of " + patchPath + ": its CRC32 is " + Crc32Hex(PatchCrc32(rom));
     if (headered)
         problem += " (" + Crc32Hex(PatchCrc32(rom.subspan(kCopierHeaderSize))) +
@@ -85,8 +90,14 @@ std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std:
 
 std::string Checked(const PatchFacts& facts, const Source& source) {
     const std::string format(facts.format->name);
-    if (!facts.checksummed)
-        return format + ": applied to the whole file (IPS carries no checksums)";
+    if (!facts.checksummed) {
+        std::string said =
+            format + ": applied to the whole file (" + format + " carries no checksums)";
+        if (source.romHeadered)
+            said += "; the ROM has a 512-byte copier header; if the patch was made for the ROM "
+                    "without it, strip the header first";
+        return said;
+    }
     std::string said = format + ": source and target CRC32 match";
     if (!source.copierHeader.empty())
         said += " (the source is the data after the copier header, which the result keeps)";

@@ -32,7 +32,8 @@ struct PatchFileResult {
 // there. BPS and UPS take the ROM's data without its copier header as their source when that
 // is what they were made from (the result then keeps the copier header), else the whole file,
 // else refuse; the result's CRC32 is the patch's target CRC32 before `output` appears. IPS
-// applies to the whole file. A damaged or hostile patch is refused and leaves nothing behind.
+// applies to the whole file, and the message says so when it has a copier header. A damaged
+// or hostile patch is refused and leaves nothing behind.
 [[nodiscard]] PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
                                              const std::string& output);
 

@@ -49,6 +49,8 @@ private slots:
     void refusalsLeaveNothing();
     void madePatchesApply_data();
     void madePatchesApply();
+    void ipsAppliesToTheFileAsItIs_data();
+    void ipsAppliesToTheFileAsItIs();
 };
 
 void PatchFilesTest::defaultNames_data() {
@@ -184,6 +186,40 @@ void PatchFilesTest::madePatchesApply() {
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.sfc")), modified);
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("a.sfc")), original);
     QCOMPARE(test::AllEntries(folder.path()), (QStringList{"a.sfc", "b.patch", "b.sfc", "c.sfc"}));
+}
+
+void PatchFilesTest::ipsAppliesToTheFileAsItIs_data() {
+    QTest::addColumn<qsizetype>("copierHeader");
+    QTest::newRow("a ROM without a copier header") << qsizetype(0);
+    QTest::newRow("a ROM with one") << qsizetype(512);
+}
+
+// IPS has no checksum to tell the two readings of a headered ROM apart: an IPS made from the
+// file as it is must apply to the file as it is, and the message names the copier header.
+void PatchFilesTest::ipsAppliesToTheFileAsItIs() {
+    QFETCH(qsizetype, copierHeader);
+    QTemporaryDir folder;
+    QByteArray original(copierHeader + 0x10000, '\x22');
+    for (qsizetype at = 0; at < original.size(); ++at)
+        original[at] = char(at * 7 + at / 251);
+    const QByteArray modified = Modified(original);
+    test::WriteBytes(folder.path(), "a.smc", {original.begin(), original.end()});
+    test::WriteBytes(folder.path(), "b.smc", {modified.begin(), modified.end()});
+    const std::string patch = PathIn(folder.path(), "b.ips");
+    const PatchFileResult made =
+        CreatePatchFile(PathIn(folder.path(), "a.smc"), PathIn(folder.path(), "b.smc"), patch,
+                        *PatchFormatByExtension("ips"));
+    QVERIFY2(made.kind == Kind::Written, made.message.c_str());
+
+    const PatchFileResult applied =
+        ApplyPatchFile(patch, PathIn(folder.path(), "a.smc"), PathIn(folder.path(), "c.smc"));
+    QVERIFY2(applied.kind == Kind::Written, applied.message.c_str());
+    QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.smc")), modified);
+    const QString said = QString::fromStdString(applied.message);
+    QVERIFY(said.startsWith("IPS: applied to the whole file"));
+    QCOMPARE(said.contains("the ROM has a 512-byte copier header; if the patch was made for the "
+                           "ROM without it, strip the header first"),
+             copierHeader != 0);
 }
 
 QTEST_GUILESS_MAIN(PatchFilesTest)

@@ -408,6 +408,12 @@ void PatchFormatsTest::hostilePatches_data() {
     QTest::newRow("IPS record past the cap")
         << Text("PATCH") + PatchBytes{0, 0, 10, 0, 10} + PatchBytes(10, 7) + Text("EOF") << source
         << "record past the" << std::size_t{16};
+    // 1,025 runs of 64 KiB over the same bytes: 8 KiB of patch asking for 64 MiB of writes.
+    PatchBytes rewrites = Text("PATCH");
+    for (int i = 0; i < 1025; ++i)
+        rewrites = rewrites + PatchBytes{0, 0, 0, 0, 0, 0xFF, 0xFF, 0x7E};
+    QTest::newRow("IPS writes past what a patch may write in all")
+        << rewrites + Text("EOF") << source << "write more than 64 MiB in all" << kPatchTargetCap;
     QTest::newRow("UPS wrong source")
         << ups(16, {}) << Text("x") << "not the patch's source" << kPatchTargetCap;
 }
