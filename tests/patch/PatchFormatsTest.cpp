@@ -113,6 +113,7 @@ private slots:
     void bpsTargetCopyLongerThanItsOffset();
     void bpsOfScatteredChangesIsSmall();
     void bpsCopiesMovedData();
+    void bpsCopiesPiecesOfALargeFile();
     void upsMadeByHand();
     void hostilePatches_data();
     void hostilePatches();
@@ -312,6 +313,28 @@ void PatchFormatsTest::bpsCopiesMovedData() {
     PatchBytes moved = rom;
     std::rotate(moved.begin(), moved.begin() + 300000, moved.end());
     QVERIFY(MakeBps(rom, moved).size() < 100);
+}
+
+// A large file's index holds only every few places: a copy found at one is stretched back to
+// where it begins, so pieces from anywhere cost a copy each and no bytes of their own.
+void PatchFormatsTest::bpsCopiesPiecesOfALargeFile() {
+    const PatchBytes rom = Noise(24 * kMiB, 15);
+    std::mt19937_64 noise(16);
+    constexpr int kPieces = 2000;
+    constexpr std::size_t kPiece = 4096;
+    PatchBytes pieces;
+    for (int i = 0; i < kPieces; ++i) {
+        const auto from =
+            rom.begin() + static_cast<std::ptrdiff_t>(noise() % (rom.size() - kPiece));
+        pieces.insert(pieces.end(), from, from + kPiece);
+    }
+    const PatchBytes patch = MakeBps(rom, pieces);
+    // An action and an offset of up to four bytes each a piece.
+    QVERIFY2(patch.size() < kPieces * 8, std::to_string(patch.size()).c_str());
+    std::string problem;
+    const std::optional<PatchBytes> applied = Apply(patch, rom, problem);
+    QVERIFY2(applied, problem.c_str());
+    QVERIFY(*applied == pieces);
 }
 
 void PatchFormatsTest::upsMadeByHand() {
