@@ -19,6 +19,11 @@ bool IsPatchSource(const PatchFacts& facts, ByteView source) {
            (source.size() == facts.sourceSize && PatchCrc32(source) == facts.sourceCrc);
 }
 
+bool IsPatchTarget(const PatchFacts& facts, ByteView bytes) {
+    return facts.checksummed && bytes.size() == facts.targetSize &&
+           PatchCrc32(bytes) == facts.targetCrc;
+}
+
 std::optional<PatchBytes> ApplyPatch(ByteView patch, ByteView source, std::string& problem,
                                      std::size_t cap) {
     const std::optional<PatchFacts> facts = ReadPatchFacts(patch, problem, cap);

@@ -15,6 +15,9 @@ namespace cartolux {
 // Whether `source` is the one a BPS or UPS patch was made from; any source for IPS.
 [[nodiscard]] bool IsPatchSource(const PatchFacts& facts, ByteView source);
 
+// Whether `bytes` are what a BPS or UPS patch makes; never for IPS, which cannot tell.
+[[nodiscard]] bool IsPatchTarget(const PatchFacts& facts, ByteView bytes);
+
 // The patched bytes, every field checked before it is used and the result never larger than
 // `cap`; BPS and UPS refuse a source other than theirs and a result whose CRC32 is not their
 // target's. Nothing, with the reason in `problem`, for a patch that cannot be applied.

@@ -71,7 +71,7 @@ struct Source {
 
 // IPS, which carries no checksum, would fit either reading: it goes to the file as it is.
 std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std::string& patchPath,
-                               std::string& problem) {
+                               std::string& problem, PatchFileResult::RomRefusal& refusal) {
     const bool headered = CopierOffsetBySize(rom.size()) == kCopierHeaderSize;
     if (!facts.checksummed)
         return Source{rom, {}, headered};
@@ -79,6 +79,14 @@ std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std:
         return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize), true};
     if (IsPatchSource(facts, rom))
         return Source{rom, {}, headered};
+    if (IsPatchTarget(facts, rom) ||
+        (headered && IsPatchTarget(facts, rom.subspan(kCopierHeaderSize)))) {
+        refusal = PatchFileResult::RomRefusal::AlreadyTarget;
+        problem = "already patched: it is the target of " + patchPath + " (CRC32 " +
+                  Crc32Hex(facts.targetCrc) + ")";
+        return std::nullopt;
+    }
+    refusal = PatchFileResult::RomRefusal::OtherRom;
     problem = "not the source of " + patchPath + ": its CRC32 is " + Crc32Hex(PatchCrc32(rom));
     if (headered)
         problem += " (" + Crc32Hex(PatchCrc32(rom.subspan(kCopierHeaderSize))) +
@@ -135,9 +143,13 @@ PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
         ReadInput(rom, kPatchTargetCap + kCopierHeaderSize, output, problem);
     if (!romText)
         return problem;
-    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), patch, why);
-    if (!source)
-        return Refused(output, rom, why);
+    PatchFileResult::RomRefusal refusal = PatchFileResult::RomRefusal::None;
+    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), patch, why, refusal);
+    if (!source) {
+        PatchFileResult refused = Refused(output, rom, why);
+        refused.romRefusal = refusal;
+        return refused;
+    }
     std::optional<PatchBytes> target = ApplyPatch(patchBytes, source->bytes, why);
     if (!target)
         return Refused(output, patch, why);

@@ -124,6 +124,8 @@ void PatchFilesTest::refusalsLeaveNothing_data() {
     const QByteArray target = rom + "more";
     const PatchBytes bps = MakeBps(View(rom), View(target));
     QTest::newRow("wrong source") << Bytes(MakeBps(View(other), View(target))) << "not the source";
+    QTest::newRow("the ROM is the target already")
+        << Bytes(MakeBps(View(other), View(rom))) << "already patched: it is the target of";
     QTest::newRow("damaged BPS") << Bytes(bps).replace(10, 1, "!") << "own CRC32";
     QTest::newRow("truncated BPS") << Bytes(bps).left(qsizetype(bps.size()) - 1) << "own CRC32";
     QTest::newRow("truncated IPS") << QByteArray("PATCH\0\0\1\0\5ab", 12) << "truncated";
