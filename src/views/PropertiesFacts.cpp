@@ -47,6 +47,11 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
     return facts;
 }
 
+void ReadPropertiesBytes(ByteSource& rom, std::uint64_t length) {
+    (void)ReadCartHeader(rom, HeaderView::Properties);
+    (void)ReadHeaderDetails(rom, length);
+}
+
 std::string ByteCountText(std::uint64_t length) {
     const std::string digits = std::to_string(length);
     std::string text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "header/ByteSource.h"
 #include "header/HeaderDetails.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ struct PropertiesFacts {
 [[nodiscard]] std::optional<PropertiesFacts>
 ReadPropertiesFacts(const std::string& romFolder, const RomItem& item, int& error,
                     ArchiveHeaderCache* archiveHeaders = nullptr);
+
+// Reads the bytes of a ROM that ReadPropertiesFacts reads of it: given to the walk that lists
+// an archive, it leaves in the header cache all that the facts of its entries need.
+void ReadPropertiesBytes(ByteSource& rom, std::uint64_t length);
 
 // "1 048 576 bytes": digits grouped in threes by single spaces.
 std::string ByteCountText(std::uint64_t length);

@@ -1,5 +1,6 @@
 // cartolux-rom info, strip-header and add-header, run as a user runs them.
 #include "RomToolRun.h"
+#include "support/ArchiveFixtures.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 using namespace cartolux;
+
+Q_DECLARE_METATYPE(cartolux::test::ArchiveFormat)
 
 namespace {
 
@@ -47,6 +50,8 @@ private slots:
     void infoOfEveryKind();
     void stripAndAddSayWhy();
     void infoOfAFileThatCannotBeRead();
+    void infoOfAnArchiveIsThatOfEachRom_data();
+    void infoOfAnArchiveIsThatOfEachRom();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
 };
@@ -265,6 +270,44 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
+}
+
+void HeaderCommandsTest::infoOfAnArchiveIsThatOfEachRom_data() {
+    QTest::addColumn<test::ArchiveFormat>("format");
+    QTest::newRow("zip") << test::ArchiveFormat::ZipDeflated;
+    QTest::newRow("7z") << test::ArchiveFormat::SevenZip;
+}
+
+// The entries' headers are read in one walk over the archive, more than a zip reads in its
+// listing's own walk among them: each entry shows what the same ROM shows loose.
+void HeaderCommandsTest::infoOfAnArchiveIsThatOfEachRom() {
+    QFETCH(test::ArchiveFormat, format);
+    QTemporaryDir dir;
+    const test::DumpRecipe kinds[] = {{},
+                                      {ScoredMapping::HiROM, 0x40000, true},
+                                      {ScoredMapping::HiROM, 0x200000, false, true, true}};
+    const test::DumpRecipe exLoRom = {ScoredMapping::ExLoROM, 0x600000};
+    std::vector<test::ArchiveMember> members;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "rom" + std::to_string(i) + ".sfc";
+        members.push_back({name, test::DumpImage(i == 2 ? exLoRom : kinds[i % 3])});
+        test::WriteBytes(dir.path(), QString::fromStdString(name), members.back().bytes);
+    }
+    const QString archive = dir.filePath("roms.zip");
+    test::WriteArchive(archive, format, members);
+    const Run packed = RunRomTool({"info", "--format", "json", archive});
+    QCOMPARE(packed.exitCode, 0);
+    const QList<QByteArray> lines = test::Lines(packed.out);
+    QCOMPARE(lines.size(), qsizetype(members.size()));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const QString name = QString::fromStdString(members[i].name);
+        QJsonObject inside = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+        QCOMPARE(inside.take("path").toString(), archive + "/" + name);
+        const Run loose = RunRomTool({"info", "--format", "json", dir.filePath(name)});
+        QJsonObject alone = QJsonDocument::fromJson(loose.out).object();
+        alone.remove("path");
+        QCOMPARE(inside, alone);
+    }
 }
 
 void HeaderCommandsTest::outputThatCannotBeWrittenFails_data() {

@@ -2,6 +2,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/DataText.h"
 #include "common/EscapedText.h"
@@ -122,12 +123,15 @@ int RunInfo(Arguments arguments) {
     if (!parsed)
         return BadArguments(complaint);
 
+    // An archive's entries are read in one walk, into the cache their facts are read from.
+    ArchiveHeaderCache headers;
     bool first = true;
     const auto show = [&](const std::string& folder,
                           const RomItem& item) -> std::optional<std::string> {
         int error = 0;
         const std::string path = ItemPath(folder, item);
-        const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, error);
+        const std::optional<PropertiesFacts> facts =
+            ReadPropertiesFacts(folder, item, error, &headers);
         if (!facts)
             return FileReason(path, std::strerror(error));
         const std::vector<DetailLine> lines = InfoLines(path, *facts);
@@ -145,7 +149,8 @@ int RunInfo(Arguments arguments) {
         if (!parsed->archives || !IsArchiveName(name))
             return show(folder, LooseRomItem(name));
         int error = 0;
-        const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(file, error);
+        const std::optional<std::vector<ArchiveEntry>> entries =
+            ListRomEntries(file, error, headers, ReadPropertiesBytes);
         if (!entries)
             return FileReason(file, std::strerror(error));
         std::optional<std::string> firstProblem;
