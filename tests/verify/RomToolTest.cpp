@@ -41,6 +41,7 @@ private slots:
     void badArguments();
     void helpAndVersion_data();
     void helpAndVersion();
+    void helpOfOneAction();
     void aFlagCanBeAnOptionsValue();
     void progressOnATerminal();
     void controlCharactersInNamesAreEscaped();
@@ -196,6 +197,15 @@ void RomToolTest::badArguments_data() {
     QTest::newRow("no command") << QStringList{} << QByteArray("no COMMAND given");
     QTest::newRow("unknown command")
         << QStringList{"check"} << QByteArray("unknown command 'check'");
+    QTest::newRow("mistyped command")
+        << QStringList{"verfy", "x.sfc"}
+        << QByteArray("unknown command 'verfy'; did you mean 'verify'?");
+    QTest::newRow("command begun")
+        << QStringList{"fix", "x.sfc"}
+        << QByteArray("unknown command 'fix'; did you mean 'fix-checksum'?");
+    QTest::newRow("mistyped action")
+        << QStringList{"patch", "aply", "a", "b"}
+        << QByteArray("patch has no action aply; did you mean 'apply'?");
     QTest::newRow("unknown option")
         << QStringList{"--force"} << QByteArray("unknown option '--force'");
     QTest::newRow("no path") << QStringList{"verify"} << QByteArray("no PATH given");
@@ -235,6 +245,10 @@ void RomToolTest::helpAndVersion_data() {
                                  << QByteArray("Usage: cartolux-rom info ");
     QTest::newRow("strip-header") << QStringList{"strip-header", "--help"}
                                   << QByteArray("Usage: cartolux-rom strip-header ");
+    QTest::newRow("--version after a command") << QStringList{"verify", "--version", "x.sfc"}
+                                               << QByteArray("cartolux-rom " CARTOLUX_VERSION "\n");
+    QTest::newRow("--version after an action") << QStringList{"patch", "apply", "--version"}
+                                               << QByteArray("cartolux-rom " CARTOLUX_VERSION "\n");
 }
 
 void RomToolTest::helpAndVersion() {
@@ -244,6 +258,24 @@ void RomToolTest::helpAndVersion() {
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(start), result.out.constData());
     QCOMPARE(result.err, QByteArray());
+}
+
+// patch has two actions: after one of them, --help gives its usage alone.
+void RomToolTest::helpOfOneAction() {
+    const Run apply = run({QStringLiteral("patch"), QStringLiteral("apply"), QStringLiteral("-h")});
+    QVERIFY2(apply.out.startsWith("Usage: cartolux-rom patch apply "), apply.out.constData());
+    QVERIFY(!apply.out.contains("create"));
+    const Run create =
+        run({QStringLiteral("patch"), QStringLiteral("create"), QStringLiteral("--help")});
+    QVERIFY(create.out.startsWith("Usage: cartolux-rom patch create "));
+    QVERIFY(!create.out.contains("patch apply"));
+    const Run both = run({QStringLiteral("patch"), QStringLiteral("--help")});
+    QVERIFY(both.out.startsWith("Usage: cartolux-rom patch apply "));
+    QVERIFY(both.out.contains("\n  or:  cartolux-rom patch create "));
+    // The main help's own lines end where their sentences do.
+    const Run main = run({QStringLiteral("--help")});
+    QVERIFY(main.out.contains(
+        "  -h, --help     show this text, or after a COMMAND the usage of that command\n"));
 }
 
 // A DAT that cannot be used is a file problem; the argument after --dat is the DAT's name,
