@@ -44,6 +44,7 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
     facts.katakanaTitle = KatakanaTitle(header.title, header.countryCode);
     facts.headerCheck = details.secondOpinion;
     facts.details = DetailLinesOf(details);
+    facts.headerFound = details.scored.found();
     return facts;
 }
 

@@ -36,6 +36,7 @@ struct PropertiesFacts {
     std::optional<std::string> katakanaTitle;
     std::string headerCheck;
     std::vector<DetailLine> details;
+    bool headerFound = true; // some place of the file looks like a header
 };
 
 // Reads the item's file status and header in the Properties wording; nothing when the file is

@@ -1,5 +1,6 @@
 // cartolux-rom info, strip-header and add-header, run as a user runs them.
 #include "RomToolRun.h"
+#include "common/EscapedText.h"
 #include "support/ArchiveFixtures.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
@@ -19,6 +20,24 @@ namespace {
 
 using Run = test::RomToolRun;
 using test::RunRomTool;
+
+// The cells of one CSV row, its quotes taken off.
+QStringList CsvCells(const QString& row) {
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QChar c = row[i];
+        if (c == '"' && quoted && i + 1 < row.size() && row[i + 1] == '"')
+            cells.back() += row[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells << QString();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -50,6 +69,9 @@ private slots:
     void infoOfEveryKind();
     void stripAndAddSayWhy();
     void infoOfAFileThatCannotBeRead();
+    void infoAsCsv();
+    void infoOfWhatIsNoRom_data();
+    void infoOfWhatIsNoRom();
     void infoOfAnArchiveIsThatOfEachRom_data();
     void infoOfAnArchiveIsThatOfEachRom();
     void outputThatCannotBeWrittenFails_data();
@@ -118,8 +140,9 @@ void HeaderCommandsTest::badArguments_data() {
                                    << QByteArray("cartolux-rom: option '-o' needs a value\n");
     QTest::newRow("unknown option") << QStringList{"strip-header", "--force", "x.smc"}
                                     << QByteArray("cartolux-rom: unknown option '--force'\n");
-    QTest::newRow("info, bad format") << QStringList{"info", "--format", "csv", "x.sfc"}
-                                      << QByteArray("cartolux-rom: --format takes text or json\n");
+    QTest::newRow("info, bad format")
+        << QStringList{"info", "--format", "xml", "x.sfc"}
+        << QByteArray("cartolux-rom: --format takes text, csv or json, not xml\n");
     QTest::newRow("info, no file")
         << QStringList{"info"} << QByteArray("cartolux-rom: no FILE given\n");
 }
@@ -230,8 +253,6 @@ void HeaderCommandsTest::infoOfEveryKind_data() {
         << twins << "scored"
         << "Undecided: its LoROM and HiROM places look alike; the fields below are read at "
            "LoROM without a copier header, at 0x7FC0";
-    QTest::newRow("100 bytes") << QByteArray(100, 'A') << "checksum"
-                               << "None: the file is too short to hold a header";
 }
 
 void HeaderCommandsTest::infoOfEveryKind() {
@@ -270,6 +291,59 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
+}
+
+// One column for every key a file can have, the keys some files lack left empty; each cell is
+// the value JSON gives, its control characters escaped as in the text.
+void HeaderCommandsTest::infoAsCsv() {
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "plain.sfc", {.title = "PLAIN, \"QUOTED\""});
+    test::WriteRom(dir.path(), "maker.smc",
+                   {.copierHeader = true, .licenseeByte = 0x33, .makerCode = "A4"});
+    const QStringList files = {dir.filePath("plain.sfc"), dir.filePath("maker.smc")};
+    const Run csv = RunRomTool(QStringList{"info", "--format", "csv"} + files);
+    QCOMPARE(csv.exitCode, 0);
+    const QStringList rows = QString::fromUtf8(csv.out).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);
+    const QStringList columns = CsvCells(rows[0]);
+    QVERIFY(columns.contains("maker_code") && columns.contains("copier_header"));
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject json =
+            QJsonDocument::fromJson(RunRomTool({"info", "--format", "json", files[i]}).out)
+                .object();
+        const QStringList cells = CsvCells(rows[i + 1]);
+        QCOMPARE(cells.size(), columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(cells[c], QString::fromStdString(
+                                   EscapedText(json[columns[c]].toString().toStdString())));
+        for (const QString& key : json.keys())
+            QVERIFY2(columns.contains(key), qPrintable(key));
+    }
+}
+
+void HeaderCommandsTest::infoOfWhatIsNoRom_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("a short text") << QByteArray("root:x:0:0:root:/root:/bin/bash\n").repeated(30)
+                                  << "text";
+    QTest::newRow("100 bytes, JSON") << QByteArray(100, 'A') << "json";
+    QTest::newRow("64 KiB of zeros") << QByteArray(0x10000, '\0') << "text";
+}
+
+// Nothing in the file looks like a header: info makes up no fields, names the file and fails,
+// and the other files are still shown.
+void HeaderCommandsTest::infoOfWhatIsNoRom() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    test::WriteBytes(dir.path(), "passwd", {bytes.begin(), bytes.end()});
+    test::WriteRom(dir.path(), "good.sfc", {.title = "GOOD"});
+    const Run run =
+        RunRomTool({"info", "--format", format, dir.filePath("passwd"), dir.filePath("good.sfc")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("passwd").toUtf8() + ": no header found\n");
+    QVERIFY(!run.out.contains("passwd"));
+    QVERIFY(run.out.contains("GOOD"));
 }
 
 void HeaderCommandsTest::infoOfAnArchiveIsThatOfEachRom_data() {
