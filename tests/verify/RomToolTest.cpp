@@ -37,6 +37,8 @@ private slots:
     void folderInTheListsOrderAndAnUnreadableFile();
     void csvAndText();
     void datMatchBySha1();
+    void strictFailsOnABadFile_data();
+    void strictFailsOnABadFile();
     void badArguments_data();
     void badArguments();
     void helpAndVersion_data();
@@ -189,6 +191,47 @@ void RomToolTest::datMatchBySha1() {
     QCOMPARE(QJsonDocument::fromJson(lines[0]).object()[QStringLiteral("dat")].toString(),
              QStringLiteral("Lo & Behold"));
     QVERIFY(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("dat")].isNull());
+}
+
+void RomToolTest::strictFailsOnABadFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("withDat");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a good checksum") << "A lorom.sfc" << false << 0;
+    QTest::newRow("a bad checksum") << "b hirom.smc" << false << 1;
+    QTest::newRow("a good checksum in the DAT") << "A lorom.sfc" << true << 0;
+    QTest::newRow("a good checksum in no DAT") << "c other.sfc" << true << 1;
+}
+
+// --strict, like sha1sum -c, lets a script stop on a bad dump; without it every file read is
+// done. The report and the summary are the same either way.
+void RomToolTest::strictFailsOnABadFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, withDat);
+    QFETCH(int, exitCode);
+    test::WriteBytes(roms(), QStringLiteral("c other.sfc"),
+                     test::DumpImage({.imageSize = 0x40000}));
+    const QString path = roms() + QLatin1Char('/') + file;
+    int error = 0;
+    const std::optional<DumpCheck> lorom =
+        CheckDumpFile((roms() + QStringLiteral("/A lorom.sfc")).toStdString(), error);
+    QVERIFY(lorom);
+    const QString dat = root_->filePath(QStringLiteral("games.dat"));
+    QFile datFile(dat);
+    QVERIFY(datFile.open(QIODevice::WriteOnly));
+    datFile.write(QStringLiteral("<datafile><game name=\"Lo\"><rom name=\"l\" sha1=\"%1\"/>"
+                                 "</game></datafile>")
+                      .arg(QString::fromStdString(lorom->digest.sha1))
+                      .toUtf8());
+    datFile.close();
+    const QStringList dats = withDat ? QStringList{QStringLiteral("--dat"), dat} : QStringList{};
+    const Run plain = run(QStringList{QStringLiteral("verify")} + dats + QStringList{path});
+    QCOMPARE(plain.exitCode, 0);
+    const Run strict = run(QStringList{QStringLiteral("verify"), QStringLiteral("--strict")} +
+                           dats + QStringList{path});
+    QCOMPARE(strict.exitCode, exitCode);
+    QCOMPARE(strict.out, plain.out);
+    QCOMPARE(strict.err, plain.err);
 }
 
 void RomToolTest::badArguments_data() {
