@@ -70,6 +70,8 @@ private slots:
     void stripAndAddSayWhy();
     void infoOfAFileThatCannotBeRead();
     void infoAsCsv();
+    void verifyAndInfoTellOnePlace_data();
+    void verifyAndInfoTellOnePlace();
     void infoOfWhatIsNoRom_data();
     void infoOfWhatIsNoRom();
     void infoOfAnArchiveIsThatOfEachRom_data();
@@ -319,6 +321,46 @@ void HeaderCommandsTest::infoAsCsv() {
         for (const QString& key : json.keys())
             QVERIFY2(columns.contains(key), qPrintable(key));
     }
+}
+
+void HeaderCommandsTest::verifyAndInfoTellOnePlace_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("scored");    // how info's "scored" begins
+    QTest::addColumn<QString>("mapping");   // verify's, empty for null
+    QTest::addColumn<QByteArray>("column"); // in verify's text
+    const auto bytes = [](const std::vector<std::uint8_t>& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    };
+    QByteArray twins = bytes(BuildRomImage({.imageSize = 0x20000}));
+    twins.replace(0xFFC0, 0x40, twins.mid(0x7FC0, 0x40));
+    twins[0xFFC0 + 0x15] = 0x21;
+    QTest::newRow("both places alike")
+        << twins << "Undecided: its LoROM and HiROM places look alike"
+        << "" << QByteArray(" undecided ");
+    QTest::newRow("HiROM") << bytes(test::DumpImage({ScoredMapping::HiROM, 0x40000})) << "HiROM"
+                           << "HiROM" << QByteArray(" HiROM ");
+}
+
+// One reading decides where the header is, and both commands report what it decided: verify's
+// mapping is null, and its column says so, where info says the place is undecided.
+void HeaderCommandsTest::verifyAndInfoTellOnePlace() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, scored);
+    QFETCH(QString, mapping);
+    QFETCH(QByteArray, column);
+    QTemporaryDir dir;
+    test::WriteBytes(dir.path(), "game.sfc", {bytes.begin(), bytes.end()});
+    const QString path = dir.filePath("game.sfc");
+    const QJsonObject info =
+        QJsonDocument::fromJson(RunRomTool({"info", "--format", "json", path}).out).object();
+    QVERIFY2(info["scored"].toString().startsWith(scored), qPrintable(info["scored"].toString()));
+    const QJsonObject verify =
+        QJsonDocument::fromJson(RunRomTool({"verify", "--format", "json", path}).out).object();
+    QCOMPARE(verify["mapping"].isNull(), mapping.isEmpty());
+    QCOMPARE(verify["mapping"].toString(), mapping);
+    QCOMPARE(verify["header_offset"].toInteger(), qint64(mapping == "HiROM" ? 0xFFC0 : 0x7FC0));
+    const Run text = RunRomTool({"verify", path});
+    QVERIFY2(test::Lines(text.out).value(1).contains(column), text.out.constData());
 }
 
 void HeaderCommandsTest::infoOfWhatIsNoRom_data() {
