@@ -25,8 +25,10 @@ constexpr std::string_view kUsage =
     "  -h, --help     show this text and exit\n"
     "      --version  show the name and version and exit\n"
     "\n"
-    "Exit status: 0 when every sample is there, 1 when the folder or a file cannot be\n"
-    "written, 2 on bad arguments.\n";
+    "Exit status:\n"
+    "  0  every sample is there\n"
+    "  1  the folder or a file cannot be written\n"
+    "  2  bad arguments\n";
 
 struct Sample {
     const char* fileName;

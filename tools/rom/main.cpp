@@ -40,8 +40,12 @@ std::string Usage() {
     usage += "\nOptions:\n"
              "  -h, --help     show this text, or after a COMMAND the usage of that command\n"
              "      --version  show the name and version, also after a COMMAND\n"
-             "\nExit status: 0 when every file was done, 1 when one could not be read or was\n"
-             "refused (a message names it; the others are still done), 2 on bad arguments.\n";
+             "\nExit status:\n"
+             "  0  every file was done\n"
+             "  1  a file could not be read or written, or was refused (a message names it;\n"
+             "     the others are still done); info: a file with no header; verify\n"
+             "     --strict: a bad file\n"
+             "  2  bad arguments\n";
     return usage;
 }
 
