@@ -244,12 +244,12 @@ private:
 
     // Every place up to searched_ was tried before, so each is tried once.
     std::optional<std::size_t> placeWhereTheSourceAgreesAgain() {
-        const std::size_t end = std::min(at_ + kResumeWindow, source_.size());
+        const std::size_t both = std::min(source_.size(), target_.size());
+        const std::size_t end = std::min(at_ + kResumeWindow, both);
         for (std::size_t place = std::max(at_ + 1, searched_); place < end; ++place) {
-            const std::size_t most = std::min(kResumedAgreement, target_.size() - place);
-            if (most == kResumedAgreement &&
-                Agreement(source_.data() + place, target_.data() + place,
-                          std::min(most, source_.size() - place)) == kResumedAgreement)
+            if (both - place >= kResumedAgreement &&
+                Agreement(source_.data() + place, target_.data() + place, kResumedAgreement) ==
+                    kResumedAgreement)
                 return place;
         }
         searched_ = std::max(searched_, end);

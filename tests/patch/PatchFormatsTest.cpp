@@ -149,6 +149,9 @@ void PatchFormatsTest::roundTrips_data() {
     PatchBytes shifted = rom;
     shifted.insert(shifted.begin() + 5000, 777, 0x42);
     const PatchBytes shorter(rom.begin(), rom.begin() + 100000);
+    PatchBytes shorterChangedAtItsEnd = shorter;
+    for (std::size_t at = shorter.size() - 20; at < shorter.size(); at += 3)
+        shorterChangedAtItsEnd[at] ^= 0x5A;
     const PatchBytes longer = rom + Noise(5000, 2) + PatchBytes(70000, 0);
     struct Pair {
         const char* name;
@@ -161,6 +164,7 @@ void PatchFormatsTest::roundTrips_data() {
         {"padding filled", rom, padded},
         {"bytes inserted", rom, shifted},
         {"target shorter", rom, shorter},
+        {"target shorter, changed at its end", rom, shorterChangedAtItsEnd},
         {"target longer, zeros at its end", rom, longer},
         {"from nothing", {}, Noise(1000, 4)},
         {"to nothing", rom, {}},
