@@ -32,7 +32,9 @@ constexpr std::string_view kUsage =
     "\n"
     "The options of Qt (-platform, -style, ...) are taken as well.\n"
     "\n"
-    "Exit status: 0 when the window was closed, 2 on bad arguments.\n";
+    "Exit status:\n"
+    "  0  the window was closed\n"
+    "  2  bad arguments\n";
 
 } // namespace
 

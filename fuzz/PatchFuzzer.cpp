@@ -2,10 +2,8 @@
 // never a result past the cap, and a checksummed result always the size and CRC32 its patch
 // names. The makers too: what they make of the same bytes applies back to exactly them.
 #include "FuzzCheck.h"
-#include "patch/BpsCreator.h"
-#include "patch/IpsPatch.h"
 #include "patch/Patch.h"
-#include "patch/UpsPatch.h"
+#include "patch/PatchFormats.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,11 +49,12 @@ void CheckApplied(ByteView patch, ByteView source) {
 }
 
 void CheckMadeBack(ByteView source, ByteView target) {
-    std::string problem;
-    const std::optional<PatchBytes> ips = MakeIps(source, target, problem);
-    for (const PatchBytes& patch :
-         {MakeBps(source, target), MakeUps(source, target), ips.value_or(PatchBytes{})}) {
-        const std::optional<PatchBytes> made = ApplyPatch(patch, source, problem);
+    for (const PatchFormat& format : PatchFormats()) {
+        std::string problem;
+        const std::optional<PatchBytes> patch = format.make(source, target, problem);
+        if (!patch)
+            continue; // IPS reaches 16 MiB, which no input here comes near
+        const std::optional<PatchBytes> made = ApplyPatch(*patch, source, problem);
         FUZZ_CHECK(made && std::ranges::equal(*made, target));
     }
 }

@@ -14,6 +14,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           python3-pyatspi gir1.2-atspi-2.0 at-spi2-core  # the window read as a screen reader reads it
           libarchive-tools          # bsdtar: the tests make archives with it
           libfuse3-dev fuse3 rhash  # the slow-storage benchmark and the hashing baseline
+          xdelta3                   # the patch benchmark's baseline: a general delta tool
           desktop-file-utils appstream # checks of the desktop entry and the metainfo
           dpkg-dev                  # dpkg-shlibdeps: the Debian package's library dependencies
           file                      # cpack -G DEB tells the programs to strip with it

@@ -1,6 +1,7 @@
 #include "dialogs/PatchSave.h"
 
 #include "patch/PatchFiles.h"
+#include "patch/PatchFormats.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -23,6 +24,21 @@ bool Tell(Prompter& prompter, const PatchFileResult& result, const QString& titl
         break;
     }
     return false;
+}
+
+// "BPS patches|*.bps|...|All Files|*.*", a name ending in another format's extension making
+// that format.
+QString PatchFileTypes() {
+    QString types;
+    for (const PatchFormat& format : PatchFormats())
+        types += QString::fromStdString(std::string(format.name) + " patches|*." +
+                                        std::string(format.extension) + "|");
+    return types + QStringLiteral("All Files|*.*");
+}
+
+const PatchFormat& PatchFormatOf(const std::string& output) {
+    const PatchFormat* named = PatchFormatByName(output);
+    return named ? *named : DefaultPatchFormat();
 }
 
 } // namespace
@@ -48,16 +64,13 @@ bool CreatePatchFromListedRom(Prompter& prompter, const std::string& folder,
     if (!modified)
         return false;
     const std::string modifiedPath = PathBytes(*modified);
-    const std::optional<QString> chosen =
-        prompter.saveFile(PathText(PatchPathFor(modifiedPath, PatchFormat::Bps)),
-                          QStringLiteral("BPS patches|*.bps|IPS patches|*.ips|UPS patches|*.ups|"
-                                         "All Files|*.*"));
+    const std::optional<QString> chosen = prompter.saveFile(
+        PathText(PatchPathFor(modifiedPath, DefaultPatchFormat())), PatchFileTypes());
     if (!chosen)
         return false;
     const std::string output = PathBytes(*chosen);
     return Tell(prompter,
-                CreatePatchFile(folder + name, modifiedPath, output,
-                                PatchFormatByName(output).value_or(PatchFormat::Bps)),
+                CreatePatchFile(folder + name, modifiedPath, output, PatchFormatOf(output)),
                 QStringLiteral("Create patch"));
 }
 

@@ -145,4 +145,17 @@ std::vector<DetailLine> DetailLinesOf(const HeaderDetails& d) {
     return lines;
 }
 
+std::vector<std::string> DetailKeys() {
+    // A header with every line that only some have.
+    HeaderDetails every;
+    every.copierHeader = CopierHeaderKind{};
+    every.secondOpinion = "-";
+    every.katakanaTitle = std::string();
+    every.extended = ExtendedHeader{};
+    std::vector<std::string> keys;
+    for (DetailLine& line : DetailLinesOf(every))
+        keys.push_back(std::move(line.key));
+    return keys;
+}
+
 } // namespace cartolux

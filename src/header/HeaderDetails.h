@@ -54,4 +54,8 @@ struct DetailLine {
 // The view in the order it reads best: both places, then the header's fields.
 [[nodiscard]] std::vector<DetailLine> DetailLinesOf(const HeaderDetails& details);
 
+// Every key DetailLinesOf gives, in its order, with those of the lines only some headers have:
+// the columns of a table of many files.
+[[nodiscard]] std::vector<std::string> DetailKeys();
+
 } // namespace cartolux

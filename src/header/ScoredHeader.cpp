@@ -202,6 +202,12 @@ bool ScoredReading::fits() const {
                        [](const std::optional<PlaceScore>& score) { return score.has_value(); });
 }
 
+bool ScoredReading::found() const {
+    return std::any_of(scores.begin(), scores.end(), [](const std::optional<PlaceScore>& score) {
+        return score && score->evidence;
+    });
+}
+
 bool ScoredReading::placeScoresBest(ScoredMapping place) const {
     const int own = PointsOf(scores[PlaceIndex(place)]);
     return std::all_of(scores.begin(), scores.end(), [own](const std::optional<PlaceScore>& other) {

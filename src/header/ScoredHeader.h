@@ -79,6 +79,10 @@ struct ScoredReading {
     // False when no place can hold a header at all: the file is too short.
     [[nodiscard]] bool fits() const;
 
+    // False when no place holds anything of a header (a map byte, a checksum pair, a written
+    // title), or none fits: the file is no ROM.
+    [[nodiscard]] bool found() const;
+
     // True when the place of `mapping`, in the console's order, scores at least as well as
     // every other place.
     [[nodiscard]] bool placeScoresBest(ScoredMapping mapping) const;

@@ -1,10 +1,10 @@
 #include "launch/PatchedRunCopy.h"
 
 #include "common/ErrorText.h"
-#include "patch/PatchFiles.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace cartolux {
@@ -19,18 +19,21 @@ std::string TemporaryRoot() {
 } // namespace
 
 std::optional<PatchedRunCopy> MakePatchedRunCopy(const std::string& rom, const std::string& patch,
-                                                 std::string& problem) {
+                                                 PatchFileResult& problem) {
     // mkdtemp makes the folder for its owner alone.
     std::string folder = TemporaryRoot() + "/cartolux-run-XXXXXX";
     if (!::mkdtemp(folder.data())) {
-        problem = "Error when writing " + folder + ErrorCodeText(errno);
+        const int error = errno;
+        problem = {PatchFileResult::Kind::Failed, folder,
+                   "Error when writing " + folder + ErrorCodeText(error), folder,
+                   std::strerror(error)};
         return std::nullopt;
     }
     const std::size_t slash = rom.rfind('/');
     const PatchedRunCopy copy{folder, folder + "/" + rom.substr(slash + 1), {}};
     const PatchFileResult result = ApplyPatchFile(patch, rom, copy.rom);
     if (result.kind != PatchFileResult::Kind::Written) {
-        problem = result.message;
+        problem = result;
         RemovePatchedRunCopy(copy);
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patch/PatchFiles.h"
+
 #include <optional>
 #include <string>
 
@@ -13,10 +15,11 @@ struct PatchedRunCopy {
     std::string said; // what the patch's checks said
 };
 
-// Applies the patch to the ROM into a new copy; nothing, with the reason, when the patch is
-// refused or the copy cannot be written (then nothing is left behind).
+// Applies the patch to the ROM into a new copy; nothing, with the refusal or failure in
+// `problem` (its message names the file), when the patch is refused or the copy cannot be
+// written (then nothing is left behind).
 [[nodiscard]] std::optional<PatchedRunCopy>
-MakePatchedRunCopy(const std::string& rom, const std::string& patch, std::string& problem);
+MakePatchedRunCopy(const std::string& rom, const std::string& patch, PatchFileResult& problem);
 
 // Removes the copy and its folder.
 void RemovePatchedRunCopy(const PatchedRunCopy& copy);

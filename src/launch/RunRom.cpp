@@ -40,11 +40,19 @@ std::optional<RunFailure> RunRom(const RunRequest& request) {
         return RunFailure{RunFailure::Step::Parameters, 0, {}};
     if (!request.patch)
         return Start(*program, request, *request.romPath, {});
-    std::string problem;
+    PatchFileResult problem;
     const std::optional<PatchedRunCopy> copy =
         MakePatchedRunCopy(*request.romPath, *request.patch, problem);
+    using RomRefusal = PatchFileResult::RomRefusal;
+    if (!copy && problem.romRefusal == RomRefusal::AlreadyTarget)
+        return Start(*program, request, *request.romPath, {});
     if (!copy)
-        return RunFailure{RunFailure::Step::Patch, 0, {}, problem};
+        return RunFailure{problem.romRefusal == RomRefusal::OtherRom
+                              ? RunFailure::Step::OtherRomsPatch
+                              : RunFailure::Step::Patch,
+                          0,
+                          {},
+                          problem.message};
     std::optional<RunFailure> failure =
         Start(*program, request, copy->rom, [copy = *copy] { RemovePatchedRunCopy(copy); });
     if (failure)
@@ -60,11 +68,17 @@ std::string RunFailureMessage(std::string_view executerPath, const RunFailure& f
     case RunFailure::Step::Parameters:
         return running + ": its parameters leave a quote open";
     case RunFailure::Step::Patch:
+    case RunFailure::Step::OtherRomsPatch:
         return running + " with the patch beside the ROM: " + failure.reason;
     case RunFailure::Step::Program:
         break;
     }
     return running + ErrorCodeText(failure.error);
+}
+
+std::string RunWithoutPatchQuestion(const RunFailure& failure) {
+    return "The patch beside the ROM is for another ROM:\n" + failure.reason +
+           "\n\nRun the ROM without the patch?";
 }
 
 } // namespace cartolux

@@ -19,7 +19,9 @@ struct RunRequest {
 
 // Why a run started nothing.
 struct RunFailure {
-    enum class Step { Folder, Program, Parameters, Patch };
+    // OtherRomsPatch: the patch beside the ROM is a BPS or UPS of neither this ROM nor its
+    // result; the ROM may still be run without it.
+    enum class Step { Folder, Program, Parameters, Patch, OtherRomsPatch };
     Step step;
     int error = 0;           // errno of the folder change or the start
     std::string folder;      // the folder that could not be made current
@@ -28,13 +30,18 @@ struct RunFailure {
 
 // Makes the executer's folder current, then starts the executer with the parameters' words
 // and the ROM's path; with a patch, the path of a patched copy that is removed once the
-// executer has ended. The program is found before the folder changes, so a relative path still
-// names it afterwards. Without a ROM nothing starts and nothing is said; the folder has changed
-// all the same, and stays changed whatever happens.
+// executer has ended, or the ROM's own path when the ROM is the patch's target already. The program
+// is found before the folder changes, so a relative path still names it afterwards. Without a ROM
+// nothing starts and nothing is said; the folder has changed all the same, and stays changed
+// whatever happens.
 [[nodiscard]] std::optional<RunFailure> RunRom(const RunRequest& request);
 
 // "Error when running 'PATH' ...", naming the program as typed and the reason.
 [[nodiscard]] std::string RunFailureMessage(std::string_view executerPath,
                                             const RunFailure& failure);
+
+// What to ask after an OtherRomsPatch failure: why the patch does not fit, and whether to run
+// the ROM without it.
+[[nodiscard]] std::string RunWithoutPatchQuestion(const RunFailure& failure);
 
 } // namespace cartolux

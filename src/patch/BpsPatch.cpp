@@ -107,8 +107,9 @@ private:
 
 } // namespace
 
+// The facts have checked the target's size against the cap.
 std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source, const PatchFacts& facts,
-                                   std::string& problem) {
+                                   std::string& problem, std::size_t /*cap*/) {
     const std::size_t footer = patch.size() - kChecksumFooterSize;
     std::size_t at = AfterSizes(patch, kBpsMagic);
     const std::optional<std::uint64_t> metadata = ReadVariableNumber(patch, at, footer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch/Patch.h"
+#include "patch/PatchFormat.h"
 
 #include <string_view>
 
@@ -20,6 +20,7 @@ enum class BpsAction : std::uint8_t {
 // them): the target, or nothing with the reason for an action that reads or writes out of its
 // bounds, or actions that leave the target short.
 [[nodiscard]] std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source,
-                                                 const PatchFacts& facts, std::string& problem);
+                                                 const PatchFacts& facts, std::string& problem,
+                                                 std::size_t cap);
 
 } // namespace cartolux

@@ -4,12 +4,10 @@
 
 namespace cartolux {
 
-std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view magic,
-                                               PatchFormat format, std::string& problem,
-                                               std::size_t cap) {
-    const std::string name = PatchFormatName(format);
-    if (patch.size() < magic.size() + 2 + kChecksumFooterSize) {
-        problem = "truncated: too short for a " + name + " patch";
+std::optional<PatchFacts> ReadChecksummedStart(const PatchFormat& format, ByteView patch,
+                                               std::string& problem, std::size_t cap) {
+    if (patch.size() < format.magic.size() + 2 + kChecksumFooterSize) {
+        problem = "truncated: too short for a " + std::string(format.name) + " patch";
         return std::nullopt;
     }
     const std::size_t footer = patch.size() - kChecksumFooterSize;
@@ -18,8 +16,8 @@ std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view 
         return std::nullopt;
     }
     PatchFacts facts{
-        format, true, 0, 0, ReadLittle32(patch, footer), ReadLittle32(patch, footer + 4)};
-    std::size_t at = magic.size();
+        &format, true, 0, 0, ReadLittle32(patch, footer), ReadLittle32(patch, footer + 4)};
+    std::size_t at = format.magic.size();
     const std::optional<std::uint64_t> sourceSize = ReadVariableNumber(patch, at, footer);
     const std::optional<std::uint64_t> targetSize = ReadVariableNumber(patch, at, footer);
     if (!sourceSize || !targetSize) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch/Patch.h"
+#include "patch/PatchFormat.h"
 
 #include <string_view>
 
@@ -9,11 +9,11 @@ namespace cartolux {
 // BPS and UPS end alike: the CRC32 of the source, of the target, and of the patch before it.
 inline constexpr std::size_t kChecksumFooterSize = 12;
 
-// The facts of a BPS or UPS patch: its magic, its own CRC32, then the source and target sizes
-// after the magic, the target within `cap`.
-[[nodiscard]] std::optional<PatchFacts> ReadChecksummedStart(ByteView patch, std::string_view magic,
-                                                             PatchFormat format,
-                                                             std::string& problem, std::size_t cap);
+// The facts of a BPS or UPS patch: its own CRC32, then the source and target sizes after the
+// format's magic, the target within `cap`.
+[[nodiscard]] std::optional<PatchFacts> ReadChecksummedStart(const PatchFormat& format,
+                                                             ByteView patch, std::string& problem,
+                                                             std::size_t cap);
 
 // Where a patch whose facts were read goes on after its magic and two sizes.
 [[nodiscard]] std::size_t AfterSizes(ByteView patch, std::string_view magic);

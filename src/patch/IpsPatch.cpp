@@ -93,8 +93,13 @@ private:
 
 } // namespace
 
-std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, std::string& problem,
-                                   std::size_t cap) {
+std::optional<PatchFacts> ReadIpsFacts(const PatchFormat& format, ByteView /*patch*/,
+                                       std::string& /*problem*/, std::size_t /*cap*/) {
+    return PatchFacts{.format = &format};
+}
+
+std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, const PatchFacts& /*facts*/,
+                                   std::string& problem, std::size_t cap) {
     if (patch.size() < kIpsMagic.size() + kEnd.size()) {
         problem = "truncated: too short for an IPS patch";
         return std::nullopt;
@@ -105,6 +110,7 @@ std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, std::string&
     }
     PatchBytes target(source.begin(), source.end());
     std::size_t at = kIpsMagic.size();
+    std::size_t written = 0;
     const auto fail = [&problem, &at](const std::string& why) {
         problem = why + " (record at patch byte " + std::to_string(at) + ")";
         return std::nullopt;
@@ -130,6 +136,10 @@ std::optional<PatchBytes> ApplyIps(ByteView patch, ByteView source, std::string&
         }
         if (offset + length > cap)
             return fail("damaged: a record past " + CapText(cap));
+        written += length;
+        if (written > kIpsMostWritten)
+            return fail("damaged: its records write more than " +
+                        std::to_string(kIpsMostWritten >> 20) + " MiB in all");
         if (offset + length > target.size())
             target.resize(offset + length, 0);
         if (run)

@@ -1,29 +1,11 @@
 #pragma once
 
-#include "patch/PatchData.h"
+#include "patch/PatchFormat.h"
 
 #include <optional>
 #include <string>
 
 namespace cartolux {
-
-enum class PatchFormat { Ips, Bps, Ups };
-
-// "IPS", "BPS", "UPS".
-[[nodiscard]] std::string PatchFormatName(PatchFormat format);
-
-// The format by the patch's first bytes; nothing for bytes of no known format.
-[[nodiscard]] std::optional<PatchFormat> DetectPatchFormat(ByteView patch);
-
-// What a patch says of itself. IPS carries no sizes or checksums: only `format` is set.
-struct PatchFacts {
-    PatchFormat format = PatchFormat::Ips;
-    bool checksummed = false; // BPS and UPS
-    std::uint64_t sourceSize = 0;
-    std::uint64_t targetSize = 0;
-    std::uint32_t sourceCrc = 0;
-    std::uint32_t targetCrc = 0;
-};
 
 // The patch's format and, for BPS and UPS, its sizes and checksums, once its magic, its own
 // CRC32 and a target size within `cap` are checked; nothing, with the reason in `problem`.
@@ -32,6 +14,9 @@ struct PatchFacts {
 
 // Whether `source` is the one a BPS or UPS patch was made from; any source for IPS.
 [[nodiscard]] bool IsPatchSource(const PatchFacts& facts, ByteView source);
+
+// Whether `bytes` are what a BPS or UPS patch makes; never for IPS, which cannot tell.
+[[nodiscard]] bool IsPatchTarget(const PatchFacts& facts, ByteView bytes);
 
 // The patched bytes, every field checked before it is used and the result never larger than
 // `cap`; BPS and UPS refuse a source other than theirs and a result whose CRC32 is not their

@@ -1,21 +1,33 @@
 #include "patch/PatchBeside.h"
 
 #include "common/FileNames.h"
+#include "patch/PatchFormats.h"
 
 #include <sys/stat.h>
 
 namespace cartolux {
 
 namespace {
-constexpr const char* kExtensions[] = {".bps", ".ups", ".ips", ".BPS", ".UPS", ".IPS"};
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return upper;
 }
+
+} // namespace
 
 std::vector<std::string> RunPatchNames(const std::string& romName) {
     const std::string stem = FileStem(romName);
     std::vector<std::string> names;
-    for (const char* extension : kExtensions) {
-        if (stem + extension != romName)
-            names.push_back(stem + extension);
+    for (const bool capitals : {false, true}) {
+        for (const PatchFormat& format : PatchFormats()) {
+            const std::string name =
+                stem + "." + (capitals ? Upper(format.extension) : std::string(format.extension));
+            if (name != romName)
+                names.push_back(name);
+        }
     }
     return names;
 }

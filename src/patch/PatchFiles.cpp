@@ -6,9 +6,7 @@
 #include "common/WholeFile.h"
 #include "header/CartHeader.h"
 #include "header/ScoredHeader.h"
-#include "patch/BpsCreator.h"
-#include "patch/IpsPatch.h"
-#include "patch/UpsPatch.h"
+#include "patch/PatchFormats.h"
 
 #include <cerrno>
 #include <cstring>
@@ -63,19 +61,32 @@ PatchFileResult Create(const std::string& output, ByteView bytes, const std::str
     return {PatchFileResult::Kind::Written, output, said, {}, {}};
 }
 
-// The ROM's copier header when the patch was made from the data after it, else nothing.
+// What the patch is applied to, and the ROM's copier header when the patch was made from the
+// data after it (which the result then keeps).
 struct Source {
     ByteView bytes;
     ByteView copierHeader;
+    bool romHeadered = false;
 };
 
+// IPS, which carries no checksum, would fit either reading: it goes to the file as it is.
 std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std::string& patchPath,
-                               std::string& problem) {
+                               std::string& problem, PatchFileResult::RomRefusal& refusal) {
     const bool headered = CopierOffsetBySize(rom.size()) == kCopierHeaderSize;
+    if (!facts.checksummed)
+        return Source{rom, {}, headered};
     if (headered && IsPatchSource(facts, rom.subspan(kCopierHeaderSize)))
-        return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize)};
+        return Source{rom.subspan(kCopierHeaderSize), rom.first(kCopierHeaderSize), true};
     if (IsPatchSource(facts, rom))
-        return Source{rom, {}};
+        return Source{rom, {}, headered};
+    if (IsPatchTarget(facts, rom) ||
+        (headered && IsPatchTarget(facts, rom.subspan(kCopierHeaderSize)))) {
+        refusal = PatchFileResult::RomRefusal::AlreadyTarget;
+        problem = "already patched: it is the target of " + patchPath + " (CRC32 " +
+                  Crc32Hex(facts.targetCrc) + ")";
+        return std::nullopt;
+    }
+    refusal = PatchFileResult::RomRefusal::OtherRom;
     problem = "not the source of " + patchPath + ": its CRC32 is " + Crc32Hex(PatchCrc32(rom));
     if (headered)
         problem += " (" + Crc32Hex(PatchCrc32(rom.subspan(kCopierHeaderSize))) +
@@ -86,21 +97,19 @@ std::optional<Source> SourceOf(const PatchFacts& facts, ByteView rom, const std:
 }
 
 std::string Checked(const PatchFacts& facts, const Source& source) {
-    const std::string format = PatchFormatName(facts.format);
-    if (!facts.checksummed)
-        return format + ": applied to the whole file (IPS carries no checksums)";
+    const std::string format(facts.format->name);
+    if (!facts.checksummed) {
+        std::string said =
+            format + ": applied to the whole file (" + format + " carries no checksums)";
+        if (source.romHeadered)
+            said += "; the ROM has a 512-byte copier header; if the patch was made for the ROM "
+                    "without it, strip the header first";
+        return said;
+    }
     std::string said = format + ": source and target CRC32 match";
     if (!source.copierHeader.empty())
         said += " (the source is the data after the copier header, which the result keeps)";
     return said;
-}
-
-// "bps", "ips", "ups".
-std::string LowerExtension(PatchFormat format) {
-    std::string extension = PatchFormatName(format);
-    for (char& c : extension)
-        c = static_cast<char>(c - 'A' + 'a');
-    return extension;
 }
 
 } // namespace
@@ -111,19 +120,12 @@ std::string PatchedRomPath(const std::string& patch, const std::string& rom) {
     return WithExtension(patch, folder, FileExtension(rom.substr(folder.size())));
 }
 
-std::string PatchPathFor(const std::string& modified, PatchFormat format) {
-    return WithExtension(modified, std::nullopt, LowerExtension(format));
+std::string PatchPathFor(const std::string& modified, const PatchFormat& format) {
+    return WithExtension(modified, std::nullopt, std::string(format.extension));
 }
 
-std::optional<PatchFormat> PatchFormatByName(const std::string& path) {
-    std::string extension = FileExtension(path.substr(path.rfind('/') + 1));
-    for (char& c : extension)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    for (const PatchFormat format : {PatchFormat::Bps, PatchFormat::Ups, PatchFormat::Ips}) {
-        if (extension == LowerExtension(format))
-            return format;
-    }
-    return std::nullopt;
+const PatchFormat* PatchFormatByName(const std::string& path) {
+    return PatchFormatByExtension(FileExtension(path.substr(path.rfind('/') + 1)));
 }
 
 PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
@@ -141,9 +143,13 @@ PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
         ReadInput(rom, kPatchTargetCap + kCopierHeaderSize, output, problem);
     if (!romText)
         return problem;
-    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), patch, why);
-    if (!source)
-        return Refused(output, rom, why);
+    PatchFileResult::RomRefusal refusal = PatchFileResult::RomRefusal::None;
+    const std::optional<Source> source = SourceOf(*facts, BytesOf(*romText), patch, why, refusal);
+    if (!source) {
+        PatchFileResult refused = Refused(output, rom, why);
+        refused.romRefusal = refusal;
+        return refused;
+    }
     std::optional<PatchBytes> target = ApplyPatch(patchBytes, source->bytes, why);
     if (!target)
         return Refused(output, patch, why);
@@ -152,7 +158,7 @@ PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
 }
 
 PatchFileResult CreatePatchFile(const std::string& original, const std::string& modified,
-                                const std::string& output, PatchFormat format) {
+                                const std::string& output, const PatchFormat& format) {
     PatchFileResult problem;
     const std::optional<std::string> from = ReadInput(original, kPatchTargetCap, output, problem);
     if (!from)
@@ -163,13 +169,7 @@ PatchFileResult CreatePatchFile(const std::string& original, const std::string& 
     const ByteView source = BytesOf(*from);
     const ByteView target = BytesOf(*to);
     std::string why;
-    std::optional<PatchBytes> patch;
-    if (format == PatchFormat::Bps)
-        patch = MakeBps(source, target);
-    else if (format == PatchFormat::Ups)
-        patch = MakeUps(source, target);
-    else
-        patch = MakeIps(source, target, why);
+    const std::optional<PatchBytes> patch = format.make(source, target, why);
     if (!patch)
         return Refused(output, modified, why);
     // What is written has made MODIFIED from ORIGINAL once already.
@@ -177,7 +177,7 @@ PatchFileResult CreatePatchFile(const std::string& original, const std::string& 
     if (!made || !std::equal(made->begin(), made->end(), target.begin(), target.end()))
         return Failed(output, output, "the patch made does not give " + modified + " back");
     return Create(output, *patch,
-                  PatchFormatName(format) + ": " + std::to_string(patch->size()) +
+                  std::string(format.name) + ": " + std::to_string(patch->size()) +
                       " bytes, checked to make the modified file from the original");
 }
 

@@ -15,8 +15,9 @@ std::uint8_t ByteOrZero(ByteView bytes, std::size_t at) {
 
 } // namespace
 
+// The facts have checked the target's size against the cap.
 std::optional<PatchBytes> ApplyUps(ByteView patch, ByteView source, const PatchFacts& facts,
-                                   std::string& problem) {
+                                   std::string& problem, std::size_t /*cap*/) {
     const std::size_t footer = patch.size() - kChecksumFooterSize;
     std::size_t at = AfterSizes(patch, kUpsMagic);
 

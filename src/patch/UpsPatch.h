@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch/Patch.h"
+#include "patch/PatchFormat.h"
 
 #include <string_view>
 
@@ -12,7 +12,8 @@ inline constexpr std::string_view kUpsMagic = "UPS1";
 // into the source, cut or padded with zeros to the target's size: the target, or nothing with
 // the reason for a run past both files' ends.
 [[nodiscard]] std::optional<PatchBytes> ApplyUps(ByteView patch, ByteView source,
-                                                 const PatchFacts& facts, std::string& problem);
+                                                 const PatchFacts& facts, std::string& problem,
+                                                 std::size_t cap);
 
 // A patch of XOR runs over the bytes where the two differ, the shorter file read as padded
 // with zeros.

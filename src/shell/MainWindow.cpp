@@ -647,11 +647,20 @@ void MainWindow::RunSelectedRom() {
     const ExecuterSettings executer = Form3->executerSettings();
     const std::optional<RomItem> item = ListView1->selectedItem();
     // A ROM inside an archive runs from the archive, which emulators open themselves.
-    const std::optional<RunFailure> failure =
-        RunRom({executer.path, executer.command,
-                item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
-                item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
-                PathBytes(QDir::currentPath()), SearchPath()});
+    RunRequest request{executer.path,
+                       executer.command,
+                       item ? std::optional(ItemFilePath(romFolder_, *item)) : std::nullopt,
+                       item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
+                       PathBytes(QDir::currentPath()),
+                       SearchPath()};
+    std::optional<RunFailure> failure = RunRom(request);
+    if (failure && failure->step == RunFailure::Step::OtherRomsPatch) {
+        if (prompter_.message(ReadableText(RunWithoutPatchQuestion(*failure)),
+                              QStringLiteral("Run"), MessageStyle::Question) != MessageAnswer::Ok)
+            return;
+        request.patch.reset();
+        failure = RunRom(request);
+    }
     if (failure)
         prompter_.message(ReadableText(RunFailureMessage(executer.path, *failure)),
                           QStringLiteral("Error"), MessageStyle::Critical);

@@ -72,6 +72,7 @@ std::optional<DumpCheck> CheckDump(ByteSource& header, ChunkSource& stream, cons
     const ScoredReading reading = ReadScoredHeader(header, key.size);
     check.copierHeader = reading.copierOffset != 0;
     check.mapping = reading.mapping;
+    check.decided = reading.decided;
     check.interleaved = reading.interleaved;
     const std::optional<ChecksumScheme> scheme = ChecksumSchemeOf(header, key.size, reading);
     if (scheme) {

@@ -15,7 +15,10 @@ namespace cartolux {
 struct DumpCheck {
     FileKey key;
     bool copierHeader = false;
+    // The place the scored reading chose; when it chose none (decided false), LoROM, where the
+    // checksum is then read, as the header view reads its fields there.
     ScoredMapping mapping = ScoredMapping::LoROM;
+    bool decided = false;
     bool interleaved = false; // the checksum is then that of the image put back in order
     // None of these in a file too short to hold a header.
     std::optional<std::uint64_t> headerOffset; // first title byte, copier header included

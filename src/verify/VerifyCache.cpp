@@ -11,7 +11,7 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 constexpr const char* kSchema =
     "DROP TABLE IF EXISTS checks;"
@@ -133,10 +133,12 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     DumpCheck check;
     check.key = key;
     check.copierHeader = sqlite3_column_int(s, 0) != 0;
-    const int mapping = sqlite3_column_int(s, 1);
-    if (mapping < 0 || mapping >= static_cast<int>(kScoredMappings.size()))
+    // NULL where the reading decided nothing, and the mapping is LoROM's.
+    const std::optional<int> mapping = Optional<int>(s, 1);
+    if (mapping && (*mapping < 0 || *mapping >= static_cast<int>(kScoredMappings.size())))
         return std::nullopt;
-    check.mapping = kScoredMappings[static_cast<std::size_t>(mapping)];
+    check.decided = mapping.has_value();
+    check.mapping = kScoredMappings[static_cast<std::size_t>(mapping.value_or(0))];
     check.interleaved = sqlite3_column_int(s, 2) != 0;
     check.headerOffset = Optional<std::uint64_t>(s, 3);
     check.checksum = Optional<std::uint16_t>(s, 4);
@@ -181,7 +183,10 @@ void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> check
             sqlite3_bind_int64(s, 4, SignedBits(check.key.inode));
             sqlite3_bind_int64(s, 5, check.key.changedNs);
             sqlite3_bind_int(s, 6, check.copierHeader ? 1 : 0);
-            sqlite3_bind_int(s, 7, static_cast<int>(check.mapping));
+            if (check.decided)
+                sqlite3_bind_int(s, 7, static_cast<int>(check.mapping));
+            else
+                sqlite3_bind_null(s, 7);
             sqlite3_bind_int(s, 8, check.interleaved ? 1 : 0);
             BindOptional(s, 9, check.headerOffset);
             BindOptional(s, 10, check.checksum);

@@ -25,6 +25,10 @@ VerifyTally TallyOf(const std::vector<VerifyOutcome>& outcomes, const DatIndex* 
     return tally;
 }
 
+bool AnyBad(const VerifyTally& tally) {
+    return tally.badChecksum > 0 || tally.notInDat > 0;
+}
+
 std::string VerifySummaryText(const VerifyTally& tally) {
     const SummaryCount counts[] = {{"good", tally.good},
                                    {"bad checksum", tally.badChecksum},

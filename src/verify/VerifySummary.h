@@ -22,6 +22,9 @@ struct VerifyTally {
 
 [[nodiscard]] VerifyTally TallyOf(const std::vector<VerifyOutcome>& outcomes, const DatIndex* dats);
 
+// Whether some file that was read is bad: its checksum, or with DATs, in none of them.
+[[nodiscard]] bool AnyBad(const VerifyTally& tally);
+
 // "12 files checked: 9 good, 2 bad checksum, 1 not in the DAT, 0 unreadable"; a run that
 // cancel ended early begins "Cancelled, 5 of 12 files checked".
 [[nodiscard]] std::string VerifySummaryText(const VerifyTally& tally);

@@ -44,7 +44,13 @@ std::optional<PropertiesFacts> ReadPropertiesFacts(const std::string& romFolder,
     facts.katakanaTitle = KatakanaTitle(header.title, header.countryCode);
     facts.headerCheck = details.secondOpinion;
     facts.details = DetailLinesOf(details);
+    facts.headerFound = details.scored.found();
     return facts;
+}
+
+void ReadPropertiesBytes(ByteSource& rom, std::uint64_t length) {
+    (void)ReadCartHeader(rom, HeaderView::Properties);
+    (void)ReadHeaderDetails(rom, length);
 }
 
 std::string ByteCountText(std::uint64_t length) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "header/ByteSource.h"
 #include "header/HeaderDetails.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct PropertiesFacts {
     std::optional<std::string> katakanaTitle;
     std::string headerCheck;
     std::vector<DetailLine> details;
+    bool headerFound = true; // some place of the file looks like a header
 };
 
 // Reads the item's file status and header in the Properties wording; nothing when the file is
@@ -42,6 +44,10 @@ struct PropertiesFacts {
 [[nodiscard]] std::optional<PropertiesFacts>
 ReadPropertiesFacts(const std::string& romFolder, const RomItem& item, int& error,
                     ArchiveHeaderCache* archiveHeaders = nullptr);
+
+// Reads the bytes of a ROM that ReadPropertiesFacts reads of it: given to the walk that lists
+// an archive, it leaves in the header cache all that the facts of its entries need.
+void ReadPropertiesBytes(ByteSource& rom, std::uint64_t length);
 
 // "1 048 576 bytes": digits grouped in threes by single spaces.
 std::string ByteCountText(std::uint64_t length);

@@ -105,7 +105,7 @@ void PatchInWindowTest::applyPatchRefusedWritesNothing_data() {
     QTest::newRow("another ROM's patch")
         << QByteArray(reinterpret_cast<const char*>(wrong.data()), qsizetype(wrong.size()))
         << "not the source of";
-    QTest::newRow("no patch at all") << QByteArray("just text") << "not an IPS, BPS or UPS";
+    QTest::newRow("no patch at all") << QByteArray("just text") << "not a BPS, UPS or IPS";
 }
 
 void PatchInWindowTest::applyPatchRefusedWritesNothing() {

@@ -134,7 +134,11 @@ private slots:
     void bytesReachTheExecuterAsTheyAre();
     void runsAPatchedCopy_data();
     void runsAPatchedCopy();
-    void aPatchThatDoesNotApplyStartsNothing();
+    void aRomThatIsThePatchsTargetRunsAsItIs_data();
+    void aRomThatIsThePatchsTargetRunsAsItIs();
+    void aPatchOfAnotherRomAsksFirst_data();
+    void aPatchOfAnotherRomAsksFirst();
+    void aDamagedPatchStartsNothing();
 };
 
 void RunSelectedRomTest::passesEachWordAsItIs_data() {
@@ -366,15 +370,90 @@ void RunSelectedRomTest::runsAPatchedCopy() {
     qunsetenv("TMPDIR");
 }
 
-void RunSelectedRomTest::aPatchThatDoesNotApplyStartsNothing() {
+void RunSelectedRomTest::aRomThatIsThePatchsTargetRunsAsItIs_data() {
+    QTest::addColumn<bool>("copierHeader");
+    QTest::addColumn<bool>("ups");
+    QTest::newRow("BPS") << false << false;
+    QTest::newRow("UPS") << false << true;
+    QTest::newRow("BPS of the data after a copier header") << true << false;
+}
+
+// `patch create ORIGINAL game.smc` leaves game.bps beside game.smc: the ROM is the patch's
+// result already, and runs as it is.
+void RunSelectedRomTest::aRomThatIsThePatchsTargetRunsAsItIs() {
+    QFETCH(bool, copierHeader);
+    QFETCH(bool, ups);
+    Fixture f;
+    const QString temporary = f.sandbox.folder(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    test::WriteRom(f.roms, QStringLiteral("game.smc"), {.copierHeader = copierHeader});
+    const QByteArray rom = test::ReadAll(f.romPath(QStringLiteral("game.smc")));
+    const QByteArray modified = rom.mid(copierHeader ? 512 : 0);
+    QByteArray original = modified;
+    original.replace(0x300, 6, "BEFORE");
+    const ByteView from(reinterpret_cast<const std::uint8_t*>(original.data()),
+                        std::size_t(original.size()));
+    const ByteView to(reinterpret_cast<const std::uint8_t*>(modified.data()),
+                      std::size_t(modified.size()));
+    test::WriteBytes(f.roms, QStringLiteral("game.bps"),
+                     ups ? MakeUps(from, to) : MakeBps(from, to));
+    f.window->menuAction(&MainWindow::Refresh)->trigger();
+    QVERIFY(test::WaitForRomList(*f.window));
+    f.select();
+
+    f.clickRun();
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    QCOMPARE(Runs(f.records).first().arguments.last(), f.romPath(QStringLiteral("game.smc")));
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(QDir(temporary).isEmpty());
+    qunsetenv("TMPDIR");
+}
+
+void RunSelectedRomTest::aPatchOfAnotherRomAsksFirst_data() {
+    QTest::addColumn<bool>("runWithout");
+    QTest::newRow("run without the patch") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// Neither the patch's source nor its target: the user may still run the ROM as it is.
+void RunSelectedRomTest::aPatchOfAnotherRomAsksFirst() {
+    QFETCH(bool, runWithout);
     Fixture f;
     const QString temporary = f.sandbox.folder(QStringLiteral("tmp"));
     qputenv("TMPDIR", QFile::encodeName(temporary));
     const PatchBytes other = MakeBps(PatchBytes(100, 1), PatchBytes(100, 2));
     test::WriteBytes(f.roms, QStringLiteral("game.bps"), other);
+    f.prompter.answers = {runWithout ? MessageAnswer::Ok : MessageAnswer::Cancel};
     f.clickRun();
     QCOMPARE(f.prompter.shown.size(), 1);
-    QVERIFY(f.prompter.shown.first().text.contains(QStringLiteral("not the source of")));
+    const test::ScriptedPrompter::Shown& asked = f.prompter.shown.first();
+    QCOMPARE(asked.style, MessageStyle::Question);
+    QVERIFY(asked.text.contains(QStringLiteral("not the source of")));
+    QVERIFY(asked.text.contains(f.romPath(QStringLiteral("game.bps"))));
+    QVERIFY(asked.text.contains(QStringLiteral("Run the ROM without the patch?")));
+    if (runWithout) {
+        QTRY_COMPARE(Runs(f.records).size(), 1);
+        QCOMPARE(Runs(f.records).first().arguments.last(), f.romPath(QStringLiteral("game.smc")));
+    } else {
+        QTest::qWait(200);
+        QVERIFY(Runs(f.records).isEmpty());
+    }
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QVERIFY(QDir(temporary).isEmpty());
+    qunsetenv("TMPDIR");
+}
+
+void RunSelectedRomTest::aDamagedPatchStartsNothing() {
+    Fixture f;
+    const QString temporary = f.sandbox.folder(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    PatchBytes damaged = MakeBps(PatchBytes(100, 1), PatchBytes(100, 2));
+    damaged[6] ^= 1;
+    test::WriteBytes(f.roms, QStringLiteral("game.bps"), damaged);
+    f.clickRun();
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QCOMPARE(f.prompter.shown.first().style, MessageStyle::Critical);
+    QVERIFY(f.prompter.shown.first().text.contains(QStringLiteral("own CRC32")));
     QVERIFY(f.prompter.shown.first().text.contains(f.romPath(QStringLiteral("game.bps"))));
     QTest::qWait(200);
     QVERIFY(Runs(f.records).isEmpty());

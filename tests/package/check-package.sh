@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build folder and checks it: it holds the program, both tools,
-# the desktop entry, the icon, the metainfo, the man pages, the bash completions, the copyright
-# file and the changelog; lintian finds no error and no warning in it; the entry and the
+# the desktop entry, the icon, the metainfo, the man pages (with their sections), the bash
+# completions, the copyright file and the changelog; lintian finds no error and no warning in it; the entry and the
 # metainfo pass their validators, it names the libraries it needs, and the program it holds
 # starts.
 # Usage: check-package.sh BUILD_FOLDER APP_ID
@@ -72,6 +72,14 @@ completions=$root/usr/share/bash-completion/completions
     fail "the completion of verify's options"
 [ "$(complete_words "$completions/cartolux-listing" _cartolux_listing cartolux-listing --format j)" = json ] ||
     fail "the completion of cartolux-listing's --format"
+
+# Each man page has the sections a user looks for, the exit status among them from --help.
+for program in cartolux cartolux-listing cartolux-rom; do
+    page=$(zcat "$root/usr/share/man/man1/$program.1.gz")
+    for section in OPTIONS '"EXIT STATUS"' ENVIRONMENT FILES EXAMPLES '"SEE ALSO"'; do
+        grep -qxF ".SH $section" <<<"$page" || fail "the man page of $program has no $section"
+    done
+done
 
 # Help and version need no display.
 for program in cartolux cartolux-listing cartolux-rom; do

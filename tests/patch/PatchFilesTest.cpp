@@ -2,6 +2,7 @@
 #include "patch/PatchFiles.h"
 
 #include "patch/BpsCreator.h"
+#include "patch/PatchFormats.h"
 #include "patch/UpsPatch.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -13,7 +14,7 @@
 using namespace cartolux;
 using Kind = PatchFileResult::Kind;
 
-Q_DECLARE_METATYPE(cartolux::PatchFormat)
+Q_DECLARE_METATYPE(const cartolux::PatchFormat*)
 
 namespace {
 
@@ -48,6 +49,8 @@ private slots:
     void refusalsLeaveNothing();
     void madePatchesApply_data();
     void madePatchesApply();
+    void ipsAppliesToTheFileAsItIs_data();
+    void ipsAppliesToTheFileAsItIs();
 };
 
 void PatchFilesTest::defaultNames_data() {
@@ -74,8 +77,8 @@ void PatchFilesTest::defaultNames() {
     QFETCH(QString, output);
     QCOMPARE(QString::fromStdString(PatchedRomPath(patch.toStdString(), rom.toStdString())),
              output);
-    QCOMPARE(PatchPathFor("roms/game v2.sfc", PatchFormat::Bps), "roms/game v2.bps");
-    QCOMPARE(PatchPathFor("game.sfc", PatchFormat::Ips), "game.ips");
+    QCOMPARE(PatchPathFor("roms/game v2.sfc", DefaultPatchFormat()), "roms/game v2.bps");
+    QCOMPARE(PatchPathFor("game.sfc", *PatchFormatByExtension("ips")), "game.ips");
 }
 
 void PatchFilesTest::copierHeaderKeptWhenTheSourceIsTheData_data() {
@@ -121,10 +124,12 @@ void PatchFilesTest::refusalsLeaveNothing_data() {
     const QByteArray target = rom + "more";
     const PatchBytes bps = MakeBps(View(rom), View(target));
     QTest::newRow("wrong source") << Bytes(MakeBps(View(other), View(target))) << "not the source";
+    QTest::newRow("the ROM is the target already")
+        << Bytes(MakeBps(View(other), View(rom))) << "already patched: it is the target of";
     QTest::newRow("damaged BPS") << Bytes(bps).replace(10, 1, "!") << "own CRC32";
     QTest::newRow("truncated BPS") << Bytes(bps).left(qsizetype(bps.size()) - 1) << "own CRC32";
     QTest::newRow("truncated IPS") << QByteArray("PATCH\0\0\1\0\5ab", 12) << "truncated";
-    QTest::newRow("no patch") << QByteArray("hello") << "not an IPS, BPS or UPS";
+    QTest::newRow("no patch") << QByteArray("hello") << "not a BPS, UPS or IPS";
 }
 
 void PatchFilesTest::refusalsLeaveNothing() {
@@ -145,15 +150,14 @@ void PatchFilesTest::refusalsLeaveNothing() {
 }
 
 void PatchFilesTest::madePatchesApply_data() {
-    QTest::addColumn<PatchFormat>("format");
-    QTest::newRow("BPS") << PatchFormat::Bps;
-    QTest::newRow("IPS") << PatchFormat::Ips;
-    QTest::newRow("UPS") << PatchFormat::Ups;
+    QTest::addColumn<const PatchFormat*>("format");
+    for (const PatchFormat& format : PatchFormats())
+        QTest::addRow("%s", format.name.data()) << &format;
 }
 
 // Made, then applied; neither replaces a file already there.
 void PatchFilesTest::madePatchesApply() {
-    QFETCH(PatchFormat, format);
+    QFETCH(const PatchFormat*, format);
     QTemporaryDir folder;
     const QByteArray original(0x10000, '\x22');
     const QByteArray modified = Modified(original);
@@ -161,12 +165,12 @@ void PatchFilesTest::madePatchesApply() {
     test::WriteBytes(folder.path(), "b.sfc", {modified.begin(), modified.end()});
     const std::string patch = PathIn(folder.path(), "b.patch");
     PatchFileResult made = CreatePatchFile(PathIn(folder.path(), "a.sfc"),
-                                           PathIn(folder.path(), "b.sfc"), patch, format);
+                                           PathIn(folder.path(), "b.sfc"), patch, *format);
     QVERIFY2(made.kind == Kind::Written, made.message.c_str());
     const QByteArray patchBytes = test::ReadAll(QString::fromStdString(patch));
 
     made = CreatePatchFile(PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "b.sfc"), patch,
-                           format);
+                           *format);
     QCOMPARE(made.kind, Kind::Refused);
     QVERIFY(QString::fromStdString(made.message).contains("already exists"));
     QCOMPARE(test::ReadAll(QString::fromStdString(patch)), patchBytes);
@@ -184,6 +188,40 @@ void PatchFilesTest::madePatchesApply() {
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.sfc")), modified);
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("a.sfc")), original);
     QCOMPARE(test::AllEntries(folder.path()), (QStringList{"a.sfc", "b.patch", "b.sfc", "c.sfc"}));
+}
+
+void PatchFilesTest::ipsAppliesToTheFileAsItIs_data() {
+    QTest::addColumn<qsizetype>("copierHeader");
+    QTest::newRow("a ROM without a copier header") << qsizetype(0);
+    QTest::newRow("a ROM with one") << qsizetype(512);
+}
+
+// IPS has no checksum to tell the two readings of a headered ROM apart: an IPS made from the
+// file as it is must apply to the file as it is, and the message names the copier header.
+void PatchFilesTest::ipsAppliesToTheFileAsItIs() {
+    QFETCH(qsizetype, copierHeader);
+    QTemporaryDir folder;
+    QByteArray original(copierHeader + 0x10000, '\x22');
+    for (qsizetype at = 0; at < original.size(); ++at)
+        original[at] = char(at * 7 + at / 251);
+    const QByteArray modified = Modified(original);
+    test::WriteBytes(folder.path(), "a.smc", {original.begin(), original.end()});
+    test::WriteBytes(folder.path(), "b.smc", {modified.begin(), modified.end()});
+    const std::string patch = PathIn(folder.path(), "b.ips");
+    const PatchFileResult made =
+        CreatePatchFile(PathIn(folder.path(), "a.smc"), PathIn(folder.path(), "b.smc"), patch,
+                        *PatchFormatByExtension("ips"));
+    QVERIFY2(made.kind == Kind::Written, made.message.c_str());
+
+    const PatchFileResult applied =
+        ApplyPatchFile(patch, PathIn(folder.path(), "a.smc"), PathIn(folder.path(), "c.smc"));
+    QVERIFY2(applied.kind == Kind::Written, applied.message.c_str());
+    QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.smc")), modified);
+    const QString said = QString::fromStdString(applied.message);
+    QVERIFY(said.startsWith("IPS: applied to the whole file"));
+    QCOMPARE(said.contains("the ROM has a 512-byte copier header; if the patch was made for the "
+                           "ROM without it, strip the header first"),
+             copierHeader != 0);
 }
 
 QTEST_GUILESS_MAIN(PatchFilesTest)

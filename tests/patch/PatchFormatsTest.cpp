@@ -1,5 +1,7 @@
 // The three patch formats on bytes: made and applied back, the corners of each format, and
 // patches that must be refused however they are damaged.
+#include "patch/PatchFormats.h"
+
 #include "patch/BpsCreator.h"
 #include "patch/IpsPatch.h"
 #include "patch/Patch.h"
@@ -13,24 +15,20 @@
 
 using namespace cartolux;
 
-Q_DECLARE_METATYPE(cartolux::PatchFormat)
+Q_DECLARE_METATYPE(const cartolux::PatchFormat*)
 Q_DECLARE_METATYPE(cartolux::PatchBytes)
 
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-PatchBytes Make(PatchFormat format, ByteView source, ByteView target) {
+PatchBytes Make(const PatchFormat* format, ByteView source, ByteView target) {
     std::string problem;
-    switch (format) {
-    case PatchFormat::Bps:
-        return MakeBps(source, target);
-    case PatchFormat::Ups:
-        return MakeUps(source, target);
-    case PatchFormat::Ips:
-        break;
-    }
-    return MakeIps(source, target, problem).value_or(PatchBytes{});
+    return format->make(source, target, problem).value_or(PatchBytes{});
+}
+
+const PatchFormat* Ips() {
+    return PatchFormatByExtension("ips");
 }
 
 PatchBytes Noise(std::size_t size, std::uint64_t seed) {
@@ -115,6 +113,7 @@ private slots:
     void bpsTargetCopyLongerThanItsOffset();
     void bpsOfScatteredChangesIsSmall();
     void bpsCopiesMovedData();
+    void bpsCopiesPiecesOfALargeFile();
     void upsMadeByHand();
     void hostilePatches_data();
     void hostilePatches();
@@ -141,7 +140,7 @@ void PatchFormatsTest::variableNumbers() {
 }
 
 void PatchFormatsTest::roundTrips_data() {
-    QTest::addColumn<PatchFormat>("format");
+    QTest::addColumn<const PatchFormat*>("format");
     QTest::addColumn<PatchBytes>("source");
     QTest::addColumn<PatchBytes>("target");
     const PatchBytes rom = Noise(256 * 1024, 1);
@@ -150,6 +149,9 @@ void PatchFormatsTest::roundTrips_data() {
     PatchBytes shifted = rom;
     shifted.insert(shifted.begin() + 5000, 777, 0x42);
     const PatchBytes shorter(rom.begin(), rom.begin() + 100000);
+    PatchBytes shorterChangedAtItsEnd = shorter;
+    for (std::size_t at = shorter.size() - 20; at < shorter.size(); at += 3)
+        shorterChangedAtItsEnd[at] ^= 0x5A;
     const PatchBytes longer = rom + Noise(5000, 2) + PatchBytes(70000, 0);
     struct Pair {
         const char* name;
@@ -162,24 +164,25 @@ void PatchFormatsTest::roundTrips_data() {
         {"padding filled", rom, padded},
         {"bytes inserted", rom, shifted},
         {"target shorter", rom, shorter},
+        {"target shorter, changed at its end", rom, shorterChangedAtItsEnd},
         {"target longer, zeros at its end", rom, longer},
         {"from nothing", {}, Noise(1000, 4)},
         {"to nothing", rom, {}},
         {"unrelated", rom, Noise(rom.size(), 5)},
     };
-    for (const PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
+    for (const PatchFormat& format : PatchFormats()) {
         for (const Pair& pair : pairs)
-            QTest::addRow("%s %s", PatchFormatName(format).c_str(), pair.name)
-                << format << pair.source << pair.target;
+            QTest::addRow("%s %s", format.name.data(), pair.name)
+                << &format << pair.source << pair.target;
     }
 }
 
 void PatchFormatsTest::roundTrips() {
-    QFETCH(PatchFormat, format);
+    QFETCH(const PatchFormat*, format);
     QFETCH(PatchBytes, source);
     QFETCH(PatchBytes, target);
     const PatchBytes patch = Make(format, source, target);
-    QCOMPARE(DetectPatchFormat(patch), std::optional(format));
+    QCOMPARE(DetectPatchFormat(patch), format);
     std::string problem;
     const std::optional<PatchBytes> applied = Apply(patch, source, problem);
     QVERIFY2(applied, problem.c_str());
@@ -187,7 +190,7 @@ void PatchFormatsTest::roundTrips() {
 }
 
 void PatchFormatsTest::realRomRoundTrips_data() {
-    QTest::addColumn<PatchFormat>("format");
+    QTest::addColumn<const PatchFormat*>("format");
     QTest::addColumn<QString>("original");
     QTest::addColumn<QString>("modified");
     const std::pair<const char*, const char*> pairs[] = {
@@ -197,15 +200,15 @@ void PatchFormatsTest::realRomRoundTrips_data() {
         {"bsnesdemo_v1.smc", "bsnesdemo_v1.sfc"},
         {"HelloWorld.sfc", "Axel-F.sfc"},
     };
-    for (const PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
+    for (const PatchFormat& format : PatchFormats()) {
         for (const auto& [original, modified] : pairs)
-            QTest::addRow("%s %s to %s", PatchFormatName(format).c_str(), original, modified)
-                << format << original << modified;
+            QTest::addRow("%s %s to %s", format.name.data(), original, modified)
+                << &format << original << modified;
     }
 }
 
 void PatchFormatsTest::realRomRoundTrips() {
-    QFETCH(PatchFormat, format);
+    QFETCH(const PatchFormat*, format);
     QFETCH(QString, original);
     QFETCH(QString, modified);
     CARTOLUX_REQUIRE_REAL_ROMS(folder);
@@ -237,7 +240,7 @@ void PatchFormatsTest::ipsRunsAndTheirRecords() {
     // A long run becomes one run record, not its bytes.
     PatchBytes target(100000, 0x11);
     std::fill_n(target.begin() + 1000, 60000, 0x00);
-    const PatchBytes made = Make(PatchFormat::Ips, target, PatchBytes(100000, 0x11));
+    const PatchBytes made = Make(Ips(), target, PatchBytes(100000, 0x11));
     QVERIFY2(made.size() < 32, std::to_string(made.size()).c_str());
 }
 
@@ -252,7 +255,7 @@ void PatchFormatsTest::ipsCutToItsClosingSize() {
     expected[0] = 0x55;
     QVERIFY(*applied == expected);
     // And the maker writes the closing size for a shorter target.
-    const PatchBytes made = Make(PatchFormat::Ips, source, expected);
+    const PatchBytes made = Make(Ips(), source, expected);
     QVERIFY(made.size() >= 3 && PatchBytes(made.end() - 3, made.end()) == (PatchBytes{0, 1, 0}));
 }
 
@@ -264,7 +267,7 @@ void PatchFormatsTest::ipsNeverStartsARecordAtEof() {
         // A literal change that starts exactly there, and a run that does.
         target[kEofOffset] ^= 0xFF;
         std::fill_n(target.begin() + kEofOffset + 1, fill ? 1 : 40, fill);
-        const PatchBytes patch = Make(PatchFormat::Ips, source, target);
+        const PatchBytes patch = Make(Ips(), source, target);
         for (std::size_t at = 5; at + 5 <= patch.size();) {
             if (PatchBytes(patch.begin() + at, patch.begin() + at + 3) == Text("EOF"))
                 break;
@@ -316,6 +319,28 @@ void PatchFormatsTest::bpsCopiesMovedData() {
     QVERIFY(MakeBps(rom, moved).size() < 100);
 }
 
+// A large file's index holds only every few places: a copy found at one is stretched back to
+// where it begins, so pieces from anywhere cost a copy each and no bytes of their own.
+void PatchFormatsTest::bpsCopiesPiecesOfALargeFile() {
+    const PatchBytes rom = Noise(24 * kMiB, 15);
+    std::mt19937_64 noise(16);
+    constexpr int kPieces = 2000;
+    constexpr std::size_t kPiece = 4096;
+    PatchBytes pieces;
+    for (int i = 0; i < kPieces; ++i) {
+        const auto from =
+            rom.begin() + static_cast<std::ptrdiff_t>(noise() % (rom.size() - kPiece));
+        pieces.insert(pieces.end(), from, from + kPiece);
+    }
+    const PatchBytes patch = MakeBps(rom, pieces);
+    // An action and an offset of up to four bytes each a piece.
+    QVERIFY2(patch.size() < kPieces * 8, std::to_string(patch.size()).c_str());
+    std::string problem;
+    const std::optional<PatchBytes> applied = Apply(patch, rom, problem);
+    QVERIFY2(applied, problem.c_str());
+    QVERIFY(*applied == pieces);
+}
+
 void PatchFormatsTest::upsMadeByHand() {
     const PatchBytes source = Text("ABCDEFGH");
     const PatchBytes target = Text("ABXDEFGHIJ");
@@ -344,9 +369,9 @@ void PatchFormatsTest::hostilePatches_data() {
         return Checksummed("BPS1", source.size(), targetSize, Number(0) + actions, source,
                            PatchCrc32(target));
     };
-    QTest::newRow("no magic") << Text("PATHC\0\0\0EOF") << source << "not an IPS, BPS or UPS"
+    QTest::newRow("no magic") << Text("PATHC\0\0\0EOF") << source << "not a BPS, UPS or IPS"
                               << kPatchTargetCap;
-    QTest::newRow("empty") << PatchBytes{} << source << "not an IPS, BPS or UPS" << kPatchTargetCap;
+    QTest::newRow("empty") << PatchBytes{} << source << "not a BPS, UPS or IPS" << kPatchTargetCap;
     QTest::newRow("IPS without EOF")
         << Text("PATCH") + PatchBytes{0, 0, 1, 0, 1, 7} << source << "no EOF" << kPatchTargetCap;
     QTest::newRow("IPS record past its end")
@@ -410,6 +435,12 @@ void PatchFormatsTest::hostilePatches_data() {
     QTest::newRow("IPS record past the cap")
         << Text("PATCH") + PatchBytes{0, 0, 10, 0, 10} + PatchBytes(10, 7) + Text("EOF") << source
         << "record past the" << std::size_t{16};
+    // 1,025 runs of 64 KiB over the same bytes: 8 KiB of patch asking for 64 MiB of writes.
+    PatchBytes rewrites = Text("PATCH");
+    for (int i = 0; i < 1025; ++i)
+        rewrites = rewrites + PatchBytes{0, 0, 0, 0, 0, 0xFF, 0xFF, 0x7E};
+    QTest::newRow("IPS writes past what a patch may write in all")
+        << rewrites + Text("EOF") << source << "write more than 64 MiB in all" << kPatchTargetCap;
     QTest::newRow("UPS wrong source")
         << ups(16, {}) << Text("x") << "not the patch's source" << kPatchTargetCap;
 }
@@ -430,8 +461,8 @@ void PatchFormatsTest::everyTruncationIsRefused_data() {
     const PatchBytes rom = Noise(4096, 12);
     PatchBytes target = Changed(rom, 20, 13) + Noise(100, 14);
     std::fill_n(target.begin() + 100, 200, 0x00);
-    for (const PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups})
-        QTest::addRow("%s", PatchFormatName(format).c_str()) << Make(format, rom, target) << rom;
+    for (const PatchFormat& format : PatchFormats())
+        QTest::addRow("%s", format.name.data()) << Make(&format, rom, target) << rom;
 }
 
 // Cut anywhere, a patch is refused: none is read as if it ended there.

@@ -423,6 +423,26 @@ def copier_header(folder):
         check(run.returncode == 0 and read(out) == headered[:512] + target,
               f"{fmt}: a patch of the headerless data keeps the copier header ({run.stderr.strip()})")
         os.remove(out)
+    # IPS carries no checksum: it goes to the file as it is, header and all, and says so.
+    headered_target = headered[:0x2200] + b"translated" + headered[0x220a:]
+    write(os.path.join(folder, "t.ips"), ips_make(headered, headered_target))
+    out = os.path.join(folder, "t.smc")
+    run = tool("apply", "-o", out, os.path.join(folder, "t.ips"),
+               os.path.join(FIXTURES, "bsnesdemo_v1.smc"))
+    check(run.returncode == 0 and read(out) == headered_target,
+          f"ips: applied to the headered file as it is ({run.stderr.strip()})")
+    check("512-byte copier header" in run.stdout, f"ips: the message names the copier header ({run.stdout.strip()})")
+    os.remove(out)
+    made = os.path.join(folder, "made.ips")
+    write(os.path.join(folder, "b.smc"), headered_target)
+    run = tool("create", "--format", "ips", "-o", made, os.path.join(FIXTURES, "bsnesdemo_v1.smc"),
+               os.path.join(folder, "b.smc"))
+    check(run.returncode == 0, f"ips: create on a headered ROM ({run.stderr.strip()})")
+    run = tool("apply", "-o", out, made, os.path.join(FIXTURES, "bsnesdemo_v1.smc"))
+    check(run.returncode == 0 and read(out) == headered_target,
+          "ips: create then apply round-trips on a headered ROM")
+    for path in (out, made, os.path.join(folder, "b.smc"), os.path.join(folder, "t.ips")):
+        os.remove(path)
 
 
 with tempfile.TemporaryDirectory() as work:

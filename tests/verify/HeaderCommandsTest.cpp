@@ -1,5 +1,7 @@
 // cartolux-rom info, strip-header and add-header, run as a user runs them.
 #include "RomToolRun.h"
+#include "common/EscapedText.h"
+#include "support/ArchiveFixtures.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
 
@@ -12,10 +14,30 @@
 
 using namespace cartolux;
 
+Q_DECLARE_METATYPE(cartolux::test::ArchiveFormat)
+
 namespace {
 
 using Run = test::RomToolRun;
 using test::RunRomTool;
+
+// The cells of one CSV row, its quotes taken off.
+QStringList CsvCells(const QString& row) {
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QChar c = row[i];
+        if (c == '"' && quoted && i + 1 < row.size() && row[i + 1] == '"')
+            cells.back() += row[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells << QString();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -47,6 +69,13 @@ private slots:
     void infoOfEveryKind();
     void stripAndAddSayWhy();
     void infoOfAFileThatCannotBeRead();
+    void infoAsCsv();
+    void verifyAndInfoTellOnePlace_data();
+    void verifyAndInfoTellOnePlace();
+    void infoOfWhatIsNoRom_data();
+    void infoOfWhatIsNoRom();
+    void infoOfAnArchiveIsThatOfEachRom_data();
+    void infoOfAnArchiveIsThatOfEachRom();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
 };
@@ -113,8 +142,9 @@ void HeaderCommandsTest::badArguments_data() {
                                    << QByteArray("cartolux-rom: option '-o' needs a value\n");
     QTest::newRow("unknown option") << QStringList{"strip-header", "--force", "x.smc"}
                                     << QByteArray("cartolux-rom: unknown option '--force'\n");
-    QTest::newRow("info, bad format") << QStringList{"info", "--format", "csv", "x.sfc"}
-                                      << QByteArray("cartolux-rom: --format takes text or json\n");
+    QTest::newRow("info, bad format")
+        << QStringList{"info", "--format", "xml", "x.sfc"}
+        << QByteArray("cartolux-rom: --format takes text, csv or json, not xml\n");
     QTest::newRow("info, no file")
         << QStringList{"info"} << QByteArray("cartolux-rom: no FILE given\n");
 }
@@ -225,8 +255,6 @@ void HeaderCommandsTest::infoOfEveryKind_data() {
         << twins << "scored"
         << "Undecided: its LoROM and HiROM places look alike; the fields below are read at "
            "LoROM without a copier header, at 0x7FC0";
-    QTest::newRow("100 bytes") << QByteArray(100, 'A') << "checksum"
-                               << "None: the file is too short to hold a header";
 }
 
 void HeaderCommandsTest::infoOfEveryKind() {
@@ -265,6 +293,137 @@ void HeaderCommandsTest::infoOfAFileThatCannotBeRead() {
     QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("gone.sfc").toUtf8() +
                           ": No such file or directory\n");
     QVERIFY(run.out.contains("Title:              GOOD"));
+}
+
+// One column for every key a file can have, the keys some files lack left empty; each cell is
+// the value JSON gives, its control characters escaped as in the text.
+void HeaderCommandsTest::infoAsCsv() {
+    QTemporaryDir dir;
+    test::WriteRom(dir.path(), "plain.sfc", {.title = "PLAIN, \"QUOTED\""});
+    test::WriteRom(dir.path(), "maker.smc",
+                   {.copierHeader = true, .licenseeByte = 0x33, .makerCode = "A4"});
+    const QStringList files = {dir.filePath("plain.sfc"), dir.filePath("maker.smc")};
+    const Run csv = RunRomTool(QStringList{"info", "--format", "csv"} + files);
+    QCOMPARE(csv.exitCode, 0);
+    const QStringList rows = QString::fromUtf8(csv.out).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);
+    const QStringList columns = CsvCells(rows[0]);
+    QVERIFY(columns.contains("maker_code") && columns.contains("copier_header"));
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject json =
+            QJsonDocument::fromJson(RunRomTool({"info", "--format", "json", files[i]}).out)
+                .object();
+        const QStringList cells = CsvCells(rows[i + 1]);
+        QCOMPARE(cells.size(), columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(cells[c], QString::fromStdString(
+                                   EscapedText(json[columns[c]].toString().toStdString())));
+        for (const QString& key : json.keys())
+            QVERIFY2(columns.contains(key), qPrintable(key));
+    }
+}
+
+void HeaderCommandsTest::verifyAndInfoTellOnePlace_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("scored");    // how info's "scored" begins
+    QTest::addColumn<QString>("mapping");   // verify's, empty for null
+    QTest::addColumn<QByteArray>("column"); // in verify's text
+    const auto bytes = [](const std::vector<std::uint8_t>& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    };
+    QByteArray twins = bytes(BuildRomImage({.imageSize = 0x20000}));
+    twins.replace(0xFFC0, 0x40, twins.mid(0x7FC0, 0x40));
+    twins[0xFFC0 + 0x15] = 0x21;
+    QTest::newRow("both places alike")
+        << twins << "Undecided: its LoROM and HiROM places look alike"
+        << "" << QByteArray(" undecided ");
+    QTest::newRow("HiROM") << bytes(test::DumpImage({ScoredMapping::HiROM, 0x40000})) << "HiROM"
+                           << "HiROM" << QByteArray(" HiROM ");
+}
+
+// One reading decides where the header is, and both commands report what it decided: verify's
+// mapping is null, and its column says so, where info says the place is undecided.
+void HeaderCommandsTest::verifyAndInfoTellOnePlace() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, scored);
+    QFETCH(QString, mapping);
+    QFETCH(QByteArray, column);
+    QTemporaryDir dir;
+    test::WriteBytes(dir.path(), "game.sfc", {bytes.begin(), bytes.end()});
+    const QString path = dir.filePath("game.sfc");
+    const QJsonObject info =
+        QJsonDocument::fromJson(RunRomTool({"info", "--format", "json", path}).out).object();
+    QVERIFY2(info["scored"].toString().startsWith(scored), qPrintable(info["scored"].toString()));
+    const QJsonObject verify =
+        QJsonDocument::fromJson(RunRomTool({"verify", "--format", "json", path}).out).object();
+    QCOMPARE(verify["mapping"].isNull(), mapping.isEmpty());
+    QCOMPARE(verify["mapping"].toString(), mapping);
+    QCOMPARE(verify["header_offset"].toInteger(), qint64(mapping == "HiROM" ? 0xFFC0 : 0x7FC0));
+    const Run text = RunRomTool({"verify", path});
+    QVERIFY2(test::Lines(text.out).value(1).contains(column), text.out.constData());
+}
+
+void HeaderCommandsTest::infoOfWhatIsNoRom_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("a short text") << QByteArray("root:x:0:0:root:/root:/bin/bash\n").repeated(30)
+                                  << "text";
+    QTest::newRow("100 bytes, JSON") << QByteArray(100, 'A') << "json";
+    QTest::newRow("64 KiB of zeros") << QByteArray(0x10000, '\0') << "text";
+}
+
+// Nothing in the file looks like a header: info makes up no fields, names the file and fails,
+// and the other files are still shown.
+void HeaderCommandsTest::infoOfWhatIsNoRom() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    test::WriteBytes(dir.path(), "passwd", {bytes.begin(), bytes.end()});
+    test::WriteRom(dir.path(), "good.sfc", {.title = "GOOD"});
+    const Run run =
+        RunRomTool({"info", "--format", format, dir.filePath("passwd"), dir.filePath("good.sfc")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "cartolux-rom: " + dir.filePath("passwd").toUtf8() + ": no header found\n");
+    QVERIFY(!run.out.contains("passwd"));
+    QVERIFY(run.out.contains("GOOD"));
+}
+
+void HeaderCommandsTest::infoOfAnArchiveIsThatOfEachRom_data() {
+    QTest::addColumn<test::ArchiveFormat>("format");
+    QTest::newRow("zip") << test::ArchiveFormat::ZipDeflated;
+    QTest::newRow("7z") << test::ArchiveFormat::SevenZip;
+}
+
+// The entries' headers are read in one walk over the archive, more than a zip reads in its
+// listing's own walk among them: each entry shows what the same ROM shows loose.
+void HeaderCommandsTest::infoOfAnArchiveIsThatOfEachRom() {
+    QFETCH(test::ArchiveFormat, format);
+    QTemporaryDir dir;
+    const test::DumpRecipe kinds[] = {{},
+                                      {ScoredMapping::HiROM, 0x40000, true},
+                                      {ScoredMapping::HiROM, 0x200000, false, true, true}};
+    const test::DumpRecipe exLoRom = {ScoredMapping::ExLoROM, 0x600000};
+    std::vector<test::ArchiveMember> members;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "rom" + std::to_string(i) + ".sfc";
+        members.push_back({name, test::DumpImage(i == 2 ? exLoRom : kinds[i % 3])});
+        test::WriteBytes(dir.path(), QString::fromStdString(name), members.back().bytes);
+    }
+    const QString archive = dir.filePath("roms.zip");
+    test::WriteArchive(archive, format, members);
+    const Run packed = RunRomTool({"info", "--format", "json", archive});
+    QCOMPARE(packed.exitCode, 0);
+    const QList<QByteArray> lines = test::Lines(packed.out);
+    QCOMPARE(lines.size(), qsizetype(members.size()));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const QString name = QString::fromStdString(members[i].name);
+        QJsonObject inside = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+        QCOMPARE(inside.take("path").toString(), archive + "/" + name);
+        const Run loose = RunRomTool({"info", "--format", "json", dir.filePath(name)});
+        QJsonObject alone = QJsonDocument::fromJson(loose.out).object();
+        alone.remove("path");
+        QCOMPARE(inside, alone);
+    }
 }
 
 void HeaderCommandsTest::outputThatCannotBeWrittenFails_data() {

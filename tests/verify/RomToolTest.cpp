@@ -37,10 +37,13 @@ private slots:
     void folderInTheListsOrderAndAnUnreadableFile();
     void csvAndText();
     void datMatchBySha1();
+    void strictFailsOnABadFile_data();
+    void strictFailsOnABadFile();
     void badArguments_data();
     void badArguments();
     void helpAndVersion_data();
     void helpAndVersion();
+    void helpOfOneAction();
     void aFlagCanBeAnOptionsValue();
     void progressOnATerminal();
     void controlCharactersInNamesAreEscaped();
@@ -190,12 +193,62 @@ void RomToolTest::datMatchBySha1() {
     QVERIFY(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("dat")].isNull());
 }
 
+void RomToolTest::strictFailsOnABadFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("withDat");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a good checksum") << "A lorom.sfc" << false << 0;
+    QTest::newRow("a bad checksum") << "b hirom.smc" << false << 1;
+    QTest::newRow("a good checksum in the DAT") << "A lorom.sfc" << true << 0;
+    QTest::newRow("a good checksum in no DAT") << "c other.sfc" << true << 1;
+}
+
+// --strict, like sha1sum -c, lets a script stop on a bad dump; without it every file read is
+// done. The report and the summary are the same either way.
+void RomToolTest::strictFailsOnABadFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, withDat);
+    QFETCH(int, exitCode);
+    test::WriteBytes(roms(), QStringLiteral("c other.sfc"),
+                     test::DumpImage({.imageSize = 0x40000}));
+    const QString path = roms() + QLatin1Char('/') + file;
+    int error = 0;
+    const std::optional<DumpCheck> lorom =
+        CheckDumpFile((roms() + QStringLiteral("/A lorom.sfc")).toStdString(), error);
+    QVERIFY(lorom);
+    const QString dat = root_->filePath(QStringLiteral("games.dat"));
+    QFile datFile(dat);
+    QVERIFY(datFile.open(QIODevice::WriteOnly));
+    datFile.write(QStringLiteral("<datafile><game name=\"Lo\"><rom name=\"l\" sha1=\"%1\"/>"
+                                 "</game></datafile>")
+                      .arg(QString::fromStdString(lorom->digest.sha1))
+                      .toUtf8());
+    datFile.close();
+    const QStringList dats = withDat ? QStringList{QStringLiteral("--dat"), dat} : QStringList{};
+    const Run plain = run(QStringList{QStringLiteral("verify")} + dats + QStringList{path});
+    QCOMPARE(plain.exitCode, 0);
+    const Run strict = run(QStringList{QStringLiteral("verify"), QStringLiteral("--strict")} +
+                           dats + QStringList{path});
+    QCOMPARE(strict.exitCode, exitCode);
+    QCOMPARE(strict.out, plain.out);
+    QCOMPARE(strict.err, plain.err);
+}
+
 void RomToolTest::badArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("reason");
     QTest::newRow("no command") << QStringList{} << QByteArray("no COMMAND given");
     QTest::newRow("unknown command")
         << QStringList{"check"} << QByteArray("unknown command 'check'");
+    QTest::newRow("mistyped command")
+        << QStringList{"verfy", "x.sfc"}
+        << QByteArray("unknown command 'verfy'; did you mean 'verify'?");
+    QTest::newRow("command begun")
+        << QStringList{"fix", "x.sfc"}
+        << QByteArray("unknown command 'fix'; did you mean 'fix-checksum'?");
+    QTest::newRow("mistyped action")
+        << QStringList{"patch", "aply", "a", "b"}
+        << QByteArray("patch has no action aply; did you mean 'apply'?");
     QTest::newRow("unknown option")
         << QStringList{"--force"} << QByteArray("unknown option '--force'");
     QTest::newRow("no path") << QStringList{"verify"} << QByteArray("no PATH given");
@@ -235,6 +288,10 @@ void RomToolTest::helpAndVersion_data() {
                                  << QByteArray("Usage: cartolux-rom info ");
     QTest::newRow("strip-header") << QStringList{"strip-header", "--help"}
                                   << QByteArray("Usage: cartolux-rom strip-header ");
+    QTest::newRow("--version after a command") << QStringList{"verify", "--version", "x.sfc"}
+                                               << QByteArray("cartolux-rom " CARTOLUX_VERSION "\n");
+    QTest::newRow("--version after an action") << QStringList{"patch", "apply", "--version"}
+                                               << QByteArray("cartolux-rom " CARTOLUX_VERSION "\n");
 }
 
 void RomToolTest::helpAndVersion() {
@@ -244,6 +301,24 @@ void RomToolTest::helpAndVersion() {
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(start), result.out.constData());
     QCOMPARE(result.err, QByteArray());
+}
+
+// patch has two actions: after one of them, --help gives its usage alone.
+void RomToolTest::helpOfOneAction() {
+    const Run apply = run({QStringLiteral("patch"), QStringLiteral("apply"), QStringLiteral("-h")});
+    QVERIFY2(apply.out.startsWith("Usage: cartolux-rom patch apply "), apply.out.constData());
+    QVERIFY(!apply.out.contains("create"));
+    const Run create =
+        run({QStringLiteral("patch"), QStringLiteral("create"), QStringLiteral("--help")});
+    QVERIFY(create.out.startsWith("Usage: cartolux-rom patch create "));
+    QVERIFY(!create.out.contains("patch apply"));
+    const Run both = run({QStringLiteral("patch"), QStringLiteral("--help")});
+    QVERIFY(both.out.startsWith("Usage: cartolux-rom patch apply "));
+    QVERIFY(both.out.contains("\n  or:  cartolux-rom patch create "));
+    // The main help's own lines end where their sentences do.
+    const Run main = run({QStringLiteral("--help")});
+    QVERIFY(main.out.contains(
+        "  -h, --help     show this text, or after a COMMAND the usage of that command\n"));
 }
 
 // A DAT that cannot be used is a file problem; the argument after --dat is the DAT's name,

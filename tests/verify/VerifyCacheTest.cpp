@@ -58,6 +58,7 @@ class VerifyCacheTest final : public QObject {
 private slots:
     void init();
     void aSecondRunReadsNoFile();
+    void theReadingsDecisionIsKept();
     void aChangedFileIsReadAgain_data();
     void aChangedFileIsReadAgain();
     void relativePathsFindWhatAbsoluteOnesKept();
@@ -121,6 +122,27 @@ void VerifyCacheTest::aSecondRunReadsNoFile() {
     const std::vector<VerifyOutcome> third = verify(&cache);
     QCOMPARE(Sha1Of(third, 0), Sha1Of(first, 0));
     QCOMPARE(Sha1Of(third, 1), std::string("from the cache"));
+}
+
+// A place the reading chose, and one it could not: read from the cache, each is as it was.
+void VerifyCacheTest::theReadingsDecisionIsKept() {
+    files_ = {PathIn(*folder_, "hirom.sfc"), PathIn(*folder_, "blank.sfc")};
+    QVERIFY(WriteFileBytes(files_[0], test::DumpImage({ScoredMapping::HiROM, 0x40000})));
+    QVERIFY(WriteFileBytes(files_[1], std::vector<std::uint8_t>(0x40000, 0)));
+    {
+        VerifyCache cache(cacheFile_);
+        const std::vector<VerifyOutcome> first = verify(&cache);
+        QVERIFY(first[0].check->decided && !first[1].check->decided);
+    }
+    MarkCachedChecks(cacheFile_);
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> cached = verify(&cache);
+    QCOMPARE(Sha1Of(cached, 0), std::string("from the cache"));
+    QCOMPARE(Sha1Of(cached, 1), std::string("from the cache"));
+    QVERIFY(cached[0].check->decided);
+    QCOMPARE(cached[0].check->mapping, ScoredMapping::HiROM);
+    QVERIFY(!cached[1].check->decided);
+    QCOMPARE(cached[1].check->mapping, ScoredMapping::LoROM);
 }
 
 void VerifyCacheTest::aChangedFileIsReadAgain_data() {

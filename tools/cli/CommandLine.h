@@ -54,6 +54,12 @@ struct Reading {
 // True when -h or --help stands among the options.
 [[nodiscard]] bool AsksForHelp(Arguments arguments);
 
+// The one of `names` that `typed` most likely meant: the only one it begins, or the only one
+// nearest to it within a slip or two of the keys (a letter missed, added, changed or two
+// swapped); nothing when none is near or two are as near.
+[[nodiscard]] std::optional<std::string_view>
+NearestName(std::string_view typed, const std::vector<std::string_view>& names);
+
 // "NAME VERSION" and a line break, what --version prints.
 [[nodiscard]] std::string VersionLine(std::string_view program);
 

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t kDefaultWidth = 80;
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+// The first file's time holds the start-up's as well: a rate from it alone promises minutes for
+// a run of a second.
+constexpr std::size_t kFilesBeforeEstimate = 5;
+constexpr double kSecondsBeforeEstimate = 0.5;
 
 std::size_t TerminalWidth() {
     winsize size{};
@@ -46,7 +50,9 @@ std::string ProgressLine(std::size_t done, std::size_t total, double seconds,
     std::snprintf(head, sizeof head, "[%*zu/%zu] %3zu%%  %.1f files/s  ", digits, done, total,
                   total == 0 ? std::size_t{100} : done * 100 / total, rate);
     std::string line = head;
-    line += rate > 0 ? Duration(static_cast<double>(total - done) / rate) + " left  " : "";
+    const bool estimated =
+        rate > 0 && (done >= kFilesBeforeEstimate || seconds >= kSecondsBeforeEstimate);
+    line += estimated ? Duration(static_cast<double>(total - done) / rate) + " left  " : "";
     line += EscapedText(current);
     // Columns, not bytes: a UTF-8 character takes one column however many bytes it has.
     std::size_t columns = 0;

@@ -10,6 +10,7 @@
 namespace cartolux::cli {
 
 // "[  3/12]  25%  41.2 files/s  0:03 left  NAME", cut to `width` columns; the name escaped.
+// The time left is shown once a few files or half a second are done.
 [[nodiscard]] std::string ProgressLine(std::size_t done, std::size_t total, double seconds,
                                        std::string_view current, std::size_t width);
 

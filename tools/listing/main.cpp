@@ -51,8 +51,10 @@ constexpr std::string_view kUsage =
     "\n"
     "A value may follow its option as the next argument or after \"=\" (--format=csv).\n"
     "\n"
-    "Exit status: 0 when the listing is written, 1 when a file cannot be read or\n"
-    "written (nothing is written then), 2 on bad arguments.\n";
+    "Exit status:\n"
+    "  0  the listing is written\n"
+    "  1  a file cannot be read or written (nothing is written then)\n"
+    "  2  bad arguments\n";
 
 struct Arguments {
     bool help = false;

@@ -1,14 +1,34 @@
 // Writes the sample folder that `make run` opens on a first start: a dozen small ROM images
 // with headers of our own making, one of each kind the list tells apart.
+#include "cli/CommandLine.h"
 #include "romimage/RomImageBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 using cartolux::Mapping;
 using cartolux::RomRecipe;
+namespace cli = cartolux::cli;
 
 namespace {
+
+constexpr std::string_view kProgram = "cartolux-make-samples";
+
+constexpr std::string_view kUsage =
+    "Usage: cartolux-make-samples FOLDER\n"
+    "Writes into FOLDER, made if need be, the sample ROM images a first start of\n"
+    "Cartolux opens: a dozen small images with headers of Cartolux's own making, one\n"
+    "of each kind the list tells apart. Files already there stay as they are.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this text and exit\n"
+    "      --version  show the name and version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every sample is there\n"
+    "  1  the folder or a file cannot be written\n"
+    "  2  bad arguments\n";
 
 struct Sample {
     const char* fileName;
@@ -56,19 +76,12 @@ const Sample kSamples[] = {
      Recipe(true, Mapping::HiROM, "NIGHT TRAIN", 0x04, 0x0C, 0x06, 14, 0x4D, 255)},
 };
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
+int WriteSamples(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "cannot create %s: %s\n", argv[1], error.message().c_str());
-        return 1;
+        cli::FileProblem(kProgram, folder.string(), error.message());
+        return cli::kFailed;
     }
     // Files already there stay as the user left them.
     for (const Sample& sample : kSamples) {
@@ -76,9 +89,34 @@ int main(int argc, char* argv[]) {
         if (std::filesystem::exists(path, error))
             continue;
         if (!cartolux::WriteFileBytes(path.string(), cartolux::BuildRomImage(sample.recipe))) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+            cli::FileProblem(kProgram, path.string(), "cannot be written");
+            return cli::kFailed;
         }
     }
-    return 0;
+    return cli::kDone;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    static constexpr cli::Option kOptions[] = {cli::Flag("--version")};
+    bool version = false;
+    const cli::Reading reading =
+        cli::ReadArguments(cli::Arguments(argv + 1, static_cast<std::size_t>(argc - 1)), kOptions,
+                           [&version](std::string_view, std::string_view) {
+                               version = true;
+                               return std::optional<std::string>();
+                           });
+    if (reading.help || version) {
+        const std::string text = reading.help ? std::string(kUsage) : cli::VersionLine(kProgram);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? cli::kDone : cli::kFailed;
+    }
+    if (reading.complaint)
+        return cli::UsageError(kProgram, *reading.complaint);
+    if (reading.operands.empty() || reading.operands.front().empty())
+        return cli::UsageError(kProgram, "no FOLDER given");
+    if (reading.operands.size() > 1)
+        return cli::UsageError(kProgram, "only one FOLDER, not also " + reading.operands[1]);
+    return WriteSamples(reading.operands.front());
 }

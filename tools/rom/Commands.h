@@ -2,7 +2,12 @@
 
 #include "cli/CommandLine.h"
 
+#include <array>
+#include <span>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace cartolux::rom {
 
@@ -13,9 +18,17 @@ using cli::kFailed;
 // The arguments after the command's name.
 using cli::Arguments;
 
+// One of the actions of a command that has several ("patch apply"), with its usage.
+struct Action {
+    std::string_view name;
+    std::string_view usage; // "patch apply ...", its lines in the help
+};
+
 struct Command {
     std::string_view name;
-    std::string_view usage; // its lines in `cartolux-rom --help`, and `cartolux-rom NAME --help`
+    // Its lines in `cartolux-rom --help` and `cartolux-rom NAME --help`; or, for a command of
+    // several actions, the usage of each.
+    std::variant<std::string_view, std::span<const Action>> usage;
     int (*run)(Arguments arguments);
 };
 
@@ -37,6 +50,6 @@ extern const std::string_view kReportUsage;
 int RunRename(Arguments arguments);
 extern const std::string_view kRenameUsage;
 int RunPatch(Arguments arguments);
-extern const std::string_view kPatchUsage;
+extern const std::array<Action, 2> kPatchActions;
 
 } // namespace cartolux::rom

@@ -16,14 +16,15 @@ const std::string_view kStripHeaderUsage =
     "    writes NAME.sfc, the data of each FILE without its 512-byte copier header,\n"
     "    beside it or into DIR; refuses a file whose size says it has none or\n"
     "    whose header's place is undecided. NSRT data in the copier header goes\n"
-    "    with it, and the line says so\n";
+    "    with it, and the line says so. It changes no FILE and replaces no file\n"
+    "    that is already there\n";
 
 const std::string_view kAddHeaderUsage =
     "add-header [-o DIR] FILE...\n"
     "    writes NAME.smc, a copier header and the data of each FILE, beside it or\n"
     "    into DIR; refuses an empty file, one whose size says it already has one\n"
-    "    and one whose header's place is undecided. Neither\n"
-    "    command changes a FILE or replaces a file that is already there\n";
+    "    and one whose header's place is undecided. It changes no FILE and\n"
+    "    replaces no file that is already there\n";
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
+#include "VerifyReport.h"
+#include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/DataText.h"
 #include "common/EscapedText.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,35 +21,34 @@
 namespace cartolux::rom {
 
 const std::string_view kInfoUsage =
-    "info [--format text|json] [--no-archives] FILE...\n"
+    "info [--format text|csv|json] [--no-archives] FILE...\n"
     "    prints what each file's header holds: where the list's rules find it and\n"
     "    what they read there, where its bytes say it is and every field there;\n"
-    "    --format json gives one object per line. A zip or 7z FILE gives each ROM\n"
-    "    inside it, unless --no-archives\n";
+    "    --format json gives one object per line, csv a header row and a row per\n"
+    "    file. A zip or 7z FILE gives each ROM inside it, unless --no-archives. A\n"
+    "    file in which nothing looks like a header is named, \"no header found\"\n";
 
 namespace {
-
-enum class InfoFormat { Text, Json };
 
 constexpr std::size_t kCaptionWidth = 20;
 
 struct InfoArguments {
-    InfoFormat format = InfoFormat::Text;
+    ReportFormat format = ReportFormat::Text;
     bool archives = true;
     std::vector<std::string> files;
 };
 
 std::optional<InfoArguments> Parse(Arguments arguments, std::string& complaint) {
     InfoArguments parsed;
-    static constexpr std::string_view kBadFormat = "--format takes text or json";
     static constexpr Option kOptions[] = {Valued("--format"), Flag("--no-archives")};
     const auto take = [&parsed](std::string_view option, std::string_view value) {
-        if (option == "--no-archives")
+        if (option == "--no-archives") {
             parsed.archives = false;
-        else if (value != "text" && value != "json")
-            return std::optional<std::string>(kBadFormat);
-        else
-            parsed.format = value == "json" ? InfoFormat::Json : InfoFormat::Text;
+        } else if (const std::optional<ReportFormat> format = ReportFormatNamed(value)) {
+            parsed.format = *format;
+        } else {
+            return std::optional<std::string>(UnknownFormat(value));
+        }
         return std::optional<std::string>();
     };
     std::optional<std::vector<std::string>> files =
@@ -104,6 +106,40 @@ std::string SnakeCase(std::string_view key) {
     return snake;
 }
 
+// Every key a file's lines can have, in their order: the CSV's columns.
+std::vector<std::string> CsvColumns() {
+    PropertiesFacts every;
+    for (std::string& key : DetailKeys())
+        every.details.push_back({std::move(key), {}, {}});
+    std::vector<std::string> columns;
+    for (const DetailLine& line : InfoLines({}, every))
+        columns.push_back(SnakeCase(line.key));
+    return columns;
+}
+
+std::string CsvRowOf(const std::vector<std::string>& columns,
+                     const std::vector<DetailLine>& lines) {
+    std::map<std::string, std::string_view> values;
+    for (const DetailLine& line : lines)
+        values[SnakeCase(line.key)] = line.value;
+    std::string row;
+    for (const std::string& column : columns) {
+        if (!row.empty())
+            row += ',';
+        const auto value = values.find(column);
+        // Escaped as the text is: a title's zero bytes are no cell a spreadsheet should get.
+        row += CsvField(value == values.end() ? std::string() : EscapedText(value->second));
+    }
+    return row + "\r\n";
+}
+
+std::string CsvHeadOf(const std::vector<std::string>& columns) {
+    std::string head;
+    for (const std::string& column : columns)
+        head += (head.empty() ? "" : ",") + CsvField(column);
+    return head + "\r\n";
+}
+
 std::string JsonOf(const std::vector<DetailLine>& lines) {
     std::vector<std::string> keys;
     for (const DetailLine& line : lines)
@@ -122,17 +158,28 @@ int RunInfo(Arguments arguments) {
     if (!parsed)
         return BadArguments(complaint);
 
+    // An archive's entries are read in one walk, into the cache their facts are read from.
+    ArchiveHeaderCache headers;
+    const std::vector<std::string> columns = CsvColumns();
+    if (parsed->format == ReportFormat::Csv)
+        Print(CsvHeadOf(columns));
     bool first = true;
     const auto show = [&](const std::string& folder,
                           const RomItem& item) -> std::optional<std::string> {
         int error = 0;
         const std::string path = ItemPath(folder, item);
-        const std::optional<PropertiesFacts> facts = ReadPropertiesFacts(folder, item, error);
+        const std::optional<PropertiesFacts> facts =
+            ReadPropertiesFacts(folder, item, error, &headers);
         if (!facts)
             return FileReason(path, std::strerror(error));
+        // Fields read where nothing looks like a header would be made up.
+        if (!facts->headerFound)
+            return FileReason(path, "no header found");
         const std::vector<DetailLine> lines = InfoLines(path, *facts);
-        if (parsed->format == InfoFormat::Json)
+        if (parsed->format == ReportFormat::Json)
             Print(JsonOf(lines));
+        else if (parsed->format == ReportFormat::Csv)
+            Print(CsvRowOf(columns, lines));
         else
             Print((first ? "" : "\n") + TextOf(lines));
         first = false;
@@ -145,7 +192,8 @@ int RunInfo(Arguments arguments) {
         if (!parsed->archives || !IsArchiveName(name))
             return show(folder, LooseRomItem(name));
         int error = 0;
-        const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(file, error);
+        const std::optional<std::vector<ArchiveEntry>> entries =
+            ListRomEntries(file, error, headers, ReadPropertiesBytes);
         if (!entries)
             return FileReason(file, std::strerror(error));
         std::optional<std::string> firstProblem;

@@ -30,6 +30,11 @@ std::string FileReason(std::string_view file, std::string_view reason) {
     return std::string(file) + ": " + std::string(reason);
 }
 
+std::string DidYouMean(std::string_view typed, const std::vector<std::string_view>& names) {
+    const std::optional<std::string_view> near = cli::NearestName(typed, names);
+    return near ? "; did you mean '" + std::string(*near) + "'?" : std::string();
+}
+
 int BadArguments(std::string_view message) {
     return cli::UsageError(kProgram, message);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cartolux::rom {
 
@@ -23,5 +24,9 @@ void Complain(std::string_view message);
 
 // "cartolux-rom: MESSAGE" and where the usage is, on standard error; returns kBadArguments.
 int BadArguments(std::string_view message);
+
+// "; did you mean 'verify'?" when `typed` is close to one of `names`, else nothing.
+[[nodiscard]] std::string DidYouMean(std::string_view typed,
+                                     const std::vector<std::string_view>& names);
 
 } // namespace cartolux::rom

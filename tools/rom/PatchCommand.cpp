@@ -4,8 +4,10 @@
 #include "Commands.h"
 #include "Output.h"
 #include "patch/PatchFiles.h"
+#include "patch/PatchFormats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,26 +15,31 @@
 
 namespace cartolux::rom {
 
-const std::string_view kPatchUsage =
+const std::string_view kPatchApplyUsage =
     "patch apply [-o OUT] PATCH ROM\n"
     "    writes the ROM patched by an IPS, BPS or UPS PATCH to OUT, by default the\n"
     "    patch's name with the ROM's extension in the ROM's folder. BPS and UPS\n"
     "    check the ROM by its CRC32, without its copier header (which the result\n"
-    "    then keeps) and whole, and the result by the target CRC32\n"
-    "  patch create [--format bps|ips|ups] [-o PATCH] ORIGINAL MODIFIED\n"
+    "    then keeps) and whole, and the result by the target CRC32; IPS applies\n"
+    "    to the file as it is, copier header and all. It changes neither input\n"
+    "    and replaces no file that is already there\n";
+
+const std::string_view kPatchCreateUsage =
+    "patch create [--format bps|ips|ups] [-o PATCH] ORIGINAL MODIFIED\n"
     "    writes a patch that makes MODIFIED from ORIGINAL, by default BPS, to PATCH,\n"
-    "    by default MODIFIED's name with .bps, .ips or .ups. Neither command changes\n"
-    "    its inputs or replaces a file that is already there\n";
+    "    by default MODIFIED's name with .bps, .ips or .ups. It changes neither\n"
+    "    input and replaces no file that is already there\n";
+
+const std::array<Action, 2> kPatchActions = {Action{"apply", kPatchApplyUsage},
+                                             Action{"create", kPatchCreateUsage}};
 
 namespace {
 
 struct PatchArguments {
     std::optional<std::string> output;
-    PatchFormat format = PatchFormat::Bps;
+    const PatchFormat* format = &DefaultPatchFormat();
     std::vector<std::string> operands;
 };
-
-constexpr std::string_view kBadFormat = "--format takes bps, ips or ups";
 
 std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::string& complaint) {
     PatchArguments parsed;
@@ -43,12 +50,12 @@ std::optional<PatchArguments> Parse(Arguments arguments, bool create, std::strin
             if (value.empty())
                 return std::optional<std::string>("-o needs a file name");
             parsed.output = value;
-        } else if (value == "bps" || value == "ips" || value == "ups") {
-            parsed.format = value == "bps"   ? PatchFormat::Bps
-                            : value == "ips" ? PatchFormat::Ips
-                                             : PatchFormat::Ups;
+        } else if (const PatchFormat* format = PatchFormatByExtension(value);
+                   format && value == format->extension) {
+            parsed.format = format;
         } else {
-            return std::optional<std::string>(kBadFormat);
+            return std::optional<std::string>("--format takes " +
+                                              PatchFormatList(&PatchFormat::extension));
         }
         return std::optional<std::string>();
     };
@@ -80,9 +87,11 @@ int Report(const PatchFileResult& result) {
 
 int RunPatch(Arguments arguments) {
     const std::string_view action = arguments.empty() ? "" : arguments.front();
+    if (action.empty())
+        return BadArguments("patch needs apply or create");
     if (action != "apply" && action != "create")
-        return BadArguments(action.empty() ? "patch needs apply or create"
-                                           : "patch has no action " + std::string(action));
+        return BadArguments("patch has no action " + std::string(action) +
+                            DidYouMean(action, {"apply", "create"}));
     const bool create = action == "create";
     std::string complaint;
     const std::optional<PatchArguments> parsed = Parse(arguments.subspan(1), create, complaint);
@@ -91,9 +100,9 @@ int RunPatch(Arguments arguments) {
     const std::string& first = parsed->operands[0];
     const std::string& second = parsed->operands[1];
     if (create)
-        return Report(CreatePatchFile(first, second,
-                                      parsed->output.value_or(PatchPathFor(second, parsed->format)),
-                                      parsed->format));
+        return Report(CreatePatchFile(
+            first, second, parsed->output.value_or(PatchPathFor(second, *parsed->format)),
+            *parsed->format));
     return Report(
         ApplyPatchFile(first, second, parsed->output.value_or(PatchedRomPath(first, second))));
 }

@@ -7,6 +7,7 @@
 #include "dat/DatIndex.h"
 #include "verify/DatMatches.h"
 #include "verify/VerifyFiles.h"
+#include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
 
 #include <optional>
@@ -16,14 +17,16 @@
 namespace cartolux::rom {
 
 const std::string_view kVerifyUsage =
-    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] [--quiet] PATH...\n"
+    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] [--quiet]\n"
+    "       [--strict] PATH...\n"
     "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
     "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
     "    the data without the copier header, and with --dat the game of the DAT\n"
     "    files it matches; --format json gives one object per line. The\n"
     "    ROMs inside zip and 7z files are checked too, unless --no-archives. On a\n"
     "    terminal it shows its progress on standard error, and it ends with a\n"
-    "    summary there; --quiet shows neither\n";
+    "    summary there; --quiet shows neither. --strict exits 1 when a file is\n"
+    "    bad: its checksum, or with --dat, in no DAT file\n";
 
 namespace {
 
@@ -31,17 +34,22 @@ constexpr std::size_t kReportPiece = 64 * 1024;
 
 struct VerifyArguments : TargetOptions {
     ReportFormat format = ReportFormat::Text;
+    bool strict = false;
 };
 
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
     static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"),
-                                          Flag("--no-archives"), Flag("--quiet")};
+                                          Flag("--no-archives"), Flag("--quiet"), Flag("--strict")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (TakeTargetOption(option, value, parsed))
             return std::nullopt;
+        if (option == "--strict") {
+            parsed.strict = true;
+            return std::nullopt;
+        }
         const std::optional<ReportFormat> format = ReportFormatNamed(value);
         if (!format)
             return UnknownFormat(value);
@@ -103,7 +111,11 @@ int RunVerify(Arguments arguments) {
         }
     }
     Print(report);
-    PrintVerifySummary(outcomes, parsed->dats.empty() ? nullptr : &dats, parsed->quiet);
+    const DatIndex* given = parsed->dats.empty() ? nullptr : &dats;
+    PrintVerifySummary(outcomes, given, parsed->quiet);
+    // Like sha1sum -c: a script can stop on a bad dump.
+    if (parsed->strict && AnyBad(TallyOf(outcomes, given)))
+        return kFailed;
     return allRead ? kDone : kFailed;
 }
 

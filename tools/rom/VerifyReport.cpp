@@ -37,13 +37,14 @@ Fields FieldsOf(const std::string& path, const DumpCheck& check,
         return Field{key, value ? number(*value) : std::string(),
                      value ? Kind::Number : Kind::Null};
     };
-    const bool header = check.headerOffset.has_value();
+    // The place is null where the reading decided none, as info says "Undecided" there.
+    const bool placed = check.headerOffset.has_value() && check.decided;
     return {{
         {"path", path, Kind::Text},
         {"size", number(check.key.size), Kind::Number},
         {"copier_header", boolean(check.copierHeader), Kind::Boolean},
-        {"mapping", header ? ScoredMappingName(check.mapping) : "",
-         header ? Kind::Text : Kind::Null},
+        {"mapping", placed ? ScoredMappingName(check.mapping) : "",
+         placed ? Kind::Text : Kind::Null},
         {"interleaved", boolean(check.interleaved), Kind::Boolean},
         optional(check.headerOffset, "header_offset"),
         optional(check.checksum, "checksum"),
@@ -84,7 +85,7 @@ std::string CsvLine(const Fields& fields, CsvRow row) {
 
 // Widths of the text table's columns before the path.
 constexpr int kStateWidth = 34;
-constexpr int kMappingWidth = 8;
+constexpr int kMappingWidth = 10;
 constexpr int kCrcWidth = 9;
 
 std::string TextLine(std::string_view state, std::string_view mapping, std::string_view crc32,
@@ -99,6 +100,13 @@ std::string TextLine(std::string_view state, std::string_view mapping, std::stri
     if (!dat.empty())
         line += "  [" + EscapedText(dat) + "]";
     return line + "\n";
+}
+
+// The text's Mapping column: the place, "undecided", or "none" for a file too short.
+std::string_view MappingColumn(const DumpCheck& check) {
+    if (!check.headerOffset)
+        return "none";
+    return check.decided ? ScoredMappingName(check.mapping) : "undecided";
 }
 
 } // namespace
@@ -133,8 +141,7 @@ void AddReportLine(std::string& report, ReportFormat format, const std::string& 
                    const DumpCheck& check, const std::optional<std::string>& dat) {
     switch (format) {
     case ReportFormat::Text:
-        report += TextLine(ChecksumStateText(check),
-                           check.headerOffset ? ScoredMappingName(check.mapping) : "none",
+        report += TextLine(ChecksumStateText(check), MappingColumn(check),
                            Crc32Hex(check.digest.crc32), dat.value_or(""), path);
         return;
     case ReportFormat::Csv:

@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace cartolux::rom {
 
@@ -22,19 +24,45 @@ const std::array kCommands = {
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
     Command{"report", kReportUsage, RunReport},
     Command{"rename", kRenameUsage, RunRename},
-    Command{"patch", kPatchUsage, RunPatch},
+    Command{"patch", std::span<const Action>(kPatchActions), RunPatch},
 };
 
 std::string Usage() {
     std::string usage = "Usage: cartolux-rom COMMAND [ARGUMENT]...\n"
                         "Checks, shows and mends Super NES ROM files.\n\nCommands:\n";
-    for (const Command& command : kCommands)
-        usage += "  " + std::string(command.usage);
+    for (const Command& command : kCommands) {
+        if (const auto* lines = std::get_if<std::string_view>(&command.usage))
+            usage += "  " + std::string(*lines);
+        else
+            for (const Action& action : std::get<std::span<const Action>>(command.usage))
+                usage += "  " + std::string(action.usage);
+    }
     usage += "\nOptions:\n"
-             "  -h, --help     show this text, or after a COMMAND that command's\n"
-             "      --version  show the name and version\n"
-             "\nExit status: 0 when every file was done, 1 when one could not be read or was\n"
-             "refused (a message names it; the others are still done), 2 on bad arguments.\n";
+             "  -h, --help     show this text, or after a COMMAND the usage of that command\n"
+             "      --version  show the name and version, also after a COMMAND\n"
+             "\nExit status:\n"
+             "  0  every file was done\n"
+             "  1  a file could not be read or written, or was refused (a message names it;\n"
+             "     the others are still done); info: a file with no header; verify\n"
+             "     --strict: a bad file\n"
+             "  2  bad arguments\n";
+    return usage;
+}
+
+// "Usage: cartolux-rom verify ...": of the action the arguments name when the command has
+// several, else of each of them.
+std::string CommandUsage(const Command& command, Arguments arguments) {
+    if (const auto* lines = std::get_if<std::string_view>(&command.usage))
+        return "Usage: cartolux-rom " + std::string(*lines);
+    const std::span<const Action> actions = std::get<std::span<const Action>>(command.usage);
+    const std::string_view named = arguments.empty() ? "" : arguments.front();
+    std::string usage;
+    for (const Action& action : actions) {
+        if (action.name == named)
+            return "Usage: cartolux-rom " + std::string(action.usage);
+        usage += (usage.empty() ? "Usage: cartolux-rom " : "  or:  cartolux-rom ") +
+                 std::string(action.usage);
+    }
     return usage;
 }
 
@@ -62,13 +90,21 @@ int Run(std::string_view name, Arguments arguments) {
         if (command.name != name)
             continue;
         if (cli::AsksForHelp(arguments)) {
-            Print("Usage: cartolux-rom " + std::string(command.usage));
+            Print(CommandUsage(command, arguments));
+            return kDone;
+        }
+        if (cli::AsksFor(arguments, "--version")) {
+            Print(cli::VersionLine(kProgram));
             return kDone;
         }
         return command.run(arguments);
     }
-    return BadArguments(name.starts_with('-') ? "unknown option '" + std::string(name) + "'"
-                                              : "unknown command '" + std::string(name) + "'");
+    if (name.starts_with('-'))
+        return BadArguments("unknown option '" + std::string(name) + "'");
+    std::vector<std::string_view> names;
+    for (const Command& command : kCommands)
+        names.push_back(command.name);
+    return BadArguments("unknown command '" + std::string(name) + "'" + DidYouMean(name, names));
 }
 
 } // namespace
