@@ -9,7 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <mutex>
 
 namespace cartolux {
 
@@ -19,6 +22,22 @@ namespace {
 constexpr std::chrono::milliseconds kCancelWait{1000};
 
 } // namespace
+
+class VerifyFolderDialog::LastDone {
+public:
+    void set(std::string path) {
+        const std::lock_guard lock(mutex_);
+        path_ = std::move(path);
+    }
+    std::string get() const {
+        const std::lock_guard lock(mutex_);
+        return path_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string path_;
+};
 
 VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -43,12 +62,19 @@ VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     connect(Cancel, &QPushButton::clicked, this, &VerifyFolderDialog::reject);
 }
 
+// The name gives way to the count: "904 of 1012" cut to "904 o…12" would tell nothing.
 void VerifyFolderDialog::showDone(std::size_t done, const std::string& last) {
-    const std::size_t total = static_cast<std::size_t>(Progress->maximum());
-    const QString count = QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(total);
+    const QString count =
+        QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(Progress->maximum());
     const QString name = PathText(last.substr(last.rfind('/') + 1));
-    const QString shown = name.isEmpty() ? count : count + QStringLiteral(": ") + name;
-    Caption->setText(Caption->fontMetrics().elidedText(shown, Qt::ElideMiddle, Caption->width()));
+    if (name.isEmpty()) {
+        Caption->setText(count);
+    } else {
+        const QString head = count + QStringLiteral(": ");
+        const QFontMetrics metrics = Caption->fontMetrics();
+        const int room = Caption->contentsRect().width() - metrics.horizontalAdvance(head);
+        Caption->setText(head + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)));
+    }
     Caption->setToolTip(PathText(last));
 }
 
@@ -74,20 +100,23 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     showDone(0, {});
 
     // The window's thread only shows the progress; the dialog ends when the work has ended.
-    Job& job = job_.emplace([targets, verify = verifying_](JobState& state) {
+    const auto last = std::make_shared<LastDone>();
+    Job& job = job_.emplace([targets, verify = verifying_, last](JobState& state) {
         VerifyCache cache;
-        return verify(targets,
-                      {.threads = DefaultVerifyThreads(),
-                       .cache = &cache,
-                       .progress = [&state](std::size_t done,
-                                            std::size_t total) { state.progress(done, total); },
-                       .cancel = state.cancelFlag()});
+        return verify(targets, {.threads = DefaultVerifyThreads(),
+                                .cache = &cache,
+                                .progress =
+                                    [&](std::size_t done, std::size_t total, std::size_t finished) {
+                                        last->set(TargetPath(targets[finished]));
+                                        state.progress(done, total);
+                                    },
+                                .cancel = state.cancelFlag()});
     });
     JobState& state = job.state();
     JobWatch watch(state);
-    connect(&watch, &JobWatch::progressed, this, [this, &targets](std::size_t done, std::size_t) {
+    connect(&watch, &JobWatch::progressed, this, [this, &last](std::size_t done, std::size_t) {
         Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
+        showDone(done, done > 0 ? last->get() : std::string());
     });
     connect(&watch, &JobWatch::ended, this, &VerifyFolderDialog::accept);
     exec();
@@ -98,7 +127,7 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
     if (ended) {
         const std::size_t done = state.done();
         Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
+        showDone(done, done > 0 ? last->get() : std::string());
         std::vector<VerifyOutcome> outcomes = job.take();
         job_.reset();
         return outcomes;

@@ -43,9 +43,11 @@ private:
     QProgressBar* Progress;
     QPushButton* Cancel;
 
-    // "Verifying ROMs... 3 of 12: NAME", the name of the last file done.
+    // "Verifying ROMs... 3 of 12: NAME", the name of the last file done; the count is never cut.
     void showDone(std::size_t done, const std::string& last);
 
+    // The file the run finished last, handed from its thread to the window's.
+    class LastDone;
     using Job = BackgroundJob<std::vector<VerifyOutcome>>;
 
     Verifying verifying_;

@@ -104,8 +104,8 @@ std::vector<VerifyOutcome> VerifyThroughCache(const std::vector<VerifyTarget>& t
     return VerifyFiles(targets, {.threads = DefaultVerifyThreads(),
                                  .cache = &cache,
                                  .progress =
-                                     [&](std::size_t done, std::size_t) {
-                                         progress.update(done, TargetPath(targets[done - 1]));
+                                     [&](std::size_t done, std::size_t, std::size_t finished) {
+                                         progress.update(done, TargetPath(targets[finished]));
                                      },
                                  .cancel = nullptr});
 }
