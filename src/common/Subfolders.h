@@ -11,4 +11,8 @@ namespace cartolux {
 // thousands of ROM files is read without touching one of them.
 std::vector<std::string> Subfolders(const std::string& folder);
 
+// The same without the links to folders, which a walk of a whole tree never enters: a link can
+// lead back up the tree, and the walk would not end.
+std::vector<std::string> SubfoldersWithoutLinks(const std::string& folder);
+
 } // namespace cartolux

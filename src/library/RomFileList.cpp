@@ -50,15 +50,18 @@ struct ArchiveListing {
 // Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
 // without ROMs gives no item, like a file that matches no pattern.
 void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
-                     const std::shared_ptr<ArchiveHeaderCache>& cache,
+                     FileChoice choice, const std::shared_ptr<ArchiveHeaderCache>& cache,
                      std::vector<RomItem>& items) {
     FolderReader<ArchiveListing> reader(
-        archives.size(), [folder, archives, cache](std::size_t index) {
+        archives.size(), [folder, archives, choice, cache](std::size_t index) {
             ArchiveListing listing;
             const std::string path = folder + "/" + archives[index];
-            // The rows read right after: their bytes are read in the same walk as the names.
-            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
-                                    : ListRomEntries(path, listing.error);
+            // The list's rows read right after: their bytes are read in the same walk as the
+            // names. Every file is only hashed later, each entry whole.
+            const EntryStartRead rows =
+                choice == FileChoice::RomPatterns ? EntryStartRead(ReadAsRowsDo) : nullptr;
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, rows, choice)
+                                    : ListRomEntries(path, listing.error, choice);
             return listing;
         });
     for (const std::string& name : archives) {
@@ -103,7 +106,7 @@ void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<
     }
 }
 
-FolderItems RomItemsIn(const std::string& path, bool lookInside,
+FolderItems RomItemsIn(const std::string& path, bool lookInside, FileChoice choice,
                        const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
@@ -122,8 +125,8 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
     }
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps any status call to the few names that can be ROMs.
-        const bool rom = MatchesRomPattern(entry->d_name);
-        const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
+        const bool archive = lookInside && IsArchiveName(entry->d_name);
+        const bool rom = !archive && IsChosenName(entry->d_name, choice);
         const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
         const bool regular =
@@ -142,7 +145,7 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
     }
     MarkRunPatches(patches, found.items);
     if (!archives.empty())
-        AddArchiveItems(path, archives, cache ? cache() : nullptr, found.items);
+        AddArchiveItems(path, archives, choice, cache ? cache() : nullptr, found.items);
     found.items = SortedByName(std::move(found.items));
     return found;
 }
@@ -164,7 +167,7 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_, archiveHeaders_);
+    FolderItems found = RomItemsIn(path_, archives_, choice_, archiveHeaders_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
     error_ = found.error;
 }

@@ -21,13 +21,14 @@ namespace cartolux::rom {
 
 const std::string_view kReportUsage =
     "report --dat FILE [--dat FILE]... [--format text|csv|json] [--fixdat OUT]\n"
-    "       [--no-archives] [--quiet] PATH...\n"
-    "    which rom entries of the DAT files the ROM files PATH (and those of the\n"
-    "    folders PATH, archives included unless --no-archives) have, which are\n"
-    "    missing, which files are duplicates and which are in no DAT; --format json\n"
-    "    gives one object per line with the keys status, dat, game, rom and path.\n"
-    "    --fixdat writes the missing entries to OUT as a Logiqx XML DAT, never over\n"
-    "    a file that is there; --quiet shows no progress and no summary\n";
+    "       [--no-archives] [-r] [--quiet] PATH...\n"
+    "    which rom entries of the DAT files the files PATH and every file of the\n"
+    "    folders PATH have (archives' entries included unless --no-archives; with\n"
+    "    -r or --recursive the subfolders' files too), which are missing, which\n"
+    "    files are duplicates and which are in no DAT; --format json gives one\n"
+    "    object per line with the keys status, dat, game, rom and path. --fixdat\n"
+    "    writes the missing entries to OUT as a Logiqx XML DAT, never over a file\n"
+    "    that is there; --quiet shows no progress and no summary\n";
 
 namespace {
 
@@ -38,8 +39,9 @@ struct ReportArguments : TargetOptions {
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
     ReportArguments parsed;
-    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"), Valued("--fixdat"),
-                                          Flag("--no-archives"), Flag("--quiet")};
+    static constexpr Option kOptions[] = {
+        Valued("--dat"), Valued("--format"),  Valued("--fixdat"), Flag("--no-archives"),
+        Flag("-r"),      Flag("--recursive"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (TakeTargetOption(option, value, parsed))
@@ -111,7 +113,7 @@ int RunReport(Arguments arguments) {
         return kBadArguments;
 
     std::vector<VerifyTarget> targets;
-    bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
+    bool allRead = ExpandPaths(*parsed, FileChoice::EveryFile, targets);
     const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     const std::vector<CollectionFile> files = FilesOf(outcomes, allRead);
     const CollectionReport report = BuildCollectionReport(dats, files);
