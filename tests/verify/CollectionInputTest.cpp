@@ -1,7 +1,9 @@
 // What cartolux-rom reads of a collection, run as a user runs it: a tree of three levels with
-// and without -r and with a link loop, every file for the DAT commands (a TOSEC ".bin"), and a
-// file named twice taken once.
+// and without -r and with a link loop, every file for the DAT commands (a TOSEC ".bin"), a
+// file named twice taken once, the place of a file to make checked before any work, and
+// dir2dat, whose DAT a report over the same folder has whole.
 #include "RomToolRun.h"
+#include "support/ArchiveFixtures.h"
 #include "support/DumpImages.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
@@ -9,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+#include <fstream>
 
 using namespace cartolux;
 using test::Lines;
@@ -53,6 +58,9 @@ private slots:
     void aTreeWithAndWithoutRecursion();
     void aBinFileIsMatched();
     void aFileNamedTwiceIsTakenOnce();
+    void theFileToMakeIsCheckedFirst_data();
+    void theFileToMakeIsCheckedFirst();
+    void dir2datIsHadWhole();
 
 private:
     RomToolRun run(const QStringList& arguments) {
@@ -96,6 +104,7 @@ void CollectionInputTest::aTreeWithAndWithoutRecursion_data() {
     QTest::newRow("verify with a DAT") << QStringList{"verify", dat} << 2 << true;
     QTest::newRow("report") << QStringList{"report", dat} << 2 << true;
     QTest::newRow("rename") << QStringList{"rename", "--dry-run", dat} << 2 << true;
+    QTest::newRow("dir2dat") << QStringList{"dir2dat"} << 2 << true;
 }
 
 // Without -r the subfolders are said, never silently passed by; with it every level is read,
@@ -172,6 +181,101 @@ void CollectionInputTest::aFileNamedTwiceIsTakenOnce() {
     const RomToolRun renamed = run({QStringLiteral("rename"), dat, path("roms"), file});
     QVERIFY2(renamed.exitCode == 0, renamed.err.constData());
     QCOMPARE(QDir(path("roms")).entryList(QDir::Files), QStringList{"Game (USA).sfc"});
+}
+
+void CollectionInputTest::theFileToMakeIsCheckedFirst_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray tryHelp("\nTry 'cartolux-rom --help' for more information.\n");
+    const QStringList report = {"report", "--dat={root}/dat.xml"};
+    QTest::newRow("fixdat empty") << report + QStringList{"--fixdat", ""}
+                                  << "cartolux-rom: option '--fixdat' needs a file name" + tryHelp;
+    QTest::newRow("fixdat in no folder")
+        << report + QStringList{"--fixdat={root}/no/fix.dat"}
+        << QByteArray("cartolux-rom: {root}/no/fix.dat: No such file or directory\n");
+    QTest::newRow("fixdat below a file")
+        << report + QStringList{"--fixdat", "{root}/dat.xml/fix.dat"}
+        << QByteArray("cartolux-rom: {root}/dat.xml/fix.dat: Not a directory\n");
+    QTest::newRow("dir2dat empty") << QStringList{"dir2dat", "-o", ""}
+                                   << "cartolux-rom: option '-o' needs a file name" + tryHelp;
+    QTest::newRow("dir2dat in no folder")
+        << QStringList{"dir2dat", "-o", "{root}/no/out.dat"}
+        << QByteArray("cartolux-rom: {root}/no/out.dat: No such file or directory\n");
+    QTest::newRow("dir2dat over a file")
+        << QStringList{"dir2dat", "-o", "{root}/dat.xml"}
+        << QByteArray("cartolux-rom: {root}/dat.xml: File exists\n");
+}
+
+// A usage error, told before a single file is read: the run that would end in it never starts.
+void CollectionInputTest::theFileToMakeIsCheckedFirst() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+    write("roms", QStringLiteral("x.sfc"), Image(5));
+    test::WriteFile(path("dat.xml"), DatOf({}));
+    arguments.replaceInStrings(QStringLiteral("{root}"), root_->path());
+    const RomToolRun result = run(arguments + QStringList{path("roms")});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err, err.replace("{root}", root_->path().toUtf8()));
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(path("cache/cartolux/verify.sqlite")));
+}
+
+// Every file of a tree, loose, headered, inside an archive, named with markup and bytes that are
+// no UTF-8: the DAT is XML any reader takes, a game a file or an archive, and a report with it
+// over the same tree has every entry.
+void CollectionInputTest::dir2datIsHadWhole() {
+    write("set", QStringLiteral("Plain.sfc"), Image(0));
+    write("set", QStringLiteral("Headered.smc"), Image(1, true));
+    write("set/deeper", QStringLiteral("Demo & \"Friends\" <1>.bin"), Image(2));
+    test::WriteArchive(path("set/Pair.zip"), test::ArchiveFormat::ZipDeflated,
+                       {{"one.sfc", Image(3), false}, {"two.sfc", Image(4), false}});
+    const std::vector<std::uint8_t> odd = Image(5);
+    std::ofstream(test::NativePath(path("set")) + "/Caf\xE9\x01.sfc", std::ios::binary)
+        .write(reinterpret_cast<const char*>(odd.data()), std::streamsize(odd.size()));
+    const QString out = path("set.dat");
+
+    const RomToolRun made = run(
+        {QStringLiteral("dir2dat"), QStringLiteral("-r"), QStringLiteral("-o"), out, path("set")});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+    QVERIFY(made.out.isEmpty());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString name;
+    QStringList games;
+    int roms = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            name = xml.readElementText();
+        else if (xml.name() == QLatin1String("game"))
+            games << xml.attributes().value(QLatin1String("name")).toString();
+        else if (xml.name() == QLatin1String("rom"))
+            ++roms;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(name, QStringLiteral("set"));
+    QCOMPARE(games, (QStringList{QStringLiteral("Caf\uFFFD\uFFFD"), "Headered", "Pair", "Plain",
+                                 "Demo & \"Friends\" <1>"}));
+    QCOMPARE(roms, 6);
+
+    const RomToolRun report = run({QStringLiteral("report"), QStringLiteral("--dat"), out,
+                                   QStringLiteral("-r"), path("set")});
+    QVERIFY2(report.exitCode == 0, report.err.constData());
+    QVERIFY2(report.out.endsWith("have 6, missing 0, duplicate 0, unknown 0\n"),
+             report.out.constData());
+
+    // Never over a file: the DAT made stays as it was.
+    const QByteArray before = test::Contents(out);
+    const RomToolRun again = run({QStringLiteral("dir2dat"), QStringLiteral("--name=Other"),
+                                  QStringLiteral("-o"), out, path("set")});
+    QCOMPARE(again.exitCode, 2);
+    QCOMPARE(test::Contents(out), before);
+    const RomToolRun named = run({QStringLiteral("dir2dat"), QStringLiteral("--name=Other"),
+                                  QStringLiteral("--quiet"), QStringLiteral("-r"), path("set")});
+    QVERIFY(named.out.contains("<name>Other</name>"));
+    QVERIFY(named.err.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(CollectionInputTest)

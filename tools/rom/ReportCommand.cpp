@@ -10,11 +10,9 @@
 #include "verify/CollectionReportText.h"
 #include "verify/FixDat.h"
 
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace cartolux::rom {
@@ -47,6 +45,8 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
         if (TakeTargetOption(option, value, parsed))
             return std::nullopt;
         if (option == "--fixdat") {
+            if (value.empty())
+                return std::string("option '--fixdat' needs a file name");
             parsed.fixdat = value;
             return std::nullopt;
         }
@@ -91,11 +91,6 @@ std::string Formatted(ReportFormat format, const DatIndex& dats, const Collectio
     return CollectionReportJson(dats, report);
 }
 
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
 } // namespace
 
 int RunReport(Arguments arguments) {
@@ -104,10 +99,8 @@ int RunReport(Arguments arguments) {
     if (!parsed)
         return BadArguments(complaint);
     // Told before the work, not after it; the write itself never replaces a file either.
-    if (parsed->fixdat && Exists(*parsed->fixdat)) {
-        Complain(*parsed->fixdat + ": " + std::strerror(EEXIST));
+    if (parsed->fixdat && !NewFileFree(*parsed->fixdat))
         return kBadArguments;
-    }
     DatIndex dats;
     if (!LoadDats(parsed->dats, dats))
         return kBadArguments;
