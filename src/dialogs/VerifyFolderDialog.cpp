@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <memory>
 #include <mutex>
 
 namespace cartolux {
@@ -91,9 +91,61 @@ void VerifyFolderDialog::reject() {
     });
 }
 
+std::vector<VerifyOutcome> VerifyFolderDialog::verify(const Verifying& verifying,
+                                                      const std::vector<VerifyTarget>& targets,
+                                                      JobState& state, LastDone& last) {
+    VerifyCache cache;
+    return verifying(targets, {.threads = DefaultVerifyThreads(),
+                               .cache = &cache,
+                               .progress =
+                                   [&](std::size_t done, std::size_t total, std::size_t finished) {
+                                       last.set(TargetPath(targets[finished]));
+                                       state.progress(done, total);
+                                   },
+                               .cancel = state.cancelFlag()});
+}
+
 std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarget>& targets) {
+    std::optional<VerifiedTargets> verified = runJob(
+        [targets, verifying = verifying_](JobState& state, LastDone& last) {
+            return VerifiedTargets{{}, verify(verifying, targets, state, last), false};
+        },
+        targets.size());
+    if (verified)
+        return std::move(verified->outcomes);
+    std::vector<VerifyOutcome> unread(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        unread[i] = {TargetPath(targets[i]), std::nullopt, ECANCELED};
+    return unread;
+}
+
+VerifiedTargets VerifyFolderDialog::run(const std::vector<std::string>& paths,
+                                        const TargetWalk& walk) {
+    std::optional<VerifiedTargets> verified = runJob(
+        [paths, walk, verifying = verifying_](JobState& state, LastDone& last) {
+            TargetWalk cancellable = walk;
+            cancellable.cancel = state.cancelFlag();
+            VerifiedTargets run{CollectDumpTargets(paths, cancellable), {}, false};
+            // A walk that Cancel ended found only some of the files.
+            const bool walkCut = state.cancelled();
+            state.progress(0, run.found.targets.size());
+            run.outcomes = verify(verifying, run.found.targets, state, last);
+            run.cancelled =
+                walkCut || std::ranges::any_of(run.outcomes, [](const VerifyOutcome& outcome) {
+                    return outcome.error == ECANCELED;
+                });
+            return run;
+        },
+        0);
+    if (!verified)
+        return {{}, {}, true};
+    return std::move(*verified);
+}
+
+std::optional<VerifiedTargets> VerifyFolderDialog::runJob(const Work& work, std::size_t count) {
     Cancel->setEnabled(true);
-    Progress->setRange(0, static_cast<int>(targets.size()));
+    // Until the walk has found the files, the bar only says that it is busy.
+    Progress->setRange(0, static_cast<int>(count));
     Progress->setValue(0);
     givenUp_ = false;
     ++runs_;
@@ -101,42 +153,29 @@ std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarge
 
     // The window's thread only shows the progress; the dialog ends when the work has ended.
     const auto last = std::make_shared<LastDone>();
-    Job& job = job_.emplace([targets, verify = verifying_, last](JobState& state) {
-        VerifyCache cache;
-        return verify(targets, {.threads = DefaultVerifyThreads(),
-                                .cache = &cache,
-                                .progress =
-                                    [&](std::size_t done, std::size_t total, std::size_t finished) {
-                                        last->set(TargetPath(targets[finished]));
-                                        state.progress(done, total);
-                                    },
-                                .cancel = state.cancelFlag()});
-    });
+    Job& job = job_.emplace([work, last](JobState& state) { return work(state, *last); }, count);
     JobState& state = job.state();
     JobWatch watch(state);
-    connect(&watch, &JobWatch::progressed, this, [this, &last](std::size_t done, std::size_t) {
+    const auto show = [this, &last](std::size_t done, std::size_t total) {
+        Progress->setRange(0, static_cast<int>(total));
         Progress->setValue(static_cast<int>(done));
         showDone(done, done > 0 ? last->get() : std::string());
-    });
+    };
+    connect(&watch, &JobWatch::progressed, this, show);
     connect(&watch, &JobWatch::ended, this, &VerifyFolderDialog::accept);
     exec();
     // The loop also ends when the program does, or when the run was given up: the files not
     // begun are then left, and those being read get a moment to end.
     state.cancel();
     const bool ended = state.ended() || (!givenUp_ && state.waitEnd(kCancelWait));
-    if (ended) {
-        const std::size_t done = state.done();
-        Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? last->get() : std::string());
-        std::vector<VerifyOutcome> outcomes = job.take();
+    if (!ended) {
         job_.reset();
-        return outcomes;
+        return std::nullopt;
     }
+    show(state.done(), state.count());
+    VerifiedTargets verified = job.take();
     job_.reset();
-    std::vector<VerifyOutcome> unread(targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        unread[i] = {TargetPath(targets[i]), std::nullopt, ECANCELED};
-    return unread;
+    return verified;
 }
 
 } // namespace cartolux
