@@ -3,6 +3,7 @@
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/FolderReader.h"
+#include "common/Subfolders.h"
 #include "common/TextHelpers.h"
 #include "library/RomListRow.h"
 #include "patch/PatchBeside.h"
@@ -23,7 +24,15 @@ namespace {
 
 struct FolderItems {
     std::vector<RomItem> items;
+    std::vector<std::string> subfolders;
     int error = 0;
+};
+
+// What one reading of a folder gives.
+struct FolderReading {
+    bool archives = true;
+    FileChoice choice = FileChoice::RomPatterns;
+    bool subfolders = false;
 };
 
 // The folder's own entry tells the type on most file systems; a link, or a file system that
@@ -106,7 +115,7 @@ void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<
     }
 }
 
-FolderItems RomItemsIn(const std::string& path, bool lookInside, FileChoice choice,
+FolderItems RomItemsIn(const std::string& path, const FolderReading& reading,
                        const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
@@ -124,9 +133,13 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside, FileChoice choi
         return found;
     }
     while (const dirent* entry = ::readdir(folder.get())) {
+        if (reading.subfolders && IsWalkedSubfolder(folder.get(), *entry)) {
+            found.subfolders.emplace_back(entry->d_name);
+            continue;
+        }
         // Matching first keeps any status call to the few names that can be ROMs.
-        const bool archive = lookInside && IsArchiveName(entry->d_name);
-        const bool rom = !archive && IsChosenName(entry->d_name, choice);
+        const bool archive = reading.archives && IsArchiveName(entry->d_name);
+        const bool rom = !archive && IsChosenName(entry->d_name, reading.choice);
         const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
         const bool regular =
@@ -145,8 +158,9 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside, FileChoice choi
     }
     MarkRunPatches(patches, found.items);
     if (!archives.empty())
-        AddArchiveItems(path, archives, choice, cache ? cache() : nullptr, found.items);
+        AddArchiveItems(path, archives, reading.choice, cache ? cache() : nullptr, found.items);
     found.items = SortedByName(std::move(found.items));
+    std::ranges::sort(found.subfolders, NameComesBefore);
     return found;
 }
 
@@ -167,8 +181,9 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_, choice_, archiveHeaders_);
+    FolderItems found = RomItemsIn(path_, {archives_, choice_, namesSubfolders_}, archiveHeaders_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
+    subfolders_ = std::move(found.subfolders);
     error_ = found.error;
 }
 

@@ -25,6 +25,10 @@ public:
     bool archives() const { return archives_; }
     // Takes effect at the next reading of the folder.
     void setFileChoice(FileChoice choice) { choice_ = choice; }
+    // Whether the reading also names the folder's subfolders that a walk of the tree enters
+    // (see IsWalkedSubfolder), in the list's order, from the same pass over the folder.
+    void setSubfolders(bool named) { namesSubfolders_ = named; }
+    const std::vector<std::string>& subfolders() const { return subfolders_; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
     void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
     // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
@@ -46,6 +50,8 @@ private:
     std::string path_;
     bool archives_ = true;
     FileChoice choice_ = FileChoice::RomPatterns;
+    bool namesSubfolders_ = false;
+    std::vector<std::string> subfolders_;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
     std::shared_ptr<const std::vector<RomItem>> items_ =
         std::make_shared<const std::vector<RomItem>>();

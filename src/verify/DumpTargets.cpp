@@ -35,31 +35,22 @@ std::string WithSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + '/';
 }
 
-enum class EntryKind { File, Folder, Other };
-
-// What a folder's entry is, links to files followed and links to folders not.
-EntryKind KindOf(DIR* folder, const dirent& entry) {
-    if (entry.d_type == DT_REG)
-        return EntryKind::File;
-    if (entry.d_type == DT_DIR)
-        return EntryKind::Folder;
+// Whether a folder's entry is a regular file, or a link to one.
+bool IsFile(DIR* folder, const dirent& entry) {
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return EntryKind::Other;
+        return entry.d_type == DT_REG;
     struct stat status {};
-    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return EntryKind::Other;
-    if (S_ISDIR(status.st_mode))
-        return EntryKind::Folder;
-    if (S_ISLNK(status.st_mode) && ::fstatat(::dirfd(folder), entry.d_name, &status, 0) != 0)
-        return EntryKind::Other;
-    return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Other;
+    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
 // The paths are walked in turn; what each gives is added to what the others gave.
 class Walk {
 public:
-    explicit Walk(const TargetWalk& how)
-        : how_(how) {}
+    // A file can be met twice only by way of another path: one folder alone never lists a
+    // name twice, nor is it walked twice.
+    Walk(const TargetWalk& how, std::size_t paths)
+        : how_(how)
+        , mayMeetTwice_(paths > 1) {}
 
     void take(const std::string& path) {
         if (IsFolder(path))
@@ -70,8 +61,8 @@ public:
 
     // What was found, with the subfolders the folders read alone did not reach.
     DumpTargets finish() {
-        for (const std::string& folder : shallow_) {
-            if (const std::size_t count = unreadSubfolders(folder))
+        for (const auto& [folder, subfolders] : shallow_) {
+            if (const std::size_t count = unreadSubfolders(folder, subfolders))
                 found_.unread.push_back({folder, count});
         }
         return std::move(found_);
@@ -80,6 +71,8 @@ public:
 private:
     // False for a file taken before: its folder's identity and its name.
     bool firstTime(const FolderId& folder, std::string_view name) {
+        if (!mayMeetTwice_)
+            return true;
         std::string key(reinterpret_cast<const char*>(&folder), sizeof folder);
         key += name;
         return taken_.insert(std::move(key)).second;
@@ -122,31 +115,33 @@ private:
         while (!waiting.empty() && !(how_.cancel && how_.cancel->load())) {
             const std::string folder = std::move(waiting.back());
             waiting.pop_back();
-            if (!takeFolder(folder))
+            std::optional<std::vector<std::string>> subfolders = takeFolder(folder);
+            if (!subfolders)
                 continue;
             if (!how_.recursive) {
-                shallow_.push_back(folder);
+                shallow_.emplace_back(folder, std::move(*subfolders));
                 continue;
             }
-            const std::vector<std::string> subfolders = SubfoldersWithoutLinks(folder);
-            for (auto sub = subfolders.rbegin(); sub != subfolders.rend(); ++sub)
+            for (auto sub = subfolders->rbegin(); sub != subfolders->rend(); ++sub)
                 waiting.push_back(WithSlash(folder) + *sub);
         }
     }
 
-    // The folder's own files; false when it was read before or cannot be read.
-    bool takeFolder(const std::string& folder) {
+    // The folder's own files, and its subfolders' names; nothing when it was read before or
+    // cannot be read.
+    std::optional<std::vector<std::string>> takeFolder(const std::string& folder) {
         int error = 0;
         const std::optional<FolderId> id = FolderIdOf(folder, error);
         if (!id) {
             found_.problems.push_back({folder, error});
-            return false;
+            return std::nullopt;
         }
         if (!visited_.insert(*id).second)
-            return false;
+            return std::nullopt;
         RomFileList list;
         list.setArchives(how_.archives);
         list.setFileChoice(how_.files);
+        list.setSubfolders(true);
         list.setArchiveHeaders([this] { return archiveHeaders(); });
         list.setPath(folder);
         // One that cannot be opened lists nothing, one that can be read but not searched no
@@ -166,7 +161,7 @@ private:
             lastTaken = &item.fileName;
             found_.targets.push_back({prefix + item.fileName, item.entry});
         }
-        return true;
+        return list.subfolders();
     }
 
     // Whether the folder, or a folder below it, holds a file the walk would take. Links to
@@ -183,22 +178,19 @@ private:
                 const std::string_view name = entry->d_name;
                 const bool chosen =
                     (how_.archives && IsArchiveName(name)) || IsChosenName(name, how_.files);
-                const bool hidden = name.front() == '.';
-                if (!chosen && hidden)
-                    continue;
-                const EntryKind kind = KindOf(dir.get(), *entry);
-                if (kind == EntryKind::File && chosen)
-                    return true;
-                if (kind == EntryKind::Folder && !hidden)
+                if (IsWalkedSubfolder(dir.get(), *entry))
                     waiting.push_back(folder + entry->d_name);
+                else if (chosen && IsFile(dir.get(), *entry))
+                    return true;
             }
         }
         return false;
     }
 
-    std::size_t unreadSubfolders(const std::string& folder) const {
+    std::size_t unreadSubfolders(const std::string& folder,
+                                 const std::vector<std::string>& subfolders) const {
         std::size_t count = 0;
-        for (const std::string& sub : SubfoldersWithoutLinks(folder)) {
+        for (const std::string& sub : subfolders) {
             const std::string path = WithSlash(folder) + sub;
             int error = 0;
             const std::optional<FolderId> id = FolderIdOf(path, error);
@@ -209,17 +201,19 @@ private:
     }
 
     const TargetWalk& how_;
+    const bool mayMeetTwice_;
     DumpTargets found_;
     std::set<FolderId> visited_;
     std::unordered_set<std::string> taken_;
-    std::vector<std::string> shallow_; // the folders read without their subfolders
+    // The folders read without their subfolders, with those subfolders' names.
+    std::vector<std::pair<std::string, std::vector<std::string>>> shallow_;
     std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;
 };
 
 } // namespace
 
 DumpTargets CollectDumpTargets(const std::vector<std::string>& paths, const TargetWalk& walk) {
-    Walk collected(walk);
+    Walk collected(walk, paths.size());
     for (const std::string& path : paths) {
         if (walk.cancel && walk.cancel->load())
             break;
