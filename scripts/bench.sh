@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 "${BUILD:-build}/bench/cartolux-bench" "$@"
 # A collection report of 10,000 cached files against a DAT of 4,000 games, beside verify.
 "${BUILD:-build}/bench/cartolux-collection-bench"
+# The report of a tree of 20,000 cached files with -r, beside the same files in one folder.
+"${BUILD:-build}/bench/cartolux-tree-bench"
 # Slow storage needs a FUSE mount: root, or fuse3's fusermount3 with /dev/fuse open to the user.
 if [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
     "${BUILD:-build}/bench/cartolux-slow-bench"
