@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 namespace cartolux {
 
@@ -23,19 +24,22 @@ constexpr std::chrono::milliseconds kCancelWait{1000};
 
 } // namespace
 
+// The count and the name go together, so the caption never names a later file than it counts.
 class VerifyFolderDialog::LastDone {
 public:
-    void set(std::string path) {
+    void set(std::size_t done, std::string path) {
         const std::lock_guard lock(mutex_);
+        done_ = done;
         path_ = std::move(path);
     }
-    std::string get() const {
+    std::pair<std::size_t, std::string> get() const {
         const std::lock_guard lock(mutex_);
-        return path_;
+        return {done_, path_};
     }
 
 private:
     mutable std::mutex mutex_;
+    std::size_t done_ = 0;
     std::string path_;
 };
 
@@ -62,10 +66,13 @@ VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     connect(Cancel, &QPushButton::clicked, this, &VerifyFolderDialog::reject);
 }
 
-// The name gives way to the count: "904 of 1012" cut to "904 o…12" would tell nothing.
+// The name gives way to the count: "904 of 1012" cut to "904 o…12" would tell nothing. While a
+// walk is still finding the files there is no count yet.
 void VerifyFolderDialog::showDone(std::size_t done, const std::string& last) {
-    const QString count =
-        QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(Progress->maximum());
+    const int total = Progress->maximum();
+    const QString count = total == 0
+                              ? QStringLiteral("Verifying ROMs...")
+                              : QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(total);
     const QString name = PathText(last.substr(last.rfind('/') + 1));
     if (name.isEmpty()) {
         Caption->setText(count);
@@ -99,7 +106,7 @@ std::vector<VerifyOutcome> VerifyFolderDialog::verify(const Verifying& verifying
                                .cache = &cache,
                                .progress =
                                    [&](std::size_t done, std::size_t total, std::size_t finished) {
-                                       last.set(TargetPath(targets[finished]));
+                                       last.set(done, TargetPath(targets[finished]));
                                        state.progress(done, total);
                                    },
                                .cancel = state.cancelFlag()});
@@ -159,7 +166,8 @@ std::optional<VerifiedTargets> VerifyFolderDialog::runJob(const Work& work, std:
     const auto show = [this, &last](std::size_t done, std::size_t total) {
         Progress->setRange(0, static_cast<int>(total));
         Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? last->get() : std::string());
+        const auto [counted, path] = last->get();
+        showDone(counted, path);
     };
     connect(&watch, &JobWatch::progressed, this, show);
     connect(&watch, &JobWatch::ended, this, &VerifyFolderDialog::accept);
