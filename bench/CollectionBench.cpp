@@ -3,22 +3,17 @@
 // same cached folder in the same run: time and each tool's peak memory. Arguments: the runs (5),
 // and the cartolux-rom of an earlier version, whose report is measured beside.
 #include "Measure.h"
+#include "ToolRun.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace cartolux;
 
@@ -100,40 +95,6 @@ void WriteDat(const std::string& path, const std::vector<Hashes>& hashes,
     dat << "</datafile>\n";
 }
 
-// Runs the tool with its output thrown away; false when it fails. `peakMb` is its peak memory.
-bool Run(const std::vector<std::string>& arguments, double& peakMb) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    const bool ended = spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid;
-    peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The report's "have" lines: a report that matched nothing would be quick for nothing.
-int HaveLines(const std::string& dat, const std::string& folder) {
-    const std::string command = std::string(CARTOLUX_ROM_TOOL) + " report --format json --dat '" +
-                                dat + "' '" + folder + "'";
-    FILE* output = ::popen(command.c_str(), "r");
-    if (!output)
-        return -1;
-    int have = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, output))
-        have += std::string_view(line).starts_with("{\"status\": \"have\"") ? 1 : 0;
-    ::pclose(output);
-    return have;
-}
-
 struct Figures {
     bench::Samples verify, report, earlier;
     double verifyMb = 0, reportMb = 0, earlierMb = 0;
@@ -152,7 +113,10 @@ bool Measure(const std::filesystem::path& root, const Collection& collection, in
                                              folder};
     const std::vector<std::string> report = {CARTOLUX_ROM_TOOL, "report", "--dat", dat,
                                              "--format",        "json",   folder};
-    if (const int have = HaveLines(dat, folder); have != collection.had()) {
+    const std::string haveLines = std::string(CARTOLUX_ROM_TOOL) + " report --format json --dat '" +
+                                  dat + "' '" + folder + "'";
+    if (const int have = bench::LinesStartingWith(haveLines, "{\"status\": \"have\"");
+        have != collection.had()) {
         std::fprintf(stderr, "the report has %d games, not %d\n", have, collection.had());
         return false;
     }
@@ -160,10 +124,10 @@ bool Measure(const std::filesystem::path& root, const Collection& collection, in
     earlier.front() = earlierTool;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        figures.verify.time([&] { ok = Run(verify, figures.verifyMb) && ok; });
-        figures.report.time([&] { ok = Run(report, figures.reportMb) && ok; });
+        figures.verify.time([&] { ok = bench::RunTool(verify, &figures.verifyMb) && ok; });
+        figures.report.time([&] { ok = bench::RunTool(report, &figures.reportMb) && ok; });
         if (!earlierTool.empty())
-            figures.earlier.time([&] { ok = Run(earlier, figures.earlierMb) && ok; });
+            figures.earlier.time([&] { ok = bench::RunTool(earlier, &figures.earlierMb) && ok; });
     }
     std::filesystem::remove_all(folder);
     return ok;

@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 "${BUILD:-build}/bench/cartolux-collection-bench"
 # DATs of 100,000 games and of 300 MB loaded, beside libxml2 parsing them with nothing kept.
 "${BUILD:-build}/bench/cartolux-dat-bench"
+# The report of a tree of 20,000 cached files with -r, beside the same files in one folder.
+"${BUILD:-build}/bench/cartolux-tree-bench"
 # Slow storage needs a FUSE mount: root, or fuse3's fusermount3 with /dev/fuse open to the user.
 if [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
     "${BUILD:-build}/bench/cartolux-slow-bench"

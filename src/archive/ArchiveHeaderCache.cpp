@@ -18,7 +18,7 @@ namespace cartolux {
 namespace {
 
 // Raised whenever the table changes, so an older cache is made afresh.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // Enough that a large folder of archives is written in one transaction once it is read.
 constexpr std::size_t kWriteEvery = 4096;
@@ -31,8 +31,8 @@ constexpr const char* kSchema =
     " windows BLOB, PRIMARY KEY (path, entry_index));"
     "DROP TABLE IF EXISTS listings;"
     "CREATE TABLE listings ("
-    " path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER,"
-    " inode INTEGER, ctime_ns INTEGER, entries BLOB);";
+    " path BLOB, chosen INTEGER, size INTEGER, mtime_ns INTEGER,"
+    " inode INTEGER, ctime_ns INTEGER, entries BLOB, PRIMARY KEY (path, chosen));";
 
 // Every entry of the archives of one folder (and of its subfolders, which the path's order
 // puts between the two bounds).
@@ -40,11 +40,15 @@ constexpr const char* kFindFolder = "SELECT path, entry_index, size, mtime_ns, i
                                     " name, length, windows FROM entries"
                                     " WHERE path > ?1 AND path < ?2";
 
-constexpr const char* kFindListings = "SELECT path, size, mtime_ns, inode, ctime_ns, entries"
-                                      " FROM listings WHERE path > ?1 AND path < ?2";
+constexpr const char* kFindListings = "SELECT path, chosen, size, mtime_ns, inode, ctime_ns,"
+                                      " entries FROM listings WHERE path > ?1 AND path < ?2";
 
 constexpr const char* kStoreListing =
-    "INSERT OR REPLACE INTO listings VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+    "INSERT OR REPLACE INTO listings VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+
+// A listing's choice as the table keeps it.
+constexpr int kRomPatternsListing = 0;
+constexpr int kEveryFileListing = 1;
 
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
@@ -172,9 +176,10 @@ std::optional<CachedEntryBytes> ArchiveHeaderCache::find(const ArchiveEntryKey& 
     });
 }
 
-std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const ArchiveFile& file) {
+std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const ArchiveFile& file,
+                                                                         FileChoice choice) {
     return lookInFolderOf(file.absolutePath, [&]() -> std::optional<std::vector<ArchiveEntry>> {
-        const auto found = knownEntries_.find(file.absolutePath);
+        const auto found = knownEntries_.find({file.absolutePath, choice});
         if (found == knownEntries_.end() || !(found->second.first == file.key))
             return std::nullopt;
         return found->second.second;
@@ -183,11 +188,12 @@ std::optional<std::vector<ArchiveEntry>> ArchiveHeaderCache::findEntries(const A
 
 // Kept entries wait beside the lookups' lock: taking it for each of them would hold up the
 // lookups of every other thread.
-void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries) {
+void ArchiveHeaderCache::keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries,
+                                     FileChoice choice) {
     bool full = false;
     {
         const std::lock_guard lock(pendingMutex_);
-        pendingEntries_.emplace_back(file, std::move(entries));
+        pendingEntries_.push_back({file, choice, std::move(entries)});
         full = pendingEntries_.size() >= kWriteEvery;
     }
     if (full)
@@ -226,12 +232,15 @@ void ArchiveHeaderCache::loadEntries(const std::string& folder) {
     if (!db_)
         return;
     const int code = ForEachRowBelow(db_, kFindListings, folder, [this](sqlite3_stmt* s) {
-        std::optional<std::vector<ArchiveEntry>> entries = UnpackEntries(BlobColumn(s, 5));
+        std::optional<std::vector<ArchiveEntry>> entries = UnpackEntries(BlobColumn(s, 6));
         if (!entries)
             return;
-        const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
-                              UnsignedBits(sqlite3_column_int64(s, 3)), sqlite3_column_int64(s, 4)};
-        knownEntries_[BlobText(s, 0)] = {archive, std::move(*entries)};
+        const FileChoice choice = sqlite3_column_int(s, 1) == kEveryFileListing
+                                      ? FileChoice::EveryFile
+                                      : FileChoice::RomPatterns;
+        const FileKey archive{UnsignedBits(sqlite3_column_int64(s, 2)), sqlite3_column_int64(s, 3),
+                              UnsignedBits(sqlite3_column_int64(s, 4)), sqlite3_column_int64(s, 5)};
+        knownEntries_[{BlobText(s, 0), choice}] = {archive, std::move(*entries)};
     });
     if (code != SQLITE_OK)
         failed(code);
@@ -278,8 +287,9 @@ void ArchiveHeaderCache::flush() {
     pending.known.swap(unwritten_);
     for (const auto& [key, bytes] : pending.entries)
         known_[{key.archivePath, key.index}] = {key.archive, {key.name, bytes}};
-    for (const auto& [file, entries] : pending.listings)
-        knownEntries_[file.absolutePath] = {file.key, entries};
+    for (const Listing& listing : pending.listings)
+        knownEntries_[{listing.file.absolutePath, listing.choice}] = {listing.file.key,
+                                                                      listing.entries};
     if (db_ && (!pending.entries.empty() || !pending.listings.empty() || !pending.known.empty()))
         write(pending);
 }
@@ -302,15 +312,18 @@ void ArchiveHeaderCache::write(const Pending& pending) {
             return stored;
         return StoreCacheRows(
             db_, kStoreListing, pending.listings.size(), [&](sqlite3_stmt* s, std::size_t row) {
-                const auto& [file, entries] = pending.listings[row];
+                const auto& [file, choice, entries] = pending.listings[row];
                 sqlite3_bind_blob64(s, 1, file.absolutePath.data(), file.absolutePath.size(),
                                     SQLITE_TRANSIENT);
-                sqlite3_bind_int64(s, 2, SignedBits(file.key.size));
-                sqlite3_bind_int64(s, 3, file.key.modifiedNs);
-                sqlite3_bind_int64(s, 4, SignedBits(file.key.inode));
-                sqlite3_bind_int64(s, 5, file.key.changedNs);
+                sqlite3_bind_int(s, 2,
+                                 choice == FileChoice::EveryFile ? kEveryFileListing
+                                                                 : kRomPatternsListing);
+                sqlite3_bind_int64(s, 3, SignedBits(file.key.size));
+                sqlite3_bind_int64(s, 4, file.key.modifiedNs);
+                sqlite3_bind_int64(s, 5, SignedBits(file.key.inode));
+                sqlite3_bind_int64(s, 6, file.key.changedNs);
                 const std::vector<std::uint8_t> packed = PackEntries(entries);
-                sqlite3_bind_blob64(s, 6, packed.data(), packed.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_blob64(s, 7, packed.data(), packed.size(), SQLITE_TRANSIENT);
             });
     });
     if (code != SQLITE_OK)

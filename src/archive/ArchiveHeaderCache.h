@@ -3,6 +3,7 @@
 #include "archive/ArchiveEntry.h"
 #include "archive/CachedBlobs.h"
 #include "common/FileKey.h"
+#include "common/RomPatterns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,9 +57,11 @@ public:
 
     [[nodiscard]] std::optional<CachedEntryBytes> find(const ArchiveEntryKey& key);
     void keep(ArchiveEntryKey key, CachedEntryBytes bytes);
-    // The archive's ROM entries, as ListRomEntries gave them.
-    [[nodiscard]] std::optional<std::vector<ArchiveEntry>> findEntries(const ArchiveFile& file);
-    void keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries);
+    // The archive's ROM entries (or its every entry, by `choice`), as ListRomEntries gave them.
+    [[nodiscard]] std::optional<std::vector<ArchiveEntry>>
+    findEntries(const ArchiveFile& file, FileChoice choice = FileChoice::RomPatterns);
+    void keepEntries(const ArchiveFile& file, std::vector<ArchiveEntry> entries,
+                     FileChoice choice = FileChoice::RomPatterns);
     // Entries' bytes found at once, not only after the next flush: those a listing read of
     // every ROM entry, which the list asks for right after.
     void keepFoundNow(std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> read);
@@ -77,9 +80,14 @@ private:
         CachedEntryBytes bytes;
     };
     using KnownEntries = std::map<std::pair<std::string, std::size_t>, std::pair<FileKey, Known>>;
+    struct Listing {
+        ArchiveFile file;
+        FileChoice choice;
+        std::vector<ArchiveEntry> entries;
+    };
     struct Pending {
         std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> entries;
-        std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> listings;
+        std::vector<Listing> listings;
         std::vector<KnownEntries::const_iterator> known;
     };
     void write(const Pending& pending);
@@ -91,12 +99,13 @@ private:
     KnownEntries known_;
     // Kept found at once, not yet in the file: they are held once, in known_.
     std::vector<KnownEntries::const_iterator> unwritten_;
-    std::map<std::string, std::pair<FileKey, std::vector<ArchiveEntry>>> knownEntries_;
+    std::map<std::pair<std::string, FileChoice>, std::pair<FileKey, std::vector<ArchiveEntry>>>
+        knownEntries_;
     std::set<std::string> loadedFolders_;
     // Kept since the last flush: found only from then on, as each is read once in a list.
     std::mutex pendingMutex_;
     std::vector<std::pair<ArchiveEntryKey, CachedEntryBytes>> pending_;
-    std::vector<std::pair<ArchiveFile, std::vector<ArchiveEntry>>> pendingEntries_;
+    std::vector<Listing> pendingEntries_;
 };
 
 } // namespace cartolux

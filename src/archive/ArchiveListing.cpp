@@ -73,7 +73,7 @@ constexpr std::size_t kMostEntriesHeld = 200'000;
 // One walk over the archive's entries, reading each ROM entry's start with `read`, if any,
 // until one fails. In a zip only the first few are read in the walk; ReadStartsApart reads the
 // others.
-Listing ListArchive(const std::string& path, const EntryStartRead& read) {
+Listing ListArchive(const std::string& path, const EntryStartRead& read, FileChoice choice) {
     ArchiveHandle archive(path);
     Listing listing;
     while (archive_entry* entry = archive.next()) {
@@ -81,7 +81,7 @@ Listing ListArchive(const std::string& path, const EntryStartRead& read) {
         if (archive_entry_filetype(entry) != AE_IFREG)
             continue;
         const std::optional<std::string> name = EntryName(entry);
-        if (name && !MatchesRomPattern(*name))
+        if (name && !IsChosenName(*name, choice))
             continue;
         listing.namesConverted = listing.namesConverted && name.has_value();
         const bool inWalk = read && listing.starts.size() == listing.entries.size() &&
@@ -143,10 +143,10 @@ void ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& e
 // A damaged entry fails the reading of its own start later, as a damaged loose file fails,
 // not the listing: the archive is listed again without reading any start, and the starts read
 // before the damaged one are kept; a zip's others are read apart.
-Listing ListAndRead(const std::string& path, const EntryStartRead& read) {
-    Listing listing = ListArchive(path, read);
+Listing ListAndRead(const std::string& path, const EntryStartRead& read, FileChoice choice) {
+    Listing listing = ListArchive(path, read, choice);
     if (listing.error != 0 && !listing.starts.empty()) {
-        Listing plain = ListArchive(path, {});
+        Listing plain = ListArchive(path, {}, choice);
         plain.starts = std::move(listing.starts);
         plain.starts.resize(std::min(plain.starts.size(), plain.entries.size()));
         listing = std::move(plain);
@@ -159,8 +159,9 @@ Listing ListAndRead(const std::string& path, const EntryStartRead& read) {
 
 } // namespace
 
-std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error) {
-    Listing listing = ListArchive(path, {});
+std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error,
+                                                        FileChoice choice) {
+    Listing listing = ListArchive(path, {}, choice);
     if (listing.error != 0) {
         error = listing.error;
         return std::nullopt;
@@ -199,13 +200,14 @@ void KeepStarts(ArchiveHeaderCache& cache, const ArchiveFile& file, Listing& lis
 
 std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error,
                                                         ArchiveHeaderCache& cache,
-                                                        const EntryStartRead& startRead) {
+                                                        const EntryStartRead& startRead,
+                                                        FileChoice choice) {
     const std::optional<ArchiveFile> file = QueryArchiveFile(path);
     if (file)
-        if (std::optional<std::vector<ArchiveEntry>> known = cache.findEntries(*file))
+        if (std::optional<std::vector<ArchiveEntry>> known = cache.findEntries(*file, choice))
             if (!startRead || StartsKnown(cache, *file, *known))
                 return known;
-    Listing listing = ListAndRead(path, startRead);
+    Listing listing = ListAndRead(path, startRead, choice);
     if (listing.error != 0) {
         error = listing.error;
         return std::nullopt;
@@ -215,7 +217,7 @@ std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path,
         // A listing with a stand-in name is read afresh each time, in case a later reading
         // does better.
         if (listing.namesConverted)
-            cache.keepEntries(*file, listing.entries);
+            cache.keepEntries(*file, listing.entries, choice);
     }
     return std::move(listing.entries);
 }

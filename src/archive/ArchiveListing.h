@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ArchiveEntry.h"
+#include "common/RomPatterns.h"
 #include "header/ByteSource.h"
 
 #include <cstdint>
@@ -11,11 +12,13 @@
 
 namespace cartolux {
 
-// The archive's regular entries whose names match the ROM patterns, in the archive's order,
-// with every regular entry whose name does not convert under its stand-in name (it may be a
-// ROM: it is shown rather than lost). An archive inside the archive is never opened. Nothing,
-// with `error` set, when the archive cannot be read.
-std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error);
+// The archive's regular entries whose names match the ROM patterns (or, by `choice`, every
+// regular entry but the hidden ones), in the archive's order, with every regular entry whose
+// name does not convert under its stand-in name (it may be a ROM: it is shown rather than
+// lost). An archive inside the archive is never opened. Nothing, with `error` set, when the
+// archive cannot be read.
+std::optional<std::vector<ArchiveEntry>>
+ListRomEntries(const std::string& path, int& error, FileChoice choice = FileChoice::RomPatterns);
 
 class ArchiveHeaderCache;
 
@@ -26,8 +29,9 @@ using EntryStartRead = std::function<void(ByteSource& start, std::uint64_t lengt
 // to the cache, unless a name in it did not convert. With `startRead`, the same walk over the
 // archive reads each ROM entry's start through it, in the order the entries stand, and hands
 // the bytes it read to the cache, so reading those bytes again later needs no decompression.
-std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error,
-                                                        ArchiveHeaderCache& cache,
-                                                        const EntryStartRead& startRead = {});
+// The cache keeps the listings of each choice apart.
+std::optional<std::vector<ArchiveEntry>>
+ListRomEntries(const std::string& path, int& error, ArchiveHeaderCache& cache,
+               const EntryStartRead& startRead = {}, FileChoice choice = FileChoice::RomPatterns);
 
 } // namespace cartolux

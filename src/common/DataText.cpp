@@ -92,6 +92,26 @@ std::string JsonString(std::string_view text) {
     return json;
 }
 
+std::string XmlCharacters(std::string_view text) {
+    std::string xml;
+    xml.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = Utf8CharacterLength(text);
+        const auto byte = static_cast<unsigned char>(text.front());
+        const bool control =
+            byte < kFirstNonControl && byte != '\t' && byte != '\n' && byte != '\r';
+        // U+FFFE and U+FFFF are no characters to XML either.
+        const bool nonCharacter =
+            text.substr(0, length) == "\xEF\xBF\xBE" || text.substr(0, length) == "\xEF\xBF\xBF";
+        if ((length == 1 && (byte >= kFirstNonAscii || control)) || nonCharacter)
+            xml += kReplacementCharacter;
+        else
+            xml += text.substr(0, length);
+        text.remove_prefix(length);
+    }
+    return xml;
+}
+
 JsonObjectWriter::JsonObjectWriter(std::string& out)
     : out_(out) {
     out_ += '{';

@@ -18,6 +18,11 @@ namespace cartolux {
 // The same, written onto the end of `out`, which `text` must not lie in.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// Text as an XML 1.0 document may hold it, markup still to be escaped: a byte that is no part
+// of UTF-8, and a character XML takes in no form (C0 controls but tab, line feed and carriage
+// return; U+FFFE, U+FFFF), become U+FFFD. A file name may hold either.
+[[nodiscard]] std::string XmlCharacters(std::string_view text);
+
 // A member of a JSON object: its key, and its value already written as JSON (a JsonString, a
 // number, true, false or null).
 struct JsonMember {

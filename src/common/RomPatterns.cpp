@@ -47,4 +47,14 @@ bool IsArchiveName(std::string_view name) {
     });
 }
 
+bool IsChosenName(std::string_view name, FileChoice choice) {
+    if (MatchesRomPattern(name))
+        return true;
+    if (choice == FileChoice::RomPatterns)
+        return false;
+    const std::size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    return !last.empty() && last.front() != '.';
+}
+
 } // namespace cartolux

@@ -54,4 +54,12 @@ int WriteArchivesSetting(const std::string& file, bool lookInside) {
     return WriteSetting(file, setting::kArchives, lookInside ? "1" : "0");
 }
 
+bool ReadSubfoldersSetting(const std::string& file) {
+    return ReadSetting(file, setting::kSubfolders) == "1";
+}
+
+int WriteSubfoldersSetting(const std::string& file, bool included) {
+    return WriteSetting(file, setting::kSubfolders, included ? "1" : "0");
+}
+
 } // namespace cartolux

@@ -25,6 +25,7 @@ inline constexpr SettingKey kExecuterCommand{kGeneral, "Command", "-a -e"};
 inline constexpr SettingKey kRomFolder{kGeneral, "Rom"};     // first written as the start folder
 inline constexpr SettingKey kArchives{kGeneral, "Archives"}; // on unless "0"
 inline constexpr SettingKey kDatFiles{kGeneral, "Dat"};
+inline constexpr SettingKey kSubfolders{kGeneral, "Subfolders"}; // off unless "1"
 
 inline constexpr SettingKey kWindowPlace{kLayout, "Window"};
 inline constexpr SettingKey kMaximized{kLayout, "Maximized"};
@@ -76,5 +77,11 @@ RestoreOrWriteDefaults(const std::string& file, const Settings& defaults, std::s
 [[nodiscard]] bool ReadArchivesSetting(const std::string& file);
 // Writes "1" or "0"; 0 on success, else the errno.
 [[nodiscard]] int WriteArchivesSetting(const std::string& file, bool lookInside);
+
+// "Subfolders": whether Verify folder, the collection report and the renames to DAT names take
+// the subfolders of the folder too. Off unless the file says "1".
+[[nodiscard]] bool ReadSubfoldersSetting(const std::string& file);
+// Writes "1" or "0"; 0 on success, else the errno.
+[[nodiscard]] int WriteSubfoldersSetting(const std::string& file, bool included);
 
 } // namespace cartolux

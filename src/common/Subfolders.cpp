@@ -3,7 +3,7 @@
 #include "common/TextHelpers.h"
 
 #include <algorithm>
-#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -32,6 +32,16 @@ std::vector<std::string> Subfolders(const std::string& folder) {
     }
     std::ranges::sort(names, NameComesBefore);
     return names;
+}
+
+bool IsWalkedSubfolder(DIR* folder, const dirent& entry) {
+    if (entry.d_name[0] == '.' || entry.d_type == DT_LNK)
+        return false;
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat status {};
+    return ::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode);
 }
 
 } // namespace cartolux

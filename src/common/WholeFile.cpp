@@ -170,4 +170,17 @@ int CreateWholeFile(const std::string& path, std::string_view bytes) {
     return 0;
 }
 
+int NewFileError(const std::string& path) {
+    if (path.empty())
+        return ENOENT;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    if (::stat(FolderOf(path).c_str(), &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
 } // namespace cartolux

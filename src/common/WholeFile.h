@@ -45,4 +45,10 @@ enum class OtherTarget { Refuse, WriteThrough };
 // after a failure. 0 on success, else the errno.
 [[nodiscard]] int CreateWholeFile(const std::string& path, std::string_view bytes);
 
+// Whether CreateWholeFile could make the path as far as can be told before anything is written:
+// 0 when its folder is there and the name is free; EEXIST for a name taken (by a file, a folder
+// or a link), ENOENT for an empty path, else the errno of asking for its folder (ENOENT,
+// ENOTDIR...). A tool asks it before a long run whose end is the file.
+[[nodiscard]] int NewFileError(const std::string& path);
+
 } // namespace cartolux

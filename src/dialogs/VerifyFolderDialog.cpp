@@ -9,7 +9,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <utility>
 
 namespace cartolux {
 
@@ -19,6 +23,25 @@ namespace {
 constexpr std::chrono::milliseconds kCancelWait{1000};
 
 } // namespace
+
+// The count and the name go together, so the caption never names a later file than it counts.
+class VerifyFolderDialog::LastDone {
+public:
+    void set(std::size_t done, std::string path) {
+        const std::lock_guard lock(mutex_);
+        done_ = done;
+        path_ = std::move(path);
+    }
+    std::pair<std::size_t, std::string> get() const {
+        const std::lock_guard lock(mutex_);
+        return {done_, path_};
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::size_t done_ = 0;
+    std::string path_;
+};
 
 VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -43,12 +66,22 @@ VerifyFolderDialog::VerifyFolderDialog(QWidget* parent)
     connect(Cancel, &QPushButton::clicked, this, &VerifyFolderDialog::reject);
 }
 
+// The name gives way to the count: "904 of 1012" cut to "904 o…12" would tell nothing. While a
+// walk is still finding the files there is no count yet.
 void VerifyFolderDialog::showDone(std::size_t done, const std::string& last) {
-    const std::size_t total = static_cast<std::size_t>(Progress->maximum());
-    const QString count = QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(total);
+    const int total = Progress->maximum();
+    const QString count = total == 0
+                              ? QStringLiteral("Verifying ROMs...")
+                              : QStringLiteral("Verifying ROMs... %1 of %2").arg(done).arg(total);
     const QString name = PathText(last.substr(last.rfind('/') + 1));
-    const QString shown = name.isEmpty() ? count : count + QStringLiteral(": ") + name;
-    Caption->setText(Caption->fontMetrics().elidedText(shown, Qt::ElideMiddle, Caption->width()));
+    if (name.isEmpty()) {
+        Caption->setText(count);
+    } else {
+        const QString head = count + QStringLiteral(": ");
+        const QFontMetrics metrics = Caption->fontMetrics();
+        const int room = Caption->contentsRect().width() - metrics.horizontalAdvance(head);
+        Caption->setText(head + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)));
+    }
     Caption->setToolTip(PathText(last));
 }
 
@@ -65,49 +98,92 @@ void VerifyFolderDialog::reject() {
     });
 }
 
+std::vector<VerifyOutcome> VerifyFolderDialog::verify(const Verifying& verifying,
+                                                      const std::vector<VerifyTarget>& targets,
+                                                      JobState& state, LastDone& last) {
+    VerifyCache cache;
+    return verifying(targets, {.threads = DefaultVerifyThreads(),
+                               .cache = &cache,
+                               .progress =
+                                   [&](std::size_t done, std::size_t total, std::size_t finished) {
+                                       last.set(done, TargetPath(targets[finished]));
+                                       state.progress(done, total);
+                                   },
+                               .cancel = state.cancelFlag()});
+}
+
 std::vector<VerifyOutcome> VerifyFolderDialog::run(const std::vector<VerifyTarget>& targets) {
+    std::optional<VerifiedTargets> verified = runJob(
+        [targets, verifying = verifying_](JobState& state, LastDone& last) {
+            return VerifiedTargets{{}, verify(verifying, targets, state, last), false};
+        },
+        targets.size());
+    if (verified)
+        return std::move(verified->outcomes);
+    std::vector<VerifyOutcome> unread(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        unread[i] = {TargetPath(targets[i]), std::nullopt, ECANCELED};
+    return unread;
+}
+
+VerifiedTargets VerifyFolderDialog::run(const std::vector<std::string>& paths,
+                                        const TargetWalk& walk) {
+    std::optional<VerifiedTargets> verified = runJob(
+        [paths, walk, verifying = verifying_](JobState& state, LastDone& last) {
+            TargetWalk cancellable = walk;
+            cancellable.cancel = state.cancelFlag();
+            VerifiedTargets run{CollectDumpTargets(paths, cancellable), {}, false};
+            // A walk that Cancel ended found only some of the files.
+            const bool walkCut = state.cancelled();
+            state.progress(0, run.found.targets.size());
+            run.outcomes = verify(verifying, run.found.targets, state, last);
+            run.cancelled =
+                walkCut || std::ranges::any_of(run.outcomes, [](const VerifyOutcome& outcome) {
+                    return outcome.error == ECANCELED;
+                });
+            return run;
+        },
+        0);
+    if (!verified)
+        return {{}, {}, true};
+    return std::move(*verified);
+}
+
+std::optional<VerifiedTargets> VerifyFolderDialog::runJob(const Work& work, std::size_t count) {
     Cancel->setEnabled(true);
-    Progress->setRange(0, static_cast<int>(targets.size()));
+    // Until the walk has found the files, the bar only says that it is busy.
+    Progress->setRange(0, static_cast<int>(count));
     Progress->setValue(0);
     givenUp_ = false;
     ++runs_;
     showDone(0, {});
 
     // The window's thread only shows the progress; the dialog ends when the work has ended.
-    Job& job = job_.emplace([targets, verify = verifying_](JobState& state) {
-        VerifyCache cache;
-        return verify(targets,
-                      {.threads = DefaultVerifyThreads(),
-                       .cache = &cache,
-                       .progress = [&state](std::size_t done,
-                                            std::size_t total) { state.progress(done, total); },
-                       .cancel = state.cancelFlag()});
-    });
+    const auto last = std::make_shared<LastDone>();
+    Job& job = job_.emplace([work, last](JobState& state) { return work(state, *last); }, count);
     JobState& state = job.state();
     JobWatch watch(state);
-    connect(&watch, &JobWatch::progressed, this, [this, &targets](std::size_t done, std::size_t) {
+    const auto show = [this, &last](std::size_t done, std::size_t total) {
+        Progress->setRange(0, static_cast<int>(total));
         Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
-    });
+        const auto [counted, path] = last->get();
+        showDone(counted, path);
+    };
+    connect(&watch, &JobWatch::progressed, this, show);
     connect(&watch, &JobWatch::ended, this, &VerifyFolderDialog::accept);
     exec();
     // The loop also ends when the program does, or when the run was given up: the files not
     // begun are then left, and those being read get a moment to end.
     state.cancel();
     const bool ended = state.ended() || (!givenUp_ && state.waitEnd(kCancelWait));
-    if (ended) {
-        const std::size_t done = state.done();
-        Progress->setValue(static_cast<int>(done));
-        showDone(done, done > 0 ? TargetPath(targets[done - 1]) : std::string());
-        std::vector<VerifyOutcome> outcomes = job.take();
+    if (!ended) {
         job_.reset();
-        return outcomes;
+        return std::nullopt;
     }
+    show(state.done(), state.count());
+    VerifiedTargets verified = job.take();
     job_.reset();
-    std::vector<VerifyOutcome> unread(targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        unread[i] = {TargetPath(targets[i]), std::nullopt, ECANCELED};
-    return unread;
+    return verified;
 }
 
 } // namespace cartolux

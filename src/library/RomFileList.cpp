@@ -3,6 +3,7 @@
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/FolderReader.h"
+#include "common/Subfolders.h"
 #include "common/TextHelpers.h"
 #include "library/RomListRow.h"
 #include "patch/PatchBeside.h"
@@ -23,7 +24,15 @@ namespace {
 
 struct FolderItems {
     std::vector<RomItem> items;
+    std::vector<std::string> subfolders;
     int error = 0;
+};
+
+// What one reading of a folder gives.
+struct FolderReading {
+    bool archives = true;
+    FileChoice choice = FileChoice::RomPatterns;
+    bool subfolders = false;
 };
 
 // The folder's own entry tells the type on most file systems; a link, or a file system that
@@ -50,15 +59,18 @@ struct ArchiveListing {
 // Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
 // without ROMs gives no item, like a file that matches no pattern.
 void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
-                     const std::shared_ptr<ArchiveHeaderCache>& cache,
+                     FileChoice choice, const std::shared_ptr<ArchiveHeaderCache>& cache,
                      std::vector<RomItem>& items) {
     FolderReader<ArchiveListing> reader(
-        archives.size(), [folder, archives, cache](std::size_t index) {
+        archives.size(), [folder, archives, choice, cache](std::size_t index) {
             ArchiveListing listing;
             const std::string path = folder + "/" + archives[index];
-            // The rows read right after: their bytes are read in the same walk as the names.
-            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
-                                    : ListRomEntries(path, listing.error);
+            // The list's rows read right after: their bytes are read in the same walk as the
+            // names. Every file is only hashed later, each entry whole.
+            const EntryStartRead rows =
+                choice == FileChoice::RomPatterns ? EntryStartRead(ReadAsRowsDo) : nullptr;
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, rows, choice)
+                                    : ListRomEntries(path, listing.error, choice);
             return listing;
         });
     for (const std::string& name : archives) {
@@ -103,7 +115,7 @@ void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<
     }
 }
 
-FolderItems RomItemsIn(const std::string& path, bool lookInside,
+FolderItems RomItemsIn(const std::string& path, const FolderReading& reading,
                        const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
     FolderItems found;
     std::vector<std::string> archives;
@@ -121,9 +133,13 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
         return found;
     }
     while (const dirent* entry = ::readdir(folder.get())) {
+        if (reading.subfolders && IsWalkedSubfolder(folder.get(), *entry)) {
+            found.subfolders.emplace_back(entry->d_name);
+            continue;
+        }
         // Matching first keeps any status call to the few names that can be ROMs.
-        const bool rom = MatchesRomPattern(entry->d_name);
-        const bool archive = !rom && lookInside && IsArchiveName(entry->d_name);
+        const bool archive = reading.archives && IsArchiveName(entry->d_name);
+        const bool rom = !archive && IsChosenName(entry->d_name, reading.choice);
         const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
         const bool regular =
@@ -142,8 +158,9 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
     }
     MarkRunPatches(patches, found.items);
     if (!archives.empty())
-        AddArchiveItems(path, archives, cache ? cache() : nullptr, found.items);
+        AddArchiveItems(path, archives, reading.choice, cache ? cache() : nullptr, found.items);
     found.items = SortedByName(std::move(found.items));
+    std::ranges::sort(found.subfolders, NameComesBefore);
     return found;
 }
 
@@ -164,8 +181,9 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_, archiveHeaders_);
+    FolderItems found = RomItemsIn(path_, {archives_, choice_, namesSubfolders_}, archiveHeaders_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
+    subfolders_ = std::move(found.subfolders);
     error_ = found.error;
 }
 

@@ -14,7 +14,8 @@ class ArchiveHeaderCache;
 
 // The hidden file list: the regular files of one folder that match the ROM patterns and, while
 // archives are looked into, one item per ROM inside each zip and 7z file, ordered by "Win Name"
-// without regard to case. It reads the folder only on a new path or a refresh.
+// without regard to case. It reads the folder only on a new path or a refresh. The DAT
+// commands set it to every file instead (see FileChoice).
 class RomFileList {
 public:
     void setPath(const std::string& folder);
@@ -22,6 +23,12 @@ public:
     // Takes effect at the next reading of the folder.
     void setArchives(bool lookInside) { archives_ = lookInside; }
     bool archives() const { return archives_; }
+    // Takes effect at the next reading of the folder.
+    void setFileChoice(FileChoice choice) { choice_ = choice; }
+    // Whether the reading also names the folder's subfolders that a walk of the tree enters
+    // (see IsWalkedSubfolder), in the list's order, from the same pass over the folder.
+    void setSubfolders(bool named) { namesSubfolders_ = named; }
+    const std::vector<std::string>& subfolders() const { return subfolders_; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
     void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
     // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
@@ -42,6 +49,9 @@ public:
 private:
     std::string path_;
     bool archives_ = true;
+    FileChoice choice_ = FileChoice::RomPatterns;
+    bool namesSubfolders_ = false;
+    std::vector<std::string> subfolders_;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
     std::shared_ptr<const std::vector<RomItem>> items_ =
         std::make_shared<const std::vector<RomItem>>();

@@ -37,6 +37,7 @@
 #include "shell/FolderProgress.h"
 #include "shell/FolderTree.h"
 #include "verify/CollectionReport.h"
+#include "verify/DumpTargets.h"
 #include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
 #include "views/MainLayout.h"
@@ -66,6 +67,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 namespace cartolux {
 
@@ -262,6 +265,8 @@ void MainWindow::Form1_Load(const std::optional<std::string>& givenFolder) {
     }
     restoreLayout();
     setArchives(ReadArchivesSetting(SettingsFile()));
+    menuAction(&MainWindow::ToggleIncludeSubfolders)
+        ->setChecked(ReadSubfoldersSetting(SettingsFile()));
     Form5->fillLicenseeChoices();
     // The folder is read and loaded once, wherever the drive list and the tree moved above.
     ReadAndLoadRomList();
@@ -495,6 +500,24 @@ std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector
     return targets;
 }
 
+// The path as the window shows it: below the folder shown, without the folder.
+std::string PathBelow(const std::string& folder, const std::string& path) {
+    return path.starts_with(folder) ? path.substr(folder.size()) : path;
+}
+
+QString ReasonText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// "NAME: reason" a line for each folder or archive a walk could not read.
+QString UnreadText(const std::string& folder, const std::vector<TargetProblem>& problems) {
+    QString text;
+    for (const TargetProblem& problem : problems)
+        text += PathText(PathBelow(folder, problem.path)) + QStringLiteral(": ") +
+                ReasonText(problem.error) + QLatin1Char('\n');
+    return text;
+}
+
 bool AnyCancelled(const std::vector<VerifyOutcome>& outcomes) {
     return std::any_of(outcomes.begin(), outcomes.end(),
                        [](const VerifyOutcome& outcome) { return outcome.error == ECANCELED; });
@@ -510,6 +533,18 @@ MainWindow::verifyInBackground(const std::vector<VerifyTarget>& targets) {
     return VerifyForm->run(targets);
 }
 
+VerifiedTargets MainWindow::verifyFolderInBackground(FileChoice files) {
+    if (!VerifyForm)
+        VerifyForm = new VerifyFolderDialog(this);
+    CentreOnScreen(VerifyForm);
+    return VerifyForm->run({romFolder_}, {.recursive = includesSubfolders(),
+                                          .archives = fileList_.archives(),
+                                          .files = files,
+                                          .archiveHeaders = [cache = archiveHeaders_] {
+                                              return cache;
+                                          }});
+}
+
 bool MainWindow::datFilesSet() {
     if (dats_)
         return true;
@@ -518,20 +553,21 @@ bool MainWindow::datFilesSet() {
     return false;
 }
 
+// Every file of the folder, whatever its name, as the DAT matches by the hashes.
 void MainWindow::ShowCollectionReport() {
     if (!datFilesSet())
         return;
-    const std::vector<RomItem> items = fileList_.items();
-    const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
-    if (shutDown_ || AnyCancelled(outcomes))
+    const VerifiedTargets run = verifyFolderInBackground(FileChoice::EveryFile);
+    if (shutDown_ || run.cancelled)
         return;
     std::vector<CollectionFile> files;
-    QString unread;
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].check)
-            files.push_back({ItemPath(romFolder_, items[i]), *outcomes[i].check});
+    QString unread = UnreadText(romFolder_, run.found.problems);
+    for (const VerifyOutcome& outcome : run.outcomes) {
+        if (outcome.check)
+            files.push_back({outcome.path, *outcome.check});
         else
-            unread += PathText(items[i].winName) + QLatin1Char('\n');
+            unread += PathText(PathBelow(romFolder_, outcome.path)) + QStringLiteral(": ") +
+                      ReasonText(outcome.error) + QLatin1Char('\n');
     }
     if (!unread.isEmpty())
         prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
@@ -545,19 +581,30 @@ void MainWindow::ShowCollectionReport() {
 void MainWindow::RenameToDatNames() {
     if (!datFilesSet())
         return;
-    // The selected rows' files, with every ROM of their archives so that the count is known.
+    // The selected rows' files, with every ROM of their archives so that the count is known;
+    // without a selection every file of the folder, as the collection report takes them.
     std::set<std::string> selected;
     for (const RomItem& item : ListView1->selectedItems())
         selected.insert(item.fileName);
-    std::vector<RomItem> items;
-    for (const RomItem& item : fileList_.items()) {
-        if (selected.empty() || selected.contains(item.fileName))
-            items.push_back(item);
+    std::vector<VerifyTarget> targets;
+    std::vector<VerifyOutcome> outcomes;
+    if (selected.empty()) {
+        VerifiedTargets run = verifyFolderInBackground(FileChoice::EveryFile);
+        if (shutDown_ || run.cancelled)
+            return;
+        targets = std::move(run.found.targets);
+        outcomes = std::move(run.outcomes);
+    } else {
+        std::vector<RomItem> items;
+        for (const RomItem& item : fileList_.items()) {
+            if (selected.contains(item.fileName))
+                items.push_back(item);
+        }
+        targets = TargetsOf(romFolder_, items);
+        outcomes = verifyInBackground(targets);
+        if (shutDown_ || AnyCancelled(outcomes))
+            return;
     }
-    const std::vector<VerifyTarget> targets = TargetsOf(romFolder_, items);
-    const std::vector<VerifyOutcome> outcomes = verifyInBackground(targets);
-    if (shutDown_ || AnyCancelled(outcomes))
-        return;
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     if (!RenameForm)
@@ -567,27 +614,43 @@ void MainWindow::RenameToDatNames() {
         Refresh();
 }
 
+// The list's files, or with the subfolders included the same kind of files of the whole tree.
 void MainWindow::VerifyFolder() {
-    VerifyItems(fileList_.items());
+    if (!includesSubfolders())
+        return VerifyItems(fileList_.items());
+    const VerifiedTargets run = verifyFolderInBackground(FileChoice::RomPatterns);
+    if (!shutDown_)
+        showVerification(run.outcomes, run.found.problems);
 }
 
 void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
     const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
-    if (shutDown_)
-        return;
+    if (!shutDown_)
+        showVerification(outcomes, {});
+}
 
+void MainWindow::showVerification(const std::vector<VerifyOutcome>& outcomes,
+                                  const std::vector<TargetProblem>& problems) {
+    // A row is found by the path its file is verified under.
+    std::map<std::string, std::string> rowNames;
+    for (const RomItem& item : fileList_.items())
+        rowNames.emplace(ItemPath(romFolder_, item), item.winName);
     std::vector<std::pair<std::string, RomListModel::VerifyCells>> results;
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].error != ECANCELED)
-            results.push_back({items[i].winName, VerifyCellTexts(outcomes[i], dats_.get())});
+    for (const VerifyOutcome& outcome : outcomes) {
+        const auto row = rowNames.find(outcome.path);
+        if (outcome.error != ECANCELED && row != rowNames.end())
+            results.push_back({row->second, VerifyCellTexts(outcome, dats_.get())});
     }
     ListView1->rows()->setVerification(results);
     ListView1->showColumn(VerifyColumn::Checksum, true);
     ListView1->showColumn(VerifyColumn::Crc32, true);
     if (dats_)
         ListView1->showColumn(VerifyColumn::DatName, true);
-    prompter_.message(QString::fromStdString(VerifySummaryText(TallyOf(outcomes, dats_.get()))),
-                      QStringLiteral("Verify"), MessageStyle::Information);
+    QString summary = QString::fromStdString(VerifySummaryText(TallyOf(outcomes, dats_.get())));
+    if (!problems.empty())
+        summary +=
+            QStringLiteral("\n\nThese could not be read:\n") + UnreadText(romFolder_, problems);
+    prompter_.message(summary, QStringLiteral("Verify"), MessageStyle::Information);
 }
 
 void MainWindow::ShowOptions() {

@@ -39,6 +39,8 @@ class RomListView;
 class VerifyFolderDialog;
 class CollectionReportDialog;
 class DatRenameDialog;
+struct TargetProblem;
+struct VerifiedTargets;
 struct VerifyOutcome;
 struct VerifyTarget;
 
@@ -111,6 +113,8 @@ public:
     void ShowDetails();
     void CloseWindow();
     void ToggleLookInsideArchives();
+    // Tools > "Include subfolders": saved at once.
+    void ToggleIncludeSubfolders();
 
     // The menus' handlers: the item at `index`, separators counted, runs as if clicked.
     void mnuFileItem(int index);
@@ -165,6 +169,15 @@ private:
 
     // The targets read on other threads behind the verify dialog's progress and Cancel.
     std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
+    // The same for the files of the folder, with its subfolders' when they are included, found
+    // on those threads as well.
+    VerifiedTargets verifyFolderInBackground(FileChoice files);
+    // Whether Tools > "Include subfolders" is checked.
+    bool includesSubfolders() const;
+    // The outcomes shown in the rows of their files and summed up in a message; those of files
+    // in no row (of subfolders) only counted.
+    void showVerification(const std::vector<VerifyOutcome>& outcomes,
+                          const std::vector<TargetProblem>& problems);
     // Whether DAT files are set; if not the user is told where to set them.
     bool datFilesSet();
     // The menus and the toolbar, each declared once as a table (MainWindowMenus.cpp).

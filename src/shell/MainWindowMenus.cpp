@@ -1,6 +1,8 @@
 // The main window's menus and toolbar: declared once in the tables below, built from them, and
 // every command run through them.
 #include "browser/RomListView.h"
+#include "common/ConfigDirectory.h"
+#include "common/Settings.h"
 #include "dialogs/CopierHeaderSave.h"
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
@@ -63,6 +65,8 @@ std::span<const MenuTable> MainWindow::Menus() {
         {"Verify &selected...", &W::VerifySelected, nullptr, N::SelectedRow, false, true},
         {"Collection &report...", &W::ShowCollectionReport},
         {"Re&name to DAT names...", &W::RenameToDatNames},
+        // The three folder-wide commands above it take the subfolders too when it is checked.
+        {"Include sub&folders", &W::ToggleIncludeSubfolders, nullptr, N::Nothing, true},
         {},
         {"Fi&x checksum", &W::FixChecksumOfSelected, nullptr, N::SelectedRow, false, true},
         {"&Undo last change", &W::UndoLastChangeOfSelected, nullptr, N::SelectedRow, false, true},
@@ -269,6 +273,14 @@ void MainWindow::CloseWindow() {
 
 void MainWindow::ToggleLookInsideArchives() {
     LookInsideArchives(menuAction(&MainWindow::ToggleLookInsideArchives)->isChecked());
+}
+
+void MainWindow::ToggleIncludeSubfolders() {
+    (void)WriteSubfoldersSetting(SettingsFile(), includesSubfolders());
+}
+
+bool MainWindow::includesSubfolders() const {
+    return menuAction(&MainWindow::ToggleIncludeSubfolders)->isChecked();
 }
 
 } // namespace cartolux

@@ -1,10 +1,9 @@
 #include "verify/FixDat.h"
 
 #include "common/HexText.h"
+#include "verify/LogiqxWriter.h"
 
 #include <optional>
-#include <pugixml.hpp>
-#include <sstream>
 
 namespace cartolux {
 
@@ -37,16 +36,7 @@ void AddRomAttributes(pugi::xml_node rom, const DatRom& entry) {
 
 std::string FixDatText(const DatIndex& dats, const std::vector<DatEntry>& entries) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    document.append_child(pugi::node_doctype)
-        .set_value("datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
-                   "\"http://www.logiqx.com/dats/datafile.dtd\"");
-    pugi::xml_node datafile = document.append_child("datafile");
-    pugi::xml_node header = datafile.append_child("header");
-    const std::string name = FixDatName(dats);
-    header.append_child("name").text() = name.c_str();
-    header.append_child("description").text() = name.c_str();
+    pugi::xml_node datafile = StartLogiqxDat(document, FixDatName(dats));
 
     pugi::xml_node game;
     std::optional<DatEntry> gameOf; // the entry whose game `game` is
@@ -66,9 +56,7 @@ std::string FixDatText(const DatIndex& dats, const std::vector<DatEntry>& entrie
         }
         AddRomAttributes(game.append_child("rom"), dats.rom(entry));
     }
-    std::ostringstream text;
-    document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
-    return text.str();
+    return LogiqxText(document);
 }
 
 } // namespace cartolux

@@ -84,17 +84,52 @@ std::string CachePath(const std::string& path) {
     return CachePaths().of(path);
 }
 
+namespace {
+
+// Whether the path has a "." part or an empty one (a doubled "/" or one at the end).
+bool HasNeedlessParts(std::string_view path) {
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if ((part.empty() && start > 0) || part == ".")
+            return true;
+        start = end + 1;
+    }
+    return path.ends_with('/');
+}
+
+// The path without its "." parts and empty ones. ".." stays: what it leads back to depends on
+// the links on the way.
+std::string WithoutNeedlessParts(std::string_view path) {
+    if (!HasNeedlessParts(path))
+        return std::string(path);
+    std::string plain = path.starts_with('/') ? "/" : "";
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!plain.empty() && plain.back() != '/')
+                plain += '/';
+            plain += part;
+        }
+        start = end + 1;
+    }
+    return plain;
+}
+
+} // namespace
+
 // The current folder is asked for once, at the first relative path, however many files follow.
 std::string CachePaths::of(const std::string& path) {
     if (path.empty() || path.front() == '/')
-        return path;
+        return WithoutNeedlessParts(path);
     if (!current_) {
         std::error_code noCurrentFolder;
         current_ = std::filesystem::current_path(noCurrentFolder).string();
     }
     if (current_->empty())
-        return path;
-    return current_->back() == '/' ? *current_ + path : *current_ + '/' + path;
+        return WithoutNeedlessParts(path);
+    return WithoutNeedlessParts(*current_ + '/' + path);
 }
 
 namespace {
@@ -121,6 +156,15 @@ void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cach
         outcomes[askedFor[j]].check = std::move(known[j]);
 }
 
+// The last of the files the cache knew: the last index that is not among `unread`, which are
+// in order.
+std::size_t LastKnown(const std::vector<std::size_t>& unread, std::size_t count) {
+    std::size_t last = count - 1;
+    for (auto i = unread.rbegin(); i != unread.rend() && *i == last; ++i)
+        --last;
+    return last;
+}
+
 // Reads the files at `unread` through the folder reader, telling the progress in their order.
 void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
                       const std::vector<std::size_t>& unread, const VerifyRun& run,
@@ -128,7 +172,7 @@ void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
     const std::size_t count = outcomes.size();
     std::size_t done = count - unread.size();
     if (run.progress && done > 0)
-        run.progress(done, count);
+        run.progress(done, count, LastKnown(unread, count));
     // A run the cache answered whole starts no reader and copies no target for one.
     if (unread.empty())
         return;
@@ -165,7 +209,7 @@ void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
         if (k + 1 == (*groups)[g].targets.size())
             read[g].reset();
         if (run.progress && outcomes[i].error != ECANCELED)
-            run.progress(++done, count);
+            run.progress(++done, count, i);
     }
 }
 

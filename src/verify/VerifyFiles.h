@@ -31,8 +31,11 @@ struct VerifyOutcome {
 struct VerifyRun {
     unsigned threads = 1;
     VerifyCache* cache = nullptr; // none: every file is read
-    // Called after each file on the thread that called VerifyFiles, in the files' order.
-    std::function<void(std::size_t done, std::size_t total)> progress;
+    // Called on the thread that called VerifyFiles as files are done: `done` of `total` are,
+    // and `finished` is the index of the target just done. The files the cache knows are done
+    // first, counted at once with the last of them named; then each file read, in the files'
+    // order.
+    std::function<void(std::size_t done, std::size_t total, std::size_t finished)> progress;
     const std::atomic<bool>* cancel = nullptr; // set: files not yet begun stay unread
 };
 
@@ -49,7 +52,8 @@ struct VerifyRun {
 [[nodiscard]] std::vector<VerifyOutcome> VerifyFiles(const std::vector<VerifyTarget>& targets,
                                                      const VerifyRun& run);
 
-// The key a cache keeps a file under: its absolute path.
+// The key a cache keeps a file under: its absolute path, without "." parts or doubled "/", so
+// "x", "./x" and ".//x" are one file to it.
 [[nodiscard]] std::string CachePath(const std::string& path);
 
 // The same for the many files of one run: a relative path is taken from the current folder as

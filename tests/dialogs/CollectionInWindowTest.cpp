@@ -5,12 +5,16 @@
 #include "browser/RomListView.h"
 #include "shell/MainWindow.h"
 #include "support/CollectionSet.h"
+#include "support/DumpImages.h"
 #include "support/Files.h"
+#include "support/Fixtures.h"
+#include "support/Hashes.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowDriver.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -40,6 +44,10 @@ void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)
     poll->start(10);
 }
 
+QString Sha1(const std::vector<std::uint8_t>& bytes) {
+    return QString::fromStdString(test::Hash(bytes, QCryptographicHash::Sha1));
+}
+
 QStringList Column(const QTableWidget* table, int column) {
     QStringList cells;
     for (int row = 0; row < table->rowCount(); ++row)
@@ -58,14 +66,15 @@ private slots:
     void reportTableFiltersAndSaves();
     void renamePlanThenRename();
     void withoutDatFilesItSaysWhere();
+    void subfoldersAreReadWhenIncluded();
 
 private:
-    void open(bool withDat = true) {
+    void open(bool withDat = true, const QString& moreDats = {}) {
         const QString settings = sandbox_->settingsFile();
         QDir().mkpath(QFileInfo(settings).path());
         test::WriteFile(settings,
                         "[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(set_.folder) +
-                            (withDat ? "\nDat=" + QFile::encodeName(dat_) : "") + "\n");
+                            (withDat ? "\nDat=" + QFile::encodeName(dat_ + moreDats) : "") + "\n");
         sandbox_->enter(set_.folder);
         main_ = std::make_unique<MainWindow>(prompter_);
         main_->Form1_Load();
@@ -181,6 +190,80 @@ void CollectionInWindowTest::withoutDatFilesItSaysWhere() {
     QCOMPARE(prompter_.shown.size(), 2);
     QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("Tools > DAT files")));
     QVERIFY(!main_->findChild<QDialog*>(QStringLiteral("CollectionReport")));
+}
+
+// The report and Verify folder take the folder's subfolders once Tools > "Include subfolders" is
+// checked, which the settings keep; the report takes every file, whatever its name.
+void CollectionInWindowTest::subfoldersAreReadWhenIncluded() {
+    const std::vector<std::uint8_t> top = test::DumpImage({.imageSize = 0x70000});
+    const std::vector<std::uint8_t> below = test::DumpImage({.imageSize = 0x78000});
+    test::WriteBytes(set_.folder, QStringLiteral("Top (USA).bin"), top);
+    QVERIFY(QDir().mkpath(set_.folder + QStringLiteral("/more")));
+    test::WriteBytes(set_.folder + QStringLiteral("/more"), QStringLiteral("Below (USA).bin"),
+                     below);
+    test::WriteBytes(set_.folder + QStringLiteral("/more"), QStringLiteral("extra.sfc"),
+                     test::DumpImage({.imageSize = 0x80000}));
+    const QString input = sandbox_->folder(QStringLiteral("dats")) + QStringLiteral("/input.dat");
+    test::WriteFile(input, test::DatText(test::DatForm::Logiqx, QStringLiteral("Input"),
+                                         {{QStringLiteral("Top (USA)"),
+                                           QStringLiteral("t.bin"),
+                                           top.size(),
+                                           {},
+                                           {},
+                                           Sha1(top),
+                                           {}},
+                                          {QStringLiteral("Below (USA)"),
+                                           QStringLiteral("b.bin"),
+                                           below.size(),
+                                           {},
+                                           {},
+                                           Sha1(below),
+                                           {}}}));
+    open(true, QStringLiteral("|") + input);
+    // The status and the file of each game of the second DAT.
+    const auto report = [this] {
+        QStringList lines;
+        WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->item(row, 1)->text() == QLatin1String("Input"))
+                    lines << table->item(row, 0)->text() + QLatin1Char(' ') +
+                                 table->item(row, 2)->text() + QLatin1Char(' ') +
+                                 table->item(row, 4)->text().remove(set_.folder);
+            }
+            dialog->reject();
+        });
+        main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
+        return lines;
+    };
+    const auto verified = [this] {
+        prompter_.shown.clear();
+        main_->menuAction(&MainWindow::VerifyFolder)->trigger();
+        return prompter_.shown.size() == 1 ? prompter_.shown[0].text.section(QLatin1Char(' '), 0, 0)
+                                           : QString();
+    };
+
+    QCOMPARE(report(), (QStringList{"have Top (USA) /Top (USA).bin", "missing Below (USA) "}));
+    const int listed = verified().toInt();
+    QVERIFY(listed > 0);
+
+    QAction* include = main_->menuAction(&MainWindow::ToggleIncludeSubfolders);
+    QVERIFY(include && !include->isChecked());
+    include->trigger();
+    QVERIFY(test::Contents(sandbox_->settingsFile()).contains("Subfolders=1"));
+    QCOMPARE(report(), (QStringList{"have Top (USA) /Top (USA).bin",
+                                    "have Below (USA) /more/Below (USA).bin"}));
+    // A new load drops the results of the first run; the folder's own rows get them again.
+    main_->menuAction(&MainWindow::Refresh)->trigger();
+    QVERIFY(test::WaitForRomList(*main_));
+    QCOMPARE(verified().toInt(), listed + 1); // more/extra.sfc; the .bin is no ROM file's name
+    const RomListModel* rows = test::WindowDriver(*main_).list()->rows();
+    QVERIFY(!rows->index(0, VerifyColumn::Checksum).data().toString().isEmpty());
+
+    // Kept for the next start.
+    main_ = std::make_unique<MainWindow>(prompter_);
+    main_->Form1_Load();
+    QVERIFY(main_->menuAction(&MainWindow::ToggleIncludeSubfolders)->isChecked());
 }
 
 QTEST_MAIN(CollectionInWindowTest)

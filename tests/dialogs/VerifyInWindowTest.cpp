@@ -21,6 +21,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/WindowDriver.h"
 #include "verify/DumpCheck.h"
+#include "verify/VerifyCache.h"
 
 #include <QAction>
 #include <QDir>
@@ -101,6 +102,7 @@ private slots:
     void romInfoOffersTheFixAfterWrite();
     void romInfoReportsARefusedFix();
     void verifyFolderFillsTheOptionalColumns();
+    void captionNamesTheFileJustDone();
     void cancelEndsTheRun();
     void cancelGivesUpAHungRun();
     void datFilesDialogKeepsTheDatFiles();
@@ -250,6 +252,32 @@ void VerifyInWindowTest::verifyFolderFillsTheOptionalColumns() {
     QVERIFY(!list->columnShown(VerifyColumn::Checksum));
     QVERIFY(list->columnShown(VerifyColumn::DatName));
     QVERIFY(cell(1, VerifyColumn::Crc32).isEmpty());
+}
+
+// The cache knows the second file, so the first is the last one done: the caption names it, and
+// a name too long for the caption gives way to the count, which is never cut.
+void VerifyInWindowTest::captionNamesTheFileJustDone() {
+    const test::Sandbox sandbox; // the verification cache's home
+    const QString path = sandbox.folder(QStringLiteral("roms"));
+    const QString read = QStringLiteral("Read now, a name far longer than the caption holds, with "
+                                        "more words than fit on any dialog's line.sfc");
+    test::WriteBytes(path, read, test::DumpImage({.imageSize = 0x20000}));
+    test::WriteBytes(path, QStringLiteral("known.sfc"), test::DumpImage({.imageSize = 0x28000}));
+    const std::vector<VerifyTarget> targets = {
+        {QFile::encodeName(path + QLatin1Char('/') + read).toStdString(), {}},
+        {QFile::encodeName(path + QStringLiteral("/known.sfc")).toStdString(), {}}};
+    {
+        VerifyCache cache;
+        static_cast<void>(
+            VerifyFiles({targets[1]}, {.threads = 1, .cache = &cache, .progress = {}}));
+    }
+    VerifyFolderDialog dialog(nullptr);
+    static_cast<void>(dialog.run(targets));
+    const QString caption = dialog.findChild<QLabel*>(QStringLiteral("Caption"))->text();
+    QVERIFY2(caption.startsWith(QStringLiteral("Verifying ROMs... 2 of 2: Read now, a")),
+             qPrintable(caption));
+    QVERIFY2(caption.endsWith(QStringLiteral("line.sfc")), qPrintable(caption));
+    QVERIFY(caption.contains(QChar(0x2026))); // cut in its middle
 }
 
 void VerifyInWindowTest::cancelEndsTheRun() {

@@ -243,6 +243,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "Verify &selected...",
                                           "Collection &report...",
                                           "Re&name to DAT names...",
+                                          "Include sub&folders",
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change",

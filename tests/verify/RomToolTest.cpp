@@ -187,10 +187,14 @@ void RomToolTest::datMatchBySha1() {
                             QStringLiteral("--format"), QStringLiteral("json"), roms()});
     QCOMPARE(result.exitCode, 0);
     const QList<QByteArray> lines = Lines(result.out);
-    QCOMPARE(lines.size(), 2);
+    // With a DAT every file counts, as the DAT knows files by their hashes: notes.txt too.
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(QJsonDocument::fromJson(lines[0]).object()[QStringLiteral("dat")].toString(),
              QStringLiteral("Lo & Behold"));
     QVERIFY(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("dat")].isNull());
+    const QJsonObject notes = QJsonDocument::fromJson(lines[2]).object();
+    QVERIFY(notes[QStringLiteral("path")].toString().endsWith(QLatin1String("/notes.txt")));
+    QVERIFY(notes[QStringLiteral("dat")].isNull());
 }
 
 void RomToolTest::strictFailsOnABadFile_data() {

@@ -61,8 +61,10 @@ private slots:
     void theReadingsDecisionIsKept();
     void aChangedFileIsReadAgain_data();
     void aChangedFileIsReadAgain();
+    void relativePathsFindWhatAbsoluteOnesKept_data();
     void relativePathsFindWhatAbsoluteOnesKept();
     void resultsKeepTheOrderOfThePaths();
+    void progressNamesTheFileJustDone();
     void aBrokenCacheIsMadeAfresh();
     void aLockedCacheIsPassedBy();
     void anUnusableCacheIsOff();
@@ -152,8 +154,17 @@ void VerifyCacheTest::aChangedFileIsReadAgain_data() {
     QTest::newRow("same size, modification time put back") << true;
 }
 
+void VerifyCacheTest::relativePathsFindWhatAbsoluteOnesKept_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bare name") << QStringLiteral("c.smc");
+    QTest::newRow("from the current folder") << QStringLiteral("./c.smc");
+    QTest::newRow("doubled slash") << QStringLiteral(".//c.smc");
+    QTest::newRow("absolute with a dot") << QStringLiteral("%1/./c.smc");
+}
+
 // The cache knows a file by its absolute path, however a run names it.
 void VerifyCacheTest::relativePathsFindWhatAbsoluteOnesKept() {
+    QFETCH(QString, name);
     {
         VerifyCache cache(cacheFile_);
         static_cast<void>(verify(&cache));
@@ -162,13 +173,13 @@ void VerifyCacheTest::relativePathsFindWhatAbsoluteOnesKept() {
     VerifyCache cache(cacheFile_);
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder_->path()));
-    const std::vector<VerifyOutcome> second =
-        VerifyFiles(std::vector<std::string>{"a.sfc", "c.smc"},
-                    {.threads = 1, .cache = &cache, .progress = {}});
+    const std::string path = name.arg(folder_->path()).toStdString();
+    const std::vector<VerifyOutcome> second = VerifyFiles(
+        std::vector<std::string>{"a.sfc", path}, {.threads = 1, .cache = &cache, .progress = {}});
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(Sha1Of(second, 0), std::string("from the cache"));
     QCOMPARE(Sha1Of(second, 1), std::string("from the cache"));
-    QCOMPARE(second[1].path, std::string("c.smc"));
+    QCOMPARE(second[1].path, path);
 }
 
 void VerifyCacheTest::aChangedFileIsReadAgain() {
@@ -202,13 +213,14 @@ void VerifyCacheTest::resultsKeepTheOrderOfThePaths() {
     files_.insert(files_.begin() + 1, PathIn(*folder_, "folder.smc"));
     std::size_t calls = 0;
     std::size_t last = 0;
-    const std::vector<VerifyOutcome> outcomes = VerifyFiles(
-        files_,
-        {.threads = 3, .cache = nullptr, .progress = [&](std::size_t done, std::size_t total) {
-             ++calls;
-             last = done;
-             QCOMPARE(total, std::size_t(4));
-         }});
+    const std::vector<VerifyOutcome> outcomes =
+        VerifyFiles(files_, {.threads = 3,
+                             .cache = nullptr,
+                             .progress = [&](std::size_t done, std::size_t total, std::size_t) {
+                                 ++calls;
+                                 last = done;
+                                 QCOMPARE(total, std::size_t(4));
+                             }});
     QCOMPARE(outcomes.size(), files_.size());
     for (std::size_t i = 0; i < files_.size(); ++i)
         QCOMPARE(outcomes[i].path, files_[i]);
@@ -223,6 +235,26 @@ void VerifyCacheTest::resultsKeepTheOrderOfThePaths() {
         VerifyFiles(files_, {.threads = 2, .cache = nullptr, .progress = {}, .cancel = &cancel});
     QCOMPARE(cancelled.size(), files_.size());
     QCOMPARE(cancelled[0].error, ECANCELED);
+}
+
+// The files the cache knows are done at once, before any is read: what the progress names is
+// the file just done, not the one at the count's place.
+void VerifyCacheTest::progressNamesTheFileJustDone() {
+    {
+        VerifyCache cache(cacheFile_);
+        static_cast<void>(VerifyFiles(std::vector<std::string>{files_[1]},
+                                      {.threads = 1, .cache = &cache, .progress = {}}));
+    }
+    VerifyCache cache(cacheFile_);
+    std::vector<std::pair<std::size_t, std::size_t>> told; // done, finished
+    static_cast<void>(
+        VerifyFiles(files_, {.threads = 2,
+                             .cache = &cache,
+                             .progress = [&](std::size_t done, std::size_t, std::size_t finished) {
+                                 told.emplace_back(done, finished);
+                             }}));
+    const std::vector<std::pair<std::size_t, std::size_t>> expected = {{1, 1}, {2, 0}, {3, 2}};
+    QCOMPARE(told, expected);
 }
 
 // Its header still says it is ours; the pages behind it are garbage.

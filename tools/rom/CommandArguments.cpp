@@ -1,6 +1,9 @@
 #include "CommandArguments.h"
 
 #include "Output.h"
+#include "common/WholeFile.h"
+
+#include <cstring>
 
 namespace cartolux::rom {
 
@@ -17,6 +20,14 @@ ReadOperands(Arguments arguments, std::span<const Option> options, const TakeOpt
         return std::nullopt;
     }
     return std::move(reading.operands);
+}
+
+bool NewFileFree(const std::string& path) {
+    if (const int error = NewFileError(path)) {
+        Complain(FileReason(path, std::strerror(error)));
+        return false;
+    }
+    return true;
 }
 
 int ForEachFile(const std::vector<std::string>& files, const FileAction& action) {

@@ -23,6 +23,11 @@ using cli::Valued;
 ReadOperands(Arguments arguments, std::span<const Option> options, const TakeOption& take,
              std::string_view operand, std::string& complaint);
 
+// Whether the file an option names to be made (--fixdat, -o) can be made: false, said as
+// "FILE: reason", when the name is taken or its folder is not there. Asked before any file is
+// read, so a long run never ends in a file that cannot be written.
+[[nodiscard]] bool NewFileFree(const std::string& path);
+
 // What a command does with one file: nothing when it is done, else the message that names the
 // file and why not (see FileReason).
 using FileAction = std::function<std::optional<std::string>(const std::string& file)>;

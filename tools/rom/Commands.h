@@ -49,6 +49,8 @@ int RunReport(Arguments arguments);
 extern const std::string_view kReportUsage;
 int RunRename(Arguments arguments);
 extern const std::string_view kRenameUsage;
+int RunDir2Dat(Arguments arguments);
+extern const std::string_view kDir2DatUsage;
 int RunPatch(Arguments arguments);
 extern const std::array<Action, 2> kPatchActions;
 

@@ -12,12 +12,14 @@
 namespace cartolux::rom {
 
 const std::string_view kRenameUsage =
-    "rename --dat FILE [--dat FILE]... [--dry-run] [--no-archives] [--quiet] PATH...\n"
-    "    gives each ROM file PATH (and those of the folders PATH) that matches a\n"
-    "    DAT entry the entry's name, keeping its extension, and a zip or 7z file\n"
-    "    holding one such ROM its game's name; never over a file: a name that is\n"
-    "    taken is named and the file kept. --dry-run only says what it would do;\n"
-    "    --quiet shows no progress and no summary\n";
+    "rename --dat FILE [--dat FILE]... [--dry-run] [--no-archives] [-r] [--quiet]\n"
+    "       PATH...\n"
+    "    gives each file PATH, and every file of the folders PATH (with -r or\n"
+    "    --recursive of their subfolders too), that matches a DAT entry the\n"
+    "    entry's name, keeping its extension, and a zip or 7z file holding one\n"
+    "    such ROM its game's name; never over a file: a name that is taken is\n"
+    "    named and the file kept. --dry-run only says what it would do; --quiet\n"
+    "    shows no progress and no summary\n";
 
 namespace {
 
@@ -27,8 +29,9 @@ struct RenameArguments : TargetOptions {
 
 std::optional<RenameArguments> Parse(Arguments arguments, std::string& complaint) {
     RenameArguments parsed;
-    static constexpr Option kOptions[] = {Valued("--dat"), Flag("--dry-run"), Flag("--no-archives"),
-                                          Flag("--quiet")};
+    static constexpr Option kOptions[] = {Valued("--dat"),       Flag("--dry-run"),
+                                          Flag("--no-archives"), Flag("-r"),
+                                          Flag("--recursive"),   Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (!TakeTargetOption(option, value, parsed))
@@ -55,7 +58,7 @@ int RunRename(Arguments arguments) {
         return kBadArguments;
 
     std::vector<VerifyTarget> targets;
-    bool allDone = ExpandPaths(parsed->paths, parsed->archives, targets);
+    bool allDone = ExpandPaths(*parsed, FileChoice::EveryFile, targets);
     const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);

@@ -11,24 +11,23 @@
 #include "verify/FixDat.h"
 #include "verify/VerifySummary.h"
 
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace cartolux::rom {
 
 const std::string_view kReportUsage =
     "report --dat FILE [--dat FILE]... [--format text|csv|json] [--fixdat OUT]\n"
-    "       [--no-archives] [--quiet] PATH...\n"
-    "    which rom entries of the DAT files the ROM files PATH (and those of the\n"
-    "    folders PATH, archives included unless --no-archives) have, which are\n"
-    "    missing, which files are duplicates and which are in no DAT; --format json\n"
-    "    gives one object per line with the keys status, dat, game, rom and path.\n"
-    "    --fixdat writes the missing entries to OUT as a Logiqx XML DAT, never over\n"
-    "    a file that is there; --quiet shows no progress and no summary\n";
+    "       [--no-archives] [-r] [--quiet] PATH...\n"
+    "    which rom entries of the DAT files the files PATH and every file of the\n"
+    "    folders PATH have (archives' entries included unless --no-archives; with\n"
+    "    -r or --recursive the subfolders' files too), which are missing, which\n"
+    "    files are duplicates and which are in no DAT; --format json gives one\n"
+    "    object per line with the keys status, dat, game, rom and path. --fixdat\n"
+    "    writes the missing entries to OUT as a Logiqx XML DAT, never over a file\n"
+    "    that is there; --quiet shows no progress and no summary\n";
 
 namespace {
 
@@ -39,13 +38,16 @@ struct ReportArguments : TargetOptions {
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
     ReportArguments parsed;
-    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"), Valued("--fixdat"),
-                                          Flag("--no-archives"), Flag("--quiet")};
+    static constexpr Option kOptions[] = {
+        Valued("--dat"), Valued("--format"),  Valued("--fixdat"), Flag("--no-archives"),
+        Flag("-r"),      Flag("--recursive"), Flag("--quiet")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (TakeTargetOption(option, value, parsed))
             return std::nullopt;
         if (option == "--fixdat") {
+            if (value.empty())
+                return std::string("option '--fixdat' needs a file name");
             parsed.fixdat = value;
             return std::nullopt;
         }
@@ -97,11 +99,6 @@ void PrintReport(ReportFormat format, const DatIndex& dats, const CollectionRepo
     WriteCollectionReportJson(dats, report, print);
 }
 
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
 } // namespace
 
 int RunReport(Arguments arguments) {
@@ -110,16 +107,14 @@ int RunReport(Arguments arguments) {
     if (!parsed)
         return BadArguments(complaint);
     // Told before the work, not after it; the write itself never replaces a file either.
-    if (parsed->fixdat && Exists(*parsed->fixdat)) {
-        Complain(*parsed->fixdat + ": " + std::strerror(EEXIST));
+    if (parsed->fixdat && !NewFileFree(*parsed->fixdat))
         return kBadArguments;
-    }
     DatIndex dats;
     if (!LoadDats(parsed->dats, dats))
         return kBadArguments;
 
     std::vector<VerifyTarget> targets;
-    bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
+    bool allRead = ExpandPaths(*parsed, FileChoice::EveryFile, targets);
     std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     const std::vector<CollectionFile> files = FilesOf(outcomes, allRead);
     const CollectionReport report = BuildCollectionReport(dats, files);

@@ -2,11 +2,8 @@
 
 #include "Output.h"
 #include "archive/ArchiveHeaderCache.h"
-#include "archive/ArchiveListing.h"
 #include "cli/FileProgress.h"
-#include "common/FileExists.h"
-#include "common/FolderOpenError.h"
-#include "library/RomFileList.h"
+#include "verify/DumpTargets.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifySummary.h"
 
@@ -16,23 +13,6 @@
 
 namespace cartolux::rom {
 
-namespace {
-
-// The ROMs inside an archive named on the command line; false, said, when it cannot be read.
-bool ExpandArchive(const std::string& path, std::vector<VerifyTarget>& targets) {
-    int error = 0;
-    const std::optional<std::vector<ArchiveEntry>> entries = ListRomEntries(path, error);
-    if (!entries) {
-        Complain(FileReason(path, std::strerror(error)));
-        return false;
-    }
-    for (const ArchiveEntry& entry : *entries)
-        targets.push_back({path, entry});
-    return true;
-}
-
-} // namespace
-
 bool TakeTargetOption(std::string_view option, std::string_view value, TargetOptions& into) {
     if (option == "--dat")
         into.dats.emplace_back(value);
@@ -40,56 +20,32 @@ bool TakeTargetOption(std::string_view option, std::string_view value, TargetOpt
         into.archives = false;
     else if (option == "--quiet")
         into.quiet = true;
+    else if (option == "-r" || option == "--recursive")
+        into.recursive = true;
     else
         return false;
     return true;
 }
 
-bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
+bool ExpandPaths(const TargetOptions& options, FileChoice files,
                  std::vector<VerifyTarget>& targets) {
-    bool allRead = true;
-    // Archives a folder holds are listed once; the lists are kept for the next run. The cache is
-    // opened at the first folder that holds an archive.
-    std::shared_ptr<ArchiveHeaderCache> archiveHeaders;
-    const auto openArchiveHeaders = [&archiveHeaders] {
-        if (!archiveHeaders)
-            archiveHeaders = std::make_shared<ArchiveHeaderCache>();
-        return archiveHeaders;
-    };
-    for (const std::string& path : paths) {
-        if (!IsFolder(path)) {
-            if (archives && IsArchiveName(path))
-                allRead = ExpandArchive(path, targets) && allRead;
-            else
-                targets.push_back({path, std::nullopt});
-            continue;
-        }
-        if (const int error = FolderOpenError(path)) {
-            Complain(FileReason(path, std::strerror(error)));
-            allRead = false;
-            continue;
-        }
-        RomFileList list;
-        list.setArchives(archives);
-        list.setArchiveHeaders(openArchiveHeaders);
-        list.setPath(path);
-        // A folder that can be read but not searched lists no file it holds.
-        if (const int error = list.error()) {
-            Complain(FileReason(path, std::strerror(error)));
-            allRead = false;
-        }
-        const std::string folder = path.back() == '/' ? path : path + '/';
-        targets.reserve(targets.size() + list.items().size());
-        for (const RomItem& item : list.items()) {
-            if (item.archiveError != 0) {
-                Complain(FileReason(folder + item.fileName, std::strerror(item.archiveError)));
-                allRead = false;
-                continue;
-            }
-            targets.push_back({folder + item.fileName, item.entry});
-        }
-    }
-    return allRead;
+    // The archive header cache is opened at the first archive; the lists are kept for the next
+    // run.
+    DumpTargets found =
+        CollectDumpTargets(options.paths, {.recursive = options.recursive,
+                                           .archives = options.archives,
+                                           .files = files,
+                                           .archiveHeaders = [] {
+                                               return std::make_shared<ArchiveHeaderCache>();
+                                           }});
+    for (const TargetProblem& problem : found.problems)
+        Complain(FileReason(problem.path, std::strerror(problem.error)));
+    for (const UnreadSubfolders& unread : found.unread)
+        Complain(FileReason(unread.folder, std::to_string(unread.count) +
+                                               (unread.count == 1 ? " subfolder" : " subfolders") +
+                                               " not read (use -r)"));
+    targets = std::move(found.targets);
+    return found.problems.empty();
 }
 
 std::string VerifyErrorText(int error) {
@@ -104,8 +60,8 @@ std::vector<VerifyOutcome> VerifyThroughCache(const std::vector<VerifyTarget>& t
     return VerifyFiles(targets, {.threads = DefaultVerifyThreads(),
                                  .cache = &cache,
                                  .progress =
-                                     [&](std::size_t done, std::size_t) {
-                                         progress.update(done, TargetPath(targets[done - 1]));
+                                     [&](std::size_t done, std::size_t, std::size_t finished) {
+                                         progress.update(done, TargetPath(targets[finished]));
                                      },
                                  .cancel = nullptr});
 }

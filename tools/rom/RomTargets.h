@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandArguments.h"
+#include "common/RomPatterns.h"
 #include "dat/DatIndex.h"
 #include "verify/VerifyFiles.h"
 #include "verify/VerifySummary.h"
@@ -15,10 +16,11 @@
 namespace cartolux::rom {
 
 // The options the commands over many dumps share: --dat FILE (any number of them),
-// --no-archives and --quiet.
+// --no-archives, -r or --recursive, and --quiet.
 struct TargetOptions {
     std::vector<std::string> dats;
     bool archives = true;
+    bool recursive = false;
     bool quiet = false;
     std::vector<std::string> paths;
 };
@@ -27,10 +29,12 @@ struct TargetOptions {
 [[nodiscard]] bool TakeTargetOption(std::string_view option, std::string_view value,
                                     TargetOptions& into);
 
-// Every dump to check, a folder giving its ROMs in the list's order and an archive those inside
-// it (unless `archives` is off); false, each named on standard error, when a folder or an
-// archive could not be read, or not whole.
-[[nodiscard]] bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
+// Every dump to check, the paths walked by CollectDumpTargets as the options say: a folder
+// giving its files (those `files` chooses) in the list's order, with its subfolders' when
+// recursive, and an archive those inside it (unless --no-archives), each file once. False,
+// each named on standard error, when a folder or an archive could not be read, or not whole;
+// a folder whose subfolders hold files that were not read is said there too.
+[[nodiscard]] bool ExpandPaths(const TargetOptions& options, FileChoice files,
                                std::vector<VerifyTarget>& targets);
 
 // Every target checked through the verification cache on the default threads, in order, with

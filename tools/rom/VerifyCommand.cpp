@@ -17,13 +17,15 @@
 namespace cartolux::rom {
 
 const std::string_view kVerifyUsage =
-    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] [--quiet]\n"
+    "verify [--dat FILE]... [--format text|csv|json] [--no-archives] [-r] [--quiet]\n"
     "       [--strict] PATH...\n"
-    "    checks each ROM file PATH and the ROM files of each folder PATH, in the\n"
-    "    order of Cartolux's list: the internal checksum, CRC32, MD5 and SHA-1 of\n"
-    "    the data without the copier header, and with --dat the game of the DAT\n"
-    "    files it matches; --format json gives one object per line. The\n"
-    "    ROMs inside zip and 7z files are checked too, unless --no-archives. On a\n"
+    "    checks each ROM file PATH and the ROM files of each folder PATH (with\n"
+    "    --dat every file, whatever its name), in the order of Cartolux's list:\n"
+    "    the internal checksum, CRC32, MD5 and SHA-1 of the data without the\n"
+    "    copier header, and with --dat the game of the DAT files it matches;\n"
+    "    --format json gives one object per line. The ROMs inside zip and 7z files\n"
+    "    are checked too, unless --no-archives; -r or --recursive reads the\n"
+    "    subfolders of each folder too, in name order, never through a link. On a\n"
     "    terminal it shows its progress on standard error, and it ends with a\n"
     "    summary there; --quiet shows neither. --strict exits 1 when a file is\n"
     "    bad: its checksum, or with --dat, in no DAT file\n";
@@ -40,8 +42,10 @@ struct VerifyArguments : TargetOptions {
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
-    static constexpr Option kOptions[] = {Valued("--dat"), Valued("--format"),
-                                          Flag("--no-archives"), Flag("--quiet"), Flag("--strict")};
+    static constexpr Option kOptions[] = {Valued("--dat"),       Valued("--format"),
+                                          Flag("--no-archives"), Flag("-r"),
+                                          Flag("--recursive"),   Flag("--quiet"),
+                                          Flag("--strict")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (TakeTargetOption(option, value, parsed))
@@ -88,7 +92,9 @@ int RunVerify(Arguments arguments) {
         return kBadArguments;
 
     std::vector<VerifyTarget> targets;
-    bool allRead = ExpandPaths(parsed->paths, parsed->archives, targets);
+    // The DAT column matches by hashes, whatever a file is called.
+    bool allRead = ExpandPaths(
+        *parsed, parsed->dats.empty() ? FileChoice::RomPatterns : FileChoice::EveryFile, targets);
     const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
 
     // Written in large pieces, not a write per file nor the whole report held at once; what was

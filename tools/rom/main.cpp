@@ -24,6 +24,7 @@ const std::array kCommands = {
     Command{"add-header", kAddHeaderUsage, RunAddHeader},
     Command{"report", kReportUsage, RunReport},
     Command{"rename", kRenameUsage, RunRename},
+    Command{"dir2dat", kDir2DatUsage, RunDir2Dat},
     Command{"patch", std::span<const Action>(kPatchActions), RunPatch},
 };
 
