@@ -284,7 +284,7 @@ void MainWindow::Shutdown() {
 }
 
 void MainWindow::restoreLayout() {
-    const SavedLayout layout = ReadSavedLayout(SettingsFile(), RomListModel::kAllColumnCount);
+    const SavedLayout layout = ReadSavedLayout(SettingsFile(), kColumnNames);
     // A place on no screen of this session stays centred.
     if (layout.window) {
         const QRect place(layout.window->x, layout.window->y, layout.window->width,
@@ -297,8 +297,15 @@ void MainWindow::restoreLayout() {
     }
     if (layout.maximized.value_or(false))
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (layout.columns)
-        ListView1->setColumnLayout(*layout.columns);
+    // A column the layout does not know keeps what it has.
+    if (layout.columns) {
+        std::vector<ColumnLayout> columns = ListView1->columnLayout();
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (const std::optional<ColumnLayout>& saved = layout.columns->at(column))
+                columns[column] = *saved;
+        }
+        ListView1->setColumnLayout(columns);
+    }
     if (layout.order)
         ListView1->setColumnOrder(*layout.order);
     if (layout.sort)
@@ -310,16 +317,17 @@ void MainWindow::restoreLayout() {
 
 void MainWindow::saveLayout() const {
     const QRect place = normalGeometry();
+    const std::vector<ColumnLayout> columns = ListView1->columnLayout();
     SavedLayout layout{WindowPlace{place.x(), place.y(), place.width(), place.height()},
                        isMaximized(),
-                       ListView1->columnLayout(),
+                       std::vector<std::optional<ColumnLayout>>(columns.begin(), columns.end()),
                        ListView1->columnOrder(),
                        std::nullopt,
                        static_cast<int>(ListView1->mode())};
     if (ListView1->sorted())
         layout.sort = ListSort{ListView1->sortKey(), ListView1->sortOrder() == Qt::DescendingOrder};
     // A layout that cannot be stored is only not restored.
-    (void)WriteSavedLayout(SettingsFile(), layout);
+    (void)WriteSavedLayout(SettingsFile(), layout, kColumnNames);
 }
 
 void MainWindow::Form1_Terminate() {
