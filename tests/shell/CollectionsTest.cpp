@@ -106,6 +106,7 @@ private slots:
     void filterNarrowsTheRows_data();
     void filterNarrowsTheRows();
     void theLayoutSurvivesARestart();
+    void aLayoutOfOtherColumnsKeepsWhatItNames();
     void manyFilesAreSavedIntoOneFolder();
 };
 
@@ -296,6 +297,36 @@ void CollectionsTest::theLayoutSurvivesARestart() {
     QCOMPARE(test::WindowDriver(*third).list()->mode(), RomListView::Details);
     QCOMPARE(test::WindowDriver(*third).list()->sortKey(), int{RomListColumn::Size});
     QVERIFY(third->geometry() != QRect(40, 50, 700, 520));
+}
+
+// A layout saved by a list of fewer columns, one since gone among them: the columns it names
+// take their widths and places by name, the others keep theirs.
+void CollectionsTest::aLayoutOfOtherColumnsKeepsWhatItNames() {
+    Collection c;
+    const std::vector<ColumnLayout> fresh = test::WindowDriver(*c.main).list()->columnLayout();
+    c.main->close();
+    const std::string settings = c.sandbox.settingsFile().toStdString();
+    QCOMPARE(WriteSetting(settings, "Layout", "Columns",
+                          "Gone:90:1,WinName:150:1,Size:300:1,Version:77:1"),
+             0);
+    QCOMPARE(WriteSetting(settings, "Layout", "ColumnOrder", "Size,Gone,WinName"), 0);
+    QCOMPARE(WriteSetting(settings, "Layout", "SortColumn", "Version"), 0);
+    QCOMPARE(WriteSetting(settings, "Layout", "SortOrder", "ascending"), 0);
+    test::ScriptedPrompter prompter;
+    MainWindow again(prompter);
+    again.Form1_Load();
+    RomListView* list = test::WindowDriver(again).list();
+    const std::vector<ColumnLayout> columns = list->columnLayout();
+    QCOMPARE(columns[RomListColumn::WinName].width, 150);
+    QCOMPARE(columns[RomListColumn::Size].width, 300);
+    QCOMPARE(columns[RomListColumn::Version].width, 77);
+    QCOMPARE(columns[RomListColumn::Name].width, fresh[RomListColumn::Name].width);
+    QVERIFY(!list->columnShown(VerifyColumn::Checksum));
+    const std::vector<int> order = list->columnOrder();
+    QCOMPARE(order[0], int{RomListColumn::Size});
+    QCOMPARE(order[1], int{RomListColumn::WinName});
+    QCOMPARE(order[2], int{RomListColumn::Name});
+    QCOMPARE(list->sortKey(), int{RomListColumn::Version});
 }
 
 // One folder asked for all; a file written into the folder shown appears in the list.
