@@ -3,9 +3,9 @@
 //
 //   cartolux-slowfs BACKING MOUNTPOINT DELAY_US
 //
-// Reads and writes pass through. Runs in the foreground until unmounted (fusermount3 -u MOUNTPOINT). Nothing is cached by the
-// kernel between calls, so every open, status call and read pays the delay, several at once
-// when asked at once.
+// Reads and writes pass through. Runs in the foreground until unmounted (fusermount3 -u
+// MOUNTPOINT). Nothing is cached by the kernel between calls, so every open, status call and read
+// pays the delay, several at once when asked at once.
 #define FUSE_USE_VERSION 35
 
 #include <cerrno>
