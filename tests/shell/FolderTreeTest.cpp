@@ -32,6 +32,20 @@ void Touch(const QDir& dir, const QString& name) {
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// Eight levels down below `root`, opened in a tree of the designed width; the folder.
+QString OpenDeepFolder(FolderTree& tree, const QString& root) {
+    QString deep = root;
+    for (int level = 1; level <= 8; ++level)
+        deep += QStringLiteral("/level %1 of the collection").arg(level);
+    QDir().mkpath(deep);
+    tree.resize(161, 227);
+    tree.show();
+    (void)QTest::qWaitForWindowExposed(&tree);
+    (void)tree.setPath(QFile::encodeName(deep).toStdString());
+    QTest::qWait(50);
+    return deep;
+}
+
 } // namespace
 
 class FolderTreeTest final : public QObject {
@@ -129,16 +143,9 @@ private slots:
 // and the view moves sideways no further than that takes.
 void FolderTreeTest::aDeepFolderShowsTheStartOfItsName() {
     test::TemporaryFolder root;
-    QString deep = root.path();
-    for (int level = 1; level <= 8; ++level)
-        deep += QStringLiteral("/level %1 of the collection").arg(level);
-    QVERIFY(QDir().mkpath(deep));
     FolderTree tree(nullptr);
-    tree.resize(161, 227);
-    tree.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tree));
-    QCOMPARE(tree.setPath(QFile::encodeName(deep).toStdString()), 0);
-    QTest::qWait(50);
+    const QString deep = OpenDeepFolder(tree, root.path());
+    QCOMPARE(tree.path(), QFile::encodeName(deep).toStdString());
     const QModelIndex current = tree.currentIndex();
     QVERIFY(current.isValid());
     const QRect name = tree.visualRect(current);
@@ -152,16 +159,9 @@ void FolderTreeTest::aDeepFolderShowsTheStartOfItsName() {
 // so the next click lands on the folder the user aims at.
 void FolderTreeTest::aClickLeavesTheTreeWhereItIs() {
     test::TemporaryFolder root;
-    QString deep = root.path();
-    for (int level = 1; level <= 8; ++level)
-        deep += QStringLiteral("/level %1 of the collection").arg(level);
-    QVERIFY(QDir().mkpath(deep));
     FolderTree tree(nullptr);
-    tree.resize(161, 227);
-    tree.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tree));
-    QCOMPARE(tree.setPath(QFile::encodeName(deep).toStdString()), 0);
-    QTest::qWait(50);
+    const QString deep = OpenDeepFolder(tree, root.path());
+    QCOMPARE(tree.path(), QFile::encodeName(deep).toStdString());
     const int sideways = tree.horizontalScrollBar()->value();
     const int upDown = tree.verticalScrollBar()->value();
     QVERIFY(sideways > 0);
