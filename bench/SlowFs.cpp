@@ -3,9 +3,9 @@
 //
 //   cartolux-slowfs BACKING MOUNTPOINT DELAY_US
 //
-// Runs in the foreground until unmounted (fusermount3 -u MOUNTPOINT). Nothing is cached by the
-// kernel between calls, so every open, status call and read pays the delay, several at once
-// when asked at once.
+// Reads and writes pass through. Runs in the foreground until unmounted (fusermount3 -u
+// MOUNTPOINT). Nothing is cached by the kernel between calls, so every open, status call and read
+// pays the delay, several at once when asked at once.
 #define FUSE_USE_VERSION 35
 
 #include <cerrno>
@@ -102,6 +102,64 @@ int StatFs(const char* path, struct statvfs* status) {
     return Result(::statvfs(Backing(path).c_str(), status));
 }
 
+// What the window's changes need: new files beside the old, written in place, named, linked,
+// removed, and their times and modes set.
+int Create(const char* path, mode_t mode, fuse_file_info* file) {
+    Wait();
+    const int fd = ::open(Backing(path).c_str(), (file->flags & ~O_NONBLOCK) | O_CREAT, mode);
+    if (fd < 0)
+        return -errno;
+    file->fh = static_cast<std::uint64_t>(fd);
+    return 0;
+}
+
+int Write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* file) {
+    Wait();
+    return Result(static_cast<int>(::pwrite(static_cast<int>(file->fh), buffer, size, offset)));
+}
+
+int Fsync(const char*, int, fuse_file_info* file) {
+    Wait();
+    return Result(::fsync(static_cast<int>(file->fh)));
+}
+
+int Truncate(const char* path, off_t length, fuse_file_info* file) {
+    Wait();
+    return Result(file ? ::ftruncate(static_cast<int>(file->fh), length)
+                       : ::truncate(Backing(path).c_str(), length));
+}
+
+int Rename(const char* from, const char* to, unsigned int flags) {
+    Wait();
+    return Result(static_cast<int>(
+        ::renameat2(AT_FDCWD, Backing(from).c_str(), AT_FDCWD, Backing(to).c_str(), flags)));
+}
+
+int Link(const char* from, const char* to) {
+    Wait();
+    return Result(::link(Backing(from).c_str(), Backing(to).c_str()));
+}
+
+int Unlink(const char* path) {
+    Wait();
+    return Result(::unlink(Backing(path).c_str()));
+}
+
+int Mkdir(const char* path, mode_t mode) {
+    Wait();
+    return Result(::mkdir(Backing(path).c_str(), mode));
+}
+
+int Chmod(const char* path, mode_t mode, fuse_file_info*) {
+    Wait();
+    return Result(::chmod(Backing(path).c_str(), mode));
+}
+
+int Utimens(const char* path, const struct timespec times[2], fuse_file_info*) {
+    Wait();
+    return Result(::utimensat(AT_FDCWD, Backing(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -120,6 +178,16 @@ int main(int argc, char* argv[]) {
     operations.read = Read;
     operations.release = Release;
     operations.statfs = StatFs;
+    operations.create = Create;
+    operations.write = Write;
+    operations.fsync = Fsync;
+    operations.truncate = Truncate;
+    operations.rename = Rename;
+    operations.link = Link;
+    operations.unlink = Unlink;
+    operations.mkdir = Mkdir;
+    operations.chmod = Chmod;
+    operations.utimens = Utimens;
 
     char* arguments[] = {argv[0], argv[2], const_cast<char*>("-f"), const_cast<char*>("-o"),
                          const_cast<char*>(kThreadOptions)};

@@ -1,8 +1,8 @@
 #include "ToolRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <algorithm>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the floors of src/: no folder includes a folder that includes it back, however long
-# the way round; common/ and header/, the lowest, include nothing above them; and neither the
-# core's folders nor the command-line tools in TOOLS include a form folder (the folders that
-# CARTOLUX_UI_FOLDERS names in SRC/CoreSources.cmake).
+# the way round; common/ and header/, the lowest, include nothing above them; each room of
+# BELOW below the rooms it names, reaching none of them however long the way round; and
+# neither the core's folders nor the command-line tools in TOOLS include a form folder (the
+# folders that CARTOLUX_UI_FOLDERS names in SRC/CoreSources.cmake).
 # Usage: check-includes.sh [SRC [TOOLS]]; prints each fault and exits 1 when there is one.
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
@@ -31,12 +32,19 @@ if [ -d "$tools" ]; then
              grep -E " ($ui_pattern)\$" | sort -u || true)
 fi
 
+# Each room, then the rooms above it: the DAT files lie below what checks dumps against them and
+# what changes files, and the organizing of a set above both.
+below='dat:verify edit organize
+verify:edit organize
+library:edit organize
+edit:organize'
+
 # One "from to" line per folder that includes another.
 edges=$(grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' --include='*.h' \
             --include='*.cpp' --include='*.in' . |
         sed -E 's|^\./([^/]+)/.*"([^/"]+)/$|\1 \2|' | awk '$1 != $2' | sort -u)
 
-printf '%s\n' "$edges" | awk '
+printf '%s\n' "$edges" | awk -v below="$below" '
     NF == 2 { reach[$1, $2] = 1; direct[$1, $2] = 1; node[$1] = 1; node[$2] = 1 }
     END {
         faults = 0
@@ -49,6 +57,16 @@ printf '%s\n' "$edges" | awk '
                       (((i, j) in direct && (j, i) in direct) ? "" : " (by way of other folders)")
                 faults = 1
             }
+        rooms = split(below, lines, "\n")
+        for (r = 1; r <= rooms; r++) {
+            split(lines[r], room, ":")
+            above = split(room[2], higher, " ")
+            for (h = 1; h <= above; h++)
+                if ((room[1], higher[h]) in reach) {
+                    print "floor broken: " room[1] "/ reaches " higher[h] "/, which lies above it"
+                    faults = 1
+                }
+        }
         for (e in direct) {
             split(e, pair, SUBSEP)
             lowest = pair[1] == "common" || (pair[1] == "header" && pair[2] != "common")

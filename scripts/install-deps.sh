@@ -20,6 +20,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           file                      # cpack -G DEB tells the programs to strip with it
           lintian                   # the Debian package's check against Debian's policy
           help2man                  # the man pages, made from the programs' --help
+          cmark-gfm                 # the user guide, made HTML from its Markdown (tables too)
           debootstrap               # a fresh Debian 12 to install the package into
           clang-14 libclang-rt-14-dev  # clang with its libFuzzer and sanitizer runtimes
           clang-format-14)             # the test command checks the formatting

@@ -90,6 +90,10 @@ RomListView::RomListView(QWidget* parent)
          {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
         connect(view, &QAbstractItemView::doubleClicked, this, &RomListView::rowActivated);
         view->installEventFilter(this);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            emit rowMenuRequested(view->viewport()->mapToGlobal(at));
+        });
     }
 
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +113,7 @@ QLayout* RomListView::buildFilterBar() {
     filterText_->setAccessibleName(QStringLiteral("Filter"));
     filterText_->setPlaceholderText(QStringLiteral("Filter by Win Name or Name (Ctrl+F)"));
     filterText_->setClearButtonEnabled(true);
+    filterText_->installEventFilter(this);
     filterKind_ = new QComboBox(this);
     filterKind_->setObjectName(QStringLiteral("FilterKind"));
     filterKind_->setAccessibleName(QStringLiteral("Show"));
@@ -160,6 +165,19 @@ void RomListView::showFilterCount() {
 }
 
 bool RomListView::eventFilter(QObject* watched, QEvent* event) {
+    // Escape clears a filter typed; with none, it is the window's (it ends a load).
+    if (watched == filterText_) {
+        const bool clears =
+            (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            !filterText_->text().isEmpty();
+        if (clears) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                filterText_->clear();
+        }
+        return clears;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !selectedName().empty()) {
@@ -305,6 +323,18 @@ std::vector<RomItem> RomListView::selectedItems() const {
 
 void RomListView::selectAll() {
     details_->selectAll();
+}
+
+bool RomListView::selectNamed(const std::string& name) {
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    for (int row = 0; row < shown_->rowCount(); ++row) {
+        const QModelIndex index = shown_->index(row, 0);
+        if (index.data(RomListModel::NameRole).toByteArray() == bytes) {
+            details_->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace cartolux

@@ -2,6 +2,7 @@
 
 #include "common/FreeFileName.h"
 #include "edit/CopierHeaderTools.h"
+#include "widgets/BackgroundWait.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -27,20 +28,32 @@ CopierToolResult SaveWithCopierHeaderChangeInto(const std::string& input,
     return Save(input, CopierToolOutputPath(input, outputFolder, ExtensionOf(change)), change);
 }
 
-std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
+std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, BackgroundWait& wait,
+                                                      const std::string& folder,
                                                       const std::string& name,
                                                       CopierHeaderChange change) {
     const bool strip = change == CopierHeaderChange::Strip;
     const std::string input = folder + name;
-    const std::string suggested =
-        FreeFileName(CopierToolOutputPath(input, std::nullopt, ExtensionOf(change)));
+    const std::optional<std::string> suggested = wait.run<std::string>(
+        QStringLiteral("Reading the folder..."),
+        [start = CopierToolOutputPath(input, std::nullopt, ExtensionOf(change))](JobState&) {
+            return FreeFileName(start);
+        });
+    if (!suggested)
+        return std::nullopt;
     const QString filter = strip ? QStringLiteral("ROM images|*.sfc|All Files|*.*")
                                  : QStringLiteral("ROM images|*.smc|All Files|*.*");
-    const std::optional<QString> chosen = prompter.saveNewFile(PathText(suggested), filter);
+    const std::optional<QString> chosen = prompter.saveNewFile(PathText(*suggested), filter);
     if (!chosen)
         return std::nullopt;
     const std::string output = PathBytes(*chosen);
-    const CopierToolResult result = Save(input, output, change);
+    const std::optional<CopierToolResult> saved = wait.run<CopierToolResult>(
+        QStringLiteral("Saving ") + PathText(output.substr(output.rfind('/') + 1)) +
+            QStringLiteral("..."),
+        [input, output, change](JobState&) { return Save(input, output, change); });
+    if (!saved)
+        return std::nullopt;
+    const CopierToolResult& result = *saved;
     if (result.kind == CopierToolResult::Kind::Refused)
         prompter.message(PathText(result.message), QStringLiteral("Warning"),
                          MessageStyle::Information);

@@ -7,6 +7,7 @@
 
 namespace cartolux {
 
+class BackgroundWait;
 class Prompter;
 
 enum class CopierHeaderChange { Strip, Add };
@@ -14,8 +15,10 @@ enum class CopierHeaderChange { Strip, Add };
 // File > "Save without copier header..." and "Save with copier header...": asks where to save
 // the listed file `name` of `folder` without or with a copier header, starting from NAME.sfc or
 // NAME.smc beside it, and writes a new file there; a refusal or failure is told in a message,
-// and so is NSRT data that went with the copier header. The file written, or nothing.
-std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, const std::string& folder,
+// and so is NSRT data that went with the copier header. The files are read and written through
+// `wait`. The file written, or nothing.
+std::optional<std::string> SaveWithCopierHeaderChange(Prompter& prompter, BackgroundWait& wait,
+                                                      const std::string& folder,
                                                       const std::string& name,
                                                       CopierHeaderChange change);
 

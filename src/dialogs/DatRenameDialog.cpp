@@ -68,17 +68,40 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
 }
 
 void DatRenameDialog::Rename_Click() {
-    QString failures;
+    std::vector<RenameStep> renames;
     for (const RenameStep& step : plan_) {
-        if (step.action != RenameStep::Action::Rename)
-            continue;
-        if (const std::optional<std::string> problem = RenameJournaled(step))
+        if (step.action == RenameStep::Action::Rename)
+            renames.push_back(step);
+    }
+    using Problems = std::vector<std::optional<std::string>>;
+    const std::optional<Problems> problems = wait_.run<Problems>(
+        QStringLiteral("Renaming files..."),
+        [renames](JobState& state) {
+            Problems found;
+            for (const RenameStep& step : renames) {
+                if (state.cancelled())
+                    break;
+                found.push_back(RenameJournaled(step));
+                state.progress(found.size(), renames.size());
+            }
+            return found;
+        },
+        renames.size());
+    accept();
+    // Given up, the renames may still be under way: the list is read again all the same.
+    if (!problems) {
+        done_ = renames;
+        return;
+    }
+    QString failures;
+    for (std::size_t i = 0; i < problems->size(); ++i) {
+        const RenameStep& step = renames[i];
+        if (const std::optional<std::string>& problem = (*problems)[i])
             failures +=
                 PathText(step.path) + QStringLiteral(": ") + PathText(*problem) + QLatin1Char('\n');
         else
             done_.push_back(step);
     }
-    accept();
     if (!failures.isEmpty())
         prompter_.message(QStringLiteral("These files keep their names:\n") + failures,
                           QStringLiteral("Error"), MessageStyle::Critical);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edit/DatRename.h"
+#include "widgets/BackgroundWait.h"
 
 #include <QDialog>
 #include <vector>
@@ -21,7 +22,8 @@ class DatRenameDialog final : public QDialog {
 public:
     DatRenameDialog(QWidget* parent, Prompter& prompter);
 
-    // Shows the plan; the steps that renamed a file once "Rename" is pressed, none on "Cancel".
+    // Shows the plan; the steps that renamed a file once "Rename" is pressed (all of them when
+    // the wait for the renames was given up), none on "Cancel".
     std::vector<RenameStep> run(std::vector<RenameStep> plan);
 
 private:
@@ -34,6 +36,7 @@ private:
     QTableWidget* Plan;
     QPushButton* RenameButton;
     QPushButton* CancelButton;
+    BackgroundWait wait_{this};
 };
 
 } // namespace cartolux

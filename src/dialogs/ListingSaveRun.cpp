@@ -3,11 +3,10 @@
 #include "common/BackgroundJob.h"
 #include "dialogs/ListingDialog.h"
 #include "library/RomItem.h"
+#include "widgets/InputHold.h"
 #include "widgets/JobWatch.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,44 +38,6 @@ struct SaveInput {
     const std::vector<RomItem> items;
     const ListingFolder folder; // over `items`
     const std::string path;
-};
-
-// Keeps the user's input from every window while a save runs; Escape ends the save. Closing a
-// window is no input here, so the program can still be ended.
-class InputHold final : public QObject {
-public:
-    explicit InputHold(std::function<void()> escape)
-        : escape_(std::move(escape)) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~InputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                escape_();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    std::function<void()> escape_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "patch/PatchFiles.h"
 #include "patch/PatchFormats.h"
+#include "widgets/BackgroundWait.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -9,7 +10,11 @@ namespace cartolux {
 
 namespace {
 
-bool Tell(Prompter& prompter, const PatchFileResult& result, const QString& title) {
+bool Tell(Prompter& prompter, const std::optional<PatchFileResult>& made, const QString& title) {
+    // Given up: the user cancelled the wait.
+    if (!made)
+        return false;
+    const PatchFileResult& result = *made;
     switch (result.kind) {
     case PatchFileResult::Kind::Written:
         prompter.message(PathText(result.message + "\n\nWrote " + result.output), title,
@@ -43,7 +48,8 @@ const PatchFormat& PatchFormatOf(const std::string& output) {
 
 } // namespace
 
-bool ApplyPatchToListedRom(Prompter& prompter, const std::string& folder, const std::string& name) {
+bool ApplyPatchToListedRom(Prompter& prompter, BackgroundWait& wait, const std::string& folder,
+                           const std::string& name) {
     const std::string rom = folder + name;
     const std::optional<QString> patch = prompter.openFile(PathText(folder));
     if (!patch)
@@ -54,11 +60,15 @@ bool ApplyPatchToListedRom(Prompter& prompter, const std::string& folder, const 
                           QStringLiteral("ROM images|*.sfc;*.smc|All Files|*.*"));
     if (!chosen)
         return false;
-    return Tell(prompter, ApplyPatchFile(patchPath, rom, PathBytes(*chosen)),
+    return Tell(prompter,
+                wait.run<PatchFileResult>(QStringLiteral("Applying the patch..."),
+                                          [patchPath, rom, output = PathBytes(*chosen)](JobState&) {
+                                              return ApplyPatchFile(patchPath, rom, output);
+                                          }),
                 QStringLiteral("Apply patch"));
 }
 
-bool CreatePatchFromListedRom(Prompter& prompter, const std::string& folder,
+bool CreatePatchFromListedRom(Prompter& prompter, BackgroundWait& wait, const std::string& folder,
                               const std::string& name) {
     const std::optional<QString> modified = prompter.openFile(PathText(folder));
     if (!modified)
@@ -70,7 +80,12 @@ bool CreatePatchFromListedRom(Prompter& prompter, const std::string& folder,
         return false;
     const std::string output = PathBytes(*chosen);
     return Tell(prompter,
-                CreatePatchFile(folder + name, modifiedPath, output, PatchFormatOf(output)),
+                wait.run<PatchFileResult>(QStringLiteral("Creating the patch..."),
+                                          [original = folder + name, modifiedPath, output,
+                                           format = &PatchFormatOf(output)](JobState&) {
+                                              return CreatePatchFile(original, modifiedPath, output,
+                                                                     *format);
+                                          }),
                 QStringLiteral("Create patch"));
 }
 

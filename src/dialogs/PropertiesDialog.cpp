@@ -1,9 +1,6 @@
 #include "dialogs/PropertiesDialog.h"
 
 #include "dialogs/VerifyLabels.h"
-#include "library/RomItem.h"
-#include "verify/VerifyTexts.h"
-#include "views/PropertiesFacts.h"
 #include "widgets/FaceColour.h"
 #include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"
@@ -207,21 +204,25 @@ void PropertiesDialog::buildDetailsTab() {
     DetailsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool PropertiesDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats,
-                            ArchiveHeaderCache* archiveHeaders) {
+std::optional<PropertiesDialog::Reading>
+PropertiesDialog::Read(const std::string& folder, const RomItem& item, const DatIndex* dats,
+                       ArchiveHeaderCache* archiveHeaders) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<PropertiesFacts> facts =
+    std::optional<PropertiesFacts> facts =
         ReadPropertiesFacts(folder, item, ignoredError, archiveHeaders);
     if (!facts)
-        return false;
-    const std::optional<VerifyLines> lines =
+        return std::nullopt;
+    std::optional<VerifyLines> lines =
         ReadVerifyLines({ItemFilePath(folder, item), item.entry}, dats);
     if (!lines)
-        return false;
-    showFacts(PathText(folder), PathText(item.winName), *facts);
-    ShowVerifyLines({Checksum, Crc32, Sha1, DatGame, DatCaption}, *lines);
-    return true;
+        return std::nullopt;
+    return Reading{folder, item, std::move(*facts), std::move(*lines)};
+}
+
+void PropertiesDialog::fill(const Reading& reading) {
+    showFacts(PathText(reading.folder), PathText(reading.item.winName), reading.facts);
+    ShowVerifyLines({Checksum, Crc32, Sha1, DatGame, DatCaption}, reading.lines);
 }
 
 void PropertiesDialog::showFacts(const QString& folder, const QString& name,

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "library/RomItem.h"
+#include "verify/VerifyTexts.h"
+#include "views/PropertiesFacts.h"
+
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +20,6 @@ namespace cartolux {
 class ArchiveHeaderCache;
 class DatIndex;
 struct DetailLine;
-struct PropertiesFacts;
-struct RomItem;
 
 // Form4: what the file system and the cartridge header say of one file. Made when first
 // shown, then only hidden.
@@ -26,10 +29,19 @@ class PropertiesDialog final : public QDialog {
 public:
     explicit PropertiesDialog(QWidget* parent);
 
-    // Fills every field for the item in `folder`; false, with nothing changed, when it cannot
-    // be read. With `dats`, the game of the DATs the ROM is, or that it is in none.
-    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr,
-              ArchiveHeaderCache* archiveHeaders = nullptr);
+    // What the dialog shows of one file.
+    struct Reading {
+        std::string folder;
+        RomItem item;
+        PropertiesFacts facts;
+        VerifyLines lines;
+    };
+    // Reads the item in `folder`, on any thread; nothing when it cannot be read. With `dats`,
+    // the game of the DATs the ROM is, or that it is in none.
+    static std::optional<Reading> Read(const std::string& folder, const RomItem& item,
+                                       const DatIndex* dats, ArchiveHeaderCache* archiveHeaders);
+    // Fills every field from what was read.
+    void fill(const Reading& reading);
 
     // The tabs after "General", "ROM" and "Details".
     static constexpr int kArchiveTab = 3;

@@ -8,10 +8,7 @@
 #include "edit/CopierHeaderCleaner.h"
 #include "edit/HeaderWriter.h"
 #include "header/AnsiCodePage.h"
-#include "library/RomItem.h"
-#include "verify/VerifyTexts.h"
 #include "views/LicenseeChoiceList.h"
-#include "views/RomInfoFields.h"
 #include "widgets/FitCaption.h"
 #include "widgets/HideToOwner.h"
 #include "widgets/Icons.h"
@@ -229,27 +226,31 @@ void RomInfoDialog::fillLicenseeChoices() {
         Combo1->addItem(Utf8Text(choice.text));
 }
 
-bool RomInfoDialog::fill(const std::string& folder, const RomItem& item, const DatIndex* dats,
-                         ArchiveHeaderCache* archiveHeaders) {
-    const std::string path = ItemFilePath(folder, item);
+std::optional<RomInfoDialog::Reading> RomInfoDialog::Read(const std::string& folder,
+                                                          const RomItem& item, const DatIndex* dats,
+                                                          ArchiveHeaderCache* archiveHeaders) {
     // A file that cannot be read leaves the dialog unshown, without a message.
     int ignoredError = 0;
-    const std::optional<RomInfoFields> fields =
+    std::optional<RomInfoFields> fields =
         ReadRomInfoFields(folder, item, ignoredError, archiveHeaders);
     if (!fields)
-        return false;
-    const std::optional<VerifyLines> lines = ReadVerifyLines({path, item.entry}, dats);
+        return std::nullopt;
+    std::optional<VerifyLines> lines =
+        ReadVerifyLines({ItemFilePath(folder, item), item.entry}, dats);
     if (!lines)
-        return false;
-    path_ = path;
-    entry_ = item.entry;
-    archived_ = ArchivedRomRefusal(folder, item);
-    identity_ = fields->identity;
-    dats_ = dats;
-    showVerifyLines(*lines);
-    showFields(PathText(item.winName), *fields);
+        return std::nullopt;
+    return Reading{folder, item, std::move(*fields), std::move(*lines)};
+}
+
+void RomInfoDialog::fill(const Reading& reading, std::shared_ptr<const DatIndex> dats) {
+    path_ = ItemFilePath(reading.folder, reading.item);
+    entry_ = reading.item.entry;
+    archived_ = ArchivedRomRefusal(reading.folder, reading.item);
+    identity_ = reading.fields.identity;
+    dats_ = std::move(dats);
+    showVerifyLines(reading.lines);
+    showFields(PathText(reading.item.winName), reading.fields);
     changedLists_.clear();
-    return true;
 }
 
 void RomInfoDialog::showFields(const QString& name, const RomInfoFields& fields) {
@@ -284,9 +285,10 @@ void RomInfoDialog::Command2_Click() {
                               .version = Text2->text().toStdString()};
     if (archived_)
         return report(*archived_);
-    if (const ChangeOutcome problem =
-            ChangeAfterAsking(prompter_, dats_, {}, [&](const ChangeConfirmation& confirm) {
-                return WriteHeaderFields(path_, fields, identity_, confirm);
+    if (const ChangeOutcome problem = ChangeAfterAsking(
+            prompter_, wait_, QStringLiteral("Writing the header..."), dats_, {},
+            [path = path_, fields, identity = identity_](const ChangeConfirmation& confirm) {
+                return WriteHeaderFields(path, fields, identity, confirm);
             }))
         return report(*problem);
     emit fileChanged();
@@ -305,8 +307,9 @@ void RomInfoDialog::Command3_Click() {
         return report(*archived_);
     const QString question = QStringLiteral("Cleaning the Header will erase all header info!");
     if (const ChangeOutcome problem = ChangeAfterAsking(
-            prompter_, dats_, question, [this](const ChangeConfirmation& confirm) {
-                return CleanCopierHeader(path_, identity_, confirm);
+            prompter_, wait_, QStringLiteral("Cleaning the header..."), dats_, question,
+            [path = path_, identity = identity_](const ChangeConfirmation& confirm) {
+                return CleanCopierHeader(path, identity, confirm);
             }))
         return report(*problem);
     emit fileChanged();
@@ -316,9 +319,10 @@ void RomInfoDialog::Command3_Click() {
 void RomInfoDialog::FixChecksum_Click() {
     if (archived_)
         return report(*archived_);
-    if (const ChangeOutcome problem =
-            ChangeAfterAsking(prompter_, dats_, {}, [this](const ChangeConfirmation& confirm) {
-                return cartolux::FixChecksum(path_, identity_, confirm);
+    if (const ChangeOutcome problem = ChangeAfterAsking(
+            prompter_, wait_, QStringLiteral("Fixing the checksum..."), dats_, {},
+            [path = path_, identity = identity_](const ChangeConfirmation& confirm) {
+                return cartolux::FixChecksum(path, identity, confirm);
             }))
         return report(*problem);
     emit fileChanged();
@@ -326,9 +330,13 @@ void RomInfoDialog::FixChecksum_Click() {
 }
 
 void RomInfoDialog::refreshVerifyLines() {
-    if (const std::optional<VerifyLines> lines =
-            ReadVerifyLines({path_, entry_}, dats_, CacheUse::Reread))
-        showVerifyLines(*lines);
+    const std::optional<std::optional<VerifyLines>> lines = wait_.run<std::optional<VerifyLines>>(
+        QStringLiteral("Reading the file..."),
+        [target = VerifyTarget{path_, entry_}, dats = dats_](JobState&) {
+            return ReadVerifyLines(target, dats.get(), CacheUse::Reread);
+        });
+    if (lines && *lines)
+        showVerifyLines(**lines);
 }
 
 void RomInfoDialog::showVerifyLines(const VerifyLines& lines) {

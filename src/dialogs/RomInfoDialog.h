@@ -3,9 +3,14 @@
 #include "archive/ArchiveEntry.h"
 #include "common/FileIdentity.h"
 #include "edit/FileChange.h"
+#include "library/RomItem.h"
+#include "verify/VerifyTexts.h"
+#include "views/RomInfoFields.h"
+#include "widgets/BackgroundWait.h"
 
 #include <QDialog>
 #include <QSet>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,9 +28,6 @@ class DatIndex;
 class DumpBox;
 class Prompter;
 struct ChangeProblem;
-struct RomInfoFields;
-struct RomItem;
-struct VerifyLines;
 
 // Form5, the header editor. It is made at start-up, when its licensee list is filled, and only
 // ever hidden afterwards.
@@ -40,11 +42,20 @@ public:
     // Appends the licensee choices in position order, so a list index is an entry's position.
     void fillLicenseeChoices();
 
-    // Fills every control from the item in `folder`; false, with nothing changed, when it
-    // cannot be read or its maker code is no hexadecimal number. With `dats`, the game of the
-    // DATs the ROM is, or that it is in none.
-    bool fill(const std::string& folder, const RomItem& item, const DatIndex* dats = nullptr,
-              ArchiveHeaderCache* archiveHeaders = nullptr);
+    // What the dialog shows of one file.
+    struct Reading {
+        std::string folder;
+        RomItem item;
+        RomInfoFields fields;
+        VerifyLines lines;
+    };
+    // Reads the item in `folder`, on any thread; nothing when it cannot be read or its maker
+    // code is no hexadecimal number. With `dats`, the game of the DATs the ROM is, or that it
+    // is in none.
+    static std::optional<Reading> Read(const std::string& folder, const RomItem& item,
+                                       const DatIndex* dats, ArchiveHeaderCache* archiveHeaders);
+    // Fills every control from what was read; `dats` are those it was read with.
+    void fill(const Reading& reading, std::shared_ptr<const DatIndex> dats);
     void showTab(Tab tab);
 
 signals:
@@ -96,7 +107,8 @@ private:
     // Set for a ROM inside an archive: what every write refuses with, naming it.
     ChangeOutcome archived_;
     std::optional<FileIdentity> identity_;
-    const DatIndex* dats_ = nullptr;
+    std::shared_ptr<const DatIndex> dats_;
+    BackgroundWait wait_{this};
     // The lists whose entry changed since they were filled; the others write back the byte the
     // file has, whatever fallback entry they show for it.
     QSet<const QComboBox*> changedLists_;

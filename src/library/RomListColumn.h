@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace cartolux {
 
@@ -14,6 +16,12 @@ enum : int { WinName = 0, Name, Size, Type, Sram, Video, License, Version, Count
 namespace VerifyColumn {
 enum : int { Checksum = RomListColumn::Count, Crc32, DatName, End };
 }
+
+// Each column's name where the settings keep the list's layout, in column order: a column is
+// kept by its name, so one added or moved leaves the others as the user had them.
+inline constexpr std::array<std::string_view, VerifyColumn::End> kColumnNames = {
+    "WinName", "Name",    "Size",     "Type",  "SRAM", "Video",
+    "License", "Version", "Checksum", "CRC32", "DAT"};
 
 inline constexpr std::size_t kVerifyCellCount = VerifyColumn::End - VerifyColumn::Checksum;
 

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -57,7 +58,10 @@ int FolderTree::setPath(const std::string& path) {
     if (clean == path_)
         return 0;
     path_ = clean;
-    showPath();
+    if (choosing_)
+        setCurrentIndex(indexOf(path_));
+    else
+        showPath();
     emit changed();
     return 0;
 }
@@ -65,6 +69,12 @@ int FolderTree::setPath(const std::string& path) {
 // Reads the folders on the way to it that the tree has not read yet.
 QModelIndex FolderTree::indexOf(const std::string& path) const {
     return model_->indexOf(path);
+}
+
+void FolderTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const int sideways = horizontalScrollBar()->value();
+    QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
 }
 
 void FolderTree::showPath() {
@@ -84,15 +94,20 @@ void FolderTree::showPath() {
 
 void FolderTree::showEvent(QShowEvent* event) {
     QTreeView::showEvent(event);
-    // Scrolling to the path needs the view's final size, which it has only once shown.
-    QTimer::singleShot(0, this, &FolderTree::showPath);
+    // Scrolling to the path needs the view's final size, which it has only once shown; a
+    // window given back from the task bar stays as it was.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, &FolderTree::showPath);
 }
 
 void FolderTree::userChoseIndex(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    if (const int error = setPath(model_->filePath(index))) {
-        showPath();
+    choosing_ = true;
+    const int error = setPath(model_->filePath(index));
+    choosing_ = false;
+    if (error) {
+        setCurrentIndex(indexOf(path_));
         emit refused(error);
     }
 }

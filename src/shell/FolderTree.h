@@ -35,6 +35,9 @@ public:
     // The tree's row of a folder; invalid when it is no folder the tree can show.
     QModelIndex indexOf(const std::string& path) const;
 
+    // Keeps the tree where it is sideways: only showPath() moves it so.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     void changed();
     // The user picked a folder that cannot be opened; the path stays as it was.
@@ -44,12 +47,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Scrolls the path's folder into view, its name's start in the left half.
     void showPath();
     void userChoseIndex(const QModelIndex& index);
 
     FolderTreeModel* model_;
     std::string path_;
     OpenCheck openCheck_;
+    // While a folder the user clicked is gone to: it is in view already, and moving the tree
+    // would put another folder under the pointer.
+    bool choosing_ = false;
 };
 
 } // namespace cartolux

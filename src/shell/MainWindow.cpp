@@ -50,9 +50,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,11 +66,13 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace cartolux {
 
@@ -90,6 +94,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , prompter_(prompter)
     , startFolderFinding_(StartFolderFor)
+    , documentOpening_([](const QUrl& document) { return QDesktopServices::openUrl(document); })
     , archiveHeaders_(std::make_shared<ArchiveHeaderCache>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Cartolux"));
@@ -99,6 +104,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     buildToolbar();
     buildMenus();
     buildStatusBar();
+    buildRowMenu();
     connectLoader();
     // Escape ends a load that storage keeps waiting, with the rows read so far, or the folder's
     // reading with none.
@@ -142,7 +148,11 @@ void MainWindow::connectLoader() {
     connect(loader_, &RomListLoader::failed, this, [this](const QString& message) {
         prompter_.message(message, QStringLiteral("Error"), MessageStyle::Critical);
     });
-    connect(loader_, &RomListLoader::finished, this, &MainWindow::loadFinished);
+    connect(loader_, &RomListLoader::finished, this, [this] {
+        if (!keptSelection_.empty())
+            (void)ListView1->selectNamed(std::exchange(keptSelection_, std::string()));
+        emit loadFinished();
+    });
     // The folder's list and the folder its rows are read from change together, once read whole.
     connect(loader_, &RomListLoader::listRead, this, [this](const RomFileList& list) {
         fileList_ = list;
@@ -289,7 +299,7 @@ void MainWindow::Shutdown() {
 }
 
 void MainWindow::restoreLayout() {
-    const SavedLayout layout = ReadSavedLayout(SettingsFile(), RomListModel::kAllColumnCount);
+    const SavedLayout layout = ReadSavedLayout(SettingsFile(), kColumnNames);
     // A place on no screen of this session stays centred.
     if (layout.window) {
         const QRect place(layout.window->x, layout.window->y, layout.window->width,
@@ -302,8 +312,15 @@ void MainWindow::restoreLayout() {
     }
     if (layout.maximized.value_or(false))
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (layout.columns)
-        ListView1->setColumnLayout(*layout.columns);
+    // A column the layout does not know keeps what it has.
+    if (layout.columns) {
+        std::vector<ColumnLayout> columns = ListView1->columnLayout();
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (const std::optional<ColumnLayout>& saved = layout.columns->at(column))
+                columns[column] = *saved;
+        }
+        ListView1->setColumnLayout(columns);
+    }
     if (layout.order)
         ListView1->setColumnOrder(*layout.order);
     if (layout.sort)
@@ -315,16 +332,17 @@ void MainWindow::restoreLayout() {
 
 void MainWindow::saveLayout() const {
     const QRect place = normalGeometry();
+    const std::vector<ColumnLayout> columns = ListView1->columnLayout();
     SavedLayout layout{WindowPlace{place.x(), place.y(), place.width(), place.height()},
                        isMaximized(),
-                       ListView1->columnLayout(),
+                       std::vector<std::optional<ColumnLayout>>(columns.begin(), columns.end()),
                        ListView1->columnOrder(),
                        std::nullopt,
                        static_cast<int>(ListView1->mode())};
     if (ListView1->sorted())
         layout.sort = ListSort{ListView1->sortKey(), ListView1->sortOrder() == Qt::DescendingOrder};
     // A layout that cannot be stored is only not restored.
-    (void)WriteSavedLayout(SettingsFile(), layout);
+    (void)WriteSavedLayout(SettingsFile(), layout, kColumnNames);
 }
 
 void MainWindow::Form1_Terminate() {
@@ -360,8 +378,17 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (!folder)
         return;
     event->acceptProposedAction();
-    Drive1->setDriveOfPath(PathText(*folder));
-    if (const int error = Dir1->setPath(*folder))
+    goToFolder(*folder);
+}
+
+void MainWindow::OpenFolder() {
+    if (const std::optional<QString> chosen = prompter_.chooseFolder(PathText(Dir1->path())))
+        goToFolder(PathBytes(*chosen));
+}
+
+void MainWindow::goToFolder(const std::string& folder) {
+    Drive1->setDriveOfPath(PathText(folder));
+    if (const int error = Dir1->setPath(folder))
         ShowPlatformError(error);
 }
 
@@ -442,20 +469,62 @@ void MainWindow::ShowAbout() {
     Form2_->exec();
 }
 
+namespace {
+
+QString ReadingCaption(const RomItem& item) {
+    return QStringLiteral("Reading ") + PathText(item.winName) + QStringLiteral("...");
+}
+
+} // namespace
+
+// Installed in share/cartolux/guide beside the program's bin folder; the build tree has it in
+// the same place.
+void MainWindow::ShowUserGuide() {
+    const QString guide =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/../share/cartolux/guide/user-guide.html"));
+    QString problem;
+    if (!QFileInfo::exists(guide))
+        problem = QStringLiteral("The user guide is not installed: ") + guide;
+    else if (!documentOpening_(QUrl::fromLocalFile(guide)))
+        problem = QStringLiteral("No program of the desktop opens the user guide: ") + guide;
+    if (!problem.isEmpty())
+        prompter_.message(problem, QStringLiteral("Error"), MessageStyle::Critical);
+}
+
+// The dialog opens once its facts are read; a file that cannot be read leaves it unshown.
 void MainWindow::ShowProperties() {
+    const std::optional<RomItem> item = ListView1->selectedItem();
+    if (!item || !datsRead())
+        return;
+    using Reading = PropertiesDialog::Reading;
+    const std::optional<std::optional<Reading>> reading = wait_.run<std::optional<Reading>>(
+        ReadingCaption(*item),
+        [folder = romFolder_, item = *item, dats = dats_, headers = archiveHeaders_](JobState&) {
+            return PropertiesDialog::Read(folder, item, dats.get(), headers.get());
+        });
+    if (!reading || !*reading || shutDown_)
+        return;
     if (!Form4)
         Form4 = new PropertiesDialog(this);
     CentreOnScreen(Form4);
-    const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form4->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
-        return;
+    Form4->fill(**reading);
     Form4->exec();
 }
 
 void MainWindow::ShowRomInfo(int tab) {
     const std::optional<RomItem> item = ListView1->selectedItem();
-    if (!item || !Form5->fill(romFolder_, *item, dats_.get(), archiveHeaders_.get()))
+    if (!item || !datsRead())
         return;
+    using Reading = RomInfoDialog::Reading;
+    const std::optional<std::optional<Reading>> reading = wait_.run<std::optional<Reading>>(
+        ReadingCaption(*item),
+        [folder = romFolder_, item = *item, dats = dats_, headers = archiveHeaders_](JobState&) {
+            return RomInfoDialog::Read(folder, item, dats.get(), headers.get());
+        });
+    if (!reading || !*reading || shutDown_)
+        return;
+    Form5->fill(**reading, dats_);
     CentreOnScreen(Form5);
     Form5->showTab(static_cast<RomInfoDialog::Tab>(tab));
     Form5->exec();
@@ -479,15 +548,30 @@ void MainWindow::ShowListingDialog() {
     Form7->exec();
 }
 
+// A reading that still runs is left to end on its own.
 void MainWindow::LoadDats() {
-    const std::vector<std::string> paths = ReadDatSetting(SettingsFile());
+    std::vector<std::string> paths = ReadDatSetting(SettingsFile());
     dats_.reset();
+    datLoad_.reset();
     if (paths.empty())
         return;
-    dats_ = std::make_unique<DatIndex>();
-    // The DAT files dialog tells of a DAT that cannot be read; here it only goes unused.
-    for (const std::string& path : paths)
-        (void)dats_->load(path);
+    datLoad_.emplace([paths = std::move(paths)](JobState&) -> std::shared_ptr<const DatIndex> {
+        auto dats = std::make_shared<DatIndex>();
+        // The DAT files dialog tells of a DAT that cannot be read; here it only goes unused.
+        for (const std::string& path : paths)
+            (void)dats->load(path);
+        return dats;
+    });
+}
+
+bool MainWindow::datsRead() {
+    if (!datLoad_)
+        return true;
+    if (!wait_.waitFor(datLoad_->state(), QStringLiteral("Reading DAT files...")))
+        return false;
+    dats_ = datLoad_->take();
+    datLoad_.reset();
+    return true;
 }
 
 namespace {
@@ -546,6 +630,8 @@ VerifiedTargets MainWindow::verifyFolderInBackground(FileChoice files) {
 }
 
 bool MainWindow::datFilesSet() {
+    if (!datsRead())
+        return false;
     if (dats_)
         return true;
     prompter_.message(QStringLiteral("No DAT files are set: add them in Tools > DAT files..."),
@@ -575,7 +661,9 @@ void MainWindow::ShowCollectionReport() {
                           QStringLiteral("Warning"), MessageStyle::Information);
     if (!ReportForm)
         ReportForm = new CollectionReportDialog(this, prompter_);
-    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+    // The dialog stays open beside the window, over these DAT files even once others are set.
+    reportDats_ = dats_;
+    ReportForm->show(*reportDats_, BuildCollectionReport(*reportDats_, files));
 }
 
 void MainWindow::RenameToDatNames() {
@@ -606,11 +694,18 @@ void MainWindow::RenameToDatNames() {
             return;
     }
     std::vector<VerifyOutcome> unread;
-    const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
+    // Planning looks whether each new name is taken.
+    const std::optional<std::vector<RenameStep>> plan = wait_.run<std::vector<RenameStep>>(
+        QStringLiteral("Planning the renames..."),
+        [dats = dats_, candidates = RenameCandidatesOf(targets, outcomes, unread)](JobState&) {
+            return PlanDatRenames(*dats, candidates);
+        });
+    if (!plan || shutDown_)
+        return;
     if (!RenameForm)
         RenameForm = new DatRenameDialog(this, prompter_);
     CentreOnScreen(RenameForm);
-    if (!RenameForm->run(PlanDatRenames(*dats_, candidates)).empty())
+    if (!RenameForm->run(*plan).empty() && !shutDown_)
         Refresh();
 }
 
@@ -624,6 +719,8 @@ void MainWindow::VerifyFolder() {
 }
 
 void MainWindow::VerifyItems(const std::vector<RomItem>& items) {
+    if (!datsRead())
+        return;
     const std::vector<VerifyOutcome> outcomes = verifyInBackground(TargetsOf(romFolder_, items));
     if (!shutDown_)
         showVerification(outcomes, {});
@@ -683,22 +780,32 @@ void MainWindow::setArchives(bool lookInside) {
     menuAction(&MainWindow::ExtractSelectedRom)->setVisible(lookInside);
 }
 
-// Without a selected ROM inside an archive there is nothing to extract, and nothing is said.
 void MainWindow::ExtractSelectedRom() {
     if (ListView1->selectedItems().size() > 1)
         return ExtractSelectedInto();
     const std::optional<RomItem> item = ListView1->selectedItem();
     if (!item || !item->entry)
+        return sayWhy(QStringLiteral("The selected ROM is not inside an archive."));
+    const std::optional<std::string> suggested =
+        wait_.run<std::string>(QStringLiteral("Reading the folder..."),
+                               [start = romFolder_ + ExtractedFileName(item->entry->name)](
+                                   JobState&) { return FreeFileName(start); });
+    if (!suggested)
         return;
-    const std::optional<QString> chosen = prompter_.saveNewFile(
-        PathText(FreeFileName(romFolder_ + ExtractedFileName(item->entry->name))),
-        QStringLiteral("All Files|*.*"));
+    const std::optional<QString> chosen =
+        prompter_.saveNewFile(PathText(*suggested), QStringLiteral("All Files|*.*"));
     if (!chosen)
         return;
     const std::string target = PathBytes(*chosen);
-    if (const int error =
-            ExtractArchiveEntry(ItemFilePath(romFolder_, *item), *item->entry, target))
-        prompter_.message(PathText(WriteErrorMessage(target, error)), QStringLiteral("Error"),
+    const std::optional<int> error = wait_.run<int>(
+        QStringLiteral("Extracting ") + PathText(item->entry->name) + QStringLiteral("..."),
+        [archive = ItemFilePath(romFolder_, *item), entry = *item->entry, target](JobState&) {
+            return ExtractArchiveEntry(archive, entry, target);
+        });
+    if (!error || shutDown_)
+        return;
+    if (*error)
+        prompter_.message(PathText(WriteErrorMessage(target, *error)), QStringLiteral("Error"),
                           MessageStyle::Critical);
     else
         showNewFiles({target});
@@ -746,7 +853,7 @@ void MainWindow::SaveCopierHeaderChange(CopierHeaderChange change) {
         return SaveSelectedInto(change);
     if (const std::optional<RomItem> item = selectedLooseRom()) {
         if (const std::optional<std::string> written =
-                SaveWithCopierHeaderChange(prompter_, romFolder_, item->fileName, change))
+                SaveWithCopierHeaderChange(prompter_, wait_, romFolder_, item->fileName, change))
             showNewFiles({*written});
     }
 }
@@ -756,11 +863,17 @@ void MainWindow::PatchSelectedRom(PatchStep step) {
     const std::optional<RomItem> item = selectedLooseRom();
     if (!item)
         return;
-    const bool written = step == PatchStep::Apply
-                             ? ApplyPatchToListedRom(prompter_, romFolder_, item->fileName)
-                             : CreatePatchFromListedRom(prompter_, romFolder_, item->fileName);
+    const bool written =
+        step == PatchStep::Apply
+            ? ApplyPatchToListedRom(prompter_, wait_, romFolder_, item->fileName)
+            : CreatePatchFromListedRom(prompter_, wait_, romFolder_, item->fileName);
     if (written && !shutDown_)
-        Refresh();
+        readAgainKeepingSelection();
+}
+
+void MainWindow::readAgainKeepingSelection() {
+    keptSelection_ = ListView1->selectedName();
+    Refresh();
 }
 
 } // namespace cartolux

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/BackgroundJob.h"
 #include "library/RomFileList.h"
 #include "shell/MenuTable.h"
+#include "widgets/BackgroundWait.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -16,8 +18,10 @@
 class QAction;
 class QActionGroup;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QToolBar;
+class QUrl;
 
 namespace cartolux {
 
@@ -90,6 +94,10 @@ public:
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
     void ShowAbout();
+    // Help > "User Guide": the installed guide, in the desktop's viewer.
+    void ShowUserGuide();
+    // File > "Open Folder...": a folder chosen in a dialog opens as if chosen in the tree.
+    void OpenFolder();
     void Refresh();
     void RunSelectedRom();
     // File > "Extract...": the selected ROM inside an archive to a new file of the user's choice.
@@ -124,6 +132,8 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
     // The menu item that runs the command; nothing for one no menu has.
     QAction* menuAction(WindowCommand command) const;
+    // The rows' right-click menu: the row commands of the menus, after Run.
+    QMenu* rowMenu() const { return rowMenu_; }
     void ListView1_ColumnClick(int position);
 
     // The ROM list's loader, for tests that change how it reads a file.
@@ -135,6 +145,9 @@ public:
     void setStartFolderFinding(StartFolderFinding finding) {
         startFolderFinding_ = std::move(finding);
     }
+    // How a document opens in the desktop's viewer; a test records it instead.
+    using DocumentOpening = std::function<bool(const QUrl& document)>;
+    void setDocumentOpening(DocumentOpening opening) { documentOpening_ = std::move(opening); }
 
 signals:
     // A load of the ROM list ended: complete, stopped by a file, or cancelled.
@@ -178,6 +191,9 @@ private:
     // in no row (of subfolders) only counted.
     void showVerification(const std::vector<VerifyOutcome>& outcomes,
                           const std::vector<TargetProblem>& problems);
+    // The DAT files are read: their reading, when it still runs, waited for. False when the
+    // user cancelled that wait.
+    bool datsRead();
     // Whether DAT files are set; if not the user is told where to set them.
     bool datFilesSet();
     // The menus and the toolbar, each declared once as a table (MainWindowMenus.cpp).
@@ -187,13 +203,18 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    void buildRowMenu();
     // Runs the row's command, or says in the status bar what it lacks.
     void runCommand(const MenuRow& row);
+    // Why a command has nothing to act on, in the status bar for a while.
+    void sayWhy(const QString& reason);
     void runMenuItem(std::size_t menu, int index);
     // The loader reads; the window shows its progress, its totals and where it stopped.
     void connectLoader();
 
     void Form1_Resize();
+    // Points the drive list and the tree at a folder, as if chosen there.
+    void goToFolder(const std::string& folder);
     void Drive1_Change();
     void Dir1_Change();
     // Reads File1 afresh as part of the load; File1 changes only once it is read whole.
@@ -212,7 +233,8 @@ private:
     void LookInsideArchives(bool lookInside);
     // The selected ROM when it is a loose file; for one inside an archive the refusal is told.
     std::optional<RomItem> selectedLooseRom();
-    // The DAT files of the settings, those that cannot be read left out.
+    // Starts reading the DAT files of the settings, those that cannot be read left out; what
+    // needs them waits for datsRead().
     void LoadDats();
     void VerifyItems(const std::vector<RomItem>& items);
     // The rows of these items read afresh from their files, after a change to them.
@@ -227,6 +249,8 @@ private:
     std::optional<std::string> chooseOutputFolder();
     // Files written: when one lies in the folder shown, the list is read again to show it.
     void showNewFiles(const std::vector<std::string>& written);
+    // The list read again, the row selected now selected again once it is read.
+    void readAgainKeepingSelection();
 
     Prompter& prompter_;
     RomFileList fileList_;
@@ -237,7 +261,15 @@ private:
     std::vector<std::pair<WindowCommand, QAction*>> commandActions_;
     QActionGroup* viewButtons_ = nullptr;
     AboutBox* Form2_ = nullptr;
-    std::unique_ptr<DatIndex> dats_; // none without DAT files
+    BackgroundWait wait_{this};
+    QMenu* rowMenu_ = nullptr;
+    std::shared_ptr<const DatIndex> dats_; // none without DAT files
+    // The DAT files' reading while it has not been taken.
+    std::optional<BackgroundJob<std::shared_ptr<const DatIndex>>> datLoad_;
+    // What the open collection report was made with.
+    std::shared_ptr<const DatIndex> reportDats_;
+    // The row to select again once the list is read again.
+    std::string keptSelection_;
     bool shutDown_ = false;
     QSize laidOutFrame_; // the outer size the last layout was for
     QWidget* statusPanels_ = nullptr;
@@ -246,6 +278,7 @@ private:
     // The given folder as the tree shows it, and the folder to store while the tree stays there.
     std::optional<std::pair<std::string, std::string>> givenFolder_;
     StartFolderFinding startFolderFinding_;
+    DocumentOpening documentOpening_;
     // What the list and the listing read of archived ROMs; shared with reading threads that a
     // hung mount keeps beyond the window.
     std::shared_ptr<ArchiveHeaderCache> archiveHeaders_;

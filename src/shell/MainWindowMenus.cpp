@@ -34,15 +34,18 @@ std::span<const MenuTable> MainWindow::Menus() {
     static const MenuRow kFile[] = {
         {"&Properties...", &W::ShowProperties, nullptr, N::SelectedRow, false, true},
         {},
+        // The desktop's shortcut for leaving a program.
+        {"&Close", &W::CloseWindow, "Ctrl+Q"},
+        {},
+        // Ctrl+O is the design's Options.
+        {"&Open Folder...", &W::OpenFolder, "Ctrl+Shift+O"},
+        {},
         {"Save without copier header...", &W::SaveWithoutCopierHeader, nullptr, N::SelectedRow,
          false, true},
         {"Save with copier header...", &W::SaveWithCopierHeader, nullptr, N::SelectedRow, false,
          true},
         {"Extract...", &W::ExtractSelectedRom, nullptr, N::SelectedRow, false, true},
         {"Apply patch...", &W::ApplyPatchToSelected, nullptr, N::SelectedRow, false, true},
-        {},
-        // The desktop's shortcut for leaving a program.
-        {"&Close", &W::CloseWindow, "Ctrl+Q"},
     };
     static const MenuRow kView[] = {
         {"Large Icons", &W::ShowLargeIcons, nullptr, N::Nothing, true},
@@ -61,21 +64,22 @@ std::span<const MenuTable> MainWindow::Menus() {
         {"&Header...", &W::ShowHeaderTab, "Ctrl+H", N::SelectedRow},
         {},
         {"&Generate file listing...", &W::ShowListingDialog},
-        {"&Verify folder...", &W::VerifyFolder},
+        {"&Verify folder...", &W::VerifyFolder, nullptr, N::ListedRom},
         {"Verify &selected...", &W::VerifySelected, nullptr, N::SelectedRow, false, true},
         {"Collection &report...", &W::ShowCollectionReport},
-        {"Re&name to DAT names...", &W::RenameToDatNames},
+        {"Re&name to DAT names...", &W::RenameToDatNames, nullptr, N::ListedRom},
         // The three folder-wide commands above it take the subfolders too when it is checked.
         {"Include sub&folders", &W::ToggleIncludeSubfolders, nullptr, N::Nothing, true},
         {},
         {"Fi&x checksum", &W::FixChecksumOfSelected, nullptr, N::SelectedRow, false, true},
-        {"&Undo last change", &W::UndoLastChangeOfSelected, nullptr, N::SelectedRow, false, true},
+        {"&Undo last change", &W::UndoLastChangeOfSelected, "Ctrl+Z", N::SelectedRow, false, true},
         {"Create patch...", &W::CreatePatchFromSelected, nullptr, N::SelectedRow},
         {},
         {"&DAT files...", &W::ShowDatFiles},
     };
     static const MenuRow kHelp[] = {
         {"&About...", &W::ShowAbout},
+        {"&User Guide", &W::ShowUserGuide, "F1"},
     };
     static const MenuTable kMenus[] = {
         {"mnuFile", "&File", kFile},
@@ -174,11 +178,37 @@ QAction* MainWindow::menuAction(WindowCommand command) const {
     return nullptr;
 }
 
-void MainWindow::runCommand(const MenuRow& row) {
-    if (row.needs == CommandNeeds::SelectedRow && ListView1->selectedItems().empty()) {
-        statusBar()->showMessage(QStringLiteral("Select a ROM in the list first."), kStatusHintMs);
-        return;
+// Run first, as a file manager puts a file's opening first; then the row commands of each menu,
+// the same items as there, so they show and act alike.
+void MainWindow::buildRowMenu() {
+    rowMenu_ = new QMenu(this);
+    rowMenu_->setObjectName(QStringLiteral("RowMenu"));
+    QAction* run = rowMenu_->addAction(QStringLiteral("R&un"));
+    run->setObjectName(QStringLiteral("RowMenuRun"));
+    QFont bold = run->font();
+    bold.setBold(true);
+    run->setFont(bold);
+    connect(run, &QAction::triggered, this, &MainWindow::RunSelectedRom);
+    for (const MenuTable& table : Menus()) {
+        rowMenu_->addSeparator();
+        for (const MenuRow& row : table.rows) {
+            if (row.inRowMenu)
+                rowMenu_->addAction(menuAction(row.run));
+        }
     }
+    connect(ListView1, &RomListView::rowMenuRequested, rowMenu_,
+            [this](const QPoint& at) { rowMenu_->popup(at); });
+}
+
+void MainWindow::sayWhy(const QString& reason) {
+    statusBar()->showMessage(reason, kStatusHintMs);
+}
+
+void MainWindow::runCommand(const MenuRow& row) {
+    if (row.needs == CommandNeeds::SelectedRow && ListView1->selectedItems().empty())
+        return sayWhy(QStringLiteral("Select a ROM in the list first."));
+    if (row.needs == CommandNeeds::ListedRom && fileList_.items().empty() && !includesSubfolders())
+        return sayWhy(QStringLiteral("This folder lists no ROMs."));
     (this->*row.run)();
 }
 

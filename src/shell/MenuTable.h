@@ -12,7 +12,7 @@ class MainWindow;
 using WindowCommand = void (MainWindow::*)();
 
 // What a command acts on; without it, the status bar says why instead.
-enum class CommandNeeds { Nothing, SelectedRow };
+enum class CommandNeeds { Nothing, SelectedRow, ListedRom };
 
 // One item of a menu, in the menu's order: a separator when it has no caption. Its objectName
 // is the menu's name, "Item" and its index ("mnuFileItem0"), as the menus' handlers count.

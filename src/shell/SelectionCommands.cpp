@@ -3,6 +3,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/ErrorText.h"
+#include "common/FileExists.h"
 #include "common/SummaryText.h"
 #include "dialogs/ChangeQuestion.h"
 #include "dialogs/CopierHeaderSave.h"
@@ -13,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "verify/DumpCheck.h"
 #include "verify/VerifyTexts.h"
+#include "widgets/BackgroundWait.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -54,44 +56,80 @@ void MainWindow::VerifySelected() {
 
 void MainWindow::FixChecksumOfSelected() {
     const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
-    if (items.empty())
+    if (items.empty() || !datsRead())
         return;
     if (prompter_.message(QStringLiteral("Fix the checksum of ") + FilesWords(items.size()) +
                               QStringLiteral("?"),
                           QStringLiteral("Warning"), MessageStyle::Question) != MessageAnswer::Ok)
         return;
+    std::vector<ConfirmedChange> changes;
+    for (const RomItem& item : items) {
+        changes.push_back(
+            [archived = ArchivedRomRefusal(romFolder_, item),
+             path = ItemFilePath(romFolder_, item)](const ChangeConfirmation& confirm) {
+                return archived ? archived : FixChecksum(path, std::nullopt, confirm);
+            });
+    }
+    // A file that matches a DAT entry only as it is gets a question of its own.
+    const std::vector<ChangeOutcome> outcomes = ChangesAfterAsking(
+        prompter_, wait_, QStringLiteral("Fixing checksums..."), dats_, {}, changes);
+    if (shutDown_)
+        return;
     std::size_t done = 0;
     std::vector<std::string> refused;
-    for (const RomItem& item : items) {
-        // A file that matches a DAT entry only as it is gets a question of its own.
-        ChangeOutcome problem = ArchivedRomRefusal(romFolder_, item);
-        if (!problem)
-            problem = ChangeAfterAsking(
-                prompter_, dats_.get(), {}, [&](const ChangeConfirmation& confirm) {
-                    return FixChecksum(ItemFilePath(romFolder_, item), std::nullopt, confirm);
-                });
+    for (const ChangeOutcome& problem : outcomes) {
         if (!problem)
             ++done;
         else if (problem->kind != ChangeProblem::Kind::Declined)
             refused.push_back(problem->message);
     }
     refreshRows(items);
-    reportDone(QStringLiteral("Checksum fixed"), done, refused);
+    // Every file declined, or the work cancelled before any: nothing to tell.
+    if (done > 0 || !refused.empty())
+        reportDone(QStringLiteral("Checksum fixed"), done, refused);
 }
 
 void MainWindow::UndoLastChangeOfSelected() {
     const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
-    if (items.empty())
+    if (items.empty() || !datsRead())
+        return;
+    struct Undone {
+        std::vector<ChangeOutcome> outcomes;
+        bool renamed = false; // a file is gone from its name: a rename was taken back
+    };
+    std::vector<std::string> paths;
+    for (const RomItem& item : items)
+        paths.push_back(ItemFilePath(romFolder_, item));
+    const std::optional<Undone> undone = wait_.run<Undone>(
+        QStringLiteral("Undoing the last change..."),
+        [paths](JobState& state) {
+            Undone result;
+            for (const std::string& path : paths) {
+                if (state.cancelled())
+                    break;
+                result.outcomes.push_back(UndoLastChange(path));
+                if (!result.outcomes.back() && !FileExists(path))
+                    result.renamed = true;
+                state.progress(result.outcomes.size(), paths.size());
+            }
+            return result;
+        },
+        paths.size());
+    if (!undone || shutDown_)
         return;
     std::size_t done = 0;
     std::vector<std::string> refused;
-    for (const RomItem& item : items) {
-        if (const ChangeOutcome problem = UndoLastChange(ItemFilePath(romFolder_, item)))
+    for (const ChangeOutcome& problem : undone->outcomes) {
+        if (problem)
             refused.push_back(problem->message);
         else
             ++done;
     }
-    refreshRows(items);
+    // A file that took its old name back is another row: the folder is read again.
+    if (undone->renamed)
+        ReadAndLoadRomList();
+    else
+        refreshRows(items);
     // One file undone needs no word; one refused is told as it is.
     if (items.size() == 1 && !refused.empty())
         prompter_.message(PathText(refused.front()), QStringLiteral("Warning"),
@@ -107,29 +145,53 @@ std::optional<std::string> MainWindow::chooseOutputFolder() {
     return PathBytes(*chosen);
 }
 
+namespace {
+
+// What was written into a folder, and what was refused there with why.
+struct WrittenInto {
+    std::vector<std::string> written;
+    std::vector<std::string> refused;
+};
+
+} // namespace
+
 void MainWindow::SaveSelectedInto(CopierHeaderChange change) {
     const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
     const std::optional<std::string> folder = chooseOutputFolder();
     if (!folder)
         return;
-    std::vector<std::string> written;
-    std::vector<std::string> refused;
-    for (const RomItem& item : items) {
-        if (const ChangeOutcome archived = ArchivedRomRefusal(romFolder_, item)) {
-            refused.push_back(archived->message);
-            continue;
-        }
-        const CopierToolResult result =
-            SaveWithCopierHeaderChangeInto(romFolder_ + item.fileName, *folder, change);
-        if (result.kind == CopierToolResult::Kind::Written)
-            written.push_back(result.output);
-        else
-            refused.push_back(result.message);
-    }
-    showNewFiles(written);
-    reportDone(change == CopierHeaderChange::Strip ? QStringLiteral("Saved without copier header")
-                                                   : QStringLiteral("Saved with copier header"),
-               written.size(), refused);
+    std::vector<std::pair<std::string, ChangeOutcome>> inputs;
+    for (const RomItem& item : items)
+        inputs.push_back({romFolder_ + item.fileName, ArchivedRomRefusal(romFolder_, item)});
+    const bool strip = change == CopierHeaderChange::Strip;
+    const std::optional<WrittenInto> saved = wait_.run<WrittenInto>(
+        strip ? QStringLiteral("Saving without copier header...")
+              : QStringLiteral("Saving with copier header..."),
+        [inputs, folder = *folder, change](JobState& state) {
+            WrittenInto result;
+            for (std::size_t i = 0; i < inputs.size() && !state.cancelled(); ++i) {
+                const auto& [input, archived] = inputs[i];
+                state.progress(i + 1, inputs.size());
+                if (archived) {
+                    result.refused.push_back(archived->message);
+                    continue;
+                }
+                const CopierToolResult saved =
+                    SaveWithCopierHeaderChangeInto(input, folder, change);
+                if (saved.kind == CopierToolResult::Kind::Written)
+                    result.written.push_back(saved.output);
+                else
+                    result.refused.push_back(saved.message);
+            }
+            return result;
+        },
+        inputs.size());
+    if (!saved || shutDown_)
+        return;
+    showNewFiles(saved->written);
+    reportDone(strip ? QStringLiteral("Saved without copier header")
+                     : QStringLiteral("Saved with copier header"),
+               saved->written.size(), saved->refused);
 }
 
 // The ROMs inside archives among the selected; a loose file has nothing to extract.
@@ -137,23 +199,34 @@ void MainWindow::ExtractSelectedInto() {
     std::vector<RomItem> items = ListView1->selectedItems();
     std::erase_if(items, [](const RomItem& item) { return !item.entry; });
     if (items.empty())
-        return;
+        return sayWhy(QStringLiteral("None of the selected ROMs is inside an archive."));
     const std::optional<std::string> folder = chooseOutputFolder();
     if (!folder)
         return;
     const std::string place = folder->empty() || folder->back() == '/' ? *folder : *folder + "/";
-    std::vector<std::string> written;
-    std::vector<std::string> refused;
-    for (const RomItem& item : items) {
-        const std::string target = place + ExtractedFileName(item.entry->name);
-        if (const int error =
-                ExtractArchiveEntry(ItemFilePath(romFolder_, item), *item.entry, target))
-            refused.push_back(WriteErrorMessage(target, error));
-        else
-            written.push_back(target);
-    }
-    showNewFiles(written);
-    reportDone(QStringLiteral("Extracted"), written.size(), refused);
+    std::vector<std::pair<std::string, ArchiveEntry>> entries;
+    for (const RomItem& item : items)
+        entries.push_back({ItemFilePath(romFolder_, item), *item.entry});
+    const std::optional<WrittenInto> extracted = wait_.run<WrittenInto>(
+        QStringLiteral("Extracting..."),
+        [entries, place](JobState& state) {
+            WrittenInto result;
+            for (std::size_t i = 0; i < entries.size() && !state.cancelled(); ++i) {
+                const auto& [archive, entry] = entries[i];
+                const std::string target = place + ExtractedFileName(entry.name);
+                if (const int error = ExtractArchiveEntry(archive, entry, target))
+                    result.refused.push_back(WriteErrorMessage(target, error));
+                else
+                    result.written.push_back(target);
+                state.progress(i + 1, entries.size());
+            }
+            return result;
+        },
+        entries.size());
+    if (!extracted || shutDown_)
+        return;
+    showNewFiles(extracted->written);
+    reportDone(QStringLiteral("Extracted"), extracted->written.size(), extracted->refused);
 }
 
 void MainWindow::showNewFiles(const std::vector<std::string>& written) {
@@ -161,7 +234,7 @@ void MainWindow::showNewFiles(const std::vector<std::string>& written) {
         return file.substr(0, file.rfind('/') + 1) == romFolder_;
     });
     if (shown)
-        ReadAndLoadRomList();
+        readAgainKeepingSelection();
 }
 
 void MainWindow::reportDone(const QString& verb, std::size_t done,
@@ -176,28 +249,64 @@ void MainWindow::reportDone(const QString& verb, std::size_t done,
     prompter_.message(text, QStringLiteral("Warning"), MessageStyle::Information);
 }
 
+namespace {
+
+// A changed file read again: its row, and its dump checked again when its row was verified.
+struct FreshRow {
+    std::string winName;
+    std::optional<RomListReading> reading;
+    std::optional<VerifyOutcome> verify;
+};
+
+} // namespace
+
 void MainWindow::refreshRows(const std::vector<RomItem>& items) {
     RomListModel* rows = ListView1->rows();
-    // Each row found once, however many of a large list were changed.
     std::unordered_map<std::string, int> rowOf;
     for (int row = 0; row < rows->rowCount(); ++row)
         rowOf.emplace(rows->item(row).winName, row);
+    // A row verified before shows what the file holds now.
+    std::vector<std::pair<RomItem, bool>> toRead;
     for (const RomItem& item : items) {
-        const auto index = rowOf.find(item.winName);
-        int error = 0;
-        const std::optional<RomListReading> reading = ReadRomListRow(romFolder_, item, error);
-        if (index == rowOf.end() || !reading)
+        if (const auto index = rowOf.find(item.winName); index != rowOf.end())
+            toRead.push_back({item, rows->verification(index->second).has_value()});
+    }
+    const std::optional<std::vector<FreshRow>> fresh = wait_.run<std::vector<FreshRow>>(
+        QStringLiteral("Reading the changed files..."),
+        [toRead, folder = romFolder_](JobState& state) {
+            std::vector<FreshRow> read;
+            for (const auto& [item, verified] : toRead) {
+                if (state.cancelled())
+                    break;
+                int error = 0;
+                FreshRow row{item.winName, ReadRomListRow(folder, item, error), std::nullopt};
+                if (verified && !item.entry) {
+                    VerifyOutcome outcome{ItemPath(folder, item), std::nullopt, 0};
+                    outcome.check = CheckDumpFile(ItemFilePath(folder, item), outcome.error);
+                    if (outcome.check)
+                        row.verify = std::move(outcome);
+                }
+                read.push_back(std::move(row));
+                state.progress(read.size(), toRead.size());
+            }
+            return read;
+        },
+        toRead.size());
+    if (!fresh || shutDown_)
+        return;
+    // The rows as they are now: the list may have been read again meanwhile.
+    rowOf.clear();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        rowOf.emplace(rows->item(row).winName, row);
+    for (const FreshRow& row : *fresh) {
+        const auto index = rowOf.find(row.winName);
+        if (index == rowOf.end() || !row.reading)
             continue;
         std::optional<RomListModel::VerifyCells> verify = rows->verification(index->second);
-        // A row verified before shows what the file holds now.
-        if (verify) {
-            VerifyOutcome outcome{ItemPath(romFolder_, item), std::nullopt, 0};
-            if (!item.entry)
-                outcome.check = CheckDumpFile(ItemFilePath(romFolder_, item), outcome.error);
-            if (outcome.check)
-                verify = VerifyCellTexts(outcome, dats_.get());
-        }
-        rows->updateRow(index->second, reading->cells, reading->secondOpinion, std::move(verify));
+        if (verify && row.verify)
+            verify = VerifyCellTexts(*row.verify, dats_.get());
+        rows->updateRow(index->second, row.reading->cells, row.reading->secondOpinion,
+                        std::move(verify));
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <numeric>
 
 namespace cartolux {
 
@@ -28,17 +27,38 @@ std::vector<std::string_view> Parts(std::string_view text, char separator) {
     }
 }
 
+std::optional<int> Number(std::string_view text) {
+    int value = 0;
+    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || at != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 // Whole numbers separated by `separator`, every part one; nothing on any other text.
 std::optional<std::vector<int>> Numbers(std::string_view text, char separator) {
     std::vector<int> numbers;
     for (const std::string_view part : Parts(text, separator)) {
-        int value = 0;
-        const auto [at, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || error != std::errc() || at != part.data() + part.size())
+        const std::optional<int> number = Number(part);
+        if (!number)
             return std::nullopt;
-        numbers.push_back(value);
+        numbers.push_back(*number);
     }
     return numbers;
+}
+
+using Names = std::span<const std::string_view>;
+
+// The column a part names: by its name, or by its position as files of before names kept it.
+// Nothing for a column the list does not have (any more).
+std::optional<int> ColumnNamed(std::string_view part, Names names) {
+    if (const std::optional<int> position = Number(part))
+        return *position >= 0 && static_cast<std::size_t>(*position) < names.size() ? position
+                                                                                    : std::nullopt;
+    const auto at = std::find(names.begin(), names.end(), part);
+    if (at == names.end())
+        return std::nullopt;
+    return static_cast<int>(at - names.begin());
 }
 
 std::string Joined(const std::vector<int>& numbers, char separator) {
@@ -70,42 +90,64 @@ std::optional<bool> FlagOf(const std::string& text) {
     return std::nullopt;
 }
 
-// "width:shown" per column, in column order.
-std::optional<std::vector<ColumnLayout>> ColumnsOf(const std::string& text, int count) {
-    std::vector<ColumnLayout> columns;
-    for (const std::string_view part : Parts(text, ',')) {
-        const std::optional<std::vector<int>> pair = Numbers(part, ':');
-        if (!pair || pair->size() != 2 || !Within((*pair)[0], 0, kLargestWidth) ||
-            !Within((*pair)[1], 0, 1))
+// "NAME:width:shown" per column, or "width:shown" per column from the first on.
+std::optional<std::vector<std::optional<ColumnLayout>>> ColumnsOf(const std::string& text,
+                                                                  Names names) {
+    std::vector<std::optional<ColumnLayout>> columns(names.size());
+    const std::vector<std::string_view> parts = Parts(text, ',');
+    for (std::size_t place = 0; place < parts.size(); ++place) {
+        std::vector<std::string_view> fields = Parts(parts[place], ':');
+        std::optional<int> column;
+        if (fields.size() == 3) {
+            column = Number(fields.front()) ? std::nullopt : ColumnNamed(fields.front(), names);
+            fields.erase(fields.begin());
+        } else if (fields.size() == 2) {
+            if (place < names.size())
+                column = static_cast<int>(place);
+        } else {
             return std::nullopt;
-        columns.push_back({(*pair)[0], (*pair)[1] == 1});
+        }
+        const std::optional<int> width = Number(fields[0]);
+        const std::optional<int> shown = Number(fields[1]);
+        if (!width || !shown || !Within(*width, 0, kLargestWidth) || !Within(*shown, 0, 1))
+            return std::nullopt;
+        if (!column)
+            continue;
+        std::optional<ColumnLayout>& layout = columns[static_cast<std::size_t>(*column)];
+        if (layout)
+            return std::nullopt; // a column twice
+        layout = ColumnLayout{*width, *shown == 1};
     }
-    if (static_cast<int>(columns.size()) != count)
-        return std::nullopt;
     return columns;
 }
 
-// Every column once.
-std::optional<std::vector<int>> OrderOf(const std::string& text, int count) {
-    std::optional<std::vector<int>> order = Numbers(text, ',');
-    if (!order || static_cast<int>(order->size()) != count)
-        return std::nullopt;
-    std::vector<int> sorted = *order;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<int> expected(static_cast<std::size_t>(count));
-    std::iota(expected.begin(), expected.end(), 0);
-    if (sorted != expected)
-        return std::nullopt;
+// Every column once: those named in their saved order, then the others in theirs.
+std::optional<std::vector<int>> OrderOf(const std::string& text, Names names) {
+    std::vector<int> order;
+    std::vector<bool> placed(names.size(), false);
+    for (const std::string_view part : Parts(text, ',')) {
+        if (part.empty())
+            return std::nullopt;
+        const std::optional<int> column = ColumnNamed(part, names);
+        if (!column)
+            continue;
+        if (placed[static_cast<std::size_t>(*column)])
+            return std::nullopt;
+        placed[static_cast<std::size_t>(*column)] = true;
+        order.push_back(*column);
+    }
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        if (!placed[column])
+            order.push_back(static_cast<int>(column));
+    }
     return order;
 }
 
-std::optional<ListSort> SortOf(const std::string& column, const std::string& order, int count) {
-    const std::optional<std::vector<int>> n = Numbers(column, ',');
-    if (!n || n->size() != 1 || !Within(n->front(), 0, count - 1))
+std::optional<ListSort> SortOf(const std::string& column, const std::string& order, Names names) {
+    const std::optional<int> sorted = column.empty() ? std::nullopt : ColumnNamed(column, names);
+    if (!sorted || (order != "ascending" && order != "descending"))
         return std::nullopt;
-    if (order != "ascending" && order != "descending")
-        return std::nullopt;
-    return ListSort{n->front(), order == "descending"};
+    return ListSort{*sorted, order == "descending"};
 }
 
 std::optional<int> ModeOf(const std::string& text) {
@@ -117,19 +159,23 @@ std::optional<int> ModeOf(const std::string& text) {
 
 } // namespace
 
-SavedLayout ReadSavedLayout(const std::string& file, int columnCount) {
+SavedLayout ReadSavedLayout(const std::string& file, Names columns) {
     const auto value = [&file](const SettingKey& key) {
         return ReadSetting(file, key);
     };
+    const std::string order = value(setting::kColumnOrder);
     return {PlaceOf(value(setting::kWindowPlace)),
             FlagOf(value(setting::kMaximized)),
-            ColumnsOf(value(setting::kColumns), columnCount),
-            OrderOf(value(setting::kColumnOrder), columnCount),
-            SortOf(value(setting::kSortColumn), value(setting::kSortOrder), columnCount),
+            ColumnsOf(value(setting::kColumns), columns),
+            order.empty() ? std::nullopt : OrderOf(order, columns),
+            SortOf(value(setting::kSortColumn), value(setting::kSortOrder), columns),
             ModeOf(value(setting::kViewMode))};
 }
 
-int WriteSavedLayout(const std::string& file, const SavedLayout& layout) {
+int WriteSavedLayout(const std::string& file, const SavedLayout& layout, Names columns) {
+    const auto name = [columns](int column) {
+        return std::string(columns[static_cast<std::size_t>(column)]);
+    };
     std::vector<std::pair<SettingKey, std::string>> values;
     if (layout.window)
         values.push_back(
@@ -140,15 +186,21 @@ int WriteSavedLayout(const std::string& file, const SavedLayout& layout) {
         values.push_back({setting::kMaximized, *layout.maximized ? "1" : "0"});
     if (layout.columns) {
         std::string text;
-        for (const ColumnLayout& column : *layout.columns)
-            text += (text.empty() ? "" : ",") + std::to_string(column.width) +
-                    (column.shown ? ":1" : ":0");
+        for (std::size_t column = 0; column < layout.columns->size(); ++column) {
+            if (const std::optional<ColumnLayout>& shown = (*layout.columns)[column])
+                text += (text.empty() ? "" : ",") + name(static_cast<int>(column)) + ":" +
+                        std::to_string(shown->width) + (shown->shown ? ":1" : ":0");
+        }
         values.push_back({setting::kColumns, text});
     }
-    if (layout.order)
-        values.push_back({setting::kColumnOrder, Joined(*layout.order, ',')});
+    if (layout.order) {
+        std::string text;
+        for (const int column : *layout.order)
+            text += (text.empty() ? "" : ",") + name(column);
+        values.push_back({setting::kColumnOrder, text});
+    }
     if (layout.sort) {
-        values.push_back({setting::kSortColumn, std::to_string(layout.sort->column)});
+        values.push_back({setting::kSortColumn, name(layout.sort->column)});
         values.push_back(
             {setting::kSortOrder, layout.sort->descending ? "descending" : "ascending"});
     }

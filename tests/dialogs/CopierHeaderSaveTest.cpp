@@ -4,6 +4,7 @@
 
 #include "support/Fixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/BackgroundWait.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +45,8 @@ void CopierHeaderSaveTest::whatTheUserIsTold() {
     const QString out = dir.filePath("saved.sfc");
     test::ScriptedPrompter prompter;
     prompter.fileAnswers << out;
-    SaveWithCopierHeaderChange(prompter, dir.path().toStdString() + "/", "game.smc",
+    BackgroundWait wait(nullptr);
+    SaveWithCopierHeaderChange(prompter, wait, dir.path().toStdString() + "/", "game.smc",
                                CopierHeaderChange(change));
     message.replace("{out}", out).replace("{in}", dir.filePath("game.smc"));
     QCOMPARE(prompter.shown.size(), message.isEmpty() ? 0 : 1);

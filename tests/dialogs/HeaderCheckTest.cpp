@@ -55,6 +55,7 @@ struct Window {
     }
 
     void trigger(const QString& action) { main->findChild<QAction*>(action)->trigger(); }
+    void run(WindowCommand command) { main->menuAction(command)->trigger(); }
 
     bool open(const QString& action, const QString& form,
               const std::function<void(QDialog*)>& look) {
@@ -207,7 +208,7 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     Window w(folder);
     w.select("headed.smc");
     w.prompter.fileAnswers = {out + "/headless.sfc"};
-    w.trigger("mnuFileItem2");
+    w.run(&MainWindow::SaveWithoutCopierHeader);
     QCOMPARE(w.prompter.saveAsked.size(), 1);
     QCOMPARE(w.prompter.saveAsked[0].start, folder + "/headed.sfc");
     QVERIFY(w.prompter.shown.isEmpty());
@@ -220,7 +221,7 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     QVERIFY(test::WaitForRomList(*w.main));
     w.select("bare.sfc");
     w.prompter.fileAnswers = {out + "/bare.smc"};
-    w.trigger("mnuFileItem3");
+    w.run(&MainWindow::SaveWithCopierHeader);
     QCOMPARE(w.prompter.saveAsked.last().start, folder + "/bare.smc");
     QCOMPARE(test::ReadAll(out + "/bare.smc").mid(512), test::ReadAll(folder + "/bare.sfc"));
 
@@ -229,7 +230,7 @@ void HeaderCheckTest::saveWithoutAndWithCopierHeader() {
     test::WriteRom(folder, "headed (2).sfc", {.title = "TAKEN"});
     w.select("headed.smc");
     w.prompter.fileAnswers = {std::nullopt};
-    w.trigger("mnuFileItem2");
+    w.run(&MainWindow::SaveWithoutCopierHeader);
     QCOMPARE(w.prompter.saveAsked.last().start, folder + "/headed (3).sfc");
 }
 
@@ -240,14 +241,14 @@ void HeaderCheckTest::saveRefusedWritesNothing() {
     Window w(folder);
     w.select("bare.sfc");
     w.prompter.fileAnswers = {folder + "/copy.sfc"};
-    w.trigger("mnuFileItem2"); // it has no copier header to take off
+    w.run(&MainWindow::SaveWithoutCopierHeader); // it has no copier header to take off
     QCOMPARE(w.prompter.shown.size(), 1);
     QCOMPARE(w.prompter.shown[0].title, QStringLiteral("Warning"));
     QVERIFY(w.prompter.shown[0].text.contains("has no copier header"));
     QVERIFY(!QFile::exists(folder + "/copy.sfc"));
 
     w.prompter.fileAnswers = {std::nullopt}; // a cancelled save dialog
-    w.trigger("mnuFileItem3");
+    w.run(&MainWindow::SaveWithCopierHeader);
     QCOMPARE(w.prompter.shown.size(), 1);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"bare.sfc"});
 }

@@ -6,6 +6,7 @@
 #include "dialogs/RomInfoDialog.h"
 #include "shell/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -48,16 +49,13 @@ struct Editor {
 
     // Opens Tools > ROM..., runs the steps in the open dialog, then presses OK.
     void edit(const std::function<void(RomInfoDialog*)>& steps) {
-        bool shown = false;
-        QTimer::singleShot(0, main.get(), [&] {
-            RomInfoDialog* dialog = test::WindowDriver(*main).romInfo();
-            shown = dialog->isVisible();
-            steps(dialog);
-            QVERIFY(dialog->isVisible()); // neither button closes it
-            test::RomInfoControls(dialog).Command1()->click();
-        });
-        main->mnuToolsItem(0);
-        QVERIFY(shown);
+        QVERIFY(test::WhileModal(
+            main.get(), QStringLiteral("Form5"), [&] { main->mnuToolsItem(0); },
+            [&](QDialog*) {
+                RomInfoDialog* dialog = test::WindowDriver(*main).romInfo();
+                steps(dialog);
+                QVERIFY(dialog->isVisible()); // neither button closes it
+            }));
     }
 
     QByteArray now() const { return test::ReadAll(path); }

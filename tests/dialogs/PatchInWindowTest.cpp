@@ -95,6 +95,8 @@ void PatchInWindowTest::applyPatchWritesANewFileAndSaysWhatWasChecked() {
     QCOMPARE(test::ReadAll(w.roms + QStringLiteral("/game.sfc")), w.rom);
     QVERIFY(test::WaitForRomList(*w.main));
     QVERIFY(w.indexOf(QStringLiteral("fix.sfc")).isValid());
+    // The list read again keeps the ROM the patch went on selected.
+    QCOMPARE(test::WindowDriver(*w.main).list()->selectedName(), std::string("game.sfc"));
 }
 
 void PatchInWindowTest::applyPatchRefusedWritesNothing_data() {
@@ -145,6 +147,8 @@ void PatchInWindowTest::createPatchByTheChosenName() {
     QVERIFY2(applied, problem.c_str());
     QVERIFY(QByteArray(reinterpret_cast<const char*>(applied->data()),
                        qsizetype(applied->size())) == w.target);
+    QVERIFY(test::WaitForRomList(*w.main));
+    QCOMPARE(test::WindowDriver(*w.main).list()->selectedName(), std::string("game.sfc"));
 }
 
 void PatchInWindowTest::aRomWithAPatchBesideItIsMarked() {

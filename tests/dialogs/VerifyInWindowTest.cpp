@@ -16,6 +16,7 @@
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/HungMount.h"
+#include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -91,6 +92,25 @@ std::unique_ptr<DatIndex> DatOf(const Folder& folder) {
     return index;
 }
 
+// The dialogs filled as the window fills them, from what they read.
+bool Fill(PropertiesDialog& dialog, const std::string& folder, const RomItem& item,
+          const DatIndex* dats = nullptr) {
+    const std::optional<PropertiesDialog::Reading> reading =
+        PropertiesDialog::Read(folder, item, dats, nullptr);
+    if (reading)
+        dialog.fill(*reading);
+    return reading.has_value();
+}
+
+bool Fill(RomInfoDialog& dialog, const std::string& folder, const RomItem& item,
+          const std::shared_ptr<const DatIndex>& dats = {}) {
+    const std::optional<RomInfoDialog::Reading> reading =
+        RomInfoDialog::Read(folder, item, dats.get(), nullptr);
+    if (reading)
+        dialog.fill(*reading, dats);
+    return reading.has_value();
+}
+
 } // namespace
 
 class VerifyInWindowTest final : public QObject {
@@ -116,7 +136,7 @@ private slots:
 void VerifyInWindowTest::propertiesShowTheLines() {
     Folder folder;
     PropertiesDialog dialog(nullptr);
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem("a bad.sfc")));
     int error = 0;
     const std::optional<DumpCheck> check =
         CheckDumpFile(QFile::encodeName(folder.file("a bad.sfc")).toStdString(), error);
@@ -131,11 +151,11 @@ void VerifyInWindowTest::propertiesShowTheLines() {
     QCOMPARE(Text(&dialog, "Size"), QStringLiteral("1 572 864 bytes"));
 
     const std::unique_ptr<DatIndex> dats = DatOf(folder);
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc"), dats.get()));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem("b good.smc"), dats.get()));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
     QCOMPARE(Text(&dialog, "DatGame"), QStringLiteral("Good (World)"));
     QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("DatGame"))->isHidden());
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc"), dats.get()));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem("a bad.sfc"), dats.get()));
     QCOMPARE(Text(&dialog, "DatGame"), QStringLiteral("not in the DAT"));
 }
 
@@ -144,7 +164,7 @@ void VerifyInWindowTest::romInfoFixesTheChecksum() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("a bad.sfc")));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem("a bad.sfc")));
     QVERIFY(Text(&dialog, "Checksum").startsWith(QLatin1String("bad (stored ")));
     QVERIFY(test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
@@ -164,7 +184,7 @@ void VerifyInWindowTest::romInfoOffersTheFixAfterWrite() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("b good.smc")));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem("b good.smc")));
     QCOMPARE(Text(&dialog, "Checksum"), QStringLiteral("good"));
     QVERIFY(!test::RomInfoControls(&dialog).FixChecksum()->isEnabled());
 
@@ -183,7 +203,7 @@ void VerifyInWindowTest::romInfoReportsARefusedFix() {
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem("c interleaved.sfc")));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem("c interleaved.sfc")));
     test::RomInfoControls(&dialog).FixChecksum()->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Warning"));
@@ -368,11 +388,9 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
     test::WindowDriver(main).selectRow(1);
     const auto gameShown = [&main] {
         QString game;
-        QTimer::singleShot(0, &main, [&] {
-            game = Text(test::WindowDriver(main).properties(), "DatGame");
-            test::PropertiesControls(test::WindowDriver(main).properties()).Command1()->click();
-        });
-        main.ShowProperties();
+        (void)test::WhileModal(
+            &main, QStringLiteral("Form4"), [&] { main.ShowProperties(); },
+            [&](QDialog* dialog) { game = Text(dialog, "DatGame"); });
         return game;
     };
     QCOMPARE(gameShown(), QStringLiteral("Good (World)"));
@@ -451,8 +469,11 @@ void VerifyInWindowTest::aZipOfDatsIsEachDatInside() {
     DatIndex dats;
     QVERIFY(dats.load(QFile::encodeName(zip).toStdString()));
     QCOMPARE(dats.dats().size(), std::size_t(2));
+    const std::optional<PropertiesDialog::Reading> reading =
+        PropertiesDialog::Read(folder.folder(), LooseRomItem("b good.smc"), &dats, nullptr);
+    QVERIFY(reading);
     PropertiesDialog properties(nullptr);
-    QVERIFY(properties.fill(folder.folder(), LooseRomItem("b good.smc"), &dats));
+    properties.fill(*reading);
     QCOMPARE(Text(&properties, "DatGame"), QStringLiteral("Good (Zip)"));
 }
 
@@ -488,12 +509,12 @@ void VerifyInWindowTest::aChangeThatLosesTheDatMatchAsksFirst() {
                        QString::fromStdString(folder.sha1("b good.smc")))
                   .toUtf8());
     dat.close();
-    DatIndex dats;
-    QVERIFY(dats.load(QFile::encodeName(path).toStdString()));
+    const auto dats = std::make_shared<DatIndex>();
+    QVERIFY(dats->load(QFile::encodeName(path).toStdString()));
     test::ScriptedPrompter prompter;
     RomInfoDialog dialog(nullptr, prompter);
     dialog.fillLicenseeChoices();
-    QVERIFY(dialog.fill(folder.folder(), LooseRomItem(file.toStdString()), &dats));
+    QVERIFY(Fill(dialog, folder.folder(), LooseRomItem(file.toStdString()), dats));
     dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("OTHER"));
     auto* press = dialog.findChild<QPushButton*>(button);
     const QByteArray before = test::ReadAll(folder.file(file.toUtf8().constData()));

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 # Reads the running window through the accessibility bus, as a screen reader does: the ROM list
-# takes a selection of many rows (the toolkit here tells it by taking them, not by a state), and the field named "Filter" narrows its rows as text is put in.
+# takes a selection of many rows (the toolkit here tells it by taking them, not by a state), the
+# field named "Filter" narrows its rows as text is put in, and the menus hold Open Folder, Undo
+# and the User Guide with their keys.
 import sys
 import time
 
@@ -111,10 +113,25 @@ def sort_order(app, name):
         fail("column %r is not sorted: %r" % (name, texts))
 
 
+def check_basics(app):
+    # The menus' own items of a desktop program, as a screen reader lists them.
+    wanted = {"Open Folder...": "Ctrl+Shift+O", "Undo last change": "Ctrl+Z", "User Guide": "F1"}
+    for name, keys in wanted.items():
+        item = find(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == name)
+        if item is None:
+            fail("no menu item named %r" % name)
+        shortcut = item.queryAction().getKeyBinding(0) if item.queryAction().nActions else ""
+        if keys not in shortcut:
+            fail("%r has the key binding %r, not %r" % (name, shortcut, keys))
+    print("menu items %s, each with its keys" % ", ".join(sorted(wanted)))
+
+
 app = application()
 command = sys.argv[1]
 if command == "list":
     check_list(app, int(sys.argv[2]), sys.argv[3], int(sys.argv[4]))
+elif command == "basics":
+    check_basics(app)
 elif command == "header":
     header_middle(app, sys.argv[2])
 elif command == "sorted":

@@ -58,6 +58,7 @@ window_size() { xdotool getwindowgeometry "$(main_window)" | sed -n 's/ *Geometr
 start
 # Twelve samples; one of them is "Sky Garden.sfc", typed in another case.
 read_window list 12 "sKY gar" 1 || fail "the list and its filter, read through the accessibility bus"
+read_window basics || fail "the menus' basics, read through the accessibility bus"
 
 # A click on "Size" sorts by it; the window is made larger. Both are kept when it ends.
 read -r x y < <(read_window header Size) || fail "no Size header"

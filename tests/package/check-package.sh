@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build folder and checks it: it holds the program, both tools,
 # the desktop entry, the icon, the metainfo, the man pages (with their sections), the bash
-# completions, the copyright file and the changelog; lintian finds no error and no warning in it; the entry and the
+# completions, the user guide, the copyright file and the changelog; lintian finds no error and no warning in it; the entry and the
 # metainfo pass their validators, it names the libraries it needs, and the program it holds
 # starts.
 # Usage: check-package.sh BUILD_FOLDER APP_ID
@@ -27,6 +27,7 @@ for path in ./usr/bin/cartolux ./usr/bin/cartolux-listing ./usr/bin/cartolux-rom
             ./usr/share/man/man1/cartolux-rom.1.gz \
             ./usr/share/bash-completion/completions/cartolux-listing \
             ./usr/share/bash-completion/completions/cartolux-rom \
+            ./usr/share/cartolux/guide/user-guide.html ./usr/share/cartolux/guide/details-view.png \
             ./usr/share/doc/cartolux/copyright ./usr/share/doc/cartolux/changelog.gz; do
     grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
 done

@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "support/DumpImages.h"
 #include "support/Fixtures.h"
+#include "support/Hashes.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -15,11 +16,14 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace cartolux;
@@ -37,7 +41,8 @@ struct Collection {
     std::unique_ptr<MainWindow> main;
     QMap<QString, QByteArray> before;
 
-    Collection() {
+    // With `dat`, a DAT file whose one game is "a bad.sfc" as it is, named "Alpha (World)".
+    explicit Collection(bool dat = false) {
         const std::pair<const char*, test::DumpRecipe> files[] = {
             {"a bad.sfc", {ScoredMapping::LoROM, kMiB, false, false}},
             {"b bad.smc", {ScoredMapping::HiROM, kMiB, true, false}},
@@ -48,11 +53,25 @@ struct Collection {
             test::WriteBytes(folder, QString::fromLatin1(name), test::DumpImage(recipe));
             before.insert(QString::fromLatin1(name), now(QString::fromLatin1(name)));
         }
+        QByteArray datLine;
+        if (dat) {
+            const QByteArray bad = before["a bad.sfc"];
+            const std::string sha1 = test::Hash(
+                {reinterpret_cast<const std::uint8_t*>(bad.data()), std::size_t(bad.size())},
+                QCryptographicHash::Sha1);
+            const QString path = sandbox.folder(QStringLiteral("dats")) + "/set.dat";
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("<datafile><header><name>Set</name></header><game name=\"Alpha "
+                           "(World)\"><rom name=\"Alpha (World).sfc\" sha1=\"" +
+                           QByteArray::fromStdString(sha1) + "\"/></game></datafile>");
+            datLine = "Dat=" + QFile::encodeName(path) + "\n";
+        }
         QFile settings(sandbox.settingsFile());
         QDir().mkpath(QFileInfo(settings).path());
         if (settings.open(QIODevice::WriteOnly))
             settings.write("[General]\nPath=Zsnes.exe\nCommand=\nRom=" + QFile::encodeName(folder) +
-                           "\n");
+                           "\n" + datLine);
         settings.close();
         sandbox.enter(folder);
         main = std::make_unique<MainWindow>(prompter);
@@ -82,9 +101,12 @@ private slots:
     void theListTakesManyRows();
     void fixAndUndoActOnEverySelectedFile();
     void cancelFixesNothing();
+    void aFixDeclinedForItsDatMatchIsNotCounted();
+    void anUndoneRenameShowsTheFileAgain();
     void filterNarrowsTheRows_data();
     void filterNarrowsTheRows();
     void theLayoutSurvivesARestart();
+    void aLayoutOfOtherColumnsKeepsWhatItNames();
     void manyFilesAreSavedIntoOneFolder();
 };
 
@@ -147,6 +169,45 @@ void CollectionsTest::cancelFixesNothing() {
     QCOMPARE(c.prompter.shown.size(), 1);
     for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
         QCOMPARE(c.now(file.key()), file.value());
+}
+
+// The file would stop matching its DAT entry, and the user keeps it: nothing was done, and
+// nothing is reported as done.
+void CollectionsTest::aFixDeclinedForItsDatMatchIsNotCounted() {
+    Collection c(true);
+    QVERIFY(test::WindowDriver(*c.main).selectRowNamed(QStringLiteral("a bad.sfc")));
+    c.prompter.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
+    c.tools(&MainWindow::FixChecksumOfSelected);
+    QCOMPARE(c.prompter.shown.size(), 2);
+    QVERIFY2(c.prompter.shown[1].text.contains(QStringLiteral("'Alpha (World)' in DAT Set")),
+             qPrintable(c.prompter.shown[1].text));
+    QCOMPARE(c.now("a bad.sfc"), c.before["a bad.sfc"]);
+}
+
+// Undo takes a rename back, and the list shows the file by its own name again, so that its
+// row's commands reach it.
+void CollectionsTest::anUndoneRenameShowsTheFileAgain() {
+    Collection c(true);
+    QVERIFY(test::WindowDriver(*c.main).selectRowNamed(QStringLiteral("a bad.sfc")));
+    QTimer rename;
+    QObject::connect(&rename, &QTimer::timeout, c.main.get(), [&] {
+        auto* dialog = c.main->findChild<QDialog*>(QStringLiteral("DatRename"));
+        if (dialog && dialog->isVisible()) {
+            rename.stop();
+            dialog->findChild<QPushButton*>(QStringLiteral("RenameButton"))->click();
+        }
+    });
+    rename.start(1);
+    c.tools(&MainWindow::RenameToDatNames);
+    QVERIFY(test::WaitForRomList(*c.main));
+    QVERIFY(c.shown().contains(QStringLiteral("Alpha (World).sfc")));
+
+    QVERIFY(test::WindowDriver(*c.main).selectRowNamed(QStringLiteral("Alpha (World).sfc")));
+    c.tools(&MainWindow::UndoLastChangeOfSelected);
+    QVERIFY(test::WaitForRomList(*c.main));
+    QVERIFY(c.shown().contains(QStringLiteral("a bad.sfc")));
+    QVERIFY(!c.shown().contains(QStringLiteral("Alpha (World).sfc")));
+    QCOMPARE(c.now("a bad.sfc"), c.before["a bad.sfc"]);
 }
 
 void CollectionsTest::filterNarrowsTheRows_data() {
@@ -236,6 +297,36 @@ void CollectionsTest::theLayoutSurvivesARestart() {
     QCOMPARE(test::WindowDriver(*third).list()->mode(), RomListView::Details);
     QCOMPARE(test::WindowDriver(*third).list()->sortKey(), int{RomListColumn::Size});
     QVERIFY(third->geometry() != QRect(40, 50, 700, 520));
+}
+
+// A layout saved by a list of fewer columns, one since gone among them: the columns it names
+// take their widths and places by name, the others keep theirs.
+void CollectionsTest::aLayoutOfOtherColumnsKeepsWhatItNames() {
+    Collection c;
+    const std::vector<ColumnLayout> fresh = test::WindowDriver(*c.main).list()->columnLayout();
+    c.main->close();
+    const std::string settings = c.sandbox.settingsFile().toStdString();
+    QCOMPARE(WriteSetting(settings, "Layout", "Columns",
+                          "Gone:90:1,WinName:150:1,Size:300:1,Version:77:1"),
+             0);
+    QCOMPARE(WriteSetting(settings, "Layout", "ColumnOrder", "Size,Gone,WinName"), 0);
+    QCOMPARE(WriteSetting(settings, "Layout", "SortColumn", "Version"), 0);
+    QCOMPARE(WriteSetting(settings, "Layout", "SortOrder", "ascending"), 0);
+    test::ScriptedPrompter prompter;
+    MainWindow again(prompter);
+    again.Form1_Load();
+    RomListView* list = test::WindowDriver(again).list();
+    const std::vector<ColumnLayout> columns = list->columnLayout();
+    QCOMPARE(columns[RomListColumn::WinName].width, 150);
+    QCOMPARE(columns[RomListColumn::Size].width, 300);
+    QCOMPARE(columns[RomListColumn::Version].width, 77);
+    QCOMPARE(columns[RomListColumn::Name].width, fresh[RomListColumn::Name].width);
+    QVERIFY(!list->columnShown(VerifyColumn::Checksum));
+    const std::vector<int> order = list->columnOrder();
+    QCOMPARE(order[0], int{RomListColumn::Size});
+    QCOMPARE(order[1], int{RomListColumn::WinName});
+    QCOMPARE(order[2], int{RomListColumn::Name});
+    QCOMPARE(list->sortKey(), int{RomListColumn::Version});
 }
 
 // One folder asked for all; a file written into the folder shown appears in the list.

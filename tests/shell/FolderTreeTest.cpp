@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTest>
 #include <sys/stat.h>
@@ -29,6 +30,20 @@ QStringList Texts(const std::vector<std::string>& names) {
 void Touch(const QDir& dir, const QString& name) {
     QFile file(dir.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// Eight levels down below `root`, opened in a tree of the designed width; the folder.
+QString OpenDeepFolder(FolderTree& tree, const QString& root) {
+    QString deep = root;
+    for (int level = 1; level <= 8; ++level)
+        deep += QStringLiteral("/level %1 of the collection").arg(level);
+    QDir().mkpath(deep);
+    tree.resize(161, 227);
+    tree.show();
+    (void)QTest::qWaitForWindowExposed(&tree);
+    (void)tree.setPath(QFile::encodeName(deep).toStdString());
+    QTest::qWait(50);
+    return deep;
 }
 
 } // namespace
@@ -56,6 +71,7 @@ private slots:
 
     void namesThatAreNotUtf8();
     void aDeepFolderShowsTheStartOfItsName();
+    void aClickLeavesTheTreeWhereItIs();
 
     void modelFindsAPathAndGivesItBack() {
         test::TemporaryFolder folder;
@@ -127,16 +143,9 @@ private slots:
 // and the view moves sideways no further than that takes.
 void FolderTreeTest::aDeepFolderShowsTheStartOfItsName() {
     test::TemporaryFolder root;
-    QString deep = root.path();
-    for (int level = 1; level <= 8; ++level)
-        deep += QStringLiteral("/level %1 of the collection").arg(level);
-    QVERIFY(QDir().mkpath(deep));
     FolderTree tree(nullptr);
-    tree.resize(161, 227);
-    tree.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tree));
-    QCOMPARE(tree.setPath(QFile::encodeName(deep).toStdString()), 0);
-    QTest::qWait(50);
+    const QString deep = OpenDeepFolder(tree, root.path());
+    QCOMPARE(tree.path(), QFile::encodeName(deep).toStdString());
     const QModelIndex current = tree.currentIndex();
     QVERIFY(current.isValid());
     const QRect name = tree.visualRect(current);
@@ -144,6 +153,27 @@ void FolderTreeTest::aDeepFolderShowsTheStartOfItsName() {
              qPrintable(QString::number(name.left())));
     const int shift = tree.horizontalScrollBar()->value();
     QVERIFY(shift == 0 || name.left() == tree.viewport()->width() / 2);
+}
+
+// A click on a folder goes to it where it is: the tree moves neither sideways nor up or down,
+// so the next click lands on the folder the user aims at.
+void FolderTreeTest::aClickLeavesTheTreeWhereItIs() {
+    test::TemporaryFolder root;
+    FolderTree tree(nullptr);
+    const QString deep = OpenDeepFolder(tree, root.path());
+    QCOMPARE(tree.path(), QFile::encodeName(deep).toStdString());
+    const int sideways = tree.horizontalScrollBar()->value();
+    const int upDown = tree.verticalScrollBar()->value();
+    QVERIFY(sideways > 0);
+
+    const QModelIndex above = tree.currentIndex().parent();
+    const QRect row = tree.visualRect(above);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      QPoint(std::max(row.left(), 0) + 4, row.center().y()));
+    QCOMPARE(tree.path(), QFile::encodeName(QFileInfo(deep).path()).toStdString());
+    QTest::qWait(50);
+    QCOMPARE(tree.horizontalScrollBar()->value(), sideways);
+    QCOMPARE(tree.verticalScrollBar()->value(), upDown);
 }
 
 void FolderTreeTest::namesThatAreNotUtf8() {

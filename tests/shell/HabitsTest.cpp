@@ -1,6 +1,7 @@
 // What users of other desktop programs expect: Enter or a double-click on a row runs it,
-// Ctrl+Q closes, a folder dropped on the window opens, and the standard dialogs speak the
-// user's language.
+// Ctrl+Q closes, a folder dropped on the window opens, Ctrl+Shift+O opens one, a right-click
+// on a row offers its commands, Ctrl+Z undoes, Escape clears the filter, Help opens the guide,
+// and the standard dialogs speak the user's language.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "dialogs/OptionsDialog.h"
@@ -8,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -15,12 +17,18 @@
 #include "widgets/ToolkitTranslations.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -177,6 +185,119 @@ private slots:
         QCOMPARE(test::WindowDriver(*w.main).folders()->path(),
                  QFile::encodeName(w.roms).toStdString());
         QVERIFY(w.prompter.shown.isEmpty());
+    }
+
+    void ctrlShiftOOpensAFolder() {
+        Window w;
+        const QString other = w.sandbox.folder(QStringLiteral("other roms"));
+        test::WriteRom(other, QStringLiteral("a.sfc"), {});
+        w.prompter.folderAnswers = {other};
+        w.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        QTest::keyClick(w.main.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.prompter.folderAsked.size(), 1);
+        QCOMPARE(w.prompter.folderAsked[0].start, w.roms);
+        QVERIFY(test::WaitForRomList(*w.main));
+        QCOMPARE(test::WindowDriver(*w.main).folders()->path(),
+                 QFile::encodeName(other).toStdString());
+        QCOMPARE(test::WindowDriver(*w.main).list()->selectedName(), std::string());
+        QCOMPARE(test::WindowDriver(*w.main).list()->rows()->rowCount(), 1);
+    }
+
+    // The row commands of the menus, after Run, and they act on the row clicked.
+    void rightClickOffersTheRowCommands() {
+        Window w;
+        QTreeView* details = w.details();
+        const QRect row = details->visualRect(details->model()->index(0, 0));
+        QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, row.center());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, row.center(),
+                                details->viewport()->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(details->viewport(), &click);
+        QMenu* menu = w.main->rowMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QStringList captions;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                captions << action->text();
+        QCOMPARE(captions, (QStringList{"R&un", "&Properties...", "Save without copier header...",
+                                        "Save with copier header...", "Extract...",
+                                        "Apply patch...", "&ROM...", "Verify &selected...",
+                                        "Fi&x checksum", "&Undo last change"}));
+        bool shown = false;
+        QVERIFY(test::WhileModal(
+            w.main.get(), QStringLiteral("Form4"), [&] { menu->actions().at(2)->trigger(); },
+            [&](QDialog* dialog) { shown = dialog->windowTitle().contains("game.smc"); }));
+        QVERIFY(shown);
+        menu->hide();
+    }
+
+    // Ctrl+Z takes back the last change of the selected file.
+    void ctrlZUndoes() {
+        Window w;
+        const QString rom = w.roms + QStringLiteral("/game.smc");
+        const QByteArray before = test::Contents(rom);
+        QVERIFY(test::WindowDriver(*w.main).selectRowNamed(QStringLiteral("game.smc")));
+        w.main->menuAction(&MainWindow::FixChecksumOfSelected)->trigger();
+        QVERIFY(test::Contents(rom) != before);
+        w.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        QTest::keyClick(w.details(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(test::Contents(rom), before);
+    }
+
+    // Escape clears what the filter holds; in an empty filter it is the window's, which ends
+    // a load.
+    void escapeInTheFilterClearsIt() {
+        Window w;
+        auto* filter = w.main->findChild<QLineEdit*>(QStringLiteral("Filter"));
+        auto* endLoad = w.main->findChild<QShortcut*>(QStringLiteral("CancelLoad"));
+        QSignalSpy loadEnds(endLoad, &QShortcut::activated);
+        w.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        filter->setFocus();
+        QTest::keyClicks(filter, QStringLiteral("zelda"));
+        QCOMPARE(w.details()->model()->rowCount(), 0);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(w.details()->model()->rowCount(), 1);
+        QCOMPARE(loadEnds.count(), 0);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(loadEnds.count(), 1);
+    }
+
+    // Help > User Guide hands the installed guide to the desktop's viewer; without one it says
+    // where the guide should be.
+    void userGuideOpensInTheViewer_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("not installed") << false;
+    }
+    void userGuideOpensInTheViewer() {
+        QFETCH(bool, installed);
+        Window w;
+        QList<QUrl> opened;
+        w.main->setDocumentOpening([&](const QUrl& document) {
+            opened << document;
+            return true;
+        });
+        // Where the program finds it: share/cartolux/guide beside its own bin folder.
+        const QString guide = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              "/../share/cartolux/guide/user-guide.html");
+        if (installed) {
+            QVERIFY(QDir().mkpath(QFileInfo(guide).path()));
+            test::WriteFile(guide, "<html></html>");
+        }
+        w.main->menuAction(&MainWindow::ShowUserGuide)->trigger();
+        if (installed) {
+            QFile::remove(guide);
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
+            QVERIFY(w.prompter.shown.isEmpty());
+        } else {
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(w.prompter.shown.size(), 1);
+            QCOMPARE(w.prompter.shown[0].text,
+                     QStringLiteral("The user guide is not installed: ") + guide);
+        }
     }
 
     // Last: the translation stays installed for the rest of the run.

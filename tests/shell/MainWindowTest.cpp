@@ -216,12 +216,14 @@ void MainWindowTest::menusHoldTheirItems_data() {
                           << "&File"
                           << QStringList{"&Properties...",
                                          "-",
+                                         "&Close|Ctrl+Q",
+                                         "-",
+                                         "&Open Folder...|Ctrl+Shift+O",
+                                         "-",
                                          "Save without copier header...",
                                          "Save with copier header...",
                                          "Extract...",
-                                         "Apply patch...",
-                                         "-",
-                                         "&Close|Ctrl+Q"};
+                                         "Apply patch..."};
     QTest::newRow("View") << "mnuView"
                           << "&View"
                           << QStringList{"Large Icons",
@@ -246,12 +248,12 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "Include sub&folders",
                                           "-",
                                           "Fi&x checksum",
-                                          "&Undo last change",
+                                          "&Undo last change|Ctrl+Z",
                                           "Create patch...",
                                           "-",
                                           "&DAT files..."};
     QTest::newRow("Help") << "mnuHelp"
-                          << "&Help" << QStringList{"&About..."};
+                          << "&Help" << QStringList{"&About...", "&User Guide|F1"};
 }
 
 void MainWindowTest::menusHoldTheirItems() {

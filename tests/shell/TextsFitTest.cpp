@@ -140,7 +140,11 @@ private slots:
             QStringLiteral("a folder whose name is longer than the row it shows in"));
         test::WriteRom(folder, QStringLiteral("game.smc"), {.licenseeByte = 77});
         PropertiesDialog dialog(nullptr);
-        QVERIFY(dialog.fill(test::NativePath(folder + QLatin1Char('/')), LooseRomItem("game.smc")));
+        const std::optional<PropertiesDialog::Reading> reading =
+            PropertiesDialog::Read(test::NativePath(folder + QLatin1Char('/')),
+                                   LooseRomItem("game.smc"), nullptr, nullptr);
+        QVERIFY(reading);
+        dialog.fill(*reading);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 

@@ -1,14 +1,34 @@
 #include "support/ScriptedPrompter.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 namespace cartolux::test {
 
 namespace {
+
+// A shutdown's QCoreApplication::exit() leaves every later event loop ending at once, until the
+// application's own loop runs and clears that: it is run once, for no time at all.
+void ResumeEventLoops() {
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, &QEventLoop::quit);
+    if (probe.exec() != -1)
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
 
 std::optional<QString> NextAnswer(QList<std::optional<QString>>& script) {
     return script.isEmpty() ? std::nullopt : script.takeFirst();
 }
 
 } // namespace
+
+ScriptedPrompter::ScriptedPrompter() {
+    if (QCoreApplication::instance())
+        ResumeEventLoops();
+}
 
 MessageAnswer ScriptedPrompter::message(const QString& text, const QString& title,
                                         MessageStyle style) {

@@ -23,6 +23,10 @@ public:
         QString filter;
     };
 
+    // A window shut down earlier in the same test program ended every event loop for good, as
+    // a program's end does; the window this prompter serves gets them back.
+    ScriptedPrompter();
+
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
     std::optional<QString> openFile(const QString& fileName) override;
     std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;

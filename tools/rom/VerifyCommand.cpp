@@ -42,10 +42,9 @@ struct VerifyArguments : TargetOptions {
 // The arguments, or the complaint about them.
 std::optional<VerifyArguments> Parse(Arguments arguments, std::string& complaint) {
     VerifyArguments parsed;
-    static constexpr Option kOptions[] = {Valued("--dat"),       Valued("--format"),
-                                          Flag("--no-archives"), Flag("-r"),
-                                          Flag("--recursive"),   Flag("--quiet"),
-                                          Flag("--strict")};
+    static constexpr Option kOptions[] = {
+        Valued("--dat"),     Valued("--format"), Flag("--no-archives"), Flag("-r"),
+        Flag("--recursive"), Flag("--quiet"),    Flag("--strict")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
         if (TakeTargetOption(option, value, parsed))

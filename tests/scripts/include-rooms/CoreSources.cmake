@@ -1,0 +1,2 @@
+# The made-up tree's one form folder.
+set(CARTOLUX_UI_FOLDERS shell)
