@@ -1,5 +1,6 @@
 #include "dialogs/PatchSave.h"
 
+#include "common/RomPatterns.h"
 #include "patch/PatchFiles.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -29,7 +30,8 @@ bool Tell(Prompter& prompter, const PatchFileResult& result, const QString& titl
 
 bool ApplyPatchToListedRom(Prompter& prompter, const std::string& folder, const std::string& name) {
     const std::string rom = folder + name;
-    const std::optional<QString> patch = prompter.openFile(PathText(folder));
+    const std::optional<QString> patch = prompter.openFile(
+        PathText(folder), QStringLiteral("Patches|*.ips;*.bps;*.ups|All Files|*.*"));
     if (!patch)
         return false;
     const std::string patchPath = PathBytes(*patch);
@@ -44,7 +46,9 @@ bool ApplyPatchToListedRom(Prompter& prompter, const std::string& folder, const 
 
 bool CreatePatchFromListedRom(Prompter& prompter, const std::string& folder,
                               const std::string& name) {
-    const std::optional<QString> modified = prompter.openFile(PathText(folder));
+    const std::optional<QString> modified =
+        prompter.openFile(PathText(folder), QStringLiteral("ROM images|") + kRomPatterns +
+                                                QStringLiteral("|All Files|*.*"));
     if (!modified)
         return false;
     const std::string modifiedPath = PathBytes(*modified);
