@@ -307,4 +307,16 @@ void RomListView::selectAll() {
     details_->selectAll();
 }
 
+bool RomListView::selectNamed(const std::string& name) {
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    for (int row = 0; row < shown_->rowCount(); ++row) {
+        const QModelIndex index = shown_->index(row, 0);
+        if (index.data(RomListModel::NameRole).toByteArray() == bytes) {
+            details_->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace cartolux

@@ -61,6 +61,8 @@ public:
     std::vector<RomItem> selectedItems() const;
     // Selects every row.
     void selectAll();
+    // Selects the row of the file `name` as the folder lists it; false when none is shown.
+    bool selectNamed(const std::string& name);
 
     // The filter above the list (Ctrl+F): the text a row's "Win Name" or "Name" must hold, and
     // the kind of row (a RomRowFilter::Kind).

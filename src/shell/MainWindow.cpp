@@ -39,6 +39,7 @@
 #include "verify/CollectionReport.h"
 #include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
+#include "views/CollectionRows.h"
 #include "views/MainLayout.h"
 #include "views/SavedLayout.h"
 #include "widgets/Icons.h"
@@ -537,9 +538,16 @@ void MainWindow::ShowCollectionReport() {
         prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
                               unread,
                           QStringLiteral("Warning"), MessageStyle::Information);
-    if (!ReportForm)
+    if (!ReportForm) {
         ReportForm = new CollectionReportDialog(this, prompter_);
-    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files));
+        connect(ReportForm, &CollectionReportDialog::fileChosen, this,
+                [this](const std::string& path) {
+                    if (const std::optional<std::string> name =
+                            ListedNameOf(romFolder_, fileList_.items(), path))
+                        ListView1->selectNamed(*name);
+                });
+    }
+    ReportForm->show(*dats_, BuildCollectionReport(*dats_, files), romFolder_);
 }
 
 void MainWindow::RenameToDatNames() {
