@@ -6,6 +6,7 @@
 #include "verify/FixDat.h"
 #include "views/CollectionRows.h"
 #include "views/DatCompleteness.h"
+#include "widgets/ComboBoxName.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -40,6 +41,12 @@ constexpr int kCompletenessShown = 4;
 // A column fitted to its contents grows no wider than this many average characters.
 constexpr int kWidestColumn = 40;
 
+QLabel* CaptionFor(QWidget* field, const QString& text, QWidget* parent) {
+    auto* caption = new QLabel(text, parent);
+    caption->setBuddy(field);
+    return caption;
+}
+
 } // namespace
 
 CollectionReportDialog::CollectionReportDialog(QWidget* parent, Prompter& prompter)
@@ -65,10 +72,13 @@ CollectionReportDialog::CollectionReportDialog(QWidget* parent, Prompter& prompt
 
     StatusFilter = new QComboBox(this);
     StatusFilter->setObjectName(QStringLiteral("StatusFilter"));
+    HearComboBoxByName(StatusFilter);
     DatFilter = new QComboBox(this);
     DatFilter->setObjectName(QStringLiteral("DatFilter"));
+    HearComboBoxByName(DatFilter);
     Table = new QTableWidget(0, Columns, this);
     Table->setObjectName(QStringLiteral("Table"));
+    Table->setAccessibleName(QStringLiteral("Report"));
     Table->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("DAT"),
                                       QStringLiteral("Game"), QStringLiteral("ROM"),
                                       QStringLiteral("File")});
@@ -94,9 +104,9 @@ CollectionReportDialog::CollectionReportDialog(QWidget* parent, Prompter& prompt
     CloseButton->setDefault(true);
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Status:"), this));
+    filters->addWidget(CaptionFor(StatusFilter, QStringLiteral("&Status:"), this));
     filters->addWidget(StatusFilter);
-    filters->addWidget(new QLabel(QStringLiteral("DAT:"), this));
+    filters->addWidget(CaptionFor(DatFilter, QStringLiteral("&DAT:"), this));
     filters->addWidget(DatFilter, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SaveCsv);
@@ -130,6 +140,7 @@ void CollectionReportDialog::show(const DatIndex& dats, CollectionReport report,
     for (const DatFile& dat : dats_->dats())
         datNames_ << Utf8Text(dat.name);
     Counts->setText(Utf8Text(CollectionCountsText(report_.counts)));
+    Table->setAccessibleDescription(Counts->text());
     fillCompleteness();
     fillFilters();
     fillTable();

@@ -183,6 +183,8 @@ void MainWindow::buildControls() {
     ProgressBar1->setGeometry(TwipsRect(this, 5700, 100, 2805, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
+    // Its caption, "Loading ROMs..." or "Saving File...", names it for a screen reader.
+    Label1->setBuddy(ProgressBar1);
 }
 
 void MainWindow::buildStatusBar() {
