@@ -12,7 +12,10 @@ public:
         ++messages;
         return MessageAnswer::Ok;
     }
-    std::optional<QString> openFile(const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QStringList openFiles(const QString&, const QString&) override { return {}; }
     std::optional<QString> saveFile(const QString&, const QString&) override {
         return std::nullopt;
     }

@@ -45,7 +45,11 @@ public:
                                     cartolux::MessageStyle) override {
         return cartolux::MessageAnswer::Ok;
     }
-    std::optional<QString> openFile(const QString&) override { return next(); }
+    std::optional<QString> openFile(const QString&, const QString&) override { return next(); }
+    QStringList openFiles(const QString&, const QString&) override {
+        const std::optional<QString> file = next();
+        return file ? QStringList{*file} : QStringList{};
+    }
     std::optional<QString> saveFile(const QString&, const QString&) override { return next(); }
     std::optional<QString> chooseFolder(const QString&) override { return next(); }
     std::optional<QString> chooseFont(const QString&) override { return std::nullopt; }

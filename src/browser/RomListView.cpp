@@ -2,6 +2,7 @@
 
 #include "browser/RomListModel.h"
 #include "browser/RomRowFilter.h"
+#include "widgets/ComboBoxName.h"
 #include "widgets/Twips.h"
 
 #include <QBoxLayout>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
 #include <array>
@@ -114,9 +116,11 @@ QLayout* RomListView::buildFilterBar() {
     filterText_->setPlaceholderText(QStringLiteral("Filter by Win Name or Name (Ctrl+F)"));
     filterText_->setClearButtonEnabled(true);
     filterText_->installEventFilter(this);
+    if (auto* clear = filterText_->findChild<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
     filterKind_ = new QComboBox(this);
     filterKind_->setObjectName(QStringLiteral("FilterKind"));
-    filterKind_->setAccessibleName(QStringLiteral("Show"));
+    HearComboBoxByName(filterKind_, QStringLiteral("Show"));
     filterKind_->addItems({QStringLiteral("All rows"), QStringLiteral("Header warnings"),
                            QStringLiteral("Bad checksum"), QStringLiteral("Not in a DAT"),
                            QStringLiteral("Inside archives")});

@@ -1,6 +1,7 @@
 #include "dialogs/DatFilesDialog.h"
 
 #include "common/ConfigDirectory.h"
+#include "common/Folders.h"
 #include "dat/DatLoad.h"
 #include "dat/DatSetting.h"
 #include "widgets/Prompter.h"
@@ -18,6 +19,9 @@ namespace cartolux {
 namespace {
 
 enum Column { File = 0, Name, Version, Games, Problem };
+
+// The names DAT files go by; "All Files" for one named otherwise.
+constexpr const char* kDatFilter = "DAT files|*.dat;*.xml;*.zip;*.7z|All Files|*.*";
 
 QTreeWidgetItem* ItemOf(const std::string& path) {
     const DatLoad loaded = LoadDatFiles(path);
@@ -66,7 +70,7 @@ DatFilesDialog::DatFilesDialog(QWidget* parent, Prompter& prompter)
 
     auto* add = new QPushButton(QStringLiteral("&Add..."), this);
     add->setObjectName(QStringLiteral("AddDat"));
-    connect(add, &QPushButton::clicked, this, &DatFilesDialog::addFile);
+    connect(add, &QPushButton::clicked, this, &DatFilesDialog::addFiles);
     remove_->setObjectName(QStringLiteral("RemoveDat"));
     connect(remove_, &QPushButton::clicked, this, &DatFilesDialog::removeSelected);
     connect(list_, &QTreeWidget::itemSelectionChanged, this,
@@ -100,21 +104,23 @@ void DatFilesDialog::showPaths(const std::vector<std::string>& paths) {
     remove_->setEnabled(false);
 }
 
-void DatFilesDialog::addFile() {
-    const std::optional<QString> chosen = prompter_.openFile(QString());
-    if (!chosen)
-        return;
-    const std::string path = PathBytes(*chosen);
-    if (const DatLoad loaded = LoadDatFiles(path); !loaded.error.empty()) {
-        prompter_.message(QStringLiteral("DAT file '") + *chosen +
-                              QStringLiteral("' cannot be used: ") + Utf8Text(loaded.error),
-                          QStringLiteral("Error"), MessageStyle::Critical);
-        return;
-    }
+void DatFilesDialog::addFiles() {
+    const QString folder = paths_.empty() ? QString() : PathText(FolderOf(paths_.back()));
+    const QStringList chosen = prompter_.openFiles(folder, QString::fromLatin1(kDatFilter));
     std::vector<std::string> paths = paths_;
-    if (std::find(paths.begin(), paths.end(), path) == paths.end())
-        paths.push_back(path);
-    save(paths);
+    QString refused;
+    for (const QString& file : chosen) {
+        const std::string path = PathBytes(file);
+        if (const DatLoad loaded = LoadDatFiles(path); !loaded.error.empty())
+            refused += file + QStringLiteral(": ") + Utf8Text(loaded.error) + QLatin1Char('\n');
+        else if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    if (!refused.isEmpty())
+        prompter_.message(QStringLiteral("These files cannot be used as DAT files:\n") + refused,
+                          QStringLiteral("Error"), MessageStyle::Critical);
+    if (paths != paths_)
+        save(paths);
 }
 
 void DatFilesDialog::removeSelected() {

@@ -24,8 +24,9 @@ public:
     // The DAT files as listed, in order.
     std::vector<std::string> datFiles() const { return paths_; }
 
-    // "Add...": a file chosen through the prompter; one that cannot be read is refused.
-    void addFile();
+    // "Add...": the files chosen through the prompter; those that cannot be read are refused,
+    // the others added.
+    void addFiles();
     // "Remove": the selected DAT files.
     void removeSelected();
 

@@ -24,6 +24,7 @@ DatRenameDialog::DatRenameDialog(QWidget* parent, Prompter& prompter)
     Summary->setObjectName(QStringLiteral("Summary"));
     Plan = new QTableWidget(0, 3, this);
     Plan->setObjectName(QStringLiteral("Plan"));
+    Plan->setAccessibleName(QStringLiteral("Rename plan"));
     Plan->setHorizontalHeaderLabels(
         {QStringLiteral("File"), QStringLiteral("New name"), QStringLiteral("Why not")});
     Plan->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,6 +54,7 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
     const std::size_t renames = RenamesIn(plan_);
     Summary->setText(
         QStringLiteral("%1 of %2 files take their DAT names.").arg(renames).arg(plan_.size()));
+    Plan->setAccessibleDescription(Summary->text());
     RenameButton->setEnabled(renames > 0);
     Plan->setRowCount(0);
     Plan->setRowCount(static_cast<int>(plan_.size()));

@@ -82,7 +82,8 @@ void OptionsDialog::buildGeneralTab() {
 
 // "...": a cancelled choice leaves the field as it was.
 void OptionsDialog::Command3_Click() {
-    const std::optional<QString> chosen = prompter_.openFile(fileName_);
+    const std::optional<QString> chosen =
+        prompter_.openFile(fileName_, QStringLiteral("All Files|*.*"));
     if (!chosen)
         return;
     fileName_ = *chosen;

@@ -1,5 +1,6 @@
 #include "dialogs/PatchSave.h"
 
+#include "common/RomPatterns.h"
 #include "patch/PatchFiles.h"
 #include "patch/PatchFormats.h"
 #include "widgets/BackgroundWait.h"
@@ -51,7 +52,8 @@ const PatchFormat& PatchFormatOf(const std::string& output) {
 bool ApplyPatchToListedRom(Prompter& prompter, BackgroundWait& wait, const std::string& folder,
                            const std::string& name) {
     const std::string rom = folder + name;
-    const std::optional<QString> patch = prompter.openFile(PathText(folder));
+    const std::optional<QString> patch = prompter.openFile(
+        PathText(folder), QStringLiteral("Patches|*.ips;*.bps;*.ups|All Files|*.*"));
     if (!patch)
         return false;
     const std::string patchPath = PathBytes(*patch);
@@ -70,7 +72,9 @@ bool ApplyPatchToListedRom(Prompter& prompter, BackgroundWait& wait, const std::
 
 bool CreatePatchFromListedRom(Prompter& prompter, BackgroundWait& wait, const std::string& folder,
                               const std::string& name) {
-    const std::optional<QString> modified = prompter.openFile(PathText(folder));
+    const std::optional<QString> modified =
+        prompter.openFile(PathText(folder), QStringLiteral("ROM images|") + kRomPatterns +
+                                                QStringLiteral("|All Files|*.*"));
     if (!modified)
         return false;
     const std::string modifiedPath = PathBytes(*modified);

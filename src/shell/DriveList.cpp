@@ -2,6 +2,7 @@
 
 #include "common/AnswerWithin.h"
 #include "views/DriveChoices.h"
+#include "widgets/ComboBoxName.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ QString ShownName(const DriveList::Drive& drive) {
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent) {
     setObjectName(QStringLiteral("Drive1"));
+    HearComboBoxByName(this);
     setDrives(AvailableDrives());
 }
 

@@ -40,6 +40,7 @@
 #include "verify/DumpTargets.h"
 #include "verify/VerifySummary.h"
 #include "verify/VerifyTexts.h"
+#include "views/CollectionRows.h"
 #include "views/MainLayout.h"
 #include "views/SavedLayout.h"
 #include "widgets/Icons.h"
@@ -195,6 +196,8 @@ void MainWindow::buildControls() {
     ProgressBar1->setGeometry(TwipsRect(this, 5700, 100, 2805, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
+    // Its caption, "Loading ROMs..." or "Saving File...", names it for a screen reader.
+    Label1->setBuddy(ProgressBar1);
 }
 
 void MainWindow::buildStatusBar() {
@@ -584,11 +587,6 @@ std::vector<VerifyTarget> TargetsOf(const std::string& folder, const std::vector
     return targets;
 }
 
-// The path as the window shows it: below the folder shown, without the folder.
-std::string PathBelow(const std::string& folder, const std::string& path) {
-    return path.starts_with(folder) ? path.substr(folder.size()) : path;
-}
-
 QString ReasonText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -659,11 +657,18 @@ void MainWindow::ShowCollectionReport() {
         prompter_.message(QStringLiteral("These files could not be read and are left out:\n") +
                               unread,
                           QStringLiteral("Warning"), MessageStyle::Information);
-    if (!ReportForm)
+    if (!ReportForm) {
         ReportForm = new CollectionReportDialog(this, prompter_);
+        connect(ReportForm, &CollectionReportDialog::fileChosen, this,
+                [this](const std::string& path) {
+                    if (const std::optional<std::string> name =
+                            ListedNameOf(romFolder_, fileList_.items(), path))
+                        ListView1->selectNamed(*name);
+                });
+    }
     // The dialog stays open beside the window, over these DAT files even once others are set.
     reportDats_ = dats_;
-    ReportForm->show(*reportDats_, BuildCollectionReport(*reportDats_, files));
+    ReportForm->show(*reportDats_, BuildCollectionReport(*reportDats_, files), romFolder_);
 }
 
 void MainWindow::RenameToDatNames() {

@@ -28,4 +28,21 @@ std::vector<std::size_t> FilteredLines(const CollectionReport& report,
     return shown;
 }
 
+std::string PathBelow(const std::string& folder, const std::string& path) {
+    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+    if (folder.empty() || path.size() <= prefix.size() || !path.starts_with(prefix))
+        return path;
+    return path.substr(prefix.size());
+}
+
+std::optional<std::string> ListedNameOf(const std::string& folder,
+                                        const std::vector<RomItem>& items,
+                                        const std::string& path) {
+    for (const RomItem& item : items) {
+        if (ItemPath(folder, item) == path)
+            return item.winName;
+    }
+    return std::nullopt;
+}
+
 } // namespace cartolux

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/RomItem.h"
 #include "verify/CollectionReport.h"
 
 #include <array>
@@ -21,5 +22,14 @@ struct CollectionFilter {
 };
 [[nodiscard]] std::vector<std::size_t> FilteredLines(const CollectionReport& report,
                                                      const CollectionFilter& filter);
+
+// A report's path as the table shows it: below `folder` (with or without its trailing "/"),
+// the part below it; elsewhere, whole.
+[[nodiscard]] std::string PathBelow(const std::string& folder, const std::string& path);
+
+// The list's name ("Win Name") of the item of `folder` that a report names by `path`; nothing
+// when no item is.
+[[nodiscard]] std::optional<std::string>
+ListedNameOf(const std::string& folder, const std::vector<RomItem>& items, const std::string& path);
 
 } // namespace cartolux

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace cartolux {
@@ -18,13 +19,17 @@ public:
     virtual MessageAnswer message(const QString& text, const QString& title,
                                   MessageStyle style) = 0;
 
-    // An existing file to open, starting from `fileName`; nothing when cancelled. The
-    // dialog lists all files and offers no read-only box.
-    virtual std::optional<QString> openFile(const QString& fileName) = 0;
+    // An existing file to open, starting from `fileName` (a file or a folder), with the
+    // filters of `filter` ("Text|*.txt|All Files|*.*", the first one chosen); nothing when
+    // cancelled. The dialog offers no read-only box.
+    virtual std::optional<QString> openFile(const QString& fileName, const QString& filter) = 0;
 
-    // A file to save to, starting from `fileName`, with the filters of `filter` ("Text|*.txt|
-    // All Files|*.*", the first one chosen); an existing file is replaced only after the user
-    // confirmed it. Nothing when cancelled.
+    // Existing files to open, as many as the user picks in `folder`, with the filters of
+    // `filter`; none when cancelled.
+    virtual QStringList openFiles(const QString& folder, const QString& filter) = 0;
+
+    // A file to save to, starting from `fileName`, with the filters of `filter`; an existing
+    // file is replaced only after the user confirmed it. Nothing when cancelled.
     virtual std::optional<QString> saveFile(const QString& fileName, const QString& filter) = 0;
 
     // An existing folder, starting from `folder`; nothing when cancelled.

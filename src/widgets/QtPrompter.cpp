@@ -52,6 +52,13 @@ std::optional<QString> ChosenFile(QFileDialog& dialog) {
     return dialog.selectedFiles().constFirst();
 }
 
+void PrepareOpen(QFileDialog& dialog, QFileDialog::FileMode mode, const QString& filter) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilter(ToolkitFilter(filter));
+}
+
 // A save dialog that starts from `fileName`, with the filters of `filter`.
 std::optional<QString> ChosenSaveFile(QFileDialog& dialog, const QString& fileName,
                                       const QString& filter) {
@@ -87,14 +94,20 @@ MessageAnswer QtPrompter::message(const QString& text, const QString& title, Mes
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-std::optional<QString> QtPrompter::openFile(const QString& fileName) {
+std::optional<QString> QtPrompter::openFile(const QString& fileName, const QString& filter) {
     QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
+    PrepareOpen(dialog, QFileDialog::ExistingFile, filter);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     return ChosenFile(dialog);
+}
+
+QStringList QtPrompter::openFiles(const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent_);
+    PrepareOpen(dialog, QFileDialog::ExistingFiles, filter);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 std::optional<QString> QtPrompter::chooseFolder(const QString& folder) {

@@ -1,6 +1,7 @@
 // Tools > Collection report... and Tools > Rename to DAT names... in the window, over the
-// generated set and its DAT: the table, its counts and filters, the CSV and the fixdat saved
-// through the prompter, the rename plan and the list read again with the new names.
+// generated set and its DAT: the table, its counts, completeness, filters and sorting, the CSV
+// and the fixdat saved through the prompter, a line's file found in the list, the rename plan
+// and the list read again with the new names.
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "shell/MainWindow.h"
@@ -19,7 +20,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -40,6 +43,9 @@ void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)
         poll->stop();
         poll->deleteLater();
         look(dialog);
+        // A look that failed part-way leaves the dialog up; it closes so that the test ends.
+        if (dialog->isVisible())
+            dialog->reject();
     });
     poll->start(10);
 }
@@ -55,6 +61,14 @@ QStringList Column(const QTableWidget* table, int column) {
     return cells;
 }
 
+// The messages shown, each as "TITLE: TEXT".
+QStringList Said(const test::ScriptedPrompter& prompter) {
+    QStringList said;
+    for (const test::ScriptedPrompter::Shown& shown : prompter.shown)
+        said << shown.title + QStringLiteral(": ") + shown.text;
+    return said;
+}
+
 } // namespace
 
 class CollectionInWindowTest final : public QObject {
@@ -64,6 +78,10 @@ private slots:
     void init();
     void cleanup();
     void reportTableFiltersAndSaves();
+    void completenessAboveTheTable();
+    void columnsFitAndHeadersSort();
+    void openingALineSelectsItsFile_data();
+    void openingALineSelectsItsFile();
     void renamePlanThenRename();
     void withoutDatFilesItSaysWhere();
     void subfoldersAreReadWhenIncluded();
@@ -117,6 +135,11 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
         for (const test::ExpectedLine& line : set_.report)
             statuses << line.status;
         QCOMPARE(Column(table, 0), statuses);
+        // Files by their place in the folder.
+        QStringList files;
+        for (const test::ExpectedLine& line : set_.report)
+            files << line.file;
+        QCOMPARE(Column(table, 4), files);
         QCOMPARE(table->item(2, 2)->text(), QStringLiteral("Gamma (Japan) [baddump]"));
 
         auto* status = dialog->findChild<QComboBox*>(QStringLiteral("StatusFilter"));
@@ -134,6 +157,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
         QCOMPARE(table->rowCount(), int(set_.report.size()) - 3);
 
         // The whole report, whatever is shown; then the fixdat, which is not written twice.
+        // Each says where it went.
         dialog->findChild<QPushButton*>(QStringLiteral("SaveCsv"))->click();
         const QList<QByteArray> rows = test::Contents(csv).split('\n');
         QCOMPARE(rows.front(), QByteArray("status,dat,game,rom,path\r"));
@@ -141,16 +165,115 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
         dialog->findChild<QPushButton*>(QStringLiteral("SaveFixdat"))->click();
         const QByteArray written = test::Contents(fixdat);
         QVERIFY(written.contains("<name>Collection Test (fixdat)</name>"));
-        QVERIFY(prompter_.shown.isEmpty());
+        QCOMPARE(
+            Said(prompter_),
+            (QStringList{"Save as CSV: The whole report (14 lines) was saved in '" + csv + "'.",
+                         "Save fixdat: The fixdat of 2 missing entries was saved in '" + fixdat +
+                             "'."}));
         dialog->findChild<QPushButton*>(QStringLiteral("SaveFixdat"))->click();
-        QCOMPARE(prompter_.shown.size(), 1);
-        QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("File exists")));
+        QCOMPARE(prompter_.shown.size(), 3);
+        QVERIFY(prompter_.shown[2].text.contains(QStringLiteral("File exists")));
         QCOMPARE(test::Contents(fixdat), written);
         dialog->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
     });
     main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
     QVERIFY(looked);
+    // The CSV may replace a file once the user says so; the fixdat's dialog never offers to,
+    // as the save would refuse it. Both name what they save.
     QCOMPARE(prompter_.saveAsked.size(), 3);
+    QCOMPARE(prompter_.saveAsked[0].newFileOnly, false);
+    QCOMPARE(prompter_.saveAsked[0].filter, QStringLiteral("CSV files|*.csv|All Files|*.*"));
+    for (int save = 1; save < 3; ++save) {
+        QCOMPARE(prompter_.saveAsked[save].newFileOnly, true);
+        QCOMPARE(prompter_.saveAsked[save].filter,
+                 QStringLiteral("DAT files|*.dat;*.xml|All Files|*.*"));
+    }
+}
+
+// Per DAT, how many of its games the folder has whole, as a bar and in words.
+void CollectionInWindowTest::completenessAboveTheTable() {
+    open();
+    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+        auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("Completeness1"));
+        QVERIFY(bar);
+        QCOMPARE(bar->value(), 78);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->accessibleName(), set_.datName);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("CompletenessText1"))->text(),
+                 QStringLiteral("7 of 9 games, 78 %"));
+        QVERIFY(!dialog->findChild<QProgressBar*>(QStringLiteral("Completeness2")));
+        dialog->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
+    });
+    main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
+}
+
+// Names stay on one line, each column as wide as its texts; a header click sorts by it, and
+// the filters keep that order.
+void CollectionInWindowTest::columnsFitAndHeadersSort() {
+    open();
+    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
+        QVERIFY(!table->wordWrap());
+        const QFontMetrics metrics(table->font());
+        for (int column = 0; column < 4; ++column) {
+            for (const QString& text : Column(table, column))
+                QVERIFY2(metrics.horizontalAdvance(text) < table->columnWidth(column),
+                         qPrintable(text));
+        }
+        const QStringList reported = Column(table, 2);
+        QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(table->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+        const QStringList games = Column(table, 2);
+        QVERIFY(games != reported);
+        QStringList sorted = games;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(games, sorted);
+        QCOMPARE(games.first(), QString()); // the unknown files have no game
+        auto* status = dialog->findChild<QComboBox*>(QStringLiteral("StatusFilter"));
+        status->setCurrentIndex(status->findText(QStringLiteral("missing")));
+        QCOMPARE(Column(table, 2), (QStringList{"Epsilon (USA)", "Iota (USA)"}));
+        status->setCurrentIndex(status->findText(QStringLiteral("nodump")));
+        QCOMPARE(Column(table, 2), QStringList{"Lambda (USA) [nodump]"});
+        dialog->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
+    });
+    main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
+}
+
+void CollectionInWindowTest::openingALineSelectsItsFile_data() {
+    QTest::addColumn<QString>("file");   // of the line opened, below the set's folder
+    QTest::addColumn<QString>("listed"); // the row the list selects then
+    QTest::newRow("a loose file") << "beta.smc"
+                                  << "beta.smc";
+    QTest::newRow("a ROM in a zip") << "zeta.zip/z.sfc"
+                                    << "zeta.zip";
+    QTest::newRow("a file in no DAT") << "stranger.sfc"
+                                      << "stranger.sfc";
+}
+
+// A double-click on a line with a file closes the report on that file's row of the list.
+void CollectionInWindowTest::openingALineSelectsItsFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, listed);
+    open();
+    QVERIFY(test::WindowDriver(*main_).selectRowNamed(QStringLiteral("alpha.sfc")));
+    bool stayed = false;
+    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
+        // A double-click follows the click that pressed the row. A missing entry has no file
+        // to go to.
+        const auto open = [table](int row) {
+            table->scrollTo(table->model()->index(row, 0));
+            const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        };
+        open(int(Column(table, 0).indexOf(QStringLiteral("missing"))));
+        stayed = dialog->isVisible();
+        open(int(Column(table, 4).indexOf(file)));
+    });
+    main_->menuAction(&MainWindow::ShowCollectionReport)->trigger();
+    QVERIFY(stayed);
+    QCOMPARE(QString::fromStdString(test::WindowDriver(*main_).list()->selectedName()), listed);
 }
 
 void CollectionInWindowTest::renamePlanThenRename() {
@@ -229,7 +352,7 @@ void CollectionInWindowTest::subfoldersAreReadWhenIncluded() {
                 if (table->item(row, 1)->text() == QLatin1String("Input"))
                     lines << table->item(row, 0)->text() + QLatin1Char(' ') +
                                  table->item(row, 2)->text() + QLatin1Char(' ') +
-                                 table->item(row, 4)->text().remove(set_.folder);
+                                 table->item(row, 4)->text();
             }
             dialog->reject();
         });
@@ -243,7 +366,7 @@ void CollectionInWindowTest::subfoldersAreReadWhenIncluded() {
                                            : QString();
     };
 
-    QCOMPARE(report(), (QStringList{"have Top (USA) /Top (USA).bin", "missing Below (USA) "}));
+    QCOMPARE(report(), (QStringList{"have Top (USA) Top (USA).bin", "missing Below (USA) "}));
     const int listed = verified().toInt();
     QVERIFY(listed > 0);
 
@@ -251,8 +374,8 @@ void CollectionInWindowTest::subfoldersAreReadWhenIncluded() {
     QVERIFY(include && !include->isChecked());
     include->trigger();
     QVERIFY(test::Contents(sandbox_->settingsFile()).contains("Subfolders=1"));
-    QCOMPARE(report(), (QStringList{"have Top (USA) /Top (USA).bin",
-                                    "have Below (USA) /more/Below (USA).bin"}));
+    QCOMPARE(report(), (QStringList{"have Top (USA) Top (USA).bin",
+                                    "have Below (USA) more/Below (USA).bin"}));
     // A new load drops the results of the first run; the folder's own rows get them again.
     main_->menuAction(&MainWindow::Refresh)->trigger();
     QVERIFY(test::WaitForRomList(*main_));

@@ -84,6 +84,8 @@ void PatchInWindowTest::applyPatchWritesANewFileAndSaysWhatWasChecked() {
                               w.roms + QStringLiteral("/fix.sfc")};
     w.main->menuAction(&MainWindow::ApplyPatchToSelected)->trigger();
     QCOMPARE(w.prompter.openAsked.size(), 1);
+    QCOMPARE(w.prompter.openAsked[0].filter,
+             QStringLiteral("Patches|*.ips;*.bps;*.ups|All Files|*.*"));
     QCOMPARE(w.prompter.saveAsked.size(), 1);
     // The patch's name with the ROM's extension, in the ROM's folder.
     QCOMPARE(w.prompter.saveAsked[0].start, w.roms + QStringLiteral("/fix.sfc"));
@@ -137,6 +139,8 @@ void PatchInWindowTest::createPatchByTheChosenName() {
     w.select(QStringLiteral("game.sfc"));
     w.prompter.fileAnswers = {modified, w.patches + QStringLiteral("/made.ips")};
     w.main->menuAction(&MainWindow::CreatePatchFromSelected)->trigger();
+    QCOMPARE(w.prompter.openAsked.size(), 1);
+    QVERIFY(w.prompter.openAsked[0].filter.startsWith(QStringLiteral("ROM images|*.smc;")));
     QCOMPARE(w.prompter.saveAsked.size(), 1);
     QCOMPARE(w.prompter.saveAsked[0].start, w.patches + QStringLiteral("/game v2.bps"));
     QCOMPARE(w.prompter.shown.size(), 1);

@@ -402,7 +402,7 @@ void VerifyInWindowTest::datFilesDialogKeepsTheDatFiles() {
     };
 
     const QString missing = folder.path + QStringLiteral("/missing.dat");
-    prompter.fileAnswers = {missing, second};
+    prompter.filesAnswers = {{missing}, {second}};
     QTimer::singleShot(0, &main, [&] {
         auto* dialog = main.findChild<QDialog*>(QStringLiteral("DatFilesDialog"));
         auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("DatList"));
@@ -563,7 +563,7 @@ void VerifyInWindowTest::datFilesThatAreNoFilesAreRefused() {
     test::ScriptedPrompter prompter;
     DatFilesDialog dialog(nullptr, prompter);
     dialog.fill();
-    prompter.fileAnswers = {dat};
+    prompter.filesAnswers = {{dat}};
     dialog.findChild<QPushButton*>(QStringLiteral("AddDat"))->click();
     QCOMPARE(prompter.shown.size(), 1);
     QVERIFY2(prompter.shown[0].text.contains(dat) && prompter.shown[0].text.contains(reason),

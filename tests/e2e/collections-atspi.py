@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Reads the running window through the accessibility bus, as a screen reader does: the ROM list
 # takes a selection of many rows (the toolkit here tells it by taking them, not by a state), the
-# field named "Filter" narrows its rows as text is put in, and the menus hold Open Folder, Undo
-# and the User Guide with their keys.
+# field named "Filter" narrows its rows as text is put in, the menus hold Open Folder, Undo and
+# the User Guide with their keys, the controls without a caption on screen have names, and so do
+# the fields of the report and rename dialogs.
 import sys
 import time
 
@@ -126,6 +127,51 @@ def check_basics(app):
     print("menu items %s, each with its keys" % ", ".join(sorted(wanted)))
 
 
+def named(node, role, name):
+    return find(node, lambda n: n.getRole() == role and n.name == name)
+
+
+def wait_named(node, role, name):
+    for _ in range(100):
+        found = named(node, role, name)
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    fail("no %s named %r" % (role.value_nick, name))
+
+
+def check_names(node, wanted):
+    for role, name in wanted:
+        if named(node, role, name) is None:
+            fail("no %s named %r" % (role.value_nick, name))
+    print("named: " + ", ".join(name for _, name in wanted))
+
+
+def check_window_names(app):
+    # Controls without a caption on screen: heard by a name, not by the entry they show.
+    check_names(app, [(pyatspi.ROLE_COMBO_BOX, "Drive:"), (pyatspi.ROLE_COMBO_BOX, "Show"),
+                      (pyatspi.ROLE_PUSH_BUTTON, "Clear the filter"),
+                      (pyatspi.ROLE_PROGRESS_BAR, "Loading ROMs...")])
+
+
+def press(node, role, name):
+    named_node = wait_named(node, role, name)
+    named_node.queryAction().doAction(0)
+
+
+def check_dialog(app, title, wanted, close):
+    dialog = wait_named(app, pyatspi.ROLE_DIALOG, title)
+    check_names(dialog, wanted)
+    press(dialog, pyatspi.ROLE_PUSH_BUTTON, close)
+
+
+def check_report(app, dat, completeness):
+    check_dialog(app, "Collection report",
+                 [(pyatspi.ROLE_COMBO_BOX, "Status:"), (pyatspi.ROLE_COMBO_BOX, "DAT:"),
+                  (pyatspi.ROLE_TABLE, "Report"), (pyatspi.ROLE_PROGRESS_BAR, dat),
+                  (pyatspi.ROLE_LABEL, completeness)], "Close")
+
+
 app = application()
 command = sys.argv[1]
 if command == "list":
@@ -136,5 +182,14 @@ elif command == "header":
     header_middle(app, sys.argv[2])
 elif command == "sorted":
     sort_order(app, sys.argv[2])
+elif command == "names":
+    check_window_names(app)
+elif command == "menu":
+    # Returns once the dialog the item opens is closed.
+    press(app, pyatspi.ROLE_MENU_ITEM, sys.argv[2])
+elif command == "report":
+    check_report(app, sys.argv[2], sys.argv[3])
+elif command == "rename":
+    check_dialog(app, "Rename to DAT names", [(pyatspi.ROLE_TABLE, "Rename plan")], "Cancel")
 else:
     fail("unknown command " + command)

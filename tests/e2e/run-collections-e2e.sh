@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window in a real X server, read through the accessibility bus as a screen reader
-# reads it: the ROM list is multi-selectable, the field named "Filter" narrows its rows, and a
-# sort by Size and the window's size survive a restart.
+# reads it: the ROM list is multi-selectable, the field named "Filter" narrows its rows, the
+# controls without a caption have names, a sort by Size and the window's size survive a
+# restart, and the report and rename dialogs' fields are named.
 set -euo pipefail
 
 program=$1
@@ -59,6 +60,7 @@ start
 # Twelve samples; one of them is "Sky Garden.sfc", typed in another case.
 read_window list 12 "sKY gar" 1 || fail "the list and its filter, read through the accessibility bus"
 read_window basics || fail "the menus' basics, read through the accessibility bus"
+read_window names || fail "controls without a caption, read through the accessibility bus"
 
 # A click on "Size" sorts by it; the window is made larger. Both are kept when it ends.
 read -r x y < <(read_window header Size) || fail "no Size header"
@@ -77,4 +79,21 @@ start
 again=$(read_window sorted Size) || fail "after a restart the list is not sorted by Size"
 [ "$again" = "$order" ] || fail "sorted $order before the restart, $again after"
 [ "$(window_size)" = "$size" ] || fail "the window is $(window_size) after a restart, not $size"
+kill -TERM "$app_pid"
+wait "$app_pid" || true
+app_pid=""
+
+# With a DAT of one game the folder lacks, the report and the rename plan, each read through
+# the bus and closed there. A menu item's press returns once its dialog is closed.
+printf 'clrmamepro (\n\tname "Samples"\n)\n\ngame (\n\tname "Absent (World)"\n\trom ( name "Absent (World).sfc" size 4 crc 01020304 )\n)\n' >"$work/samples.dat"
+sed -i "/^\[General\]/a Dat=$work/samples.dat" "$XDG_CONFIG_HOME/cartolux/Cartlx.ini"
+start
+read_window menu "Collection report..." &
+opener=$!
+read_window report Samples "0 of 1 game, 0 %" || fail "the collection report, read through the accessibility bus"
+wait "$opener" || fail "the collection report did not close"
+read_window menu "Rename to DAT names..." &
+opener=$!
+read_window rename || fail "the rename plan, read through the accessibility bus"
+wait "$opener" || fail "the rename plan did not close"
 echo "1 passed, 0 failed"

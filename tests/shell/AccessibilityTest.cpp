@@ -1,7 +1,9 @@
 // What a screen reader hears of the main window and the dialogs: a name for every toolbar
-// button, the folder choice and the list, a caption for every field, and of the folder tree
-// only the column it shows.
+// button, the folder choice, the filter and the list, a caption for every field, and of the
+// folder tree only the column it shows.
 #include "browser/RomListView.h"
+#include "dialogs/CollectionReportDialog.h"
+#include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PropertiesDialog.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSizeGrip>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -96,6 +99,47 @@ private slots:
             QCOMPARE(
                 NameOf(test::WindowDriver(*w.main).list()->findChild<QAbstractItemView*>(view)),
                 QStringLiteral("ROMs"));
+    }
+
+    // Controls without a caption of their own on screen: a list box is heard by its name
+    // first and its entry as the value, not by the entry alone ("/", "All rows").
+    void controlsWithoutCaptionsHaveNames() {
+        Window w;
+        QWidget* list = test::WindowDriver(*w.main).list();
+        auto* show = list->findChild<QComboBox*>(QStringLiteral("FilterKind"));
+        const QList<QPair<QWidget*, QString>> named = {
+            {test::WindowDriver(*w.main).drives(), QStringLiteral("Drive:")},
+            {show, QStringLiteral("Show")},
+            {list->findChild<QLineEdit*>(QStringLiteral("Filter"))->findChild<QToolButton*>(),
+             QStringLiteral("Clear the filter")},
+            {test::WindowDriver(*w.main).progressBar(), QStringLiteral("Loading ROMs...")},
+        };
+        for (const auto& [control, name] : named)
+            QCOMPARE(NameOf(control), name);
+        QAccessibleInterface* showHeard = QAccessible::queryAccessibleInterface(show);
+        QCOMPARE(showHeard->text(QAccessible::Value), QStringLiteral("All rows"));
+        // It still opens its list as the toolkit's does.
+        QCOMPARE(showHeard->childCount(), 1);
+        QCOMPARE(showHeard->child(0)->object(), show->view());
+        QVERIFY(showHeard->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+    }
+
+    // The report's filters by their captions, the tables of both dialogs by name.
+    void collectionDialogsAreNamed() {
+        Window w;
+        CollectionReportDialog report(w.main.get(), w.prompter);
+        QStringList filters;
+        for (auto* filter : report.findChildren<QComboBox*>())
+            filters << HeardAs(filter) + QLatin1Char('=') + NameOf(filter);
+        QCOMPARE(filters, (QStringList{"Status:=Status:", "DAT:=DAT:"}));
+        DatRenameDialog rename(w.main.get(), w.prompter);
+        const QList<QPair<QWidget*, QString>> tables = {
+            {report.findChild<QTableWidget*>(QStringLiteral("Table")), QStringLiteral("Report")},
+            {rename.findChild<QTableWidget*>(QStringLiteral("Plan")),
+             QStringLiteral("Rename plan")}};
+        for (const auto& [table, name] : tables)
+            QCOMPARE(NameOf(table), name);
     }
 
     // The four view buttons are one group of radio buttons, the one of the view shown on.

@@ -38,23 +38,34 @@ MessageAnswer ScriptedPrompter::message(const QString& text, const QString& titl
     return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
 }
 
-std::optional<QString> ScriptedPrompter::openFile(const QString& fileName) {
-    openAsked.append({fileName, QString()});
+std::optional<QString> ScriptedPrompter::openFile(const QString& fileName, const QString& filter) {
+    openAsked.append({fileName, filter, false});
     return NextAnswer(fileAnswers);
 }
 
+QStringList ScriptedPrompter::openFiles(const QString& folder, const QString& filter) {
+    openAsked.append({folder, filter, false});
+    return filesAnswers.isEmpty() ? QStringList() : filesAnswers.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompter::saveFile(const QString& fileName, const QString& filter) {
-    saveAsked.append({fileName, filter});
+    saveAsked.append({fileName, filter, false});
+    return NextAnswer(fileAnswers);
+}
+
+std::optional<QString> ScriptedPrompter::saveNewFile(const QString& fileName,
+                                                     const QString& filter) {
+    saveAsked.append({fileName, filter, true});
     return NextAnswer(fileAnswers);
 }
 
 std::optional<QString> ScriptedPrompter::chooseFolder(const QString& folder) {
-    folderAsked.append({folder, QString()});
+    folderAsked.append({folder, QString(), false});
     return NextAnswer(folderAnswers);
 }
 
 std::optional<QString> ScriptedPrompter::chooseFont(const QString& faceName) {
-    fontAsked.append({faceName, QString()});
+    fontAsked.append({faceName, QString(), false});
     return NextAnswer(fontAnswers);
 }
 

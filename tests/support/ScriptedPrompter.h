@@ -17,10 +17,12 @@ public:
         QString title;
         MessageStyle style;
     };
-    // One file or font dialog: what it started from, and its filter (save dialogs only).
+    // One file or font dialog: what it started from, its filter (file dialogs only), and for
+    // a save whether it was the dialog that never offers to replace a file.
     struct Asked {
         QString start;
         QString filter;
+        bool newFileOnly;
     };
 
     // A window shut down earlier in the same test program ended every event loop for good, as
@@ -28,8 +30,10 @@ public:
     ScriptedPrompter();
 
     MessageAnswer message(const QString& text, const QString& title, MessageStyle style) override;
-    std::optional<QString> openFile(const QString& fileName) override;
+    std::optional<QString> openFile(const QString& fileName, const QString& filter) override;
+    QStringList openFiles(const QString& folder, const QString& filter) override;
     std::optional<QString> saveFile(const QString& fileName, const QString& filter) override;
+    std::optional<QString> saveNewFile(const QString& fileName, const QString& filter) override;
     std::optional<QString> chooseFolder(const QString& folder) override;
     std::optional<QString> chooseFont(const QString& faceName) override;
 
@@ -38,6 +42,7 @@ public:
     QList<Shown> shown;
 
     QList<std::optional<QString>> fileAnswers; // for open and save dialogs alike
+    QList<QStringList> filesAnswers;           // for dialogs that open several files
     QList<std::optional<QString>> fontAnswers;
     QList<Asked> openAsked;
     QList<Asked> saveAsked;
