@@ -73,7 +73,11 @@ constexpr std::size_t kMostEntriesHeld = 200'000;
 // One walk over the archive's entries, reading each ROM entry's start with `read`, if any,
 // until one fails. In a zip only the first few are read in the walk; ReadStartsApart reads the
 // others.
-Listing ListArchive(const std::string& path, const EntryStartRead& read) {
+// Which regular entries a listing takes.
+enum class EntryNames { RomPatterns, Every };
+
+Listing ListArchive(const std::string& path, const EntryStartRead& read,
+                    EntryNames names = EntryNames::RomPatterns) {
     ArchiveHandle archive(path);
     Listing listing;
     while (archive_entry* entry = archive.next()) {
@@ -81,7 +85,7 @@ Listing ListArchive(const std::string& path, const EntryStartRead& read) {
         if (archive_entry_filetype(entry) != AE_IFREG)
             continue;
         const std::optional<std::string> name = EntryName(entry);
-        if (name && !MatchesRomPattern(*name))
+        if (name && names == EntryNames::RomPatterns && !MatchesRomPattern(*name))
             continue;
         listing.namesConverted = listing.namesConverted && name.has_value();
         const bool inWalk = read && listing.starts.size() == listing.entries.size() &&
@@ -161,6 +165,15 @@ Listing ListAndRead(const std::string& path, const EntryStartRead& read) {
 
 std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error) {
     Listing listing = ListArchive(path, {});
+    if (listing.error != 0) {
+        error = listing.error;
+        return std::nullopt;
+    }
+    return std::move(listing.entries);
+}
+
+std::optional<std::vector<ArchiveEntry>> ListEveryEntry(const std::string& path, int& error) {
+    Listing listing = ListArchive(path, {}, EntryNames::Every);
     if (listing.error != 0) {
         error = listing.error;
         return std::nullopt;

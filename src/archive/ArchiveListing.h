@@ -17,6 +17,9 @@ namespace cartolux {
 // with `error` set, when the archive cannot be read.
 std::optional<std::vector<ArchiveEntry>> ListRomEntries(const std::string& path, int& error);
 
+// The same for every regular entry, whatever its name.
+std::optional<std::vector<ArchiveEntry>> ListEveryEntry(const std::string& path, int& error);
+
 class ArchiveHeaderCache;
 
 // What a caller reads of a ROM entry's first bytes, given them and the entry's length.

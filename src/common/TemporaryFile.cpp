@@ -46,7 +46,7 @@ int LinkWithoutReplacing(const std::string& from, const std::string& to) {
 
 TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode)
     : folder_(folder) {
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ < 0 && NoUnnamedFiles(errno)) {
         std::string name = folder + kPrefix + "XXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -101,10 +101,10 @@ int TemporaryFile::replace(const std::string& target) {
     return error;
 }
 
-int TemporaryFile::create(const std::string& target) {
+int TemporaryFile::create(const std::string& target, Sync sync) {
     if (error_ != 0)
         return error_;
-    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    int error = sync == Sync::Later || ::fsync(fd_) == 0 ? 0 : errno;
     if (error == 0)
         error = name_.empty() ? linkUnnamed(target) : LinkWithoutReplacing(name_, target);
     if (::close(fd_) != 0 && error == 0)

@@ -27,6 +27,8 @@ struct DatGame {
     std::string name;
     std::string description;
     std::vector<DatRom> roms;
+    std::string cloneOf; // the parent game's name, or empty for a parent
+    std::string romOf;   // the game whose ROMs this one shares, or empty
 };
 
 struct DatFile {

@@ -7,7 +7,11 @@ namespace cartolux {
 namespace {
 
 DatGame GameOf(const pugi::xml_node game) {
-    DatGame parsed{game.attribute("name").as_string(), game.child_value("description"), {}};
+    DatGame parsed{game.attribute("name").as_string(),
+                   game.child_value("description"),
+                   {},
+                   game.attribute("cloneof").as_string(),
+                   game.attribute("romof").as_string()};
     for (const pugi::xml_node rom : game.children("rom")) {
         DatRom entry;
         for (const pugi::xml_attribute attribute : rom.attributes())

@@ -38,5 +38,7 @@ int RunRename(Arguments arguments);
 extern const std::string_view kRenameUsage;
 int RunPatch(Arguments arguments);
 extern const std::string_view kPatchUsage;
+int RunOrganize(Arguments arguments);
+extern const std::string_view kOrganizeUsage;
 
 } // namespace cartolux::rom

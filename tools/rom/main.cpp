@@ -23,6 +23,7 @@ const std::array kCommands = {
     Command{"report", kReportUsage, RunReport},
     Command{"rename", kRenameUsage, RunRename},
     Command{"patch", kPatchUsage, RunPatch},
+    Command{"organize", kOrganizeUsage, RunOrganize},
 };
 
 std::string Usage() {
