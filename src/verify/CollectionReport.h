@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dat/DatIndex.h"
+#include "dat/GameChoice.h"
 #include "verify/DumpCheck.h"
 
 #include <cstddef>
@@ -51,6 +52,11 @@ struct CollectionReport {
 // its order followed by its duplicates, then the unknown files, files in the order given.
 [[nodiscard]] CollectionReport BuildCollectionReport(const DatIndex& dats,
                                                      std::span<const CollectionFile> files);
+
+// The report's lines of the games the choice keeps, counted again: a game one game one ROM
+// dropped is neither had nor missing, and a file of it is no duplicate.
+[[nodiscard]] CollectionReport ChosenGamesOf(const CollectionReport& report,
+                                             const GameChoice& choice);
 
 // The entries a report says are missing, in its order.
 [[nodiscard]] std::vector<DatEntry> MissingEntries(const CollectionReport& report);

@@ -27,12 +27,4 @@ struct ChoiceOptions {
 // The games to keep of the DATs: every one, or one of each group with --1g1r.
 [[nodiscard]] GameChoice ChoiceOf(const ChoiceOptions& options, const DatIndex& dats);
 
-// The lines of the options in a command's usage.
-inline constexpr std::string_view kChoiceUsage =
-    "    --1g1r keeps one game of each parent/clone group (cloneof, else names that\n"
-    "    agree without their tags): the first region of --prefer-region R,... (World\n"
-    "    counts for each), then of --prefer-language L,..., the latest revision,\n"
-    "    a release over a prerelease; --no-prerelease drops Beta, Proto, Demo and\n"
-    "    Sample\n";
-
 } // namespace cartolux::rom

@@ -6,9 +6,11 @@
 #include "Output.h"
 #include "RomTargets.h"
 #include "cli/FileProgress.h"
+#include "organize/SetPreparation.h"
 #include "organize/SetRun.h"
-#include "organize/SetSurvey.h"
+#include "organize/SetSettings.h"
 #include "organize/SetTexts.h"
+#include "verify/VerifyCache.h"
 
 #include <mutex>
 #include <optional>
@@ -32,6 +34,11 @@ const std::string_view kOrganizeUsage =
     "    where the DAT lists it so. Every file written is read back and checked\n"
     "    against the DAT first, and no file is ever replaced: one already right is\n"
     "    kept, another is refused.\n"
+    "    --1g1r keeps one game of each parent/clone group (cloneof, else the names\n"
+    "    that agree without their parenthesised tags): the best by the regions of\n"
+    "    --prefer-region (World counts for each), then the languages of\n"
+    "    --prefer-language, then the latest revision, then a release over a\n"
+    "    prerelease; --no-prerelease drops Beta, Proto, Demo and Sample.\n"
     "    --clean moves the files below OUT/<DAT name> that the set does not need\n"
     "    into BACKUP, their paths below OUT kept. --dry-run prints the plan and\n"
     "    writes nothing; --format json gives one object per line with the keys\n"
@@ -48,36 +55,17 @@ struct OrganizeArguments : TargetOptions {
     int actions = 0; // how many of --copy, --move, --hardlink, --symlink
 };
 
-std::optional<SetAction> ActionNamed(std::string_view option) {
-    if (option == "--copy")
-        return SetAction::Copy;
-    if (option == "--move")
-        return SetAction::Move;
-    if (option == "--hardlink")
-        return SetAction::HardLink;
-    if (option == "--symlink")
-        return SetAction::SymbolicLink;
-    return std::nullopt;
-}
-
-// "out/" and "out" are one folder; the set's paths are made from it.
-std::string WithoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 std::optional<std::string> Take(std::string_view option, std::string_view value,
                                 OrganizeArguments& into) {
     if (TakeTargetOption(option, value, into) || TakeChoiceOption(option, value, into.choice))
         return std::nullopt;
-    if (const std::optional<SetAction> action = ActionNamed(option)) {
+    if (const std::optional<SetAction> action = SetActionNamed(option.substr(2))) {
         into.set.action = *action;
         ++into.actions;
     } else if (option == "--output") {
-        into.set.output = WithoutTrailingSlashes(std::string(value));
+        into.set.output = SetFolderPath(std::string(value));
     } else if (option == "--clean") {
-        into.set.cleanInto = WithoutTrailingSlashes(std::string(value));
+        into.set.cleanInto = SetFolderPath(std::string(value));
     } else if (option == "--format") {
         if (value != "text" && value != "json")
             return "--format takes text or json, not " + std::string(value);
@@ -136,22 +124,6 @@ std::optional<OrganizeArguments> Parse(Arguments arguments, std::string& complai
     return parsed;
 }
 
-// What could not be looked into or read, named; how many inputs could not be read.
-std::size_t ComplainOfUnread(const SetSurvey& survey, const SetReading& reading) {
-    for (const std::string& problem : survey.inputs.problems)
-        Complain(problem);
-    for (const std::string& problem : survey.inSet.problems)
-        Complain(problem);
-    std::size_t unread = survey.inputs.problems.size() + survey.inSet.problems.size();
-    for (const VerifyOutcome& outcome : reading.inputChecks) {
-        if (!outcome.check) {
-            Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
-            ++unread;
-        }
-    }
-    return unread;
-}
-
 SetRunResult RunPlan(const DatIndex& dats, const SetPlan& plan, const OrganizeArguments& parsed) {
     const std::unique_ptr<SetJournal> journal = OpenSetJournal();
     cli::FileProgress progress(plan.steps.size(), parsed.quiet);
@@ -183,28 +155,35 @@ int RunOrganize(Arguments arguments) {
     if (!LoadDats(parsed->dats, dats))
         return kBadArguments;
 
-    SetSurvey survey = SurveySet(dats, parsed->set, parsed->paths, parsed->recursive);
-    for (const std::string& folder : survey.inputs.notEntered)
+    const GameChoice choice = ChoiceOf(parsed->choice, dats);
+    VerifyCache cache;
+    // The reading's progress, once the walk has said how many files there are.
+    std::optional<cli::FileProgress> reading;
+    PreparedSet prepared = PrepareSet(dats, choice, parsed->set, parsed->paths, parsed->recursive,
+                                      {.threads = DefaultVerifyThreads(),
+                                       .cache = &cache,
+                                       .progress =
+                                           [&](std::size_t done, std::size_t total) {
+                                               if (!reading)
+                                                   reading.emplace(total, parsed->quiet);
+                                               reading->update(done, "");
+                                           },
+                                       .cancel = nullptr});
+    reading.reset();
+    for (const std::string& folder : prepared.notEntered)
         Complain(folder + ": subfolders not entered (-r enters them)");
-    const std::vector<VerifyTarget> targets = survey.targets();
-    SetReading reading = ReadingOf(survey, VerifyThroughCache(targets, parsed->quiet));
-    SetCounts counts;
-    counts.unread = ComplainOfUnread(survey, reading);
-    const SetPlan plan = PlanSet(dats, ChoiceOf(parsed->choice, dats), parsed->set, reading);
-    counts.unknown = plan.unknown;
-    counts.leftOut = plan.leftOut;
+    for (const std::string& problem : prepared.problems)
+        Complain(problem);
+    const SetPlan& plan = prepared.plan;
+    SetCounts& counts = prepared.counts;
 
     const bool ran = !parsed->dryRun;
     const SetRunResult result = ran ? RunPlan(dats, plan, *parsed) : SetRunResult{};
     std::string out;
-    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
-        const std::optional<StepResult> stepResult = ran ? result.results[i] : std::nullopt;
-        for (const StepLine& line : StepLines(dats, plan.steps[i], stepResult, ran)) {
-            CountLine(counts, line);
-            if (line.action == "refuse")
-                Complain(FileReason(line.source, line.reason) + " (" + line.destination + ")");
-            out += parsed->json ? StepLineJson(line) : StepLineText(line, ran);
-        }
+    for (const StepLine& line : PlanLines(dats, plan, ran ? &result : nullptr, counts)) {
+        if (line.action == "refuse")
+            Complain(FileReason(line.source, line.reason) + " (" + line.destination + ")");
+        out += parsed->json ? StepLineJson(line) : StepLineText(line, ran);
     }
     Print(out);
     cli::PrintSummary(kProgram, SetSummaryText(counts, ran), parsed->quiet);
