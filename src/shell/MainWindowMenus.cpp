@@ -63,6 +63,7 @@ std::span<const MenuTable> MainWindow::Menus() {
         {"Verify &selected...", &W::VerifySelected, nullptr, N::SelectedRow, false, true},
         {"Collection &report...", &W::ShowCollectionReport},
         {"Re&name to DAT names...", &W::RenameToDatNames},
+        {"&Organize collection...", &W::OrganizeCollection},
         {},
         {"Fi&x checksum", &W::FixChecksumOfSelected, nullptr, N::SelectedRow, false, true},
         {"&Undo last change", &W::UndoLastChangeOfSelected, nullptr, N::SelectedRow, false, true},
