@@ -142,7 +142,15 @@ OrganizeDialog::OrganizeDialog(QWidget* parent, Prompter& prompter)
                                           QStringLiteral("Destination"), QStringLiteral("Status")});
     PlanTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PlanTable->verticalHeader()->hide();
-    PlanTable->horizontalHeader()->setStretchLastSection(true);
+    // Paths are long: they share the width, cut in their middle, and never wrap.
+    PlanTable->setWordWrap(false);
+    PlanTable->setTextElideMode(Qt::ElideMiddle);
+    PlanTable->horizontalHeader()->setSectionResizeMode(SourceColumn, QHeaderView::Stretch);
+    PlanTable->horizontalHeader()->setSectionResizeMode(DestinationColumn, QHeaderView::Stretch);
+    PlanTable->horizontalHeader()->setSectionResizeMode(ActionColumn,
+                                                        QHeaderView::ResizeToContents);
+    PlanTable->horizontalHeader()->setSectionResizeMode(StatusColumn,
+                                                        QHeaderView::ResizeToContents);
     OrganizeButton = named(new QPushButton(QStringLiteral("&Organize"), this), "OrganizeButton",
                            QStringLiteral("Organize"));
     CloseButton = named(new QPushButton(QStringLiteral("Close"), this), "CloseButton",
@@ -366,8 +374,10 @@ void OrganizeDialog::showLines() {
                                  PathText(line.destination), status};
         for (int column = ActionColumn; column <= StatusColumn; ++column)
             PlanTable->setItem(static_cast<int>(row), column, new QTableWidgetItem(cells[column]));
+        PlanTable->item(static_cast<int>(row), SourceColumn)->setToolTip(cells[SourceColumn]);
+        PlanTable->item(static_cast<int>(row), DestinationColumn)
+            ->setToolTip(cells[DestinationColumn]);
     }
-    PlanTable->resizeColumnToContents(ActionColumn);
     PlanCounts->setText(Utf8Text(SetSummaryText(counts, ran != nullptr)));
 }
 
