@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace cartolux {
 
@@ -15,21 +16,23 @@ bool NamesParents(const DatFile& dat) {
                                [](const DatGame& game) { return !game.cloneOf.empty(); });
 }
 
-// The first parent up the chain of cloneof; a chain that loops or leaves the DAT ends where it
-// does.
+// The first parent up the chain of cloneof. A chain that leaves the DAT ends at the name it
+// names; one that loops ends at the loop's first game in the DAT, the same for each of them.
 std::string ParentOf(const DatFile& dat, std::size_t game,
                      const std::unordered_map<std::string_view, std::size_t>& byName) {
-    std::size_t at = game;
-    for (std::size_t step = 0; step <= dat.games.size(); ++step) {
-        const std::string& parent = dat.games[at].cloneOf;
+    std::vector<std::size_t> chain{game};
+    for (;;) {
+        const std::string& parent = dat.games[chain.back()].cloneOf;
         if (parent.empty())
-            return dat.games[at].name;
+            return dat.games[chain.back()].name;
         const auto found = byName.find(parent);
         if (found == byName.end())
             return parent;
-        at = found->second;
+        const auto again = std::ranges::find(chain, found->second);
+        if (again != chain.end())
+            return dat.games[*std::min_element(again, chain.end())].name;
+        chain.push_back(found->second);
     }
-    return dat.games[at].name;
 }
 
 } // namespace
