@@ -67,16 +67,12 @@ std::shared_ptr<PlannedSet> PlanOf(const std::vector<std::string>& datFiles,
 
 SetRunResult RunOf(const PlannedSet& planned, JobState& state) {
     const std::unique_ptr<SetJournal> journal = OpenSetJournal();
-    std::vector<std::string> synced{planned.options.output};
-    if (planned.options.cleanInto)
-        synced.push_back(*planned.options.cleanInto);
     return RunSetPlan(planned.dats, planned.prepared.plan,
                       {.threads = DefaultSetThreads(),
                        .journal = journal.get(),
                        .progress = [&state](std::size_t done, std::size_t total,
                                             const SetStep&) { state.progress(done, total); },
-                       .cancel = state.cancelFlag(),
-                       .syncFolders = synced});
+                       .cancel = state.cancelFlag()});
 }
 
 QString Lines(const std::vector<std::string>& lines) {

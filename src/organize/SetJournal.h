@@ -26,7 +26,7 @@ struct SetOperation {
 };
 
 // Where a run keeps its changes: each batch recorded before the first of its changes is made,
-// and marked once they are on the disk, so that after a kill at any point the journal knows
+// and marked once they are made, so that after a kill at any point the journal knows
 // what may have been done, and every file is in its old or its new place.
 class SetJournal {
 public:
@@ -34,7 +34,7 @@ public:
     // Keeps the batch; nothing when kept, else why not (the run then stops before it).
     [[nodiscard]] virtual std::optional<std::string>
     record(std::span<const SetOperation> batch) = 0;
-    // The batch's changes that were made (`done` says which), once synced.
+    // The batch's changes that were made (`done` says which), once they are.
     virtual void markDone(std::span<const SetOperation> batch, const std::vector<bool>& done) = 0;
 };
 

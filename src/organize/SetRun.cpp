@@ -1,17 +1,15 @@
 #include "organize/SetRun.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <mutex>
 #include <sched.h>
 #include <thread>
-#include <unistd.h>
 
 namespace cartolux {
 
 namespace {
 
-// Enough steps that one sync and one journal transaction cost little against them.
+// Enough steps that one journal transaction costs little against them.
 constexpr std::size_t kBatch = 256;
 constexpr unsigned kMostThreads = 8;
 
@@ -22,16 +20,6 @@ bool RemovesSource(const SetStep& step) {
 
 bool Changes(const SetStep& step) {
     return step.action != StepAction::Keep && step.action != StepAction::Refuse;
-}
-
-void SyncFolders(const std::vector<std::string>& folders) {
-    for (const std::string& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::syncfs(fd);
-            ::close(fd);
-        }
-    }
 }
 
 class Run {
@@ -93,7 +81,6 @@ private:
                 helpers.emplace_back(work);
             work();
         }
-        SyncFolders(options_.syncFolders);
         if (options_.journal) {
             std::vector<bool> done;
             for (const std::size_t i : batch)

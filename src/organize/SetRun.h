@@ -21,7 +21,6 @@ struct SetRunOptions {
     // threads.
     std::function<void(std::size_t done, std::size_t total, const SetStep& last)> progress;
     const std::atomic<bool>* cancel = nullptr; // set: no step begins after it
-    std::vector<std::string> syncFolders;      // the file systems synced after each batch
 };
 
 struct SetRunResult {
@@ -30,8 +29,8 @@ struct SetRunResult {
 };
 
 // Steps that make files, on `threads` threads, a batch at a time: each batch recorded in the
-// journal first, its files synced after, then marked done. Moves that take a source away come
-// after every step that reads it.
+// journal first and marked done after. Moves that take a source away come after every step
+// that reads it.
 [[nodiscard]] SetRunResult RunSetPlan(const DatIndex& dats, const SetPlan& plan,
                                       const SetRunOptions& options);
 

@@ -89,7 +89,7 @@ void SetRunTest::batchesAreRecordedBeforeAndMarkedAfter() {
     plan(300);
     FakeJournal journal;
     const SetRunResult result =
-        RunSetPlan(dats_, prepared_.plan, SetRunOptions{4, &journal, {}, nullptr, {}});
+        RunSetPlan(dats_, prepared_.plan, SetRunOptions{4, &journal, {}, nullptr});
     QVERIFY(!result.journalProblem);
     QCOMPARE(journal.batches.size(), std::size_t{2});
     QCOMPARE(journal.batches[0].size() + journal.batches[1].size(), std::size_t{300});
@@ -108,7 +108,7 @@ void SetRunTest::aJournalThatCannotKeepStopsTheRun() {
     FakeJournal journal;
     journal.refuseFrom = 2;
     const SetRunResult result =
-        RunSetPlan(dats_, prepared_.plan, SetRunOptions{2, &journal, {}, nullptr, {}});
+        RunSetPlan(dats_, prepared_.plan, SetRunOptions{2, &journal, {}, nullptr});
     QCOMPARE(result.journalProblem, std::optional<std::string>("the journal is full"));
     const std::size_t done = std::size_t(std::ranges::count_if(
         result.results, [](const std::optional<StepResult>& step) { return step.has_value(); }));
@@ -125,8 +125,7 @@ void SetRunTest::aCancelLetsNoStepBegin() {
         {.threads = 1,
          .journal = nullptr,
          .progress = [&cancel](std::size_t, std::size_t, const SetStep&) { cancel = true; },
-         .cancel = &cancel,
-         .syncFolders = {}});
+         .cancel = &cancel});
     QVERIFY(result.results[0] && result.results[0]->done);
     for (std::size_t i = 1; i < result.results.size(); ++i)
         QVERIFY(!result.results[i]);

@@ -127,17 +127,13 @@ std::optional<OrganizeArguments> Parse(Arguments arguments, std::string& complai
 SetRunResult RunPlan(const DatIndex& dats, const SetPlan& plan, const OrganizeArguments& parsed) {
     const std::unique_ptr<SetJournal> journal = OpenSetJournal();
     cli::FileProgress progress(plan.steps.size(), parsed.quiet);
-    std::vector<std::string> synced{parsed.set.output};
-    if (parsed.set.cleanInto)
-        synced.push_back(*parsed.set.cleanInto);
     SetRunResult result = RunSetPlan(
         dats, plan,
         {.threads = DefaultSetThreads(),
          .journal = journal.get(),
          .progress = [&progress](std::size_t done, std::size_t,
                                  const SetStep& last) { progress.update(done, last.destination); },
-         .cancel = nullptr,
-         .syncFolders = synced});
+         .cancel = nullptr});
     progress.clear();
     if (result.journalProblem)
         Complain(*result.journalProblem);
