@@ -252,8 +252,16 @@ private:
         steps_.push_back(std::move(step));
     }
 
-    // Two entries that would take one name take none.
+    // Two entries that would take one name take none, unless they would put the same bytes
+    // there under it (two DATs of one name and game): that file is made once.
     void refuseShared() {
+        std::set<std::string> placed;
+        std::erase_if(steps_, [&placed](const SetStep& step) {
+            std::string key = step.destination;
+            for (const SetMember& member : step.members)
+                key += '\0' + TargetPath(member.source) + '\0' + member.name;
+            return !placed.insert(std::move(key)).second;
+        });
         std::map<std::string, std::size_t> wanted;
         for (const SetStep& step : steps_)
             ++wanted[step.destination];

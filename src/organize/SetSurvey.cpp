@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 namespace cartolux {
 
@@ -17,9 +18,10 @@ SetSurvey SurveySet(const DatIndex& dats, const SetOptions& options,
     if (options.cleanInto)
         leftOut.push_back(*options.cleanInto);
     SetSurvey survey{ExpandSetInputs(inputs, recursive, leftOut), {}};
+    std::set<std::string> walked; // DATs of one name share their folder
     for (const DatFile& dat : dats.dats()) {
         const std::string folder = DatFolder(options.output, dat);
-        if (folder.empty())
+        if (folder.empty() || !walked.insert(folder).second)
             continue;
         FoundFiles found = WalkSetFolder(folder);
         std::ranges::move(found.targets, std::back_inserter(survey.inSet.targets));

@@ -75,6 +75,7 @@ private slots:
     void neverReplaces();
     void namesThatCannotBeFilesAreRefused_data();
     void namesThatCannotBeFilesAreRefused();
+    void theSetInsideItsInputIsNoInput();
     void dryRunWritesNothingAndSpeaksJson();
     void usage_data();
     void usage();
@@ -337,6 +338,20 @@ void OrganizeToolTest::namesThatCannotBeFilesAreRefused() {
     QVERIFY(!organized.err.contains("\x7f"));
     QCOMPARE(FilesBelow(root_->path()).filter(QStringLiteral("up.sfc")), QStringList());
     QVERIFY(FilesBelow(out_).isEmpty());
+}
+
+// The window's way: the set in a folder below the one it is made from, read with -r.
+void OrganizeToolTest::theSetInsideItsInputIsNoInput() {
+    const QString inside = set_.folder + QStringLiteral("/set");
+    const QStringList arguments{QStringLiteral("--dat"),    set_.dat,
+                                QStringLiteral("--output"), inside,
+                                QStringLiteral("-r"),       set_.folder};
+    QCOMPARE(run(arguments).exitCode, 0);
+    const test::RomToolRun again = run(arguments);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.err.contains("organized: 0 into the set, 10 already in the set, 1 in no DAT\n"),
+             again.err.constData());
+    QVERIFY(!again.out.contains(QFile::encodeName(inside) + "/Organize Test/Alpha (USA).sfc ->"));
 }
 
 void OrganizeToolTest::dryRunWritesNothingAndSpeaksJson() {

@@ -12,7 +12,7 @@
 #include "organize/SetTexts.h"
 #include "verify/VerifyCache.h"
 
-#include <mutex>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +114,8 @@ std::optional<OrganizeArguments> Parse(Arguments arguments, std::string& complai
         complaint = "--copy, --move, --hardlink and --symlink exclude each other";
     else if (parsed.set.cleanInto && parsed.set.cleanInto->empty())
         complaint = "--clean needs a folder";
+    else if (parsed.set.cleanInto == parsed.set.output)
+        complaint = "--clean needs a folder other than --output";
     else if (const std::optional<std::string> problem = ChoiceComplaint(parsed.choice))
         complaint = *problem;
     if (!complaint.empty())
@@ -126,7 +128,10 @@ std::optional<OrganizeArguments> Parse(Arguments arguments, std::string& complai
 
 SetRunResult RunPlan(const DatIndex& dats, const SetPlan& plan, const OrganizeArguments& parsed) {
     const std::unique_ptr<SetJournal> journal = OpenSetJournal();
-    cli::FileProgress progress(plan.steps.size(), parsed.quiet);
+    const auto changes = std::ranges::count_if(plan.steps, [](const SetStep& step) {
+        return step.action != StepAction::Keep && step.action != StepAction::Refuse;
+    });
+    cli::FileProgress progress(static_cast<std::size_t>(changes), parsed.quiet);
     SetRunResult result = RunSetPlan(
         dats, plan,
         {.threads = DefaultSetThreads(),
