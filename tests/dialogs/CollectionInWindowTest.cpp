@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "support/CollectionSet.h"
 #include "support/Files.h"
+#include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -25,20 +26,6 @@
 using namespace cartolux;
 
 namespace {
-
-// Runs `look` on the dialog named `name` once it is up, however long a run before it takes.
-void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)> look) {
-    auto* poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, owner, [owner, name, poll, look = std::move(look)] {
-        auto* dialog = owner->findChild<QDialog*>(name);
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        look(dialog);
-    });
-    poll->start(10);
-}
 
 QStringList Column(const QTableWidget* table, int column) {
     QStringList cells;
@@ -98,7 +85,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
     const QString fixdat = sandbox_->folder(QStringLiteral("out")) + QStringLiteral("/fix.dat");
     prompter_.fileAnswers = {csv, fixdat, fixdat};
     bool looked = false;
-    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
         looked = true;
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("Counts"))->text(),
@@ -147,7 +134,7 @@ void CollectionInWindowTest::renamePlanThenRename() {
     open();
     test::WindowDriver(*main_).details()->clearSelection(); // every row
     QStringList planned;
-    WhenShown(main_.get(), QStringLiteral("DatRename"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("DatRename"), [&](QDialog* dialog) {
         auto* plan = dialog->findChild<QTableWidget*>(QStringLiteral("Plan"));
         for (int row = 0; row < plan->rowCount(); ++row) {
             if (plan->item(row, 2)->text().isEmpty())

@@ -5,6 +5,7 @@
 #include "organize/SetSettings.h"
 #include "shell/MainWindow.h"
 #include "support/Files.h"
+#include "support/ModalDialog.h"
 #include "support/OrganizeSet.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
@@ -26,20 +27,6 @@
 using namespace cartolux;
 
 namespace {
-
-// Runs `look` on the dialog named `name` once it is up.
-void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)> look) {
-    auto* poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, owner, [owner, name, poll, look = std::move(look)] {
-        auto* dialog = owner->findChild<QDialog*>(name);
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        look(dialog);
-    });
-    poll->start(10);
-}
 
 template <typename T> T* Control(QDialog* dialog, const char* name) {
     T* control = dialog->findChild<T*>(QLatin1String(name));
@@ -110,7 +97,7 @@ void OrganizeInWindowTest::planFirstThenOrganize() {
     open();
     const QString games = output_ + QStringLiteral("/Organize Test");
     bool looked = false;
-    WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
         looked = true;
         const CloseAtEnd close{dialog};
         // The current folder is the input; its subfolders are taken by default.
@@ -153,7 +140,7 @@ void OrganizeInWindowTest::planFirstThenOrganize() {
 
 void OrganizeInWindowTest::choicesAreKept() {
     open();
-    WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
         const CloseAtEnd close{dialog};
         Control<QLineEdit>(dialog, "OutputFolder")->setText(output_);
         Control<QComboBox>(dialog, "Action")->setCurrentIndex(2);
@@ -176,7 +163,7 @@ void OrganizeInWindowTest::choicesAreKept() {
     QCOMPARE(kept.regions, std::string("Europe, USA"));
     // The next time the dialog opens with them.
     bool looked = false;
-    WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
         looked = true;
         const CloseAtEnd close{dialog};
         QCOMPARE(Control<QComboBox>(dialog, "Action")->currentIndex(), 2);
@@ -190,7 +177,7 @@ void OrganizeInWindowTest::choicesAreKept() {
 
 void OrganizeInWindowTest::missingChoicesAreSaid() {
     open();
-    WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
         const CloseAtEnd close{dialog};
         Control<QLineEdit>(dialog, "OutputFolder")->clear();
         Control<QPushButton>(dialog, "OrganizeButton")->click();
