@@ -243,6 +243,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "Verify &selected...",
                                           "Collection &report...",
                                           "Re&name to DAT names...",
+                                          "&Organize collection...",
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change",

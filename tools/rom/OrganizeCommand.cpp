@@ -42,7 +42,8 @@ const std::string_view kOrganizeUsage =
     "    --clean moves the files below OUT/<DAT name> that the set does not need\n"
     "    into BACKUP, their paths below OUT kept. --dry-run prints the plan and\n"
     "    writes nothing; --format json gives one object per line with the keys\n"
-    "    action, source, destination, dat, game, rom and reason.\n";
+    "    action, source, destination, dat, game, rom and reason; --quiet shows no\n"
+    "    progress and no summary\n";
 
 namespace {
 
