@@ -206,7 +206,6 @@ StepResult RemoveSource(const SetMember& member) {
         return Failed("the source changed since it was read; it stays");
     if (::unlink(member.source.path.c_str()) != 0)
         return FailedWith("cannot remove the source", errno);
-    MoveCompanions(member.source.path, {});
     return Done();
 }
 
@@ -309,10 +308,11 @@ StepResult MoveChecked(const SetMember& member, const std::string& destination,
     if (error == EXDEV) {
         if (StepResult copied = copy(); !copied.done)
             return copied;
-        return RemoveSource(member);
-    }
-    if (error != 0)
+        if (StepResult removed = RemoveSource(member); !removed.done)
+            return removed;
+    } else if (error != 0) {
         return FailedWith("cannot move", error);
+    }
     MoveCompanions(member.source.path, destination);
     return Done();
 }

@@ -214,6 +214,11 @@ void OrganizeToolTest::zipsHoldTheDatsBytesAndAreTheSameTwice() {
              (QStringList{"Zeta (USA) (Disc 1).sfc", "Zeta (USA) (Disc 2).sfc"}));
     QCOMPARE(test::Contents(unpacked.filePath(QStringLiteral("Zeta (USA) (Disc 1).sfc"))),
              data("Zeta (USA) (Disc 1).sfc"));
+    // Once there, each zip is kept: its members are the game's, under their names.
+    const test::RomToolRun again = run(basics() << QStringLiteral("--zip") << set_.folder);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.err.contains("organized: 0 into the set, 10 already in the set"),
+             again.err.constData());
     // The same inputs, another run into another folder: the same bytes.
     const QString second = root_->filePath(QStringLiteral("again"));
     QCOMPARE(run({QStringLiteral("--dat"), set_.dat, QStringLiteral("--output"), second,
