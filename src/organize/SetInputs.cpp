@@ -49,7 +49,7 @@ public:
         int error = 0;
         const std::optional<std::vector<ArchiveEntry>> entries = ListEveryEntry(path, error);
         if (!entries) {
-            found_.problems.push_back(path + ": " + std::strerror(error));
+            found_.problems.push_back(path + ": " + UnreadText(error));
             return;
         }
         for (const ArchiveEntry& entry : *entries)
@@ -117,6 +117,11 @@ private:
 };
 
 } // namespace
+
+std::string UnreadText(int error) {
+    const std::string text = std::strerror(error);
+    return error == EBADMSG ? "damaged archive (" + text + ")" : text;
+}
 
 FoundFiles ExpandSetInputs(const std::vector<std::string>& inputs, bool recursive,
                            const std::vector<std::string>& leftOut) {

@@ -15,6 +15,9 @@ struct FoundFiles {
     std::vector<std::string> notEntered; // folders whose subfolders were left, without `recursive`
 };
 
+// Why a file or an archive could not be read, in words: a damaged archive says so.
+[[nodiscard]] std::string UnreadText(int error);
+
 // The inputs of a set: each named file, each file of a named folder (of its subfolders too
 // with `recursive`), a zip or 7z file giving its entries, whatever their names. Files are taken
 // in the order of their names; links inside a folder are passed by, and so are the folders of

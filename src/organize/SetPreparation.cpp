@@ -2,9 +2,6 @@
 
 #include "organize/SetSurvey.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace cartolux {
 
 PreparedSet PrepareSet(const DatIndex& dats, const GameChoice& choice, const SetOptions& options,
@@ -22,10 +19,7 @@ PreparedSet PrepareSet(const DatIndex& dats, const GameChoice& choice, const Set
     for (const VerifyOutcome& outcome : reading.inputChecks) {
         if (outcome.check)
             continue;
-        const std::string why = std::strerror(outcome.error);
-        prepared.problems.push_back(
-            outcome.path + ": " +
-            (outcome.error == EBADMSG ? "damaged archive (" + why + ")" : why));
+        prepared.problems.push_back(outcome.path + ": " + UnreadText(outcome.error));
         ++prepared.counts.unread;
     }
     prepared.plan = PlanSet(dats, choice, options, reading);
