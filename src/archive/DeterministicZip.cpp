@@ -106,6 +106,11 @@ std::optional<std::string> DeterministicZip(std::vector<ZipMember> members, int&
         return std::nullopt;
     }
     MemoryZip memory;
+    // Room for the members stored whole: the zip never grows by copying itself.
+    std::size_t room = 22;
+    for (const ZipMember& member : members)
+        room += member.bytes.size() + member.bytes.size() / 1000 + 2 * member.name.size() + 128;
+    memory.bytes.reserve(room);
     zlib_filefunc64_def functions{Open, Read, Write, Tell, Seek, Close, Error, &memory};
     zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip) {

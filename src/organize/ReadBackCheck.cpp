@@ -27,7 +27,7 @@ std::string HexOf(const unsigned char* bytes, unsigned length) {
     return hex;
 }
 
-constexpr std::size_t kChunkSize = 1 << 20;
+constexpr std::size_t kChunkSize = 256 << 10;
 
 } // namespace
 

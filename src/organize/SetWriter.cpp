@@ -27,7 +27,10 @@ namespace cartolux {
 
 namespace {
 
+// A copy's buffer when the kernel cannot copy; the zip library hands its data in blocks of
+// its own, smaller than this.
 constexpr std::size_t kChunkSize = 1 << 20;
+constexpr std::size_t kZipBlock = 64 << 10;
 
 StepResult Done() {
     return {true, {}};
@@ -153,7 +156,7 @@ StepResult WriteNew(const std::string& destination, const std::function<int(int 
 bool ZipHoldsMembers(const DatIndex& dats, int fd, const std::vector<SetMember>& members) {
     ArchiveHandle zip("/proc/self/fd/" + std::to_string(fd), ArchiveUse::Streams);
     std::size_t at = 0;
-    std::vector<std::uint8_t> buffer(kChunkSize);
+    std::vector<std::uint8_t> buffer(kZipBlock);
     while (archive_entry* entry = zip.next()) {
         if (at == members.size() || EntryName(entry) != members[at].name)
             return false;
