@@ -59,6 +59,7 @@ private slots:
     void planFirstThenOrganize();
     void choicesAreKept();
     void missingChoicesAreSaid();
+    void cancelStopsTheRunAndKeepsWhatWasDone();
 
 private:
     void open() {
@@ -190,6 +191,43 @@ void OrganizeInWindowTest::missingChoicesAreSaid() {
     QVERIFY(prompter_.shown[0].text.contains(QStringLiteral("output folder")));
     QVERIFY(prompter_.shown[1].text.contains(QStringLiteral("backup folder")));
     QVERIFY(!QFileInfo::exists(output_ + QStringLiteral("/Organize Test")));
+}
+
+// Cancel while the set is written: the files begun are finished, no other is begun, and the
+// table says which are which.
+void OrganizeInWindowTest::cancelStopsTheRunAndKeepsWhatWasDone() {
+    std::vector<test::SetGame> games;
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<std::uint8_t> bytes(2048, static_cast<std::uint8_t>(i));
+        bytes[0] = static_cast<std::uint8_t>(i >> 8);
+        const QString name = QStringLiteral("Game %1").arg(i);
+        test::WriteFile(set_.folder + QStringLiteral("/many/%1.sfc").arg(i),
+                        QByteArray(reinterpret_cast<const char*>(bytes.data()), 2048));
+        games.push_back({name, {}, {{name + QStringLiteral(".sfc"), bytes}}});
+    }
+    test::WriteFile(set_.dat, test::SetDatText(QStringLiteral("Many"), games));
+    open();
+    bool looked = false;
+    test::WhenShown(main_.get(), QStringLiteral("Organize"), [&](QDialog* dialog) {
+        looked = true;
+        const CloseAtEnd close{dialog};
+        Control<QLineEdit>(dialog, "OutputFolder")->setText(output_);
+        Control<QPushButton>(dialog, "ShowPlan")->click();
+        // The run's progress comes up; Cancel it at once.
+        test::WhenShown(dialog, QStringLiteral("JobProgress"), [](QDialog* progress) {
+            progress->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+        });
+        Control<QPushButton>(dialog, "OrganizeButton")->click();
+        auto* table = Control<QTableWidget>(dialog, "PlanTable");
+        const QStringList actions = Column(table, 0);
+        const QStringList destinations = Column(table, 2);
+        QVERIFY(actions.contains(QStringLiteral("not done")));
+        for (int row = 0; row < table->rowCount(); ++row)
+            QCOMPARE(QFileInfo::exists(destinations[row]), actions[row] == QStringLiteral("copy"));
+        QVERIFY(prompter_.shown.last().text.contains(QStringLiteral("not done")));
+    });
+    main_->menuAction(&MainWindow::OrganizeCollection)->trigger();
+    QVERIFY(looked);
 }
 
 QTEST_MAIN(OrganizeInWindowTest)
