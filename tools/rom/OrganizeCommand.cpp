@@ -159,19 +159,18 @@ int RunOrganize(Arguments arguments) {
 
     const GameChoice choice = ChoiceOf(parsed->choice, dats);
     VerifyCache cache;
-    // The reading's progress, once the walk has said how many files there are.
-    std::optional<cli::FileProgress> reading;
+    // The reading's progress; how many files there are is known once the walk is done.
+    cli::FileProgress reading(0, parsed->quiet);
     PreparedSet prepared = PrepareSet(dats, choice, parsed->set, parsed->paths, parsed->recursive,
                                       {.threads = DefaultVerifyThreads(),
                                        .cache = &cache,
                                        .progress =
-                                           [&](std::size_t done, std::size_t total) {
-                                               if (!reading)
-                                                   reading.emplace(total, parsed->quiet);
-                                               reading->update(done, "");
+                                           [&reading](std::size_t done, std::size_t total) {
+                                               reading.setTotal(total);
+                                               reading.update(done, "");
                                            },
                                        .cancel = nullptr});
-    reading.reset();
+    reading.clear();
     for (const std::string& folder : prepared.notEntered)
         Complain(folder + ": subfolders not entered (-r enters them)");
     for (const std::string& problem : prepared.problems)
