@@ -1,5 +1,6 @@
 #include "common/TemporaryFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -43,6 +44,17 @@ int LinkWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+bool IsLeftoverTemporaryName(std::string_view name) {
+    constexpr std::string_view kStart = std::string_view(kPrefix).substr(1);
+    if (name.size() != kStart.size() + 6 || !name.starts_with(kStart))
+        return false;
+    for (const char c : name.substr(kStart.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
 
 TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode)
     : folder_(folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace cartolux {
@@ -41,5 +42,9 @@ private:
     int fd_ = -1;
     int error_ = 0;
 };
+
+// Whether a file name is that of a TemporaryFile left behind by a process killed while it
+// wrote one where the file system has no unnamed files: ".clx" and six letters or digits.
+[[nodiscard]] bool IsLeftoverTemporaryName(std::string_view name);
 
 } // namespace cartolux

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveListing.h"
 #include "common/RomPatterns.h"
+#include "common/TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace cartolux {
@@ -31,9 +33,12 @@ std::string Joined(const std::string& folder, const std::string& name) {
 
 class Walk {
 public:
-    Walk(bool recursive, bool followLinks, const std::vector<std::string>& leftOut)
+    // Where the walk is in a set of ours, whose leftover temporaries go.
+    enum class Where { Inputs, Set };
+
+    Walk(bool recursive, Where where, const std::vector<std::string>& leftOut)
         : recursive_(recursive)
-        , followLinks_(followLinks) {
+        , where_(where) {
         for (const std::string& folder : leftOut) {
             if (const std::optional<FolderId> id = FolderIdOf(folder))
                 leftOut_.insert(*id);
@@ -81,7 +86,12 @@ public:
                 found_.problems.push_back(child + ": " + std::strerror(errno));
                 continue;
             }
-            if (S_ISLNK(status.st_mode) && followLinks_ && ::stat(child.c_str(), &status) != 0)
+            const bool inSet = where_ == Where::Set;
+            if (inSet && S_ISREG(status.st_mode) && IsLeftoverTemporaryName(name)) {
+                ::unlink(child.c_str());
+                continue;
+            }
+            if (S_ISLNK(status.st_mode) && inSet && ::stat(child.c_str(), &status) != 0)
                 status.st_mode = S_IFLNK;
             if (S_ISREG(status.st_mode))
                 file(child);
@@ -110,7 +120,7 @@ public:
 
 private:
     bool recursive_;
-    bool followLinks_;
+    Where where_;
     std::set<FolderId> leftOut_;
     std::set<FolderId> entered_; // a folder reached twice, by a link or named twice, once
     FoundFiles found_;
@@ -125,14 +135,14 @@ std::string UnreadText(int error) {
 
 FoundFiles ExpandSetInputs(const std::vector<std::string>& inputs, bool recursive,
                            const std::vector<std::string>& leftOut) {
-    Walk walk(recursive, false, leftOut);
+    Walk walk(recursive, Walk::Where::Inputs, leftOut);
     for (const std::string& input : inputs)
         walk.input(input);
     return walk.take();
 }
 
 FoundFiles WalkSetFolder(const std::string& folder) {
-    Walk walk(true, true, {});
+    Walk walk(true, Walk::Where::Set, {});
     if (FolderIdOf(folder))
         walk.folder(folder);
     return walk.take();

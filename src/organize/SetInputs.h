@@ -26,7 +26,8 @@ struct FoundFiles {
                                          const std::vector<std::string>& leftOut);
 
 // Every file below `folder` and its subfolders, links to files among them (a set of symbolic
-// links), zip and 7z files giving their entries; nothing for a folder that is not there.
+// links), zip and 7z files giving their entries; nothing for a folder that is not there. A
+// temporary file an earlier run of ours left there when it was killed is removed instead.
 [[nodiscard]] FoundFiles WalkSetFolder(const std::string& folder);
 
 } // namespace cartolux

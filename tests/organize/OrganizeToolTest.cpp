@@ -294,6 +294,10 @@ void OrganizeToolTest::cleanMovesAndNeverDeletes() {
 
 void OrganizeToolTest::neverReplaces() {
     test::WriteFile(inSet(QStringLiteral("Alpha (USA).sfc")), "another file");
+    // What a run killed while it wrote left, where the file system has no unnamed files, goes;
+    // a name only like it stays.
+    test::WriteFile(inSet(QStringLiteral(".clxAb3dE9")), "half a copy");
+    test::WriteFile(inSet(QStringLiteral(".clxAb3dE9.sfc")), "a file of the user's");
     QCOMPARE(run(basics() << set_.folder + QStringLiteral("/sub")).exitCode, 0);
     const test::RomToolRun organized = run(basics() << set_.folder);
     QCOMPARE(organized.exitCode, 1);
@@ -301,8 +305,9 @@ void OrganizeToolTest::neverReplaces() {
     QVERIFY(organized.out.contains("kept " + QFile::encodeName(set_.folder) + "/sub/c.sfc"));
     QCOMPARE(test::Contents(inSet(QStringLiteral("Alpha (USA).sfc"))), QByteArray("another file"));
     // Nothing of ours is left beside the set's files.
-    for (const QString& name : test::AllEntries(out_ + QStringLiteral("/Organize Test")))
-        QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+    QCOMPARE(
+        test::AllEntries(out_ + QStringLiteral("/Organize Test")).filter(QStringLiteral(".clx")),
+        QStringList{".clxAb3dE9.sfc"});
 }
 
 void OrganizeToolTest::namesThatCannotBeFilesAreRefused_data() {
