@@ -71,6 +71,7 @@ private slots:
     void headersGoOnlyWhenAsked();
     void oneGameOneRom_data();
     void oneGameOneRom();
+    void reportAndFixdatKeepTheSameGames();
     void cleanMovesAndNeverDeletes();
     void neverReplaces();
     void namesThatCannotBeFilesAreRefused_data();
@@ -265,6 +266,30 @@ void OrganizeToolTest::oneGameOneRom() {
     QStringList omegas = FilesBelow(out_).filter(QStringLiteral("Omega"));
     QCOMPARE(omegas, QStringList{QStringLiteral("Organize Test/") + kept});
     QVERIFY(organized.err.contains("2 left out by one game one ROM"));
+}
+
+// report --1g1r makes the same choice: its fixdat lists only the preferred missing games.
+void OrganizeToolTest::reportAndFixdatKeepTheSameGames() {
+    const QString fixdat = root_->filePath(QStringLiteral("fix.xml"));
+    test::RomToolCall call;
+    call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                            root_->filePath(QStringLiteral("cache")));
+    const test::RomToolRun report = test::RunRomTool(
+        {QStringLiteral("report"), QStringLiteral("--dat"), set_.dat, QStringLiteral("--1g1r"),
+         QStringLiteral("--prefer-region=Japan"), QStringLiteral("--no-prerelease"),
+         QStringLiteral("--format=json"), QStringLiteral("--fixdat"), fixdat,
+         set_.folder + QStringLiteral("/a.sfc")},
+        call);
+    QCOMPARE(report.exitCode, 0);
+    QStringList games;
+    for (const QByteArray& line : test::Lines(report.out))
+        games << QJsonDocument::fromJson(line).object().value(QStringLiteral("game")).toString();
+    QCOMPARE(games.filter(QStringLiteral("Omega")), QStringList{"Omega (Europe) (Rev 1)"});
+    const QByteArray written = test::Contents(fixdat);
+    QVERIFY(written.contains("<game name=\"Omega (Europe) (Rev 1)\">"));
+    QVERIFY(!written.contains("Omega (USA)"));
+    QVERIFY(written.contains("Missing (USA)"));
+    QVERIFY(!written.contains("Alpha (USA)"));
 }
 
 void OrganizeToolTest::cleanMovesAndNeverDeletes() {
