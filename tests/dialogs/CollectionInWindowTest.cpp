@@ -48,11 +48,7 @@ private slots:
 
 private:
     void open(bool withDat = true) {
-        const QString settings = sandbox_->settingsFile();
-        QDir().mkpath(QFileInfo(settings).path());
-        test::WriteFile(settings,
-                        "[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(set_.folder) +
-                            (withDat ? "\nDat=" + QFile::encodeName(dat_) : "") + "\n");
+        sandbox_->writeSettings(set_.folder, withDat ? dat_ : QString());
         sandbox_->enter(set_.folder);
         main_ = std::make_unique<MainWindow>(prompter_);
         main_->Form1_Load();

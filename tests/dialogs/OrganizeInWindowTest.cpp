@@ -63,11 +63,7 @@ private slots:
 
 private:
     void open() {
-        const QString settings = sandbox_->settingsFile();
-        QDir().mkpath(QFileInfo(settings).path());
-        test::WriteFile(settings,
-                        "[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(set_.folder) +
-                            "\nDat=" + QFile::encodeName(set_.dat) + "\n");
+        sandbox_->writeSettings(set_.folder, set_.dat);
         main_ = std::make_unique<MainWindow>(prompter_);
         main_->Form1_Load();
         QVERIFY(test::WaitForRomList(*main_));
