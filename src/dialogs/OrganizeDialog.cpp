@@ -2,7 +2,7 @@
 
 #include "common/ConfigDirectory.h"
 #include "dat/DatIndex.h"
-#include "dialogs/JobProgressDialog.h"
+#include "dialogs/OrganizeProgress.h"
 #include "organize/SetPreparation.h"
 #include "verify/VerifyCache.h"
 #include "widgets/Prompter.h"
@@ -87,7 +87,7 @@ QString Lines(const std::vector<std::string>& lines) {
 OrganizeDialog::OrganizeDialog(QWidget* parent, Prompter& prompter)
     : QDialog(parent)
     , prompter_(prompter)
-    , progress_(new JobProgressDialog(this, QStringLiteral("Organize collection"))) {
+    , progress_(new OrganizeProgress(this, QStringLiteral("Organize collection"))) {
     setObjectName(QStringLiteral("Organize"));
     setWindowTitle(QStringLiteral("Organize collection"));
     setModal(true);
@@ -340,7 +340,7 @@ bool OrganizeDialog::makePlan() {
             return PlanOf(dats, options, inputs, recursive, state);
         });
     if (progress_->watch(job.state(), QStringLiteral("Reading ROMs...")) !=
-        JobProgressDialog::End::Finished)
+        OrganizeProgress::End::Finished)
         return false;
     std::shared_ptr<PlannedSet> planned = job.take();
     if (!planned->datProblems.empty())
@@ -387,10 +387,10 @@ void OrganizeDialog::Organize_Click() {
         return;
     BackgroundJob<SetRunResult> job(
         [planned = planned_](JobState& state) { return RunOf(*planned, state); });
-    const JobProgressDialog::End end =
+    const OrganizeProgress::End end =
         progress_->watch(job.state(), QStringLiteral("Organizing..."));
     changedFiles_ = true;
-    if (end == JobProgressDialog::End::GivenUp) {
+    if (end == OrganizeProgress::End::GivenUp) {
         prompter_.message(QStringLiteral("The run was stopped; what was done stays done."),
                           QStringLiteral("Organize collection"), MessageStyle::Information);
         return;

@@ -19,7 +19,7 @@ class QTableWidget;
 
 namespace cartolux {
 
-class JobProgressDialog;
+class OrganizeProgress;
 class Prompter;
 struct PlannedSet;
 
@@ -57,7 +57,7 @@ private:
     void enableChoices();
 
     Prompter& prompter_;
-    JobProgressDialog* progress_;
+    OrganizeProgress* progress_;
     std::shared_ptr<const PlannedSet> planned_;
     std::optional<SetChoices> plannedChoices_; // what the plan was made for
     std::optional<SetRunResult> ran_;          // what running the plan made of it

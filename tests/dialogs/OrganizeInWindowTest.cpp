@@ -210,7 +210,7 @@ void OrganizeInWindowTest::cancelStopsTheRunAndKeepsWhatWasDone() {
         Control<QLineEdit>(dialog, "OutputFolder")->setText(output_);
         Control<QPushButton>(dialog, "ShowPlan")->click();
         // The run's progress comes up; Cancel it at once.
-        test::WhenShown(dialog, QStringLiteral("JobProgress"), [](QDialog* progress) {
+        test::WhenShown(dialog, QStringLiteral("OrganizeProgress"), [](QDialog* progress) {
             progress->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
         });
         Control<QPushButton>(dialog, "OrganizeButton")->click();

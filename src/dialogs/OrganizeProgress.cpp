@@ -1,4 +1,4 @@
-#include "dialogs/JobProgressDialog.h"
+#include "dialogs/OrganizeProgress.h"
 
 #include "widgets/JobWatch.h"
 #include "widgets/Twips.h"
@@ -17,9 +17,9 @@ constexpr std::chrono::milliseconds kCancelWait{1000};
 
 } // namespace
 
-JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& title)
+OrganizeProgress::OrganizeProgress(QWidget* parent, const QString& title)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("JobProgress"));
+    setObjectName(QStringLiteral("OrganizeProgress"));
     setWindowTitle(title);
     setModal(true);
     setFixedSize(TwipsRect(this, 0, 0, 4800, 1500).size());
@@ -33,10 +33,10 @@ JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& title)
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setGeometry(TwipsRect(this, 3465, 960, 1215, 375));
-    connect(Cancel, &QPushButton::clicked, this, &JobProgressDialog::reject);
+    connect(Cancel, &QPushButton::clicked, this, &OrganizeProgress::reject);
 }
 
-void JobProgressDialog::reject() {
+void OrganizeProgress::reject() {
     if (!state_)
         return QDialog::reject();
     state_->cancel();
@@ -50,7 +50,7 @@ void JobProgressDialog::reject() {
     });
 }
 
-JobProgressDialog::End JobProgressDialog::watch(JobState& state, const QString& caption) {
+OrganizeProgress::End OrganizeProgress::watch(JobState& state, const QString& caption) {
     state_ = &state;
     givenUp_ = false;
     cancelled_ = false;
@@ -65,7 +65,7 @@ JobProgressDialog::End JobProgressDialog::watch(JobState& state, const QString& 
                 Progress->setValue(static_cast<int>(done));
                 Caption->setText(QStringLiteral("%1 %2 of %3").arg(caption).arg(done).arg(count));
             });
-    connect(&watch, &JobWatch::ended, this, &JobProgressDialog::accept);
+    connect(&watch, &JobWatch::ended, this, &OrganizeProgress::accept);
     if (!state.ended())
         exec();
     // The loop also ends when the program does: the job then stops after its step.

@@ -11,13 +11,14 @@ class QPushButton;
 
 namespace cartolux {
 
-// A background job's progress with Cancel: the job stops after the step it is on. The window
-// never waits on the storage: a job that does not end a second after Cancel is given up.
-class JobProgressDialog final : public QDialog {
+// Organize collection's progress over its background jobs (the plan's reading, the run) with
+// Cancel: the job stops after the step it is on. The window never waits on the storage: a job
+// that does not end a second after Cancel is given up.
+class OrganizeProgress final : public QDialog {
     Q_OBJECT
 
 public:
-    JobProgressDialog(QWidget* parent, const QString& title);
+    OrganizeProgress(QWidget* parent, const QString& title);
 
     // How a watched job came to its end.
     enum class End {
