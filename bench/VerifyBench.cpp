@@ -13,12 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace cartolux;
 
@@ -60,30 +56,6 @@ std::vector<std::string> MakeFolder(const std::string& folder) {
     return paths;
 }
 
-// Runs the program with the arguments, its output thrown away; false when it fails.
-bool Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv = {}) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings(extraEnv);
-    std::vector<char*> envp;
-    for (std::string& entry : envStrings)
-        envp.push_back(entry.data());
-    for (char** entry = environ; *entry; ++entry)
-        envp.push_back(*entry);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 void Warm(const std::vector<std::string>& paths) {
     std::vector<char> buffer(kMiB);
     for (const std::string& path : paths) {
@@ -121,10 +93,10 @@ int main(int argc, char** argv) {
     bench::Samples oneThreadTimes;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        rhashTimes.time([&] { ok = Run(rhash) && ok; });
+        rhashTimes.time([&] { ok = bench::RunQuietly(rhash) && ok; });
         std::filesystem::remove(cacheFile);
-        firstTimes.time([&] { ok = Run(verify, env) && ok; });
-        cachedTimes.time([&] { ok = Run(verify, env) && ok; });
+        firstTimes.time([&] { ok = bench::RunQuietly(verify, env) && ok; });
+        cachedTimes.time([&] { ok = bench::RunQuietly(verify, env) && ok; });
         // The same reading on one thread, in this process, without the cache: per core.
         oneThreadTimes.time([&] {
             const std::vector<VerifyOutcome> outcomes =

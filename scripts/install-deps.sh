@@ -10,6 +10,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-q
           libpugixml-dev            # fixdats (XML written)
           libsqlite3-dev            # the cache of verification results
           libarchive-dev            # ROMs inside zip and 7z archives
+          libminizip-dev            # writing zips of a set, deterministic, through zlib's own
           fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick
           python3-pyatspi gir1.2-atspi-2.0 at-spi2-core  # the window read as a screen reader reads it
           libarchive-tools          # bsdtar: the tests make archives with it

@@ -14,12 +14,12 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int MakeFolders(const std::string& folder) {
+int MakeFolders(const std::string& folder, mode_t mode) {
     if (folder.empty())
         return 0;
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0) {
+        if (::mkdir(prefix.c_str(), mode) != 0) {
             const int error = errno;
             if (!IsFolder(prefix))
                 return error == EEXIST ? ENOTDIR : error;

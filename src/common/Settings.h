@@ -19,6 +19,7 @@ struct SettingKey {
 namespace setting {
 inline constexpr std::string_view kGeneral = "General";
 inline constexpr std::string_view kLayout = "Layout";
+inline constexpr std::string_view kOrganize = "Organize";
 
 inline constexpr SettingKey kExecuterPath{kGeneral, "Path", "Zsnes.exe"};
 inline constexpr SettingKey kExecuterCommand{kGeneral, "Command", "-a -e"};
@@ -34,6 +35,20 @@ inline constexpr SettingKey kColumnOrder{kLayout, "ColumnOrder"};
 inline constexpr SettingKey kSortColumn{kLayout, "SortColumn"};
 inline constexpr SettingKey kSortOrder{kLayout, "SortOrder"};
 inline constexpr SettingKey kViewMode{kLayout, "ViewMode"};
+
+// Tools > "Organize collection...", as it was last run.
+inline constexpr SettingKey kSetOutput{kOrganize, "Output"};
+inline constexpr SettingKey kSetAction{kOrganize, "Action"}; // copy, move, hardlink, symlink
+inline constexpr SettingKey kSetZip{kOrganize, "Zip"};
+inline constexpr SettingKey kSetRemoveHeaders{kOrganize, "RemoveHeaders"};
+inline constexpr SettingKey kSetSubfolders{kOrganize, "Subfolders"};
+inline constexpr SettingKey kSetOneGameOneRom{kOrganize, "OneGameOneRom"};
+inline constexpr SettingKey kSetRegions{kOrganize, "Regions"};
+inline constexpr SettingKey kSetLanguages{kOrganize, "Languages"};
+inline constexpr SettingKey kSetNoPrerelease{kOrganize, "NoPrerelease"};
+inline constexpr SettingKey kSetClean{kOrganize, "Clean"};
+inline constexpr SettingKey kSetBackup{kOrganize, "Backup"};
+inline constexpr SettingKey kSetUncheckedDats{kOrganize, "UncheckedDats"};
 } // namespace setting
 
 // ReadSetting and WriteSetting of the profile file, for a key of the table.

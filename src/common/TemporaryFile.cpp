@@ -1,5 +1,6 @@
 #include "common/TemporaryFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -44,9 +45,20 @@ int LinkWithoutReplacing(const std::string& from, const std::string& to) {
 
 } // namespace
 
+bool IsLeftoverTemporaryName(std::string_view name) {
+    constexpr std::string_view kStart = std::string_view(kPrefix).substr(1);
+    if (name.size() != kStart.size() + 6 || !name.starts_with(kStart))
+        return false;
+    for (const char c : name.substr(kStart.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode)
     : folder_(folder) {
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ < 0 && NoUnnamedFiles(errno)) {
         std::string name = folder + kPrefix + "XXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -101,10 +113,10 @@ int TemporaryFile::replace(const std::string& target) {
     return error;
 }
 
-int TemporaryFile::create(const std::string& target) {
+int TemporaryFile::create(const std::string& target, Sync sync) {
     if (error_ != 0)
         return error_;
-    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    int error = sync == Sync::Later || ::fsync(fd_) == 0 ? 0 : errno;
     if (error == 0)
         error = name_.empty() ? linkUnnamed(target) : LinkWithoutReplacing(name_, target);
     if (::close(fd_) != 0 && error == 0)

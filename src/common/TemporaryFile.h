@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace cartolux {
@@ -9,6 +10,7 @@ namespace cartolux {
 // Where the file system allows it the file has no name until then, so a process killed half-way
 // leaves nothing behind; elsewhere its name is short and hidden (".clx" and six characters),
 // so a target whose name is as long as the file system takes still has room beside it.
+// It is open for reading too, so what was written can be read back before it is put in place.
 // Closed, and removed when it was never put in place, on destruction.
 class TemporaryFile final {
 public:
@@ -23,9 +25,13 @@ public:
     // Syncs and closes the file and renames it over `target`; 0 or the errno.
     [[nodiscard]] int replace(const std::string& target);
 
+    // Whether create() waits for the bytes to reach the disk, or leaves that to one sync of
+    // many files (a set's run syncs its folder once per batch).
+    enum class Sync { Now, Later };
+
     // Syncs and closes the file and puts it in place as `target`, never over a file already
     // there (EEXIST); 0 or the errno.
-    [[nodiscard]] int create(const std::string& target);
+    [[nodiscard]] int create(const std::string& target, Sync sync = Sync::Now);
 
 private:
     int giveName();
@@ -36,5 +42,9 @@ private:
     int fd_ = -1;
     int error_ = 0;
 };
+
+// Whether a file name is that of a TemporaryFile left behind by a process killed while it
+// wrote one where the file system has no unnamed files: ".clx" and six letters or digits.
+[[nodiscard]] bool IsLeftoverTemporaryName(std::string_view name);
 
 } // namespace cartolux

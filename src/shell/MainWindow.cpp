@@ -20,6 +20,7 @@
 #include "dialogs/DatRenameDialog.h"
 #include "dialogs/ListingDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/OrganizeDialog.h"
 #include "dialogs/PatchSave.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/RomInfoDialog.h"
@@ -711,6 +712,18 @@ void MainWindow::RenameToDatNames() {
         RenameForm = new DatRenameDialog(this, prompter_);
     CentreOnScreen(RenameForm);
     if (!RenameForm->run(*plan).empty() && !shutDown_)
+        Refresh();
+}
+
+void MainWindow::OrganizeCollection() {
+    if (!datFilesSet())
+        return;
+    if (!OrganizeForm)
+        OrganizeForm = new OrganizeDialog(this, prompter_);
+    OrganizeForm->fill(ReadDatSetting(SettingsFile()), romFolder_);
+    CentreOnScreen(OrganizeForm);
+    OrganizeForm->exec();
+    if (OrganizeForm->changedFiles() && !shutDown_)
         Refresh();
 }
 

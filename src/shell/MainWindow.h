@@ -43,6 +43,7 @@ class RomListView;
 class VerifyFolderDialog;
 class CollectionReportDialog;
 class DatRenameDialog;
+class OrganizeDialog;
 struct TargetProblem;
 struct VerifiedTargets;
 struct VerifyOutcome;
@@ -90,6 +91,9 @@ public:
     // Tools > Rename to DAT names...: the selected files (or every file, without a selection)
     // given their DAT names after the plan is shown; the list is read again.
     void RenameToDatNames();
+    // Tools > Organize collection...: a set built from the current folder and others, shown as
+    // a plan first; the list is read again when the run changed files.
+    void OrganizeCollection();
     // Saves the selected file without or with a copier header, as a new file.
     void SaveCopierHeaderChange(CopierHeaderChange change);
     void ShowOptions();
@@ -179,6 +183,7 @@ private:
     DatFilesDialog* DatForm = nullptr;            // made when first shown
     CollectionReportDialog* ReportForm = nullptr; // made when first shown
     DatRenameDialog* RenameForm = nullptr;        // made when first shown
+    OrganizeDialog* OrganizeForm = nullptr;       // made when first shown
 
     // The targets read on other threads behind the verify dialog's progress and Cancel.
     std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);

@@ -70,6 +70,7 @@ std::span<const MenuTable> MainWindow::Menus() {
         {"Re&name to DAT names...", &W::RenameToDatNames, nullptr, N::ListedRom},
         // The three folder-wide commands above it take the subfolders too when it is checked.
         {"Include sub&folders", &W::ToggleIncludeSubfolders, nullptr, N::Nothing, true},
+        {"&Organize collection...", &W::OrganizeCollection},
         {},
         {"Fi&x checksum", &W::FixChecksumOfSelected, nullptr, N::SelectedRow, false, true},
         {"&Undo last change", &W::UndoLastChangeOfSelected, "Ctrl+Z", N::SelectedRow, false, true},

@@ -100,6 +100,17 @@ CollectionReport BuildCollectionReport(const DatIndex& dats,
     return report;
 }
 
+CollectionReport ChosenGamesOf(const CollectionReport& report, const GameChoice& choice) {
+    CollectionReport chosen;
+    for (const CollectionLine& line : report.lines) {
+        if (line.entry && !choice.keeps(line.entry->dat, line.entry->game))
+            continue;
+        Count(chosen.counts, line.status);
+        chosen.lines.push_back(line);
+    }
+    return chosen;
+}
+
 std::vector<DatEntry> MissingEntries(const CollectionReport& report) {
     std::vector<DatEntry> missing;
     for (const CollectionLine& line : report.lines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dat/DatIndex.h"
+#include "dat/GameChoice.h"
 #include "verify/DumpCheck.h"
 
 #include <cstddef>
@@ -55,6 +56,11 @@ struct CollectionReport {
 // unknown files, files in the order given.
 [[nodiscard]] CollectionReport BuildCollectionReport(const DatIndex& dats,
                                                      std::span<const CollectionFile> files);
+
+// The report's lines of the games the choice keeps, counted again: a game one game one ROM
+// dropped is neither had nor missing, and a file of it is no duplicate.
+[[nodiscard]] CollectionReport ChosenGamesOf(const CollectionReport& report,
+                                             const GameChoice& choice);
 
 // The entries a report says are missing, in its order (never those that were not dumped).
 [[nodiscard]] std::vector<DatEntry> MissingEntries(const CollectionReport& report);

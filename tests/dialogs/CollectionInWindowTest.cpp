@@ -10,6 +10,7 @@
 #include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Hashes.h"
+#include "support/ModalDialog.h"
 #include "support/RomListLoad.h"
 #include "support/Sandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -32,23 +33,6 @@
 using namespace cartolux;
 
 namespace {
-
-// Runs `look` on the dialog named `name` once it is up, however long a run before it takes.
-void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)> look) {
-    auto* poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, owner, [owner, name, poll, look = std::move(look)] {
-        auto* dialog = owner->findChild<QDialog*>(name);
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        look(dialog);
-        // A look that failed part-way leaves the dialog up; it closes so that the test ends.
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    poll->start(10);
-}
 
 QString Sha1(const std::vector<std::uint8_t>& bytes) {
     return QString::fromStdString(test::Hash(bytes, QCryptographicHash::Sha1));
@@ -88,11 +72,7 @@ private slots:
 
 private:
     void open(bool withDat = true, const QString& moreDats = {}) {
-        const QString settings = sandbox_->settingsFile();
-        QDir().mkpath(QFileInfo(settings).path());
-        test::WriteFile(settings,
-                        "[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(set_.folder) +
-                            (withDat ? "\nDat=" + QFile::encodeName(dat_ + moreDats) : "") + "\n");
+        sandbox_->writeSettings(set_.folder, withDat ? dat_ + moreDats : QString());
         sandbox_->enter(set_.folder);
         main_ = std::make_unique<MainWindow>(prompter_);
         main_->Form1_Load();
@@ -125,7 +105,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
     const QString fixdat = sandbox_->folder(QStringLiteral("out")) + QStringLiteral("/fix.dat");
     prompter_.fileAnswers = {csv, fixdat, fixdat};
     bool looked = false;
-    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
         looked = true;
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("Counts"))->text(),
@@ -193,7 +173,7 @@ void CollectionInWindowTest::reportTableFiltersAndSaves() {
 // Per DAT, how many of its games the folder has whole, as a bar and in words.
 void CollectionInWindowTest::completenessAboveTheTable() {
     open();
-    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
         auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("Completeness1"));
         QVERIFY(bar);
         QCOMPARE(bar->value(), 78);
@@ -211,7 +191,7 @@ void CollectionInWindowTest::completenessAboveTheTable() {
 // the filters keep that order.
 void CollectionInWindowTest::columnsFitAndHeadersSort() {
     open();
-    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
         QVERIFY(!table->wordWrap());
         const QFontMetrics metrics(table->font());
@@ -257,7 +237,7 @@ void CollectionInWindowTest::openingALineSelectsItsFile() {
     open();
     QVERIFY(test::WindowDriver(*main_).selectRowNamed(QStringLiteral("alpha.sfc")));
     bool stayed = false;
-    WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
         // A double-click follows the click that pressed the row. A missing entry has no file
         // to go to.
@@ -280,7 +260,7 @@ void CollectionInWindowTest::renamePlanThenRename() {
     open();
     test::WindowDriver(*main_).details()->clearSelection(); // every row
     QStringList planned;
-    WhenShown(main_.get(), QStringLiteral("DatRename"), [&](QDialog* dialog) {
+    test::WhenShown(main_.get(), QStringLiteral("DatRename"), [&](QDialog* dialog) {
         auto* plan = dialog->findChild<QTableWidget*>(QStringLiteral("Plan"));
         for (int row = 0; row < plan->rowCount(); ++row) {
             if (plan->item(row, 2)->text().isEmpty())
@@ -346,7 +326,7 @@ void CollectionInWindowTest::subfoldersAreReadWhenIncluded() {
     // The status and the file of each game of the second DAT.
     const auto report = [this] {
         QStringList lines;
-        WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
+        test::WhenShown(main_.get(), QStringLiteral("CollectionReport"), [&](QDialog* dialog) {
             auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("Table"));
             for (int row = 0; row < table->rowCount(); ++row) {
                 if (table->item(row, 1)->text() == QLatin1String("Input"))

@@ -33,7 +33,7 @@ for path in ./usr/bin/cartolux ./usr/bin/cartolux-listing ./usr/bin/cartolux-rom
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 qt6-qpa-plugins; do
+for package in libqt6widgets6 qt6-qpa-plugins libminizip1; do
     grep -q "$package" <<<"$depends" || fail "Depends ($depends) lacks $package"
 done
 

@@ -246,6 +246,7 @@ void MainWindowTest::menusHoldTheirItems_data() {
                                           "Collection &report...",
                                           "Re&name to DAT names...",
                                           "Include sub&folders",
+                                          "&Organize collection...",
                                           "-",
                                           "Fi&x checksum",
                                           "&Undo last change|Ctrl+Z",

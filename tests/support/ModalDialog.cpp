@@ -30,4 +30,20 @@ bool WhileModal(QWidget* owner, const QString& form, const std::function<void()>
     return shown;
 }
 
+void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)> look) {
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, owner, [owner, name, poll, look = std::move(look)] {
+        auto* dialog = owner->findChild<QDialog*>(name);
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        look(dialog);
+        // A look that failed part-way leaves the dialog up; it closes so that the test ends.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start(10);
+}
+
 } // namespace cartolux::test

@@ -13,4 +13,8 @@ namespace cartolux::test {
 bool WhileModal(QWidget* owner, const QString& form, const std::function<void()>& trigger,
                 const std::function<void(QDialog*)>& look);
 
+// Runs `look` on the dialog named `name` (a child of `owner`) once it is up, however long a run
+// before it takes.
+void WhenShown(QWidget* owner, const QString& name, std::function<void(QDialog*)> look);
+
 } // namespace cartolux::test

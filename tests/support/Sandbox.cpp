@@ -1,6 +1,8 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTest>
 #include <cstdlib>
 
 namespace cartolux::test {
@@ -23,6 +25,14 @@ Sandbox::~Sandbox() {
 
 QString Sandbox::settingsFile() const {
     return root_.filePath(QStringLiteral("config/cartolux/Cartlx.ini"));
+}
+
+void Sandbox::writeSettings(const QString& romFolder, const QString& dat) const {
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nPath=/bin/sh\nCommand=\nRom=" + QFile::encodeName(romFolder) +
+               (dat.isEmpty() ? QByteArray() : "\nDat=" + QFile::encodeName(dat)) + "\n");
 }
 
 QString Sandbox::folder(const QString& relative) const {

@@ -18,6 +18,9 @@ public:
 
     QString home() const { return root_.filePath(QStringLiteral("home")); }
     QString settingsFile() const;
+    // Writes a settings file that starts the window on `romFolder` with the DAT file, if any,
+    // and a runnable emulator.
+    void writeSettings(const QString& romFolder, const QString& dat = {}) const;
     // A new folder below the sandbox (parents made as needed), returned as an absolute path.
     QString folder(const QString& relative) const;
     void enter(const QString& folder) const;

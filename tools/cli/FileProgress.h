@@ -22,6 +22,8 @@ public:
     FileProgress(const FileProgress&) = delete;
     FileProgress& operator=(const FileProgress&) = delete;
 
+    // For a run that knows how many files it has only once it has begun.
+    void setTotal(std::size_t total) { total_ = total; }
     // `done` of the files are done, `current` the last of them. Redrawn a few times a second.
     void update(std::size_t done, std::string_view current);
     // Takes the line away, so that what follows starts on a clean line.

@@ -53,5 +53,7 @@ int RunDir2Dat(Arguments arguments);
 extern const std::string_view kDir2DatUsage;
 int RunPatch(Arguments arguments);
 extern const std::array<Action, 2> kPatchActions;
+int RunOrganize(Arguments arguments);
+extern const std::string_view kOrganizeUsage;
 
 } // namespace cartolux::rom

@@ -1,5 +1,6 @@
 // cartolux-rom report: which entries of the DATs the files have, which they miss, and which
 // files are in no DAT.
+#include "ChoiceOptions.h"
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "Output.h"
@@ -20,6 +21,7 @@ namespace cartolux::rom {
 
 const std::string_view kReportUsage =
     "report --dat FILE [--dat FILE]... [--format text|csv|json] [--fixdat OUT]\n"
+    "       [--1g1r [--prefer-region R,...] [--prefer-language L,...] [--no-prerelease]]\n"
     "       [--no-archives] [-r] [--quiet] PATH...\n"
     "    which rom entries of the DAT files the files PATH and every file of the\n"
     "    folders PATH have (archives' entries included unless --no-archives; with\n"
@@ -27,23 +29,35 @@ const std::string_view kReportUsage =
     "    files are duplicates and which are in no DAT; --format json gives one\n"
     "    object per line with the keys status, dat, game, rom and path. --fixdat\n"
     "    writes the missing entries to OUT as a Logiqx XML DAT, never over a file\n"
-    "    that is there; --quiet shows no progress and no summary\n";
+    "    that is there; --quiet shows no progress and no summary. --1g1r keeps\n"
+    "    one game of each parent/clone group (as organize does), and the report\n"
+    "    and the fixdat speak only of the games it keeps\n";
 
 namespace {
 
 struct ReportArguments : TargetOptions {
     ReportFormat format = ReportFormat::Text;
+    ChoiceOptions choice;
     std::optional<std::string> fixdat;
 };
 
 std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint) {
     ReportArguments parsed;
-    static constexpr Option kOptions[] = {
-        Valued("--dat"), Valued("--format"),  Valued("--fixdat"), Flag("--no-archives"),
-        Flag("-r"),      Flag("--recursive"), Flag("--quiet")};
+    static constexpr Option kOptions[] = {Valued("--dat"),
+                                          Valued("--format"),
+                                          Valued("--fixdat"),
+                                          Flag("--no-archives"),
+                                          Flag("-r"),
+                                          Flag("--recursive"),
+                                          Flag("--quiet"),
+                                          Flag("--1g1r"),
+                                          Valued("--prefer-region"),
+                                          Valued("--prefer-language"),
+                                          Flag("--no-prerelease")};
     const auto take = [&parsed](std::string_view option,
                                 std::string_view value) -> std::optional<std::string> {
-        if (TakeTargetOption(option, value, parsed))
+        if (TakeTargetOption(option, value, parsed) ||
+            TakeChoiceOption(option, value, parsed.choice))
             return std::nullopt;
         if (option == "--fixdat") {
             if (value.empty())
@@ -61,6 +75,10 @@ std::optional<ReportArguments> Parse(Arguments arguments, std::string& complaint
         ReadDatOperands(arguments, kOptions, take, parsed.dats, complaint);
     if (!paths)
         return std::nullopt;
+    if (const std::optional<std::string> problem = ChoiceComplaint(parsed.choice)) {
+        complaint = *problem;
+        return std::nullopt;
+    }
     parsed.paths = std::move(*paths);
     return parsed;
 }
@@ -117,7 +135,8 @@ int RunReport(Arguments arguments) {
     bool allRead = ExpandPaths(*parsed, FileChoice::EveryFile, targets);
     std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     const std::vector<CollectionFile> files = FilesOf(outcomes, allRead);
-    const CollectionReport report = BuildCollectionReport(dats, files);
+    const CollectionReport report =
+        ChosenGamesOf(BuildCollectionReport(dats, files), ChoiceOf(parsed->choice, dats));
     PrintReport(parsed->format, dats, report);
     // The files in no DAT are the report's unknown ones: no file is matched twice.
     VerifyTally tally = TallyOf(outcomes, nullptr);

@@ -26,6 +26,7 @@ const std::array kCommands = {
     Command{"rename", kRenameUsage, RunRename},
     Command{"dir2dat", kDir2DatUsage, RunDir2Dat},
     Command{"patch", std::span<const Action>(kPatchActions), RunPatch},
+    Command{"organize", kOrganizeUsage, RunOrganize},
 };
 
 std::string Usage() {
