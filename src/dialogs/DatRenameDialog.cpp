@@ -1,5 +1,7 @@
 #include "dialogs/DatRenameDialog.h"
 
+#include "edit/RenameRun.h"
+#include "verify/VerifyCache.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -22,10 +24,10 @@ DatRenameDialog::DatRenameDialog(QWidget* parent, Prompter& prompter)
 
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    Plan = new QTableWidget(0, 3, this);
+    Plan = new QTableWidget(0, 4, this);
     Plan->setObjectName(QStringLiteral("Plan"));
-    Plan->setHorizontalHeaderLabels(
-        {QStringLiteral("File"), QStringLiteral("New name"), QStringLiteral("Why not")});
+    Plan->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("New name"),
+                                     QStringLiteral("Goes along"), QStringLiteral("Why not")});
     Plan->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Plan->verticalHeader()->hide();
     Plan->horizontalHeader()->setStretchLastSection(true);
@@ -60,7 +62,7 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
         const RenamePlanRow cells = RenamePlanRowOf(plan_[row]);
         for (std::size_t column = 0; column < cells.size(); ++column)
             Plan->setItem(static_cast<int>(row), static_cast<int>(column),
-                          new QTableWidgetItem(column == 2 ? Utf8Text(cells[column])
+                          new QTableWidgetItem(column == 3 ? Utf8Text(cells[column])
                                                            : PathText(cells[column])));
     }
     exec();
@@ -68,15 +70,24 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
 }
 
 void DatRenameDialog::Rename_Click() {
+    std::vector<RenameStep> steps = plan_;
+    VerifyCache cache;
+    (void)RenameJournaled(steps, {.cache = &cache, .progress = {}});
     QString failures;
-    for (const RenameStep& step : plan_) {
-        if (step.action != RenameStep::Action::Rename)
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const RenameStep& step = steps[i];
+        if (plan_[i].action != RenameStep::Action::Rename)
             continue;
-        if (const std::optional<std::string> problem = RenameJournaled(step))
-            failures +=
-                PathText(step.path) + QStringLiteral(": ") + PathText(*problem) + QLatin1Char('\n');
-        else
-            done_.push_back(step);
+        if (step.action != RenameStep::Action::Rename) {
+            failures += PathText(step.path) + QStringLiteral(": ") + PathText(step.reason) +
+                        QLatin1Char('\n');
+            continue;
+        }
+        done_.push_back(step);
+        for (const Companion& companion : step.companions)
+            if (!companion.problem.empty())
+                failures += PathText(companion.path) + QStringLiteral(": ") +
+                            PathText(companion.problem) + QStringLiteral(", stays behind\n");
     }
     accept();
     if (!failures.isEmpty())

@@ -39,6 +39,7 @@ class RomListView;
 class VerifyFolderDialog;
 class CollectionReportDialog;
 class DatRenameDialog;
+struct RenameStep;
 struct VerifyOutcome;
 struct VerifyTarget;
 
@@ -167,6 +168,8 @@ private:
     std::vector<VerifyOutcome> verifyInBackground(const std::vector<VerifyTarget>& targets);
     // Whether DAT files are set; if not the user is told where to set them.
     bool datFilesSet();
+    void keepVerificationThroughReload(const std::vector<RenameStep>& renamed);
+    void tellJournalNotices();
     // The menus and the toolbar, each declared once as a table (MainWindowMenus.cpp).
     static std::span<const MenuTable> Menus();
     static std::span<const ToolbarRow> ToolbarButtons();

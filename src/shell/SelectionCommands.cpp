@@ -12,6 +12,7 @@
 #include "library/RomListRow.h"
 #include "shell/MainWindow.h"
 #include "verify/DumpCheck.h"
+#include "verify/VerifyCache.h"
 #include "verify/VerifyTexts.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -84,16 +85,30 @@ void MainWindow::UndoLastChangeOfSelected() {
     if (items.empty())
         return;
     std::size_t done = 0;
+    std::size_t runFiles = 0;
+    bool namesChanged = false;
     std::vector<std::string> refused;
     for (const RomItem& item : items) {
-        if (const ChangeOutcome problem = UndoLastChange(ItemFilePath(romFolder_, item)))
-            refused.push_back(problem->message);
-        else
-            ++done;
+        const UndoResult result = TakeBackLastChange(ItemFilePath(romFolder_, item));
+        VerifyCache().carry(result.renamed);
+        for (const ChangeProblem& problem : result.problems)
+            refused.push_back(problem.message);
+        done += result.problems.empty() ? 1 : 0;
+        runFiles += result.wholeRun ? result.undone.size() : 0;
+        namesChanged = namesChanged || std::any_of(result.undone.begin(), result.undone.end(),
+                                                   [](const UndonePart& part) {
+                                                       return part.kind != ChangeKind::Bytes;
+                                                   });
     }
-    refreshRows(items);
-    // One file undone needs no word; one refused is told as it is.
-    if (items.size() == 1 && !refused.empty())
+    // A file named back, or a run's files moved, are other rows now.
+    if (namesChanged)
+        ReadAndLoadRomList();
+    else
+        refreshRows(items);
+    // One file undone needs no word; one refused is told as it is; a run says what it took.
+    if (runFiles > 0)
+        reportDone(QStringLiteral("Run taken back"), runFiles, refused);
+    else if (items.size() == 1 && !refused.empty())
         prompter_.message(PathText(refused.front()), QStringLiteral("Warning"),
                           MessageStyle::Information);
     else if (items.size() > 1)
