@@ -1,19 +1,23 @@
 // A collection report of 10,000 files against a DAT of 4,000 games, every file known to the
 // verification cache, side by side with `verify` of the same cached folder in the same run.
 #include "Measure.h"
-#include "QuietRun.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <spawn.h>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 using namespace cartolux;
 
@@ -64,6 +68,22 @@ void WriteDat(const std::string& path, const std::vector<VerifyOutcome>& outcome
     dat << "</datafile>\n";
 }
 
+bool Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // The report's "have" lines: a report that matched nothing would be quick for nothing.
 int HaveLines(const std::string& dat, const std::string& folder) {
     const std::string command = std::string(CARTOLUX_ROM_TOOL) + " report --format json --dat '" +
@@ -111,8 +131,8 @@ int main(int argc, char** argv) {
     bench::Samples reportTimes;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        verifyTimes.time([&] { ok = bench::RunQuietly(verify) && ok; });
-        reportTimes.time([&] { ok = bench::RunQuietly(report) && ok; });
+        verifyTimes.time([&] { ok = Run(verify) && ok; });
+        reportTimes.time([&] { ok = Run(report) && ok; });
     }
     std::filesystem::remove_all(root);
     if (!ok) {

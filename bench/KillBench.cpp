@@ -292,8 +292,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         fs::create_directories(root / "backing");
-        const bench::SlowMount mount((root / "backing").string(), (root / "slow").string(),
-                                     delayUs);
+        const bench::SlowMount mount(QStringLiteral(CARTOLUX_SLOWFS),
+                                     QString::fromStdString((root / "backing").string()),
+                                     QString::fromStdString((root / "slow").string()), delayUs);
         if (!mount.mounted()) {
             std::fprintf(stderr, "cartolux-kill-bench: the slow file system did not mount\n");
             status = 1;

@@ -1,25 +1,25 @@
 #pragma once
 
-#include <string>
-#include <sys/types.h>
+#include <QProcess>
+#include <QString>
 
 namespace cartolux::bench {
 
-// The project's slow file system (cartolux-slowfs) over `backing`, mounted on `mountPoint` while
-// the object lives: every call answered after `delayUs`, and neither O_TMPFILE nor
-// RENAME_NOREPLACE, as on a network share.
+// The slow file system (cartolux-slowfs at `program`) over `backing`, mounted on `mountPoint`
+// while it lives, every call answered after `delayUs`. Needs /dev/fuse and the right to mount.
 class SlowMount {
 public:
-    SlowMount(const std::string& backing, const std::string& mountPoint, int delayUs);
+    SlowMount(const QString& program, const QString& backing, const QString& mountPoint,
+              int delayUs);
     ~SlowMount();
     SlowMount(const SlowMount&) = delete;
     SlowMount& operator=(const SlowMount&) = delete;
 
-    [[nodiscard]] bool mounted() const;
+    bool mounted() const;
 
 private:
-    std::string mountPoint_;
-    pid_t process_ = -1;
+    QString mountPoint_;
+    QProcess process_;
 };
 
 } // namespace cartolux::bench

@@ -9,7 +9,6 @@
 #include "Measure.h"
 #include "RomFolder.h"
 #include "SilentPrompter.h"
-#include "SlowMount.h"
 #include "WindowLoad.h"
 #include "browser/RomListView.h"
 #include "shell/FolderTree.h"
@@ -23,18 +22,54 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sys/vfs.h>
 
 namespace {
 
 constexpr int kDefaultFiles = 2000;
 constexpr int kDefaultDelayUs = 1000;
 constexpr double kTarget = 0.10; // of the sequential floor
+constexpr long kFuseMagic = 0x65735546;
+constexpr int kMountWaitMs = 10000;
 
 using cartolux::PathBytes;
 using cartolux::bench::TimeMs;
+
+bool IsMounted(const QString& folder) {
+    struct statfs status {};
+    return ::statfs(QFile::encodeName(folder).constData(), &status) == 0 &&
+           status.f_type == kFuseMagic;
+}
+
+// The slow file system over `backing`, mounted on `mountPoint` while it lives.
+class SlowMount {
+public:
+    SlowMount(const QString& backing, const QString& mountPoint, int delayUs)
+        : mountPoint_(mountPoint) {
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start(QStringLiteral(CARTOLUX_SLOWFS),
+                       {backing, mountPoint, QString::number(delayUs)});
+        QElapsedTimer waited;
+        waited.start();
+        while (!IsMounted(mountPoint_) && waited.elapsed() < kMountWaitMs &&
+               process_.state() != QProcess::NotRunning)
+            QThread::msleep(10);
+    }
+    ~SlowMount() {
+        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), mountPoint_});
+        if (!process_.waitForFinished(kMountWaitMs))
+            process_.kill();
+    }
+    bool mounted() const { return IsMounted(mountPoint_); }
+
+private:
+    QString mountPoint_;
+    QProcess process_;
+};
 
 struct Figures {
     double floorMs = 0;
@@ -102,9 +137,8 @@ int main(int argc, char* argv[]) {
 
     Figures figures;
     {
-        const cartolux::bench::SlowMount mount(PathBytes(base.filePath(QStringLiteral("backing"))),
-                                               PathBytes(base.filePath(QStringLiteral("slow"))),
-                                               delayUs);
+        const SlowMount mount(base.filePath(QStringLiteral("backing")),
+                              base.filePath(QStringLiteral("slow")), delayUs);
         if (!mount.mounted()) {
             std::fprintf(stderr, "cartolux-slow-bench: the slow file system did not mount\n");
             return 1;
