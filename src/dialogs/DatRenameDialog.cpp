@@ -72,7 +72,7 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
 void DatRenameDialog::Rename_Click() {
     std::vector<RenameStep> steps = plan_;
     VerifyCache cache;
-    (void)RenameJournaled(steps, {.cache = &cache, .progress = {}});
+    (void)RenameJournaled(steps, {.cache = &cache, .progress = {}, .cancelled = {}});
     QString failures;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const RenameStep& step = steps[i];

@@ -33,6 +33,10 @@ void Refuse(RenameStep& step, const std::string& reason) {
     step.reason = "cannot rename: " + reason;
 }
 
+bool IsCancelled(const RenameRunOptions& options) {
+    return options.cancelled && options.cancelled();
+}
+
 // The journal's steps of one batch: each file's rename, and its companions' with it.
 std::vector<RunStep> PlanBatch(std::vector<RenameStep>& steps, std::span<const std::size_t> batch,
                                std::vector<BatchFile>& files) {
@@ -89,6 +93,12 @@ std::optional<std::string> RenameJournaled(std::vector<RenameStep>& steps,
     CachePaths cachePaths;
     std::size_t done = 0;
     for (std::size_t begin = 0; begin < renames.size(); begin += kBatchSize) {
+        // A batch is not even kept once the run is cancelled.
+        if (IsCancelled(options)) {
+            for (std::size_t i = begin; i < renames.size(); ++i)
+                Refuse(steps[renames[i]], std::strerror(ECANCELED));
+            break;
+        }
         const std::span<const std::size_t> batch =
             std::span(renames).subspan(begin, std::min(kBatchSize, renames.size() - begin));
         std::vector<BatchFile> files;
@@ -108,7 +118,9 @@ std::optional<std::string> RenameJournaled(std::vector<RenameStep>& steps,
             if (options.progress)
                 options.progress(done++, renames.size());
             std::size_t part = file.firstPart;
-            if (const int error = RenameNoReplace(step.path, step.newPath)) {
+            const bool cancelled = IsCancelled(options);
+            if (const int error =
+                    cancelled ? ECANCELED : RenameNoReplace(step.path, step.newPath)) {
                 Refuse(step, std::strerror(error));
                 for (std::size_t k = 0; k <= file.companions.size(); ++k)
                     notMade.push_back((*ids)[part + k]);

@@ -17,6 +17,9 @@ struct RenameRunOptions {
     VerifyCache* cache = nullptr;
     // Told before each file is renamed, once its batch is kept: done of all.
     std::function<void(std::size_t done, std::size_t count)> progress;
+    // Asked before each file: true leaves it and those after it under their names, refused
+    // ("cannot rename: Operation canceled"); what was renamed stays renamed, and undoable.
+    std::function<bool()> cancelled;
 };
 
 // Renames the files of the steps that rename, each with its companions, as one run of the

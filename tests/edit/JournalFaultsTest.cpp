@@ -258,10 +258,11 @@ void JournalFaultsTest::aChangeKilledBeforeItWasMadeIsPassedOver() {
     InChild([&] {
         if (rename) {
             std::vector<RenameStep> steps{StepOf(path, newPath)};
-            (void)RenameJournaled(steps,
-                                  {.cache = nullptr, .progress = [](std::size_t, std::size_t) {
-                                       _exit(0);
-                                   }});
+            RenameRunOptions options;
+            options.progress = [](std::size_t, std::size_t) {
+                _exit(0);
+            };
+            (void)RenameJournaled(steps, options);
         } else {
             (void)FixChecksum(
                 path, std::nullopt, {},

@@ -54,6 +54,7 @@ private slots:
     void aKillAtAnyMomentLeavesEachFileUnderOneName_data();
     void aKillAtAnyMomentLeavesEachFileUnderOneName();
     void aCompanionAKillLeftBehindFollowsItsRom();
+    void aCancelledRunKeepsWhatItRenamed();
 
 private:
     QString path(const QString& name) const { return folder_->filePath(name); }
@@ -207,7 +208,7 @@ void RenameRunTest::theCacheKnowsTheFilesUnderTheirNewNames() {
                        {{"inside.sfc", test::FileBytes(path(QStringLiteral("inside.sfc")))}});
     QVERIFY(QFile::remove(path(QStringLiteral("inside.sfc"))));
     std::vector<RenameStep> steps = plan();
-    QVERIFY(!RenameJournaled(steps, {.cache = &cache(), .progress = {}}));
+    QVERIFY(!RenameJournaled(steps, {.cache = &cache(), .progress = {}, .cancelled = {}}));
     QCOMPARE(files(), (Names{"Game 1 (USA).sfc", "Game 2 (USA).zip"}));
 
     int error = 0;
@@ -244,11 +245,12 @@ void RenameRunTest::aKillAtAnyMomentLeavesEachFileUnderOneName() {
     std::vector<RenameStep> steps = plan();
     const pid_t child = ::fork();
     if (child == 0) {
-        (void)RenameJournaled(steps,
-                              {.cache = nullptr, .progress = [&](std::size_t done, std::size_t) {
-                                   if (done == static_cast<std::size_t>(renamedBefore))
-                                       ::_exit(0);
-                               }});
+        RenameRunOptions options;
+        options.progress = [&](std::size_t done, std::size_t) {
+            if (done == static_cast<std::size_t>(renamedBefore))
+                ::_exit(0);
+        };
+        (void)RenameJournaled(steps, options);
         ::_exit(1);
     }
     int status = 0;
@@ -294,6 +296,33 @@ void RenameRunTest::aCompanionAKillLeftBehindFollowsItsRom() {
     QCOMPARE(files(), (Names{"Game.sfc", "Game.srm"}));
     QCOMPARE(TakeBackLastChange(native("Game.sfc")).undone.size(), std::size_t{2});
     QCOMPARE(files(), (Names{"x.sfc", "x.srm"}));
+}
+
+// Cancelled after the first file: that one is renamed with its save and comes back with the
+// run; the others keep their names and say why.
+void RenameRunTest::aCancelledRunKeepsWhatItRenamed() {
+    for (int n = 1; n <= 3; ++n)
+        writeRom(QStringLiteral("x%1.sfc").arg(n), n);
+    test::WriteFile(path(QStringLiteral("x1.srm")), "save");
+    std::vector<RenameStep> steps = plan();
+    // Cancel pressed once the first file is done.
+    bool stop = false;
+    RenameRunOptions options;
+    options.progress = [&stop](std::size_t done, std::size_t) {
+        stop = done >= 1;
+    };
+    options.cancelled = [&stop] {
+        return stop;
+    };
+    QVERIFY(!RenameJournaled(steps, options));
+    QCOMPARE(steps[0].action, RenameStep::Action::Rename);
+    for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+        QCOMPARE(steps[i].action, RenameStep::Action::Refused);
+        QCOMPARE(steps[i].reason, std::string("cannot rename: Operation canceled"));
+    }
+    QCOMPARE(files(), (Names{"Game 1 (USA).sfc", "Game 1 (USA).srm", "x2.sfc", "x3.sfc"}));
+    QVERIFY(TakeBackLastRun().problems.empty());
+    QCOMPARE(files(), (Names{"x1.sfc", "x1.srm", "x2.sfc", "x3.sfc"}));
 }
 
 QTEST_GUILESS_MAIN(RenameRunTest)

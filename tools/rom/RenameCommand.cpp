@@ -102,7 +102,7 @@ int RunRename(Arguments arguments) {
     std::vector<RenameStep> steps = PlanDatRenames(dats, candidates);
     if (!parsed->dryRun) {
         VerifyCache cache;
-        (void)RenameJournaled(steps, {.cache = &cache, .progress = {}});
+        (void)RenameJournaled(steps, {.cache = &cache, .progress = {}, .cancelled = {}});
     }
     std::size_t unknown = 0;
     for (const RenameStep& step : steps) {
