@@ -124,10 +124,11 @@ bool Measure(const std::filesystem::path& root, const Collection& collection, in
     earlier.front() = earlierTool;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        figures.verify.time([&] { ok = bench::RunTool(verify, &figures.verifyMb) && ok; });
-        figures.report.time([&] { ok = bench::RunTool(report, &figures.reportMb) && ok; });
+        figures.verify.time([&] { ok = bench::RunQuietly(verify, {}, &figures.verifyMb) && ok; });
+        figures.report.time([&] { ok = bench::RunQuietly(report, {}, &figures.reportMb) && ok; });
         if (!earlierTool.empty())
-            figures.earlier.time([&] { ok = bench::RunTool(earlier, &figures.earlierMb) && ok; });
+            figures.earlier.time(
+                [&] { ok = bench::RunQuietly(earlier, {}, &figures.earlierMb) && ok; });
     }
     std::filesystem::remove_all(folder);
     return ok;

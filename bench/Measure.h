@@ -28,11 +28,6 @@ double TimeMs(const std::function<void()>& call);
 // The process's peak resident memory so far, in megabytes (VmHWM).
 double PeakResidentMb();
 
-// Runs the program with the arguments (and `extraEnv` before the environment), its output
-// thrown away; false when it fails.
-bool RunQuietly(const std::vector<std::string>& arguments,
-                const std::vector<std::string>& extraEnv = {});
-
 // What the figures were measured on and when: the processor's model name, today's date.
 std::string CpuModel();
 std::string Today();

@@ -4,6 +4,7 @@
 // within one file system against a loop of renames, and zipping the 2,000 against deflating
 // them at level 9 with zlib on one thread, divided by the threads the zips are made on.
 #include "Measure.h"
+#include "ToolRun.h"
 #include "organize/SetRun.h"
 #include "romimage/RomImageBuilder.h"
 #include "verify/DumpCheck.h"

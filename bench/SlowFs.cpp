@@ -1,11 +1,12 @@
 // cartolux-slowfs: a passthrough file system that answers every call after a fixed delay, as a
-// network share or a USB disk does, for the slow-storage benchmark.
+// network share or a USB disk does, for the slow-storage benchmark and the kill benchmark.
 //
 //   cartolux-slowfs BACKING MOUNTPOINT DELAY_US
 //
-// Reads and writes pass through. Runs in the foreground until unmounted (fusermount3 -u
-// MOUNTPOINT). Nothing is cached by the kernel between calls, so every open, status call and read
-// pays the delay, several at once when asked at once.
+// Runs in the foreground until unmounted (fusermount3 -u MOUNTPOINT). Nothing is cached by the
+// kernel between calls, so every open, status call, read and write pays the delay, several at
+// once when asked at once. Like many network shares and FUSE file systems it has neither unnamed
+// files (O_TMPFILE) nor renames that refuse to replace (RENAME_NOREPLACE).
 #define FUSE_USE_VERSION 35
 
 #include <cerrno>
@@ -78,6 +79,90 @@ int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_fi
     return 0;
 }
 
+int ReadLink(const char* path, char* buffer, size_t size) {
+    Wait();
+    const ssize_t got = ::readlink(Backing(path).c_str(), buffer, size - 1);
+    if (got < 0)
+        return -errno;
+    buffer[got] = '\0';
+    return 0;
+}
+
+int MakeFolder(const char* path, mode_t mode) {
+    Wait();
+    return Result(::mkdir(Backing(path).c_str(), mode));
+}
+
+int Unlink(const char* path) {
+    Wait();
+    return Result(::unlink(Backing(path).c_str()));
+}
+
+int RemoveFolder(const char* path) {
+    Wait();
+    return Result(::rmdir(Backing(path).c_str()));
+}
+
+int Symlink(const char* target, const char* path) {
+    Wait();
+    return Result(::symlink(target, Backing(path).c_str()));
+}
+
+// A rename that is asked not to replace, or to exchange, is refused as such file systems do.
+int Rename(const char* from, const char* to, unsigned int flags) {
+    Wait();
+    if (flags != 0)
+        return -EINVAL;
+    return Result(::rename(Backing(from).c_str(), Backing(to).c_str()));
+}
+
+int Link(const char* from, const char* to) {
+    Wait();
+    return Result(::link(Backing(from).c_str(), Backing(to).c_str()));
+}
+
+int ChangeMode(const char* path, mode_t mode, fuse_file_info*) {
+    Wait();
+    return Result(::chmod(Backing(path).c_str(), mode));
+}
+
+int ChangeOwner(const char* path, uid_t user, gid_t group, fuse_file_info*) {
+    Wait();
+    return Result(::lchown(Backing(path).c_str(), user, group));
+}
+
+int Truncate(const char* path, off_t size, fuse_file_info* file) {
+    Wait();
+    if (file)
+        return Result(::ftruncate(static_cast<int>(file->fh), size));
+    return Result(::truncate(Backing(path).c_str(), size));
+}
+
+int SetTimes(const char* path, const struct timespec times[2], fuse_file_info*) {
+    Wait();
+    return Result(::utimensat(AT_FDCWD, Backing(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
+int Create(const char* path, mode_t mode, fuse_file_info* file) {
+    Wait();
+    const int fd = ::open(Backing(path).c_str(), file->flags & ~O_NONBLOCK, mode);
+    if (fd < 0)
+        return -errno;
+    file->fh = static_cast<std::uint64_t>(fd);
+    return 0;
+}
+
+int Write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* file) {
+    Wait();
+    return Result(static_cast<int>(::pwrite(static_cast<int>(file->fh), buffer, size, offset)));
+}
+
+int Sync(const char*, int dataOnly, fuse_file_info* file) {
+    Wait();
+    const int fd = static_cast<int>(file->fh);
+    return Result(dataOnly ? ::fdatasync(fd) : ::fsync(fd));
+}
+
 int Open(const char* path, fuse_file_info* file) {
     Wait();
     const int fd = ::open(Backing(path).c_str(), file->flags & ~O_NONBLOCK);
@@ -102,64 +187,6 @@ int StatFs(const char* path, struct statvfs* status) {
     return Result(::statvfs(Backing(path).c_str(), status));
 }
 
-// What the window's changes need: new files beside the old, written in place, named, linked,
-// removed, and their times and modes set.
-int Create(const char* path, mode_t mode, fuse_file_info* file) {
-    Wait();
-    const int fd = ::open(Backing(path).c_str(), (file->flags & ~O_NONBLOCK) | O_CREAT, mode);
-    if (fd < 0)
-        return -errno;
-    file->fh = static_cast<std::uint64_t>(fd);
-    return 0;
-}
-
-int Write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* file) {
-    Wait();
-    return Result(static_cast<int>(::pwrite(static_cast<int>(file->fh), buffer, size, offset)));
-}
-
-int Fsync(const char*, int, fuse_file_info* file) {
-    Wait();
-    return Result(::fsync(static_cast<int>(file->fh)));
-}
-
-int Truncate(const char* path, off_t length, fuse_file_info* file) {
-    Wait();
-    return Result(file ? ::ftruncate(static_cast<int>(file->fh), length)
-                       : ::truncate(Backing(path).c_str(), length));
-}
-
-int Rename(const char* from, const char* to, unsigned int flags) {
-    Wait();
-    return Result(static_cast<int>(
-        ::renameat2(AT_FDCWD, Backing(from).c_str(), AT_FDCWD, Backing(to).c_str(), flags)));
-}
-
-int Link(const char* from, const char* to) {
-    Wait();
-    return Result(::link(Backing(from).c_str(), Backing(to).c_str()));
-}
-
-int Unlink(const char* path) {
-    Wait();
-    return Result(::unlink(Backing(path).c_str()));
-}
-
-int Mkdir(const char* path, mode_t mode) {
-    Wait();
-    return Result(::mkdir(Backing(path).c_str(), mode));
-}
-
-int Chmod(const char* path, mode_t mode, fuse_file_info*) {
-    Wait();
-    return Result(::chmod(Backing(path).c_str(), mode));
-}
-
-int Utimens(const char* path, const struct timespec times[2], fuse_file_info*) {
-    Wait();
-    return Result(::utimensat(AT_FDCWD, Backing(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -178,16 +205,20 @@ int main(int argc, char* argv[]) {
     operations.read = Read;
     operations.release = Release;
     operations.statfs = StatFs;
-    operations.create = Create;
-    operations.write = Write;
-    operations.fsync = Fsync;
-    operations.truncate = Truncate;
+    operations.readlink = ReadLink;
+    operations.mkdir = MakeFolder;
+    operations.unlink = Unlink;
+    operations.rmdir = RemoveFolder;
+    operations.symlink = Symlink;
     operations.rename = Rename;
     operations.link = Link;
-    operations.unlink = Unlink;
-    operations.mkdir = Mkdir;
-    operations.chmod = Chmod;
-    operations.utimens = Utimens;
+    operations.chmod = ChangeMode;
+    operations.chown = ChangeOwner;
+    operations.truncate = Truncate;
+    operations.utimens = SetTimes;
+    operations.create = Create;
+    operations.write = Write;
+    operations.fsync = Sync;
 
     char* arguments[] = {argv[0], argv[2], const_cast<char*>("-f"), const_cast<char*>("-o"),
                          const_cast<char*>(kThreadOptions)};

@@ -11,23 +11,43 @@ extern char** environ;
 
 namespace cartolux::bench {
 
-bool RunTool(const std::vector<std::string>& arguments, double* peakMb) {
+pid_t StartQuietly(const std::vector<std::string>& arguments, const QuietStart& how) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> extra = how.extraEnv;
+    std::vector<char*> envp;
+    for (std::string& entry : extra)
+        envp.push_back(entry.data());
+    for (char** entry = environ; *entry; ++entry)
+        envp.push_back(*entry);
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    if (how.silent)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
+    return pid;
+}
+
+int WaitFor(pid_t process, double* peakMb) {
+    int ended = 0;
     rusage usage{};
-    const bool ended = spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid;
+    if (process <= 0 || ::wait4(process, &ended, 0, &usage) != process)
+        return -1;
     if (peakMb)
         *peakMb = std::max(*peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(ended) ? WEXITSTATUS(ended) : -1;
+}
+
+bool RunQuietly(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv,
+                double* peakMb) {
+    return WaitFor(StartQuietly(arguments, {extraEnv, false}), peakMb) == 0;
 }
 
 int LinesStartingWith(const std::string& command, std::string_view prefix) {

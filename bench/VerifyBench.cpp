@@ -2,6 +2,7 @@
 // same files in the same run, with a warm page cache; then the same folder served from the
 // verification cache.
 #include "Measure.h"
+#include "ToolRun.h"
 #include "romimage/RomImageBuilder.h"
 #include "verify/VerifyFiles.h"
 

@@ -14,9 +14,13 @@ cd "$(dirname "$0")/.."
 "${BUILD:-build}/bench/cartolux-dat-bench"
 # The report of a tree of 20,000 cached files with -r, beside the same files in one folder.
 "${BUILD:-build}/bench/cartolux-tree-bench"
+# rename of 3,000 files against its dry run and a loop of rename() alone.
+"${BUILD:-build}/bench/cartolux-rename-bench"
 # Slow storage needs a FUSE mount: root, or fuse3's fusermount3 with /dev/fuse open to the user.
 if [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
     "${BUILD:-build}/bench/cartolux-slow-bench"
+    # Kills and races on the slow file system, which has no O_TMPFILE nor RENAME_NOREPLACE.
+    "${BUILD:-build}/bench/cartolux-kill-bench"
 else
     echo "slow storage: skipped, /dev/fuse is not usable here"
 fi

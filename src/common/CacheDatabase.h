@@ -39,9 +39,28 @@ using CacheStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // SQLITE_OK once read.
 [[nodiscard]] int QueryCacheInteger(sqlite3* db, const char* sql, int* value);
 
+// How a write transaction keeps others out: from writing (Immediate), or also from reading
+// (Exclusive), as where a file is checked and made in one step.
+enum class TransactionLock { Immediate, Exclusive };
+
 // Runs `work` in one write transaction, committed when it gives SQLITE_OK and rolled back when
-// it or the commit fails: the SQLite code of the failure, SQLITE_OK once committed.
-[[nodiscard]] int InCacheTransaction(sqlite3* db, const std::function<int()>& work);
+// it or the commit fails: the SQLite code of the failure, SQLITE_OK once committed. The
+// system's errno of a failed read or write goes to `systemError` when given, taken before the
+// rollback can overwrite it.
+[[nodiscard]] int InCacheTransaction(sqlite3* db, const std::function<int()>& work,
+                                     TransactionLock lock = TransactionLock::Immediate,
+                                     int* systemError = nullptr);
+
+// Why an SQLite call failed, in words: a full disk as the system says it ("No space left on
+// device"), an I/O failure by the system's errno where there is one, else SQLite's words.
+[[nodiscard]] std::string DatabaseFailureText(int code, int systemError = 0);
+
+// Whether a database's header carries the application id `id`, read from the file itself
+// (never through a link): what tells a database of ours that SQLite cannot open any more.
+[[nodiscard]] bool CarriesApplicationId(const std::string& file, std::uint32_t id);
+
+// A failure that says the file is damaged, not busy or full.
+[[nodiscard]] bool IsDamagedDatabaseFailure(int code);
 
 // Prepares `sql` and steps it once for each of `count` rows, `bind` binding row i: stops at the
 // first failure and gives its SQLite code, SQLITE_OK once every row is stored.

@@ -12,6 +12,19 @@ constexpr unsigned char kC1Lead = 0xC2;
 constexpr unsigned char kC1First = 0x80;
 constexpr unsigned char kC1Last = 0x9F;
 
+// The length of the control character at the start of `text`: 1 for C0 or DEL, 2 for C1 in
+// UTF-8, 0 for anything else.
+std::size_t ControlAt(std::string_view text) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte < 0x20 || byte == kDelete)
+        return 1;
+    if (byte == kC1Lead && text.size() > 1) {
+        const auto next = static_cast<unsigned char>(text[1]);
+        return next >= kC1First && next <= kC1Last ? 2 : 0;
+    }
+    return 0;
+}
+
 std::string Hex(const char* format, unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, format, value);
@@ -25,13 +38,10 @@ std::string EscapedText(std::string_view text) {
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == kC1Lead && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= kC1First && next <= kC1Last) {
-                shown += Hex("\\u%04x", next);
-                ++i;
-                continue;
-            }
+        if (ControlAt(text.substr(i)) == 2) {
+            shown += Hex("\\u%04x", static_cast<unsigned char>(text[i + 1]));
+            ++i;
+            continue;
         }
         switch (byte) {
         case '\n':
@@ -54,6 +64,13 @@ std::string EscapedText(std::string_view text) {
         }
     }
     return shown;
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (ControlAt(text.substr(i)) != 0)
+            return true;
+    return false;
 }
 
 } // namespace cartolux

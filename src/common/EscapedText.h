@@ -11,4 +11,8 @@ namespace cartolux {
 // escapes stay unambiguous. Every other byte is kept as it is.
 [[nodiscard]] std::string EscapedText(std::string_view text);
 
+// Whether the text holds a character EscapedText escapes as a control character (a backslash is
+// none).
+[[nodiscard]] bool HoldsControlCharacter(std::string_view text);
+
 } // namespace cartolux

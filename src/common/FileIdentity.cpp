@@ -5,14 +5,10 @@
 
 namespace cartolux {
 
-namespace {
-
 FileIdentity IdentityOf(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
             static_cast<std::uint64_t>(status.st_size)};
 }
-
-} // namespace
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path, int& error) {
     struct stat status {};
@@ -30,6 +26,12 @@ std::optional<FileIdentity> IdentityOfDescriptor(int fd, int& error) {
         return std::nullopt;
     }
     return IdentityOf(status);
+}
+
+bool NamesFile(const std::string& path, const FileIdentity& identity) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           IdentityOf(status) == identity;
 }
 
 std::optional<std::string> IdentityChange(const FileIdentity& seen, const FileIdentity& now) {

@@ -1,9 +1,10 @@
 #include "common/TemporaryFile.h"
 
-#include <cctype>
+#include "common/OwnTemporaries.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,19 +12,7 @@ namespace cartolux {
 
 namespace {
 
-constexpr char kPrefix[] = "/.clx";
 constexpr int kNameAttempts = 100;
-
-std::string RandomSuffix() {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937 engine{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix(6, ' ');
-    for (char& c : suffix)
-        c = kLetters[pick(engine)];
-    return suffix;
-}
 
 // File systems without unnamed files refuse O_TMPFILE with one of these.
 bool NoUnnamedFiles(int error) {
@@ -45,26 +34,11 @@ int LinkWithoutReplacing(const std::string& from, const std::string& to) {
 
 } // namespace
 
-bool IsLeftoverTemporaryName(std::string_view name) {
-    constexpr std::string_view kStart = std::string_view(kPrefix).substr(1);
-    if (name.size() != kStart.size() + 6 || !name.starts_with(kStart))
-        return false;
-    for (const char c : name.substr(kStart.size())) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
 TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode)
     : folder_(folder) {
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (fd_ < 0 && NoUnnamedFiles(errno)) {
-        std::string name = folder + kPrefix + "XXXXXX";
-        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd_ >= 0)
-            name_ = name;
-    }
+    if (fd_ < 0 && NoUnnamedFiles(errno))
+        createNamed(mode);
     if (fd_ < 0)
         error_ = errno;
     else if (::fchmod(fd_, mode) != 0)
@@ -74,8 +48,53 @@ TemporaryFile::TemporaryFile(const std::string& folder, mode_t mode)
 TemporaryFile::~TemporaryFile() {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!name_.empty())
-        ::unlink(name_.c_str());
+    if (!name_.empty()) {
+        ::unlink(pathOf(name_).c_str());
+        forgetName();
+    }
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+std::string TemporaryFile::pathOf(const std::string& name) const {
+    return folder_ + "/" + name;
+}
+
+// Kept in the register before it exists and locked as soon as it does, so that a kill leaves
+// a file the next write here knows for ours and no living write's file is ever taken for one.
+void TemporaryFile::createNamed(mode_t mode) {
+    SweepOwnTemporaries(folder_);
+    for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
+        const std::string name = OwnTemporaryName();
+        RegisterOwnTemporary(folder_, name);
+        fd_ =
+            ::open(pathOf(name).c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, mode);
+        const int error = errno;
+        if (fd_ >= 0) {
+            name_ = name;
+            registered_ = true;
+            hold();
+            break;
+        }
+        UnregisterOwnTemporary(folder_, name);
+        errno = error;
+        if (error != EEXIST)
+            break;
+    }
+}
+
+void TemporaryFile::hold() {
+    lockFd_ = ::dup(fd_);
+    if (lockFd_ >= 0)
+        (void)::flock(lockFd_, LOCK_EX);
+}
+
+// Once the file is in its place, or gone, its name is no temporary any more.
+void TemporaryFile::forgetName() {
+    if (registered_)
+        UnregisterOwnTemporary(folder_, name_);
+    registered_ = false;
+    name_.clear();
 }
 
 // Links the unnamed file in as `name`; EEXIST when that name is taken.
@@ -83,16 +102,21 @@ int TemporaryFile::linkUnnamed(const std::string& name) {
     const std::string source = "/proc/self/fd/" + std::to_string(fd_);
     if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
         return errno;
-    name_ = name;
     return 0;
 }
 
-// An unnamed file gets a name of its own first: rename() takes no descriptor.
+// An unnamed file gets a name of its own first: rename() takes no descriptor. It has it only
+// for the moment before the rename, too short to keep it in the register.
 int TemporaryFile::giveName() {
     if (!name_.empty())
         return 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int error = linkUnnamed(folder_ + kPrefix + RandomSuffix());
+        const std::string name = OwnTemporaryName();
+        const int error = linkUnnamed(pathOf(name));
+        if (error == 0) {
+            name_ = name;
+            return 0;
+        }
         if (error != EEXIST)
             return error;
     }
@@ -106,10 +130,10 @@ int TemporaryFile::replace(const std::string& target) {
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
-    if (error == 0 && ::rename(name_.c_str(), target.c_str()) != 0)
+    if (error == 0 && ::rename(pathOf(name_).c_str(), target.c_str()) != 0)
         error = errno;
     if (error == 0)
-        name_.clear();
+        forgetName();
     return error;
 }
 
@@ -118,13 +142,13 @@ int TemporaryFile::create(const std::string& target, Sync sync) {
         return error_;
     int error = sync == Sync::Later || ::fsync(fd_) == 0 ? 0 : errno;
     if (error == 0)
-        error = name_.empty() ? linkUnnamed(target) : LinkWithoutReplacing(name_, target);
+        error = name_.empty() ? linkUnnamed(target) : LinkWithoutReplacing(pathOf(name_), target);
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
     // The file is the target's now, under its name alone.
-    if (error == 0)
-        name_.clear();
+    if (error == 0 && !name_.empty())
+        forgetName();
     return error;
 }
 

@@ -8,10 +8,11 @@ namespace cartolux {
 
 // A file being written in a folder that takes the place of another only once it is complete.
 // Where the file system allows it the file has no name until then, so a process killed half-way
-// leaves nothing behind; elsewhere its name is short and hidden (".clx" and six characters),
-// so a target whose name is as long as the file system takes still has room beside it.
-// It is open for reading too, so what was written can be read back before it is put in place.
-// Closed, and removed when it was never put in place, on destruction.
+// leaves nothing behind; elsewhere its name is one of ours (OwnTemporaries: short, hidden,
+// registered and locked while it is written), so a target whose name is as long as the file
+// system takes still has room beside it, and what a kill leaves is removed by the next write in
+// that folder. It is open for reading too, so what was written can be read back before it is
+// put in place. Closed, and removed when it was never put in place, on destruction.
 class TemporaryFile final {
 public:
     TemporaryFile(const std::string& folder, mode_t mode);
@@ -34,17 +35,19 @@ public:
     [[nodiscard]] int create(const std::string& target, Sync sync = Sync::Now);
 
 private:
+    void createNamed(mode_t mode);
+    void hold();
+    void forgetName();
     int giveName();
     int linkUnnamed(const std::string& name);
+    std::string pathOf(const std::string& name) const;
 
     std::string folder_;
-    std::string name_; // empty while the file has none
+    std::string name_; // in the folder; empty while the file has none
     int fd_ = -1;
+    int lockFd_ = -1;         // holds the named file's lock until the object ends
+    bool registered_ = false; // the name is in the register of our temporaries
     int error_ = 0;
 };
-
-// Whether a file name is that of a TemporaryFile left behind by a process killed while it
-// wrote one where the file system has no unnamed files: ".clx" and six letters or digits.
-[[nodiscard]] bool IsLeftoverTemporaryName(std::string_view name);
 
 } // namespace cartolux

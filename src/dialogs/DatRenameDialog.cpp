@@ -1,5 +1,7 @@
 #include "dialogs/DatRenameDialog.h"
 
+#include "edit/RenameRun.h"
+#include "verify/VerifyCache.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace cartolux {
 
@@ -22,11 +25,11 @@ DatRenameDialog::DatRenameDialog(QWidget* parent, Prompter& prompter)
 
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    Plan = new QTableWidget(0, 3, this);
+    Plan = new QTableWidget(0, 4, this);
     Plan->setObjectName(QStringLiteral("Plan"));
     Plan->setAccessibleName(QStringLiteral("Rename plan"));
-    Plan->setHorizontalHeaderLabels(
-        {QStringLiteral("File"), QStringLiteral("New name"), QStringLiteral("Why not")});
+    Plan->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("New name"),
+                                     QStringLiteral("Goes along"), QStringLiteral("Why not")});
     Plan->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Plan->verticalHeader()->hide();
     Plan->horizontalHeader()->setStretchLastSection(true);
@@ -62,7 +65,7 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
         const RenamePlanRow cells = RenamePlanRowOf(plan_[row]);
         for (std::size_t column = 0; column < cells.size(); ++column)
             Plan->setItem(static_cast<int>(row), static_cast<int>(column),
-                          new QTableWidgetItem(column == 2 ? Utf8Text(cells[column])
+                          new QTableWidgetItem(column == 3 ? Utf8Text(cells[column])
                                                            : PathText(cells[column])));
     }
     exec();
@@ -70,39 +73,58 @@ std::vector<RenameStep> DatRenameDialog::run(std::vector<RenameStep> plan) {
 }
 
 void DatRenameDialog::Rename_Click() {
-    std::vector<RenameStep> renames;
-    for (const RenameStep& step : plan_) {
-        if (step.action == RenameStep::Action::Rename)
-            renames.push_back(step);
-    }
-    using Problems = std::vector<std::optional<std::string>>;
-    const std::optional<Problems> problems = wait_.run<Problems>(
+    struct Renamed {
+        std::vector<RenameStep> steps;
+        std::optional<std::string> problem; // why the journal kept no run
+    };
+    const std::size_t renames = static_cast<std::size_t>(
+        std::count_if(plan_.begin(), plan_.end(), [](const RenameStep& step) {
+            return step.action == RenameStep::Action::Rename;
+        }));
+    const std::optional<Renamed> renamed = wait_.run<Renamed>(
         QStringLiteral("Renaming files..."),
-        [renames](JobState& state) {
-            Problems found;
-            for (const RenameStep& step : renames) {
-                if (state.cancelled())
-                    break;
-                found.push_back(RenameJournaled(step));
-                state.progress(found.size(), renames.size());
-            }
-            return found;
+        [steps = plan_](JobState& state) mutable {
+            VerifyCache cache;
+            std::optional<std::string> problem = RenameJournaled(
+                steps, {.cache = &cache,
+                        .progress = [&state](std::size_t done,
+                                             std::size_t count) { state.progress(done, count); },
+                        .cancelled =
+                            [&state] {
+                                return state.cancelled();
+                            }});
+            return Renamed{std::move(steps), std::move(problem)};
         },
-        renames.size());
+        renames);
     accept();
     // Given up, the renames may still be under way: the list is read again all the same.
-    if (!problems) {
-        done_ = renames;
+    if (!renamed) {
+        for (const RenameStep& step : plan_) {
+            if (step.action == RenameStep::Action::Rename)
+                done_.push_back(step);
+        }
+        return;
+    }
+    if (renamed->problem) {
+        prompter_.message(PathText(*renamed->problem), QStringLiteral("Error"),
+                          MessageStyle::Critical);
         return;
     }
     QString failures;
-    for (std::size_t i = 0; i < problems->size(); ++i) {
-        const RenameStep& step = renames[i];
-        if (const std::optional<std::string>& problem = (*problems)[i])
-            failures +=
-                PathText(step.path) + QStringLiteral(": ") + PathText(*problem) + QLatin1Char('\n');
-        else
-            done_.push_back(step);
+    for (std::size_t i = 0; i < renamed->steps.size(); ++i) {
+        const RenameStep& step = renamed->steps[i];
+        if (plan_[i].action != RenameStep::Action::Rename)
+            continue;
+        if (step.action != RenameStep::Action::Rename) {
+            failures += PathText(step.path) + QStringLiteral(": ") + PathText(step.reason) +
+                        QLatin1Char('\n');
+            continue;
+        }
+        done_.push_back(step);
+        for (const Companion& companion : step.companions)
+            if (!companion.problem.empty())
+                failures += PathText(companion.path) + QStringLiteral(": ") +
+                            PathText(companion.problem) + QStringLiteral(", stays behind\n");
     }
     if (!failures.isEmpty())
         prompter_.message(QStringLiteral("These files keep their names:\n") + failures,

@@ -3,6 +3,10 @@
 #include "header/WritableRomFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cartolux {
 
@@ -35,6 +39,33 @@ std::optional<std::string> ChangedContentsSha1(const PlannedChange& change) {
     if (!digest)
         return std::nullopt;
     return std::move(digest->sha1);
+}
+
+std::optional<std::string> FileContentsSha1(const std::string& path, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    struct stat status {};
+    const int statusError = ::fstat(fd, &status) == 0 ? 0 : errno;
+    if (statusError != 0 || !S_ISREG(status.st_mode)) {
+        error = statusError != 0 ? statusError : EINVAL;
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileChunkSource source(fd);
+    std::optional<DumpDigest> digest =
+        DigestDump(source, static_cast<std::uint64_t>(status.st_size), 0, std::nullopt, error);
+    if (!digest)
+        return std::nullopt;
+    return std::move(digest->sha1);
+}
+
+bool FileHoldsSha1(const std::string& path, const std::string& sha1) {
+    int error = 0;
+    const std::optional<std::string> found = FileContentsSha1(path, error);
+    return found && *found == sha1;
 }
 
 } // namespace cartolux

@@ -41,4 +41,11 @@ private:
 // left it. Nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> ChangedContentsSha1(const PlannedChange& change);
 
+// The SHA-1 of the regular file at `path` as it is, read never through a link; nothing, with the
+// errno in `error`, when it cannot be read.
+[[nodiscard]] std::optional<std::string> FileContentsSha1(const std::string& path, int& error);
+
+// Whether the file at `path` holds exactly the bytes of that SHA-1.
+[[nodiscard]] bool FileHoldsSha1(const std::string& path, const std::string& sha1);
+
 } // namespace cartolux

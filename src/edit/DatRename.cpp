@@ -1,9 +1,14 @@
 #include "edit/DatRename.h"
 
+#include "common/EscapedText.h"
 #include "common/FileIdentity.h"
+#include "common/FileKey.h"
+#include "common/FreeFileName.h"
 #include "common/RenameNoReplace.h"
-#include "edit/ChangeJournal.h"
+#include "edit/ChangeRun.h"
 #include "verify/DatMatches.h"
+#include "verify/VerifyCache.h"
+#include "verify/VerifyFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace cartolux {
@@ -35,14 +41,15 @@ std::string RomBaseName(std::string_view romName) {
     return base.substr(0, base.size() - ExtensionOf(base).size());
 }
 
+// A name that shows as itself: no terminal escape or line break can hide in it.
 bool IsFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.size() <= NAME_MAX &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+           name.find('/') == std::string::npos && !HoldsControlCharacter(name);
 }
 
-bool Exists(const std::string& path) {
+bool IsLink(const std::string& path) {
     struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -91,8 +98,9 @@ std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
     std::vector<RenameStep> steps;
     std::map<std::string, std::size_t> wanted; // how many files would take each path
     for (const RenameCandidate& candidate : candidates) {
-        RenameStep step{
-            RenameStep::Action::Unknown, candidate.path, {}, {}, candidate.check.key.inode};
+        RenameStep step;
+        step.path = candidate.path;
+        step.inode = candidate.check.key.inode;
         const std::vector<DatEntry> matches = DatMatchesOf(dats, candidate.check);
         if (candidate.archive && candidate.romsInside != 1) {
             step.action = RenameStep::Action::Kept;
@@ -102,36 +110,47 @@ std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
         } else {
             const std::string name = DatFileName(dats, matches.front(), candidate);
             step.newPath = FolderPart(candidate.path) + name;
+            step.action = name.empty()                     ? RenameStep::Action::Refused
+                          : step.newPath == candidate.path ? RenameStep::Action::Kept
+                                                           : RenameStep::Action::Rename;
+            if (step.action != RenameStep::Action::Rename)
+                step.newPath.clear();
             if (name.empty())
-                step = {RenameStep::Action::Refused,
-                        candidate.path,
-                        {},
-                        "the DAT's name cannot be a file name",
-                        step.inode};
-            else if (step.newPath == candidate.path)
-                step = {RenameStep::Action::Kept,
-                        candidate.path,
-                        {},
-                        "named as in the DAT",
-                        step.inode};
-            else
-                step.action = RenameStep::Action::Rename;
+                step.reason = "the DAT's name cannot be a file name";
+            else if (step.action == RenameStep::Action::Kept)
+                step.reason = "named as in the DAT";
         }
         if (step.action == RenameStep::Action::Rename)
             ++wanted[step.newPath];
         steps.push_back(std::move(step));
     }
+    CompanionFinder companions;
     for (RenameStep& step : steps) {
         if (step.action != RenameStep::Action::Rename)
             continue;
         if (wanted[step.newPath] > 1) {
             step.action = RenameStep::Action::Refused;
             step.reason = "another file would take the same name";
-        } else if (Exists(step.newPath)) {
+        } else if (NameTaken(step.newPath)) {
             step.action = RenameStep::Action::Refused;
             step.reason = "the name is taken";
+        } else if (IsLink(step.path)) {
+            // Its name is the link's, its bytes another file's: neither is what the DAT names.
+            step.action = RenameStep::Action::Refused;
+            step.reason = "it is a symbolic link; rename the file it leads to";
+        } else {
+            step.companions = companions.of(step.path, step.newPath);
         }
     }
+    // A companion goes with its ROM: it is no file of its own that no DAT knows.
+    std::set<std::string> going;
+    for (const RenameStep& step : steps) {
+        for (const Companion& companion : step.companions)
+            going.insert(companion.path);
+    }
+    std::erase_if(steps, [&going](const RenameStep& step) {
+        return step.action == RenameStep::Action::Unknown && going.contains(step.path);
+    });
     return steps;
 }
 
@@ -144,27 +163,12 @@ int RenameToDatName(const RenameStep& step) {
     return RenameNoReplace(step.path, step.newPath);
 }
 
-std::optional<std::string> RenameJournaled(const RenameStep& step) {
-    int error = 0;
-    const std::optional<FileIdentity> identity = IdentityOfPath(step.path, error);
-    if (!identity)
-        return std::strerror(error);
-    ChangeJournal journal;
-    const std::optional<std::int64_t> id =
-        journal.problem() ? std::nullopt
-                          : journal.record({0, *identity, step.newPath, 0, {}, {}, {}, step.path});
-    if (!id)
-        return *journal.problem();
-    if (const int failure = RenameToDatName(step)) {
-        journal.forget(*id);
-        return std::strerror(failure);
-    }
-    return std::nullopt;
-}
-
 RenamePlanRow RenamePlanRowOf(const RenameStep& step) {
+    std::string companions;
+    for (const Companion& companion : step.companions)
+        companions += (companions.empty() ? "" : ", ") + FileNamePart(companion.path);
     return {FileNamePart(step.path), step.newPath.empty() ? "" : FileNamePart(step.newPath),
-            step.reason};
+            companions, step.reason};
 }
 
 std::size_t RenamesIn(const std::vector<RenameStep>& steps) {
@@ -174,18 +178,30 @@ std::size_t RenamesIn(const std::vector<RenameStep>& steps) {
     return count;
 }
 
+namespace {
+
+std::string RenameText(const std::string& from, const std::string& to, bool dryRun) {
+    return std::string(dryRun ? "would rename " : "renamed ") + EscapedText(from) + " -> " +
+           EscapedText(to);
+}
+
+} // namespace
+
 std::string RenameStepText(const RenameStep& step, bool dryRun) {
     switch (step.action) {
     case RenameStep::Action::Rename:
-        return std::string(dryRun ? "would rename " : "renamed ") + step.path + " -> " +
-               step.newPath;
+        return RenameText(step.path, step.newPath, dryRun);
     case RenameStep::Action::Unknown:
-        return "unknown " + step.path;
+        return "unknown " + EscapedText(step.path);
     case RenameStep::Action::Kept:
     case RenameStep::Action::Refused:
         break;
     }
-    return "kept " + step.path;
+    return "kept " + EscapedText(step.path);
+}
+
+std::string CompanionText(const Companion& companion, bool dryRun) {
+    return RenameText(companion.path, companion.newPath, dryRun);
 }
 
 } // namespace cartolux

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dat/DatIndex.h"
+#include "edit/Companions.h"
 #include "verify/DumpCheck.h"
 #include "verify/VerifyFiles.h"
 
@@ -42,17 +43,19 @@ struct RenameStep {
     std::string newPath; // for Rename and Refused
     std::string reason;  // why it is not renamed
     std::uint64_t inode = 0;
+    std::vector<Companion> companions; // that go with a renamed file
 };
 
 // The name a matched file takes, in its own folder: a loose file the base name of the entry's
 // rom name with its own extension ("x.smc" matched to "Game (USA).sfc" gives "Game (USA).smc"),
 // an archive its game's name and its own extension. Empty when the DAT's name cannot be a file
-// name (a "/" in it, "." or "..", longer than a name may be).
+// name (a "/" in it, "." or "..", a control character, longer than a name may be).
 [[nodiscard]] std::string DatFileName(const DatIndex& dats, const DatEntry& entry,
                                       const RenameCandidate& candidate);
 
-// The plan for every candidate, by its first match: a name another file has, or that two files
-// would take, is refused to each of them.
+// The plan for every candidate, by its first match, each renamed file with its companions: a
+// name another file has, or that two files would take, is refused to each of them, and so is a
+// symbolic link (the file it leads to is what the DAT names).
 [[nodiscard]] std::vector<RenameStep> PlanDatRenames(const DatIndex& dats,
                                                      std::span<const RenameCandidate> candidates);
 
@@ -61,9 +64,9 @@ struct RenameStep {
 // for a name taken since, ESTALE for a file replaced since.
 [[nodiscard]] int RenameToDatName(const RenameStep& step);
 
-// The rename plan as a table shows it: the file's name, the name it takes (or would), and why
-// not.
-using RenamePlanRow = std::array<std::string, 3>;
+// The rename plan as a table shows it: the file's name, the name it takes (or would), the names
+// of its companions that go with it, and why not.
+using RenamePlanRow = std::array<std::string, 4>;
 [[nodiscard]] RenamePlanRow RenamePlanRowOf(const RenameStep& step);
 
 // How many of the steps would rename a file.
@@ -72,13 +75,11 @@ using RenamePlanRow = std::array<std::string, 3>;
 // The last part of a path.
 [[nodiscard]] std::string FileNamePart(const std::string& path);
 
-// RenameToDatName, kept first in the change journal so that an undo takes it back (and dropped
-// from it when the rename fails): nothing when done, else why not, as a journal that cannot be
-// used.
-[[nodiscard]] std::optional<std::string> RenameJournaled(const RenameStep& step);
-
 // "renamed OLD -> NEW", "kept NAME", "unknown NAME", or for a refusal "kept NAME"; with
-// `dryRun` a rename is "would rename OLD -> NEW".
+// `dryRun` a rename is "would rename OLD -> NEW". Control characters of the names escaped.
 [[nodiscard]] std::string RenameStepText(const RenameStep& step, bool dryRun);
+
+// The same for a companion that goes, or would go, with its ROM: "renamed OLD -> NEW".
+[[nodiscard]] std::string CompanionText(const Companion& companion, bool dryRun);
 
 } // namespace cartolux

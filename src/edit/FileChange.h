@@ -19,7 +19,7 @@ struct PlannedChange;
 // reason, as "FILE: reason".
 struct ChangeProblem {
     enum class Kind { Refusal, Failure, Declined };
-    Kind kind;
+    Kind kind = Kind::Refusal;
     std::string message;
     std::string path;   // the file concerned, empty when declined
     std::string reason; // why, without the file's name

@@ -2,6 +2,7 @@
 
 #include "edit/ChangeJournal.h"
 #include "edit/ChangedFile.h"
+#include "edit/RacedWrite.h"
 #include "header/WritableRomFile.h"
 
 #include <algorithm>
@@ -12,10 +13,17 @@ namespace cartolux {
 
 namespace {
 
+constexpr const char* kChangedMeanwhile = "it changed while being written";
+
 // Puts `bytes` back where a write failed part way, on the same file.
 void PutBack(const std::string& path, const WritableRomFile& rom, std::uint64_t offset,
              std::span<const std::uint8_t> bytes) {
     WritableRomFile(path, rom.identity(), rom.writer()).write(offset, bytes);
+}
+
+std::span<const std::uint8_t> Between(std::span<const std::uint8_t> bytes, std::size_t from,
+                                      std::size_t to) {
+    return bytes.subspan(from, to - from);
 }
 
 } // namespace
@@ -26,37 +34,50 @@ ChangeOutcome WriteJournaled(const std::string& path, WritableRomFile& rom, std:
                              const ChangeConfirmation& confirm) {
     if (confirm && !confirm({rom, offset, after}))
         return Declined();
-    // Only the bytes that change are kept; rewriting equal bytes needs no record.
+    // Only the bytes that change are kept and written; a file that holds them already is left
+    // untouched.
     const auto first = std::mismatch(before.begin(), before.end(), after.begin()).first;
-    std::optional<ChangeJournal> journal;
-    std::int64_t id = 0;
-    if (first != before.end()) {
-        const auto last = std::mismatch(before.rbegin(), before.rend(), after.rbegin()).first;
-        const std::size_t from = static_cast<std::size_t>(first - before.begin());
-        const std::size_t to = before.size() - static_cast<std::size_t>(last - before.rbegin());
-        const std::optional<std::string> sha1 = ChangedContentsSha1({rom, offset, after});
-        if (!sha1)
-            return WriteFailure(path, rom.error() ? rom.error() : ENOMEM);
-        journal.emplace();
-        const std::optional<std::int64_t> recorded =
-            journal->record({0,
-                             rom.identity(),
-                             path,
-                             offset + from,
-                             {before.begin() + from, before.begin() + to},
-                             {after.begin() + from, after.begin() + to},
-                             *sha1,
-                             {}});
-        if (!recorded)
-            return Refusal(path, *journal->problem());
-        id = *recorded;
+    if (first == before.end())
+        return rom.close() ? std::nullopt : ChangeOutcome(WriteFailure(path, rom.error()));
+    const auto last = std::mismatch(before.rbegin(), before.rend(), after.rbegin()).first;
+    const auto from = static_cast<std::size_t>(first - before.begin());
+    const std::size_t to = before.size() - static_cast<std::size_t>(last - before.rbegin());
+    const std::uint64_t at = offset + from;
+    const std::span<const std::uint8_t> old = Between(before, from, to);
+    const std::span<const std::uint8_t> changed = Between(after, from, to);
+    const WrittenPlace place(rom, at, changed.size());
+    const std::optional<std::string> sha1 = ChangedContentsSha1({rom, at, changed});
+    if (!sha1)
+        return WriteFailure(path, rom.error() ? rom.error() : ENOMEM);
+
+    RecordedChange change;
+    change.identity = rom.identity();
+    change.path = path;
+    change.offset = at;
+    change.before.assign(old.begin(), old.end());
+    change.after.assign(changed.begin(), changed.end());
+    change.sha1 = *sha1;
+    ChangeJournal journal;
+    const std::optional<std::int64_t> id = journal.record(change);
+    if (!id)
+        return Refusal(path, *journal.problem());
+    const std::int64_t ids[] = {*id};
+    // Keeping the change takes a while; another program may have written the file meanwhile.
+    if (rom.keyNow() != rom.openedKey() || !place.unchanged(rom)) {
+        journal.drop(ids);
+        return rom.error() ? WriteFailure(path, rom.error()) : Refusal(path, kChangedMeanwhile);
     }
-    if (!rom.write(offset, after)) {
+    if (!rom.write(at, changed)) {
         const int error = rom.error();
-        PutBack(path, rom, offset, before);
-        if (journal)
-            journal->forget(id);
+        PutBack(path, rom, at, old);
+        journal.drop(ids);
         return WriteFailure(path, error);
+    }
+    // Or in the moment before the write: then the file is not what was kept.
+    if (!IsExactly(rom, *sha1)) {
+        place.putBackIfAlone(rom, changed, old);
+        journal.drop(ids);
+        return rom.error() ? WriteFailure(path, rom.error()) : Refusal(path, kChangedMeanwhile);
     }
     // The bytes may have reached the file all the same: the record stays, and an undo finds out.
     if (!rom.close())

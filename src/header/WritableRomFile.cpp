@@ -32,11 +32,23 @@ void WritableRomFile::checkOpened(const std::optional<FileIdentity>& seen) {
     if (!identity)
         return fail(error);
     identity_ = *identity;
+    openedKey_ = KeyOf(status);
     // A FIFO or device where the ROM was is first of all not the file that was read.
     if (seen && (replaced_ = IdentityChange(*seen, identity_)))
         return fail(ESTALE);
     if (!S_ISREG(status.st_mode))
         fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+}
+
+std::optional<FileKey> WritableRomFile::keyNow() {
+    struct stat status {};
+    if (error_ != 0 || fd_ < 0)
+        return std::nullopt;
+    if (::fstat(fd_, &status) != 0) {
+        fail(errno);
+        return std::nullopt;
+    }
+    return KeyOf(status);
 }
 
 WritableRomFile::~WritableRomFile() {

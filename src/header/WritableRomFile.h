@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileIdentity.h"
+#include "common/FileKey.h"
 #include "header/ByteSource.h"
 
 #include <cstdint>
@@ -46,6 +47,10 @@ public:
 
     // The file as opened, for reopening the same one.
     const FileIdentity& identity() const { return identity_; }
+    // Its length and times as opened, and as they are now through the same descriptor: any
+    // write since, by another program or our own, gives other times. Nothing after a failure.
+    const FileKey& openedKey() const { return openedKey_; }
+    [[nodiscard]] std::optional<FileKey> keyNow();
     const PositionalWrite& writer() const { return write_; }
 
 private:
@@ -57,6 +62,7 @@ private:
     int fd_ = -1;
     int error_ = 0;
     FileIdentity identity_;
+    FileKey openedKey_;
     std::optional<std::string> replaced_;
     PositionalWrite write_;
 };

@@ -1,6 +1,7 @@
 #include "listing/ListingWriter.h"
 
 #include "archive/ArchiveHeaderCache.h"
+#include "common/EscapedText.h"
 #include "common/FolderReader.h"
 #include "common/TextHelpers.h"
 #include "header/AnsiCodePage.h"
@@ -75,6 +76,12 @@ void AppendColumnHeader(std::string& text) {
         AppendField(text, column.word, column.width);
     AppendLine(text, kLastWord);
     AppendLine(text, kRuleLine);
+}
+
+ListingFields Escaped(ListingFields fields) {
+    for (std::string& field : fields)
+        field = EscapedText(field);
+    return fields;
 }
 
 void AppendRow(std::string& text, const ListingFields& fields, ListingForm form) {
@@ -175,11 +182,13 @@ std::optional<std::string> ListingText(const ListingChoices& choices, const List
     const bool complete = ForEachListedRom(
         folder, failure, progress,
         [&](const std::string& name, const std::string&, const CartHeader& header) {
-            AppendRow(text, ListingFieldsOf(name, header), choices.form);
+            const ListingFields fields = ListingFieldsOf(name, header);
+            AppendRow(text, choices.escaped ? Escaped(fields) : fields, choices.form);
         });
     if (!complete)
         return std::nullopt;
-    AppendFooter(text, folder.items.size(), folder.dirPath);
+    AppendFooter(text, folder.items.size(),
+                 choices.escaped ? EscapedText(folder.dirPath) : folder.dirPath);
     return text;
 }
 

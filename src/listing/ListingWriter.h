@@ -27,6 +27,9 @@ struct ListingChoices {
     // listing alone has room for it.
     std::optional<std::string> comment = {};
     ListingFormat format = ListingFormat::Text;
+    // The text for a terminal: the control characters of names, titles and the folder escaped
+    // (EscapedText), so none can forge a line or drive the terminal. A listing file keeps them.
+    bool escaped = false;
 };
 
 // The folder being listed, as the main window has it.

@@ -1,8 +1,8 @@
 #include "organize/SetInputs.h"
 
 #include "archive/ArchiveListing.h"
+#include "common/OwnTemporaries.h"
 #include "common/RomPatterns.h"
-#include "common/TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +66,8 @@ public:
         const std::optional<FolderId> id = FolderIdOf(path);
         if (!id || leftOut_.contains(*id) || !entered_.insert(*id).second)
             return;
+        if (where_ == Where::Set)
+            SweepOwnTemporaries(path);
         DIR* listing = ::opendir(path.c_str());
         if (!listing) {
             found_.problems.push_back(path + ": " + std::strerror(errno));
@@ -88,10 +90,9 @@ public:
                 continue;
             }
             const bool inSet = where_ == Where::Set;
-            if (inSet && S_ISREG(status.st_mode) && IsLeftoverTemporaryName(name)) {
-                ::unlink(child.c_str());
+            // A temporary of ours is no file of the set; one a killed run left went in the sweep.
+            if (S_ISREG(status.st_mode) && IsOwnTemporaryName(name))
                 continue;
-            }
             if (S_ISLNK(status.st_mode) && inSet && ::stat(child.c_str(), &status) != 0)
                 status.st_mode = S_IFLNK;
             if (S_ISREG(status.st_mode))

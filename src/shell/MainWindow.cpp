@@ -8,6 +8,7 @@
 #include "common/AnswerWithin.h"
 #include "common/ConfigDirectory.h"
 #include "common/ErrorText.h"
+#include "common/EscapedText.h"
 #include "common/FreeFileName.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
@@ -26,7 +27,9 @@
 #include "dialogs/RomInfoDialog.h"
 #include "dialogs/VerifyFolderDialog.h"
 #include "edit/ArchivedRomRefusal.h"
+#include "edit/ChangeJournal.h"
 #include "edit/DatRename.h"
+#include "edit/JournalNotice.h"
 #include "launch/ExecuterProgram.h"
 #include "launch/RunRom.h"
 #include "library/RomItemPatch.h"
@@ -62,6 +65,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
@@ -74,6 +78,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace cartolux {
@@ -127,9 +132,28 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
             refreshRows({*item});
     });
     resize(TwipsRect(this, 0, 0, kDesignWidth, kDesignHeight).size());
+    tellJournalNotices();
 }
 
 MainWindow::~MainWindow() = default;
+
+// What the change journal tells once (a damaged journal set aside) goes to standard error as
+// everywhere, and to the window, whichever thread the change ran on.
+void MainWindow::tellJournalNotices() {
+    SetJournalNoticeHandler([window = QPointer<MainWindow>(this)](const std::string& message) {
+        std::fprintf(stderr, "cartolux: %s\n", EscapedText(message).c_str());
+        if (!window)
+            return;
+        QMetaObject::invokeMethod(
+            window.data(),
+            [window, text = PathText(message)] {
+                if (window)
+                    window->prompter_.message(text, QStringLiteral("Warning"),
+                                              MessageStyle::Information);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void MainWindow::connectLoader() {
     loadProgress_ = std::make_unique<FolderProgress>(this, Label1, ProgressBar1,
@@ -675,6 +699,14 @@ void MainWindow::ShowCollectionReport() {
 void MainWindow::RenameToDatNames() {
     if (!datFilesSet())
         return;
+    // A rename a kill left half-done is finished before the files are read.
+    if (!wait_.run<bool>(QStringLiteral("Reading the change journal..."),
+                         [](JobState&) {
+                             FinishInterruptedChanges();
+                             return true;
+                         }) ||
+        shutDown_)
+        return;
     // The selected rows' files, with every ROM of their archives so that the count is known;
     // without a selection every file of the folder, as the collection report takes them.
     std::set<std::string> selected;
@@ -711,8 +743,38 @@ void MainWindow::RenameToDatNames() {
     if (!RenameForm)
         RenameForm = new DatRenameDialog(this, prompter_);
     CentreOnScreen(RenameForm);
-    if (!RenameForm->run(*plan).empty() && !shutDown_)
-        Refresh();
+    const std::vector<RenameStep> renamed = RenameForm->run(*plan);
+    if (renamed.empty() || shutDown_)
+        return;
+    keepVerificationThroughReload(renamed);
+    Refresh();
+}
+
+// The rows read again keep what Verify showed of their files, a renamed file under its new
+// name.
+void MainWindow::keepVerificationThroughReload(const std::vector<RenameStep>& renamed) {
+    std::unordered_map<std::string, std::string> newName;
+    for (const RenameStep& step : renamed)
+        newName.emplace(FileNamePart(step.path), FileNamePart(step.newPath));
+    std::vector<std::pair<std::string, RomListModel::VerifyCells>> kept;
+    const RomListModel* rows = ListView1->rows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const std::optional<RomListModel::VerifyCells> cells = rows->verification(row);
+        if (!cells)
+            continue;
+        const std::string& name = rows->item(row).winName;
+        const auto found = newName.find(name);
+        kept.emplace_back(found == newName.end() ? name : found->second, *cells);
+    }
+    if (kept.empty())
+        return;
+    connect(
+        this, &MainWindow::loadFinished, this,
+        [this, kept, folder = romFolder_] {
+            if (romFolder_ == folder)
+                ListView1->rows()->setVerification(kept);
+        },
+        Qt::SingleShotConnection);
 }
 
 void MainWindow::OrganizeCollection() {

@@ -46,6 +46,7 @@ class DatRenameDialog;
 class OrganizeDialog;
 struct TargetProblem;
 struct VerifiedTargets;
+struct RenameStep;
 struct VerifyOutcome;
 struct VerifyTarget;
 
@@ -201,6 +202,8 @@ private:
     bool datsRead();
     // Whether DAT files are set; if not the user is told where to set them.
     bool datFilesSet();
+    void keepVerificationThroughReload(const std::vector<RenameStep>& renamed);
+    void tellJournalNotices();
     // The menus and the toolbar, each declared once as a table (MainWindowMenus.cpp).
     static std::span<const MenuTable> Menus();
     static std::span<const ToolbarRow> ToolbarButtons();

@@ -13,6 +13,7 @@
 #include "library/RomListRow.h"
 #include "shell/MainWindow.h"
 #include "verify/DumpCheck.h"
+#include "verify/VerifyCache.h"
 #include "verify/VerifyTexts.h"
 #include "widgets/BackgroundWait.h"
 #include "widgets/Prompter.h"
@@ -93,45 +94,48 @@ void MainWindow::UndoLastChangeOfSelected() {
     const std::vector<RomItem> items = OnePerFile(ListView1->selectedItems());
     if (items.empty() || !datsRead())
         return;
-    struct Undone {
-        std::vector<ChangeOutcome> outcomes;
-        bool renamed = false; // a file is gone from its name: a rename was taken back
-    };
     std::vector<std::string> paths;
     for (const RomItem& item : items)
         paths.push_back(ItemFilePath(romFolder_, item));
-    const std::optional<Undone> undone = wait_.run<Undone>(
+    const std::optional<std::vector<UndoResult>> undone = wait_.run<std::vector<UndoResult>>(
         QStringLiteral("Undoing the last change..."),
         [paths](JobState& state) {
-            Undone result;
+            std::vector<UndoResult> results;
             for (const std::string& path : paths) {
                 if (state.cancelled())
                     break;
-                result.outcomes.push_back(UndoLastChange(path));
-                if (!result.outcomes.back() && !FileExists(path))
-                    result.renamed = true;
-                state.progress(result.outcomes.size(), paths.size());
+                results.push_back(TakeBackLastChange(path));
+                VerifyCache().carry(results.back().renamed);
+                state.progress(results.size(), paths.size());
             }
-            return result;
+            return results;
         },
         paths.size());
     if (!undone || shutDown_)
         return;
     std::size_t done = 0;
+    std::size_t runFiles = 0;
+    bool namesChanged = false;
     std::vector<std::string> refused;
-    for (const ChangeOutcome& problem : undone->outcomes) {
-        if (problem)
-            refused.push_back(problem->message);
-        else
-            ++done;
+    for (const UndoResult& result : *undone) {
+        for (const ChangeProblem& problem : result.problems)
+            refused.push_back(problem.message);
+        done += result.problems.empty() ? 1 : 0;
+        runFiles += result.wholeRun ? result.undone.size() : 0;
+        namesChanged = namesChanged || std::any_of(result.undone.begin(), result.undone.end(),
+                                                   [](const UndonePart& part) {
+                                                       return part.kind != ChangeKind::Bytes;
+                                                   });
     }
-    // A file that took its old name back is another row: the folder is read again.
-    if (undone->renamed)
+    // A file named back, or a run's files moved, are other rows now.
+    if (namesChanged)
         ReadAndLoadRomList();
     else
         refreshRows(items);
-    // One file undone needs no word; one refused is told as it is.
-    if (items.size() == 1 && !refused.empty())
+    // One file undone needs no word; one refused is told as it is; a run says what it took.
+    if (runFiles > 0)
+        reportDone(QStringLiteral("Run taken back"), runFiles, refused);
+    else if (items.size() == 1 && !refused.empty())
         prompter_.message(PathText(refused.front()), QStringLiteral("Warning"),
                           MessageStyle::Information);
     else if (items.size() > 1)

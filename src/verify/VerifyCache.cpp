@@ -170,6 +170,86 @@ void VerifyCache::forget(const std::string& path) {
         failed(step);
 }
 
+namespace {
+
+constexpr const char* kCarried =
+    "SELECT path, size, mtime_ns, inode, ctime_ns FROM checks WHERE path = ?1"
+    " OR (path >= ?2 AND path < ?3)";
+constexpr const char* kMove = "UPDATE OR REPLACE checks SET path = ?1, size = ?2, mtime_ns = ?3,"
+                              " inode = ?4, ctime_ns = ?5 WHERE path = ?6";
+
+struct CachedRow {
+    std::string path;
+    FileKey key;
+};
+
+void BindBlob(sqlite3_stmt* s, int column, const std::string& bytes) {
+    sqlite3_bind_blob64(s, column, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+}
+
+// The file's row, and an archive's entries' ("ARCHIVE/ENTRY"), as they are kept.
+int RowsUnder(sqlite3* db, const std::string& path, std::vector<CachedRow>& rows) {
+    const CacheStatement statement = PrepareCacheStatement(db, kCarried);
+    if (!statement)
+        return sqlite3_errcode(db);
+    sqlite3_stmt* s = statement.get();
+    // Every path that begins with "PATH/" sorts from there to before "PATH0".
+    BindBlob(s, 1, path);
+    BindBlob(s, 2, path + "/");
+    BindBlob(s, 3, path + static_cast<char>('/' + 1));
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        rows.push_back({std::string(bytes, bytes + sqlite3_column_bytes(s, 0)),
+                        {UnsignedBits(sqlite3_column_int64(s, 1)), sqlite3_column_int64(s, 2),
+                         UnsignedBits(sqlite3_column_int64(s, 3)), sqlite3_column_int64(s, 4)}});
+    }
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+}
+
+int Carry(sqlite3* db, sqlite3_stmt* move, const CacheCarry& carried) {
+    std::vector<CachedRow> rows;
+    if (const int code = RowsUnder(db, carried.from, rows))
+        return code;
+    for (const CachedRow& row : rows) {
+        const bool entry = row.path != carried.from;
+        const FileKey& was = carried.fromKey;
+        // An entry's row has its own size and its archive's times.
+        if (row.key.modifiedNs != was.modifiedNs || row.key.inode != was.inode ||
+            row.key.changedNs != was.changedNs || (!entry && row.key.size != was.size))
+            continue;
+        sqlite3_reset(move);
+        BindBlob(move, 1, carried.to + row.path.substr(carried.from.size()));
+        sqlite3_bind_int64(move, 2, SignedBits(entry ? row.key.size : carried.toKey.size));
+        sqlite3_bind_int64(move, 3, carried.toKey.modifiedNs);
+        sqlite3_bind_int64(move, 4, SignedBits(carried.toKey.inode));
+        sqlite3_bind_int64(move, 5, carried.toKey.changedNs);
+        BindBlob(move, 6, row.path);
+        if (const int step = sqlite3_step(move); step != SQLITE_DONE)
+            return step;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void VerifyCache::carry(std::span<const CacheCarry> moves) {
+    const std::lock_guard lock(mutex_);
+    if (!db_ || moves.empty())
+        return;
+    const int code = InCacheTransaction(db_, [&] {
+        const CacheStatement move = PrepareCacheStatement(db_, kMove);
+        if (!move)
+            return sqlite3_errcode(db_);
+        for (const CacheCarry& carried : moves)
+            if (const int failed = Carry(db_, move.get(), carried))
+                return failed;
+        return SQLITE_OK;
+    });
+    if (code != SQLITE_OK)
+        failed(code);
+}
+
 void VerifyCache::store(std::span<const std::pair<std::string, DumpCheck>> checks) {
     const std::lock_guard lock(mutex_);
     if (!db_ || checks.empty())

@@ -14,6 +14,14 @@ struct sqlite3_stmt;
 
 namespace cartolux {
 
+// A file renamed: what is known of it under its old path and key goes to its new ones.
+struct CacheCarry {
+    std::string from;
+    FileKey fromKey;
+    std::string to;
+    FileKey toKey; // a rename changes the status change time
+};
+
 // $XDG_CACHE_HOME/cartolux/verify.sqlite, or ~/.cache/cartolux/verify.sqlite.
 [[nodiscard]] std::string VerifyCacheFile();
 
@@ -41,6 +49,11 @@ public:
     // Drops what is known of the file: after a write of our own, which a file system with
     // coarse modification times (FAT) may not tell from no change.
     void forget(const std::string& path);
+
+    // Takes what is known of each renamed file (and of the entries of an archive) to its new
+    // path, in one transaction, while it was known of the file as it was: a renamed folder of
+    // checked files is not read again.
+    void carry(std::span<const CacheCarry> moves);
 
     // Keeps the checks, under their paths, in one transaction.
     void store(std::span<const std::pair<std::string, DumpCheck>> checks);

@@ -4,6 +4,7 @@
 
 #include "archive/ArchiveHeaderCache.h"
 #include "support/Files.h"
+#include "support/FirstUses.h"
 #include "verify/RomToolRun.h"
 #include "verify/VerifyCache.h"
 
@@ -119,6 +120,23 @@ private slots:
             &id, nullptr);
         sqlite3_close(db);
         QVERIFY(id != 0);
+    }
+
+    // Two programs that find no cache yet make it at the same moment: both use it, neither calls
+    // the other's half-made file "no cache of ours".
+    void twoFirstUsesAtOnceBothUseIt_data() {
+        QTest::addColumn<CacheOpened>("opened");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("verify") << CacheOpened(VerifyCacheOn) << "verify.sqlite";
+        QTest::newRow("archive headers") << CacheOpened(ArchiveCacheOn) << "archive-headers.sqlite";
+    }
+    void twoFirstUsesAtOnceBothUseIt() {
+        QFETCH(CacheOpened, opened);
+        QFETCH(QString, name);
+        const std::size_t failed = test::FailedFirstUses(40, [&](const std::string& folder) {
+            return opened(folder + "/" + name.toStdString());
+        });
+        QCOMPARE(failed, std::size_t{0});
     }
 
     // The tool says so in one line, and does its work without the cache.

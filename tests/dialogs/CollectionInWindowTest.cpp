@@ -256,33 +256,48 @@ void CollectionInWindowTest::openingALineSelectsItsFile() {
     QCOMPARE(QString::fromStdString(test::WindowDriver(*main_).list()->selectedName()), listed);
 }
 
+// The plan names each file's companions; after the rename the list shows the new names, the
+// saves went along, and what Verify showed of each row is still shown.
 void CollectionInWindowTest::renamePlanThenRename() {
+    test::WriteFile(set_.folder + QStringLiteral("/beta.srm"), "save");
+    test::WriteFile(set_.folder + QStringLiteral("/beta.st1"), "state");
     open();
     test::WindowDriver(*main_).details()->clearSelection(); // every row
+    RomListModel* rows = test::WindowDriver(*main_).list()->rows();
+    const RomListModel::VerifyCells verified{"good", "12345678", "Beta (Europe)"};
+    rows->setVerification({{"beta.smc", verified}, {"eta.sfc", verified}});
     QStringList planned;
     test::WhenShown(main_.get(), QStringLiteral("DatRename"), [&](QDialog* dialog) {
         auto* plan = dialog->findChild<QTableWidget*>(QStringLiteral("Plan"));
         for (int row = 0; row < plan->rowCount(); ++row) {
-            if (plan->item(row, 2)->text().isEmpty())
+            if (plan->item(row, 3)->text().isEmpty())
                 planned << plan->item(row, 0)->text() + QStringLiteral(" -> ") +
                                plan->item(row, 1)->text();
         }
         const int eta = Column(plan, 0).indexOf(QStringLiteral("eta.sfc"));
         QCOMPARE(plan->item(eta, 1)->text(), QStringLiteral("Eta (USA).sfc"));
-        QCOMPARE(plan->item(eta, 2)->text(), QStringLiteral("the name is taken"));
+        QCOMPARE(plan->item(eta, 3)->text(), QStringLiteral("the name is taken"));
+        const int beta = Column(plan, 0).indexOf(QStringLiteral("beta.smc"));
+        QCOMPARE(plan->item(beta, 2)->text(), QStringLiteral("beta.srm, beta.st1"));
         dialog->findChild<QPushButton*>(QStringLiteral("RenameButton"))->click();
     });
     main_->menuAction(&MainWindow::RenameToDatNames)->trigger();
     QCOMPARE(planned, set_.renamed);
     QVERIFY(test::WaitForRomList(*main_));
     QStringList names;
-    const RomListModel* rows = test::WindowDriver(*main_).list()->rows();
     for (int row = 0; row < rows->rowCount(); ++row)
         names << QString::fromStdString(rows->item(row).fileName);
     for (const QString& renamed : set_.renamed) {
         QVERIFY2(names.contains(renamed.split(QStringLiteral(" -> "))[1]), qPrintable(renamed));
         QVERIFY(!names.contains(renamed.split(QStringLiteral(" -> "))[0]));
     }
+    QVERIFY(QFileInfo::exists(set_.folder + QStringLiteral("/Beta (Europe).srm")));
+    QVERIFY(QFileInfo::exists(set_.folder + QStringLiteral("/Beta (Europe).st1")));
+    QCOMPARE(
+        rows->verification(static_cast<int>(names.indexOf(QStringLiteral("Beta (Europe).smc")))),
+        std::optional(verified));
+    QCOMPARE(rows->verification(static_cast<int>(names.indexOf(QStringLiteral("eta.sfc")))),
+             std::optional(verified));
     QVERIFY(prompter_.shown.isEmpty());
 }
 

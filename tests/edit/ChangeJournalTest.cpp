@@ -7,6 +7,7 @@
 #include "edit/CopierHeaderCleaner.h"
 #include "edit/HeaderWriter.h"
 #include "support/DumpImages.h"
+#include "support/EditChecks.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -17,24 +18,8 @@
 #include <unistd.h>
 
 using namespace cartolux;
-
-namespace {
-
-std::vector<std::uint8_t> Contents(const std::string& path) {
-    const QByteArray bytes = test::ReadAll(QString::fromStdString(path));
-    return {bytes.begin(), bytes.end()};
-}
-
-FileIdentity IdentityOf(const std::string& path) {
-    int error = 0;
-    return IdentityOfPath(path, error).value_or(FileIdentity{});
-}
-
-QString MessageOf(const ChangeOutcome& outcome) {
-    return outcome ? QString::fromStdString(outcome->message) : QString();
-}
-
-} // namespace
+using test::IdentityOf;
+using test::MessageOf;
 
 class ChangeJournalTest final : public QObject {
     Q_OBJECT
@@ -79,27 +64,27 @@ void ChangeJournalTest::undoWalksBackThroughTheChanges() {
     fields.version = "3";
     QVERIFY2(!WriteHeaderFields(path, fields),
              qPrintable(MessageOf(WriteHeaderFields(path, fields))));
-    const std::vector<std::uint8_t> written = Contents(path);
+    const std::vector<std::uint8_t> written = test::BytesOf(path);
     QVERIFY(!FixChecksum(path));
-    const std::vector<std::uint8_t> fixed = Contents(path);
+    const std::vector<std::uint8_t> fixed = test::BytesOf(path);
     QVERIFY(!CleanCopierHeader(path));
-    QVERIFY(Contents(path) != fixed && fixed != written && written != original);
+    QVERIFY(test::BytesOf(path) != fixed && fixed != written && written != original);
 
     for (const std::vector<std::uint8_t>* expected : {&fixed, &written, &original}) {
         const ChangeOutcome undone = UndoLastChange(path);
         QVERIFY2(!undone, qPrintable(MessageOf(undone)));
-        QCOMPARE(Contents(path), *expected);
+        QCOMPARE(test::BytesOf(path), *expected);
     }
     const ChangeOutcome nothing = UndoLastChange(path);
     QCOMPARE(nothing->kind, ChangeProblem::Kind::Refusal);
     QCOMPARE(MessageOf(nothing), QString::fromStdString(path + ": no change to undo"));
-    QCOMPARE(Contents(path), original);
+    QCOMPARE(test::BytesOf(path), original);
 }
 
 void ChangeJournalTest::undoRefusesAFileChangedSince() {
     const std::string path = rom(test::DumpImage({.goodChecksum = false}));
     QVERIFY(!FixChecksum(path));
-    std::vector<std::uint8_t> changed = Contents(path);
+    std::vector<std::uint8_t> changed = test::BytesOf(path);
     // One byte of the pair itself, as another program's fix would.
     const std::size_t pair = 0x7FDC;
     changed[pair] ^= 0x01;
@@ -107,14 +92,14 @@ void ChangeJournalTest::undoRefusesAFileChangedSince() {
 
     const ChangeOutcome refused = UndoLastChange(path);
     QCOMPARE(MessageOf(refused), QString::fromStdString(path + ": changed since; not undone"));
-    QCOMPARE(Contents(path), changed);
+    QCOMPARE(test::BytesOf(path), changed);
     // The record stays: it is still the file's last change, still not undone.
     QCOMPARE(MessageOf(UndoLastChange(path)), MessageOf(refused));
 }
 
 void ChangeJournalTest::keepsOnlyTheBytesThatChange() {
     const std::string path = rom(test::DumpImage({}));
-    std::vector<std::uint8_t> bytes = Contents(path);
+    std::vector<std::uint8_t> bytes = test::BytesOf(path);
     HeaderFields fields;
     const std::string title(bytes.begin() + 0x7FC0, bytes.begin() + 0x7FC0 + 21);
     fields.title = title;
@@ -205,7 +190,7 @@ void ChangeJournalTest::aJournalNotOursStopsTheChange() {
         QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    const std::vector<std::uint8_t> before = Contents(file);
+    const std::vector<std::uint8_t> before = test::BytesOf(file);
     const std::vector<std::uint8_t> bytes = test::DumpImage({.goodChecksum = false});
     const std::string path = rom(bytes);
 
@@ -213,9 +198,9 @@ void ChangeJournalTest::aJournalNotOursStopsTheChange() {
     QVERIFY(problem);
     QVERIFY2(MessageOf(problem).contains(reason), qPrintable(MessageOf(problem)));
     QVERIFY(MessageOf(problem).contains(QString::fromStdString(file)));
-    QCOMPARE(Contents(path), bytes);
-    QCOMPARE(Contents(file), before);
-    QCOMPARE(Contents(other), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    QCOMPARE(test::BytesOf(path), bytes);
+    QCOMPARE(test::BytesOf(file), before);
+    QCOMPARE(test::BytesOf(other), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
 QTEST_GUILESS_MAIN(ChangeJournalTest)

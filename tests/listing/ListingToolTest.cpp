@@ -94,6 +94,7 @@ private slots:
     void writesWhatTheDialogWrites_data();
     void writesWhatTheDialogWrites();
     void folderLineAsTheTreeShowsIt();
+    void theTerminalGetsControlCharactersEscaped();
     void exitStatusAndMessages_data();
     void exitStatusAndMessages();
     void failureLeavesTheOutputFile();
@@ -161,6 +162,23 @@ void ListingToolTest::folderLineAsTheTreeShowsIt() {
     QVERIFY2(run.out.endsWith("\r\nROMs: 2\r\nDir : " + QFile::encodeName(root) +
                               "/roms\r\n\r\nCartolux 0.90\r\n"),
              run.out.right(80).constData());
+}
+
+// A name holding an escape sequence and a line break neither drives the terminal nor forges a
+// row of the listing on standard output; the listing file keeps the name's bytes, as the
+// dialog's does.
+void ListingToolTest::theTerminalGetsControlCharactersEscaped() {
+    Folders f;
+    test::WriteRom(f.roms, QStringLiteral("evil\n\x1b[2J.sfc"), {.title = "EVIL"});
+    const Run shown = RunTool({f.roms});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY2(shown.out.contains("evil\\n\\x1b[2J.sfc"), shown.out.constData());
+    QVERIFY(!shown.out.contains('\x1b'));
+    QCOMPARE(shown.out.count('\n'), shown.out.count("\r\n"));
+    QCOMPARE(RunTool(f.resolved({QStringLiteral("-o"), QStringLiteral("{out}"), f.roms})).exitCode,
+             0);
+    QCOMPARE(test::Contents(f.out), DialogListing(f.roms, {}));
+    QVERIFY(test::Contents(f.out).contains("evil\n\x1b[2J.sfc"));
 }
 
 void ListingToolTest::exitStatusAndMessages_data() {

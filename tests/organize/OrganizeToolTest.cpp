@@ -3,6 +3,7 @@
 // go only when asked, one game one ROM keeps the preferred game of each family, cleaning moves
 // and never deletes, no file is ever replaced, names a DAT should not give are refused, and a
 // move killed at any point leaves every file in its old or its new place.
+#include "common/OwnTemporaries.h"
 #include "support/Files.h"
 #include "support/OrganizeSet.h"
 #include "support/TemporaryFolder.h"
@@ -320,9 +321,14 @@ void OrganizeToolTest::cleanMovesAndNeverDeletes() {
 void OrganizeToolTest::neverReplaces() {
     test::WriteFile(inSet(QStringLiteral("Alpha (USA).sfc")), "another file");
     // What a run killed while it wrote left, where the file system has no unnamed files, goes;
-    // a name only like it stays.
-    test::WriteFile(inSet(QStringLiteral(".clxAb3dE9")), "half a copy");
-    test::WriteFile(inSet(QStringLiteral(".clxAb3dE9.sfc")), "a file of the user's");
+    // a name only like it, never registered, stays.
+    const std::string left = OwnTemporaryName();
+    test::WriteFile(inSet(QString::fromStdString(left)), "half a copy");
+    // In the register the tool keeps, in its data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root_->filePath(QStringLiteral("data"))));
+    RegisterOwnTemporary(QFile::encodeName(out_ + QStringLiteral("/Organize Test")).toStdString(),
+                         left);
+    test::WriteFile(inSet(QStringLiteral(".cartolux-Ab3dE9.sfc")), "a file of the user's");
     QCOMPARE(run(basics() << set_.folder + QStringLiteral("/sub")).exitCode, 0);
     const test::RomToolRun organized = run(basics() << set_.folder);
     QCOMPARE(organized.exitCode, 1);
@@ -330,9 +336,9 @@ void OrganizeToolTest::neverReplaces() {
     QVERIFY(organized.out.contains("kept " + QFile::encodeName(set_.folder) + "/sub/c.sfc"));
     QCOMPARE(test::Contents(inSet(QStringLiteral("Alpha (USA).sfc"))), QByteArray("another file"));
     // Nothing of ours is left beside the set's files.
-    QCOMPARE(
-        test::AllEntries(out_ + QStringLiteral("/Organize Test")).filter(QStringLiteral(".clx")),
-        QStringList{".clxAb3dE9.sfc"});
+    QCOMPARE(test::AllEntries(out_ + QStringLiteral("/Organize Test"))
+                 .filter(QStringLiteral(".cartolux-")),
+             QStringList{".cartolux-Ab3dE9.sfc"});
 }
 
 void OrganizeToolTest::namesThatCannotBeFilesAreRefused_data() {

@@ -4,8 +4,11 @@
 #include "browser/RomListView.h"
 #include "browser/RomRowFilter.h"
 #include "common/ProfileFile.h"
+#include "edit/ChangeRun.h"
 #include "shell/MainWindow.h"
 #include "support/DumpImages.h"
+#include "support/EditChecks.h"
+#include "support/Files.h"
 #include "support/Fixtures.h"
 #include "support/Hashes.h"
 #include "support/RomListLoad.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -100,6 +104,8 @@ class CollectionsTest final : public QObject {
 private slots:
     void theListTakesManyRows();
     void fixAndUndoActOnEverySelectedFile();
+    void undoTakesBackTheRunOfTheFile();
+    void aDamagedJournalIsSaidInTheWindow();
     void cancelFixesNothing();
     void aFixDeclinedForItsDatMatchIsNotCounted();
     void anUndoneRenameShowsTheFileAgain();
@@ -159,6 +165,68 @@ void CollectionsTest::fixAndUndoActOnEverySelectedFile() {
     for (auto file = c.before.cbegin(); file != c.before.cend(); ++file)
         QCOMPARE(c.now(file.key()), file.value());
     QVERIFY((*rows->verification(0))[0].rfind("bad", 0) == 0);
+}
+
+// A file an organize run put here: Undo last change takes the whole run back, as one change, and
+// the list is read again without the files that went home.
+void CollectionsTest::undoTakesBackTheRunOfTheFile() {
+    Collection c;
+    const QString home = c.sandbox.folder(QStringLiteral("inputs"));
+    std::vector<RunStep> steps;
+    for (const char* name : {"e moved.sfc", "f moved.sfc"}) {
+        test::WriteBytes(home, QString::fromLatin1(name), test::DumpImage({}));
+        const std::string from = test::PathIn(home, QString::fromLatin1(name));
+        steps.push_back({ChangeKind::Moved,
+                         from,
+                         test::PathIn(c.folder, QString::fromLatin1(name)),
+                         test::IdentityOf(from),
+                         {},
+                         false});
+    }
+    {
+        ChangeRun run(RunUndo::AsOneChange);
+        const std::optional<std::vector<std::int64_t>> ids = run.plan(steps);
+        QVERIFY(ids);
+        for (const RunStep& step : steps)
+            QCOMPARE(::rename(step.from.c_str(), step.path.c_str()), 0);
+        run.settle(*ids, {});
+    }
+    c.main->Refresh();
+    QVERIFY(test::WaitForRomList(*c.main));
+    QVERIFY(c.shown().contains(QStringLiteral("e moved.sfc")));
+    QVERIFY(test::WindowDriver(*c.main).selectRowNamed(QStringLiteral("e moved.sfc")));
+
+    c.tools(&MainWindow::UndoLastChangeOfSelected);
+    QVERIFY(test::WaitForRomList(*c.main));
+    QCOMPARE(c.prompter.shown.size(), 1);
+    QCOMPARE(c.prompter.shown[0].text, QStringLiteral("Run taken back in 2 files."));
+    QCOMPARE(c.shown(), (QStringList{"a bad.sfc", "b bad.smc", "c good.sfc", "d interleaved.sfc"}));
+    QCOMPARE(test::AllEntries(home), (QStringList{"e moved.sfc", "f moved.sfc"}));
+}
+
+// The journal, damaged, is kept beside and a new one begun: the change is made, and the window
+// says what happened to the old one.
+void CollectionsTest::aDamagedJournalIsSaidInTheWindow() {
+    Collection c;
+    QVERIFY(test::WindowDriver(*c.main).selectRowNamed(QStringLiteral("b bad.smc")));
+    c.prompter.answers = {MessageAnswer::Ok};
+    c.tools(&MainWindow::FixChecksumOfSelected);
+    const QString journal =
+        c.sandbox.folder(QStringLiteral("data/cartolux")) + QStringLiteral("/changes.sqlite");
+    test::WriteFile(journal, test::Contents(journal).left(100) + QByteArray(8092, '\xA5'));
+    QVERIFY(test::WindowDriver(*c.main).selectRowNamed(QStringLiteral("a bad.sfc")));
+    c.prompter.shown.clear();
+    c.prompter.answers = {MessageAnswer::Ok};
+    c.tools(&MainWindow::FixChecksumOfSelected);
+    // The notice comes while the fix runs off the window's thread, before or after its summary.
+    QTRY_COMPARE(c.prompter.shown.size(), 3);
+    QStringList said;
+    for (const auto& shown : c.prompter.shown)
+        said << shown.text;
+    QCOMPARE(said.filter(QStringLiteral("was damaged; it is kept as ")).size(), 1);
+    QCOMPARE(said.filter(QRegularExpression(QStringLiteral("^Checksum fixed in 1 file\\."))).size(),
+             1);
+    QVERIFY(c.now("a bad.sfc") != c.before["a bad.sfc"]);
 }
 
 void CollectionsTest::cancelFixesNothing() {

@@ -103,7 +103,7 @@ void CollectionInputTest::aTreeWithAndWithoutRecursion_data() {
     QTest::newRow("verify") << QStringList{"verify"} << 1 << false;
     QTest::newRow("verify with a DAT") << QStringList{"verify", dat} << 2 << true;
     QTest::newRow("report") << QStringList{"report", dat} << 2 << true;
-    QTest::newRow("rename") << QStringList{"rename", "--dry-run", dat} << 2 << true;
+    QTest::newRow("rename") << QStringList{"rename", "--dry-run", "--verbose", dat} << 2 << true;
     QTest::newRow("dir2dat") << QStringList{"dir2dat"} << 2 << true;
 }
 

@@ -67,12 +67,7 @@ private slots:
 
 private:
     Run run(const QStringList& arguments) {
-        test::RomToolCall call;
-        call.environment.insert(QStringLiteral("XDG_CACHE_HOME"),
-                                root_->filePath(QStringLiteral("cache")));
-        call.environment.insert(QStringLiteral("XDG_DATA_HOME"),
-                                root_->filePath(QStringLiteral("data")));
-        return test::RunRomTool(arguments, call);
+        return test::RunRomTool(arguments, test::CallKeepingIn(root_->path()));
     }
 
     QString dat(DatForm form) {
@@ -328,8 +323,8 @@ void CollectionToolTest::dryRunChangesNothing() {
 
 void CollectionToolTest::renameGivesNamesAndLosesNoFile() {
     const auto before = FolderState(set_.folder);
-    const Run result = run(
-        {QStringLiteral("rename"), QStringLiteral("--dat"), dat(DatForm::ClrMamePro), set_.folder});
+    const Run result = run({QStringLiteral("rename"), QStringLiteral("--dat"),
+                            dat(DatForm::ClrMamePro), QStringLiteral("--verbose"), set_.folder});
     QCOMPARE(result.exitCode, 1);
     const QList<QByteArray> lines = Lines(result.out);
     QCOMPARE(lines.size(), qsizetype(before.size())); // a line for every file

@@ -22,6 +22,15 @@ struct RomToolCall {
     QString outputFile;   // where its standard output goes instead of being read back
 };
 
+// A call whose caches and change journal are kept below `folder`, never in the home of whoever
+// runs the tests.
+inline RomToolCall CallKeepingIn(const QString& folder) {
+    RomToolCall call;
+    call.environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
+    call.environment.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
+    return call;
+}
+
 inline RomToolRun RunRomTool(const QStringList& arguments, const RomToolCall& call = {}) {
     QProcess tool;
     const QStringList command = call.launcher + QStringList{QStringLiteral(CARTOLUX_ROM_TOOL)};

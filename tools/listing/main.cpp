@@ -32,7 +32,8 @@ constexpr std::string_view kProgram = "cartolux-listing";
 constexpr std::string_view kUsage =
     "Usage: cartolux-listing [OPTION]... FOLDER\n"
     "Writes the file listing of the ROM files in FOLDER, byte for byte as Cartolux's\n"
-    "Tools > Generate file listing saves it, to standard output or to OUT.\n"
+    "Tools > Generate file listing saves it, to OUT, or to standard output with the\n"
+    "control characters of names and titles escaped (\\n, \\x1b, ...).\n"
     "\n"
     "Options:\n"
     "  --format FORMAT text (the default) is that listing; csv and json give its rows,\n"
@@ -133,6 +134,9 @@ int FailOn(const std::string& path, int error) {
 int Run(const Arguments& arguments) {
     ListingChoices choices;
     choices.format = arguments.format;
+    // What reaches the terminal shows control characters escaped; a listing file is the
+    // window's, byte for byte.
+    choices.escaped = !arguments.output;
     if (arguments.namesOnly)
         choices.form = ListingForm::OnlyName;
     if (arguments.commentFile) {

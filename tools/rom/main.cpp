@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Output.h"
 #include "common/ProcessTimeZone.h"
+#include "edit/JournalNotice.h"
 
 #include <array>
 #include <clocale>
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     using namespace cartolux::rom;
+    cartolux::SetJournalNoticeHandler([](const std::string& message) { Complain(message); });
     const std::string_view name = argc > 1 ? argv[1] : "";
     const Arguments arguments =
         argc > 1 ? Arguments(argv + 2, static_cast<std::size_t>(argc - 2)) : Arguments();
