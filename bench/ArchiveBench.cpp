@@ -6,6 +6,7 @@
 #include "Measure.h"
 #include "archive/ArchiveHeaderCache.h"
 #include "common/ProcessTimeZone.h"
+#include "common/UsableCpus.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
@@ -214,7 +215,7 @@ int InflateStartsOnAllCpus(const std::string& path, const std::vector<off_t>& en
         return 0;
     {
         std::vector<std::jthread> threads;
-        for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        for (unsigned t = 0; t < cartolux::UsableCpus(); ++t)
             threads.emplace_back([&] {
                 std::vector<std::uint8_t> in(64 << 10);
                 std::vector<std::uint8_t> out(kHeaderReach);
@@ -402,7 +403,7 @@ int main(int argc, char* argv[]) {
     const double coldRatio = coldTimes.median() / looseTimes.median();
     const double warmRatio = warmTimes.median() / looseTimes.median();
     std::printf("%u CPUs; median of %d runs (%d for the one big zip), page cache warm\n\n",
-                std::thread::hardware_concurrency(), runs, bigRuns);
+                cartolux::UsableCpus(), runs, bigRuns);
     std::printf("%d one-ROM zips of 2 to 32 Mbit, %.1f MB of zips:\n", kRoms, zipBytes / 1048576.0);
     PrintRow("listing, loose files", looseTimes, kRoms);
     PrintRow("listing, one-ROM zips, header cache cold", coldTimes, kRoms);

@@ -14,6 +14,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/HeapPolicy.h"
+#include "common/UsableCpus.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "widgets/QtText.h"
@@ -36,7 +37,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -267,7 +267,7 @@ void PrintRatio(const char* what, double ratio, const char* target, bool met) {
 
 void PrintReport(int files, int runs, const WindowFigures& w, const ToolFigures& t) {
     std::printf("%u CPUs (%s), %s; %d files, median of %d runs, page cache warm\n\n",
-                std::thread::hardware_concurrency(), cartolux::bench::CpuModel().c_str(),
+                cartolux::UsableCpus(), cartolux::bench::CpuModel().c_str(),
                 cartolux::bench::Today().c_str(), files, runs);
     std::printf("  floor: open, read, stat, close in turn      %8.0f ms\n", t.floorMs);
     std::printf("  window: folder chosen to rows shown         %8.0f ms\n", w.startMs);
@@ -324,7 +324,7 @@ int VerifyMain(int runs) {
     UseHomeIn(home);
     ToolFigures tools;
     MeasureVerify(QDir(home.path()), runs, tools);
-    std::printf("%u CPUs (%s), %s; median of %d runs\n\n", std::thread::hardware_concurrency(),
+    std::printf("%u CPUs (%s), %s; median of %d runs\n\n", cartolux::UsableCpus(),
                 cartolux::bench::CpuModel().c_str(), cartolux::bench::Today().c_str(), runs);
     std::printf("  cartolux-rom verify, first / from the cache %8.1f ms / %.1f ms (%d files)\n\n",
                 tools.firstVerifyMs, tools.cachedVerifyMs, kVerifyFiles);

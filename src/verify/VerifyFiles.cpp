@@ -1,6 +1,7 @@
 #include "verify/VerifyFiles.h"
 
 #include "common/FolderReader.h"
+#include "common/UsableCpus.h"
 #include "verify/ArchivedDumpCheck.h"
 #include "verify/VerifyCache.h"
 
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 namespace cartolux {
 
@@ -73,7 +73,7 @@ std::vector<ReadGroup> GroupsOf(const std::vector<VerifyTarget>& targets,
 } // namespace
 
 unsigned DefaultVerifyThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    return std::clamp(UsableCpus(), 1u, kMostThreads);
 }
 
 std::string TargetPath(const VerifyTarget& target) {
