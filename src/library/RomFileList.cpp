@@ -42,72 +42,16 @@ bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
     return false;
 }
 
-struct ArchiveListing {
-    std::optional<std::vector<ArchiveEntry>> entries;
+// The names of the folder that matter to the list, in the order the folder gives them.
+struct FolderNames {
+    std::vector<std::string> roms;
+    std::vector<std::string> archives;
+    std::unordered_set<std::string> patches;
     int error = 0;
 };
 
-// Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
-// without ROMs gives no item, like a file that matches no pattern.
-void AddArchiveItems(const std::string& folder, const std::vector<std::string>& archives,
-                     const std::shared_ptr<ArchiveHeaderCache>& cache,
-                     std::vector<RomItem>& items) {
-    FolderReader<ArchiveListing> reader(
-        archives.size(), [folder, archives, cache](std::size_t index) {
-            ArchiveListing listing;
-            const std::string path = folder + "/" + archives[index];
-            // The rows read right after: their bytes are read in the same walk as the names.
-            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
-                                    : ListRomEntries(path, listing.error);
-            return listing;
-        });
-    for (const std::string& name : archives) {
-        const std::optional<ArchiveListing> listing = reader.next();
-        if (!listing->entries) {
-            items.push_back(UnreadableArchiveItem(name, listing->error));
-            continue;
-        }
-        for (const ArchiveEntry& entry : *listing->entries)
-            items.push_back(ArchivedRomItem(name, entry, listing->entries->size()));
-    }
-}
-
-// By keys made once per item, and moving each item once: a folder may hold 100,000 of them.
-// Stable, so entries of one name keep the archive's order.
-std::vector<RomItem> SortedByName(std::vector<RomItem> items) {
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keys.emplace_back(NameSortKey(items[i].winName), i);
-    std::ranges::stable_sort(keys, {}, &std::pair<std::string, std::size_t>::first);
-    std::vector<RomItem> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(items[key.second]));
-    return sorted;
-}
-
-// Each loose ROM names the patch beside it that Run applies.
-void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<RomItem>& items) {
-    if (patches.empty())
-        return;
-    for (RomItem& item : items) {
-        if (item.entry || item.archiveError != 0)
-            continue;
-        for (const std::string& name : RunPatchNames(item.fileName)) {
-            if (patches.contains(name)) {
-                item.runPatch = name;
-                break;
-            }
-        }
-    }
-}
-
-FolderItems RomItemsIn(const std::string& path, bool lookInside,
-                       const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
-    FolderItems found;
-    std::vector<std::string> archives;
-    std::unordered_set<std::string> patches;
+FolderNames NamesIn(const std::string& path, bool lookInside) {
+    FolderNames found;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     // Callers refuse a folder that cannot be opened before they list it; one that fails here
     // went away or broke since, and would pass for a folder without ROMs.
@@ -134,16 +78,104 @@ FolderItems RomItemsIn(const std::string& path, bool lookInside,
         if (!regular)
             continue;
         if (rom)
-            found.items.push_back(LooseRomItem(entry->d_name));
+            found.roms.emplace_back(entry->d_name);
         else if (archive)
-            archives.emplace_back(entry->d_name);
+            found.archives.emplace_back(entry->d_name);
         else
-            patches.emplace(entry->d_name);
+            found.patches.emplace(entry->d_name);
     }
-    MarkRunPatches(patches, found.items);
-    if (!archives.empty())
-        AddArchiveItems(path, archives, cache ? cache() : nullptr, found.items);
-    found.items = SortedByName(std::move(found.items));
+    return found;
+}
+
+struct ArchiveListing {
+    std::optional<std::vector<ArchiveEntry>> entries;
+    int error = 0;
+};
+
+// Each archive is opened to list its ROMs, many at once as the list's rows are read. An archive
+// without ROMs gives no item, like a file that matches no pattern.
+std::vector<RomItem> ArchiveItems(const std::string& folder,
+                                  const std::vector<std::string>& archives,
+                                  const std::shared_ptr<ArchiveHeaderCache>& cache) {
+    std::vector<RomItem> items;
+    FolderReader<ArchiveListing> reader(
+        archives.size(), [folder, archives, cache](std::size_t index) {
+            ArchiveListing listing;
+            const std::string path = folder + "/" + archives[index];
+            // The rows read right after: their bytes are read in the same walk as the names.
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
+                                    : ListRomEntries(path, listing.error);
+            return listing;
+        });
+    for (const std::string& name : archives) {
+        const std::optional<ArchiveListing> listing = reader.next();
+        if (!listing->entries) {
+            items.push_back(UnreadableArchiveItem(name, listing->error));
+            continue;
+        }
+        for (const ArchiveEntry& entry : *listing->entries)
+            items.push_back(ArchivedRomItem(name, entry, listing->entries->size()));
+    }
+    return items;
+}
+
+// The loose ROMs and the archived ones in one list by keys made once per item, each item made
+// or moved once: a folder may hold 100,000 of them. The keys lie end to end in one block.
+// Stable, so entries of one name keep the archive's order.
+std::vector<RomItem> SortedByName(std::vector<std::string> roms, std::vector<RomItem> archived) {
+    const std::size_t count = roms.size() + archived.size();
+    const auto winName = [&](std::size_t i) -> const std::string& {
+        return i < roms.size() ? roms[i] : archived[i - roms.size()].winName;
+    };
+    std::string keyBytes;
+    std::vector<std::pair<std::size_t, std::size_t>> keyPlaces; // start and length
+    keyPlaces.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t start = keyBytes.size();
+        AppendNameSortKey(keyBytes, winName(i));
+        keyPlaces.emplace_back(start, keyBytes.size() - start);
+    }
+    std::vector<std::pair<std::string_view, std::size_t>> keys;
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        keys.emplace_back(
+            std::string_view(keyBytes).substr(keyPlaces[i].first, keyPlaces[i].second), i);
+    std::ranges::stable_sort(keys, {}, &std::pair<std::string_view, std::size_t>::first);
+    std::vector<RomItem> sorted;
+    sorted.reserve(count);
+    for (const auto& key : keys) {
+        if (key.second < roms.size())
+            sorted.push_back(LooseRomItem(std::move(roms[key.second])));
+        else
+            sorted.push_back(std::move(archived[key.second - roms.size()]));
+    }
+    return sorted;
+}
+
+// Each loose ROM names the patch beside it that Run applies.
+void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<RomItem>& items) {
+    if (patches.empty())
+        return;
+    for (RomItem& item : items) {
+        if (item.entry || item.archiveError != 0)
+            continue;
+        for (const std::string& name : RunPatchNames(item.fileName)) {
+            if (patches.contains(name)) {
+                item.runPatch = name;
+                break;
+            }
+        }
+    }
+}
+
+FolderItems RomItemsIn(const std::string& path, bool lookInside,
+                       const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
+    FolderNames names = NamesIn(path, lookInside);
+    std::vector<RomItem> archived;
+    if (!names.archives.empty())
+        archived = ArchiveItems(path, names.archives, cache ? cache() : nullptr);
+    FolderItems found{SortedByName(std::move(names.roms), std::move(archived)), names.error};
+    MarkRunPatches(names.patches, found.items);
     return found;
 }
 
