@@ -116,9 +116,9 @@ void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cach
                            target.entry ? EntryKey(*key, *target.entry) : *key);
         askedFor.push_back(i);
     }
-    std::vector<std::optional<DumpCheck>> known = cache.findAll(asked);
-    for (std::size_t j = 0; j < askedFor.size(); ++j)
-        outcomes[askedFor[j]].check = std::move(known[j]);
+    cache.findAll(asked, [&](std::size_t place, DumpCheck check) {
+        outcomes[askedFor[place]].check = std::move(check);
+    });
 }
 
 // Reads the files at `unread` through the folder reader, telling the progress in their order.
