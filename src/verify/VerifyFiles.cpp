@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace cartolux {
 
@@ -99,6 +100,30 @@ std::string CachePaths::of(const std::string& path) {
 
 namespace {
 
+// Enough files that asking for their status on a thread of its own pays for the thread.
+constexpr std::size_t kKeysPerThread = 4096;
+constexpr unsigned kMostKeyThreads = 4;
+
+// The key of each target's file. A status call is the system's work of finding the name in its
+// folder and reading the inode, which threads do side by side: a long list is asked in a few
+// runs at once, about a third of a cached run's time otherwise.
+std::vector<std::optional<FileKey>> KeysOf(const std::vector<VerifyTarget>& targets) {
+    std::vector<std::optional<FileKey>> keys(targets.size());
+    const auto ask = [&](std::size_t begin, std::size_t end) {
+        FileKeys files;
+        for (std::size_t i = begin; i < end; ++i)
+            keys[i] = files.of(targets[i].path);
+    };
+    const std::size_t runs = std::clamp<std::size_t>(targets.size() / kKeysPerThread, 1,
+                                                     std::min(UsableCpus(), kMostKeyThreads));
+    const std::size_t run = (targets.size() + runs - 1) / runs;
+    std::vector<std::jthread> helpers;
+    for (std::size_t r = 1; r < runs; ++r)
+        helpers.emplace_back(ask, r * run, std::min((r + 1) * run, targets.size()));
+    ask(0, std::min(run, targets.size()));
+    return keys;
+}
+
 // The checks the cache holds for files unchanged since, asked for in one read.
 void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cache,
                      std::vector<VerifyOutcome>& outcomes) {
@@ -107,9 +132,10 @@ void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cach
     asked.reserve(targets.size());
     askedFor.reserve(targets.size());
     CachePaths paths;
+    const std::vector<std::optional<FileKey>> keys = KeysOf(targets);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const VerifyTarget& target = targets[i];
-        const std::optional<FileKey> key = QueryFileKey(target.path);
+        const std::optional<FileKey>& key = keys[i];
         if (!key)
             continue;
         asked.emplace_back(paths.of(outcomes[i].path),

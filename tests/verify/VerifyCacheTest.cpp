@@ -98,6 +98,7 @@ private slots:
     void resultsKeepTheOrderOfThePaths();
     void manyFilesAtOnceFindWhatEachFinds_data();
     void manyFilesAtOnceFindWhatEachFinds();
+    void aLongListIsAnsweredAsEachFileWouldBe();
     void aBrokenCacheIsMadeAfresh();
     void aLockedCacheIsPassedBy();
     void anUnusableCacheIsOff();
@@ -301,6 +302,48 @@ void VerifyCacheTest::manyFilesAtOnceFindWhatEachFinds() {
     }
     QCOMPARE(calls, found);
     QCOMPARE(found, static_cast<std::size_t>(asked - changed + 1));
+}
+
+// A long list's statuses are asked on several threads, each through the folders it meets: every
+// file still gets its own answer, in its place.
+void VerifyCacheTest::aLongListIsAnsweredAsEachFileWouldBe() {
+    const QDir dir(folder_->path());
+    QVERIFY(dir.mkpath(QStringLiteral("many/sub")));
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12000; ++i) {
+        // Runs of files in one folder, then in another, and back.
+        const char* folder = i % 1000 < 700 ? "many/" : "many/sub/";
+        paths.push_back(
+            dir.filePath(QString::fromLatin1(folder) + QString::number(i)).toStdString() + ".sfc");
+        QVERIFY(WriteFileBytes(
+            paths.back(), std::vector<std::uint8_t>(64 + i % 97, static_cast<std::uint8_t>(i))));
+    }
+    paths[5000] = dir.filePath(QStringLiteral("many/missing.sfc")).toStdString();
+    paths[9000] = dir.filePath(QStringLiteral("many/sub")).toStdString();
+    std::vector<VerifyOutcome> first;
+    {
+        VerifyCache cache(cacheFile_);
+        first = VerifyFiles(paths, {.threads = 4, .cache = &cache, .progress = {}});
+    }
+    MarkCachedChecks(cacheFile_);
+    ChangeBehindTheCache(paths[11000]);
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> second =
+        VerifyFiles(paths, {.threads = 4, .cache = &cache, .progress = {}});
+    QCOMPARE(second.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QCOMPARE(second[i].path, paths[i]);
+        QCOMPARE(second[i].error, first[i].error);
+        QCOMPARE(second[i].check.has_value(), first[i].check.has_value());
+        if (i == 11000)
+            QCOMPARE(Sha1Of(second, i), CheckDumpFile(paths[i])->digest.sha1);
+        else if (first[i].check)
+            QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
+        if (first[i].check && i != 11000)
+            QCOMPARE(Sha1Of(second, i), std::string("from the cache"));
+    }
+    QCOMPARE(first[5000].error, ENOENT);
+    QCOMPARE(first[9000].error, EISDIR);
 }
 
 // Its header still says it is ours; the pages behind it are garbage.
