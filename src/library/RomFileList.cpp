@@ -96,14 +96,15 @@ struct ArchiveListing {
 // without ROMs gives no item, like a file that matches no pattern.
 std::vector<RomItem> ArchiveItems(const std::string& folder,
                                   const std::vector<std::string>& archives,
-                                  const std::shared_ptr<ArchiveHeaderCache>& cache) {
+                                  const std::shared_ptr<ArchiveHeaderCache>& cache, bool rowsRead) {
     std::vector<RomItem> items;
+    // The rows read right after: their bytes are read in the same walk as the names.
+    const EntryStartRead startRead = rowsRead ? EntryStartRead(ReadAsRowsDo) : EntryStartRead();
     FolderReader<ArchiveListing> reader(
-        archives.size(), [folder, archives, cache](std::size_t index) {
+        archives.size(), [folder, archives, cache, startRead](std::size_t index) {
             ArchiveListing listing;
             const std::string path = folder + "/" + archives[index];
-            // The rows read right after: their bytes are read in the same walk as the names.
-            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, ReadAsRowsDo)
+            listing.entries = cache ? ListRomEntries(path, listing.error, *cache, startRead)
                                     : ListRomEntries(path, listing.error);
             return listing;
         });
@@ -168,12 +169,12 @@ void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<
     }
 }
 
-FolderItems RomItemsIn(const std::string& path, bool lookInside,
+FolderItems RomItemsIn(const std::string& path, bool lookInside, bool archiveRowsRead,
                        const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
     FolderNames names = NamesIn(path, lookInside);
     std::vector<RomItem> archived;
     if (!names.archives.empty())
-        archived = ArchiveItems(path, names.archives, cache ? cache() : nullptr);
+        archived = ArchiveItems(path, names.archives, cache ? cache() : nullptr, archiveRowsRead);
     FolderItems found{SortedByName(std::move(names.roms), std::move(archived)), names.error};
     MarkRunPatches(names.patches, found.items);
     return found;
@@ -196,7 +197,7 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_, archiveHeaders_);
+    FolderItems found = RomItemsIn(path_, archives_, archiveRowsRead_, archiveHeaders_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
     error_ = found.error;
 }

@@ -22,6 +22,9 @@ public:
     // Takes effect at the next reading of the folder.
     void setArchives(bool lookInside) { archives_ = lookInside; }
     bool archives() const { return archives_; }
+    // Whether listing an archive also reads the header bytes of its ROMs, which the list's rows
+    // and the listing read next (the default); a verification reads whole entries instead.
+    void setArchiveRowsRead(bool read) { archiveRowsRead_ = read; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
     void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
     // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
@@ -42,6 +45,7 @@ public:
 private:
     std::string path_;
     bool archives_ = true;
+    bool archiveRowsRead_ = true;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
     std::shared_ptr<const std::vector<RomItem>> items_ =
         std::make_shared<const std::vector<RomItem>>();

@@ -71,6 +71,7 @@ bool ExpandPaths(const std::vector<std::string>& paths, bool archives,
         }
         RomFileList list;
         list.setArchives(archives);
+        list.setArchiveRowsRead(false);
         list.setArchiveHeaders(openArchiveHeaders);
         list.setPath(path);
         // A folder that can be read but not searched lists no file it holds.
