@@ -21,8 +21,12 @@ namespace cartolux {
 
 namespace {
 
+// Where an archived item stands among the names found: nowhere.
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
 struct FolderItems {
     std::vector<RomItem> items;
+    std::vector<std::size_t> foundPlaces; // of each item, when the names were told
     int error = 0;
 };
 
@@ -50,19 +54,19 @@ struct FolderNames {
     int error = 0;
 };
 
-FolderNames NamesIn(const std::string& path, bool lookInside) {
-    FolderNames found;
+FolderNames NamesIn(const std::string& path, bool lookInside, const RomFileList::FoundRom& found) {
+    FolderNames names;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     // Callers refuse a folder that cannot be opened before they list it; one that fails here
     // went away or broke since, and would pass for a folder without ROMs.
     if (!folder) {
-        found.error = errno;
-        return found;
+        names.error = errno;
+        return names;
     }
     // The names of a folder that can be read but not searched are no list of its files.
     if (::faccessat(::dirfd(folder.get()), ".", X_OK, AT_EACCESS) != 0) {
-        found.error = errno;
-        return found;
+        names.error = errno;
+        return names;
     }
     while (const dirent* entry = ::readdir(folder.get())) {
         // Matching first keeps any status call to the few names that can be ROMs.
@@ -73,18 +77,20 @@ FolderNames NamesIn(const std::string& path, bool lookInside) {
         const bool regular =
             (rom || archive || patch) && IsRegularFile(folder.get(), *entry, error);
         // A patch that cannot be told apart is only not marked.
-        if (found.error == 0 && !patch)
-            found.error = error;
+        if (names.error == 0 && !patch)
+            names.error = error;
         if (!regular)
             continue;
-        if (rom)
-            found.roms.emplace_back(entry->d_name);
-        else if (archive)
-            found.archives.emplace_back(entry->d_name);
+        if (rom) {
+            names.roms.emplace_back(entry->d_name);
+            if (found)
+                found(names.roms.back());
+        } else if (archive)
+            names.archives.emplace_back(entry->d_name);
         else
-            found.patches.emplace(entry->d_name);
+            names.patches.emplace(entry->d_name);
     }
-    return found;
+    return names;
 }
 
 struct ArchiveListing {
@@ -122,8 +128,10 @@ std::vector<RomItem> ArchiveItems(const std::string& folder,
 
 // The loose ROMs and the archived ones in one list by keys made once per item, each item made
 // or moved once: a folder may hold 100,000 of them. The keys lie end to end in one block.
-// Stable, so entries of one name keep the archive's order.
-std::vector<RomItem> SortedByName(std::vector<std::string> roms, std::vector<RomItem> archived) {
+// Stable, so entries of one name keep the archive's order. Each item's place among the loose
+// names goes to `places`, when asked for.
+std::vector<RomItem> SortedByName(std::vector<std::string> roms, std::vector<RomItem> archived,
+                                  std::vector<std::size_t>* places) {
     const std::size_t count = roms.size() + archived.size();
     const auto winName = [&](std::size_t i) -> const std::string& {
         return i < roms.size() ? roms[i] : archived[i - roms.size()].winName;
@@ -144,11 +152,16 @@ std::vector<RomItem> SortedByName(std::vector<std::string> roms, std::vector<Rom
     std::ranges::stable_sort(keys, {}, &std::pair<std::string_view, std::size_t>::first);
     std::vector<RomItem> sorted;
     sorted.reserve(count);
+    if (places)
+        places->reserve(count);
     for (const auto& key : keys) {
-        if (key.second < roms.size())
+        const bool loose = key.second < roms.size();
+        if (loose)
             sorted.push_back(LooseRomItem(std::move(roms[key.second])));
         else
             sorted.push_back(std::move(archived[key.second - roms.size()]));
+        if (places)
+            places->push_back(loose ? key.second : kNotFound);
     }
     return sorted;
 }
@@ -170,12 +183,16 @@ void MarkRunPatches(const std::unordered_set<std::string>& patches, std::vector<
 }
 
 FolderItems RomItemsIn(const std::string& path, bool lookInside, bool archiveRowsRead,
-                       const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache) {
-    FolderNames names = NamesIn(path, lookInside);
+                       const std::function<std::shared_ptr<ArchiveHeaderCache>()>& cache,
+                       const RomFileList::FoundRom& foundRom) {
+    FolderNames names = NamesIn(path, lookInside, foundRom);
     std::vector<RomItem> archived;
     if (!names.archives.empty())
         archived = ArchiveItems(path, names.archives, cache ? cache() : nullptr, archiveRowsRead);
-    FolderItems found{SortedByName(std::move(names.roms), std::move(archived)), names.error};
+    FolderItems found;
+    found.items = SortedByName(std::move(names.roms), std::move(archived),
+                               foundRom ? &found.foundPlaces : nullptr);
+    found.error = names.error;
     MarkRunPatches(names.patches, found.items);
     return found;
 }
@@ -197,17 +214,30 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, archives_, archiveRowsRead_, archiveHeaders_);
+    FolderItems found = RomItemsIn(path_, archives_, archiveRowsRead_, archiveHeaders_, foundRoms_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
+    foundPlaces_ =
+        foundRoms_ ? std::make_shared<const std::vector<std::size_t>>(std::move(found.foundPlaces))
+                   : nullptr;
     error_ = found.error;
 }
 
+std::optional<std::size_t> RomFileList::foundPlace(std::size_t index) const {
+    if (!foundPlaces_ || index >= foundPlaces_->size() || (*foundPlaces_)[index] == kNotFound)
+        return std::nullopt;
+    return (*foundPlaces_)[index];
+}
+
 RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives,
-                            std::shared_ptr<ArchiveHeaderCache> archiveHeaders) {
+                            std::shared_ptr<ArchiveHeaderCache> archiveHeaders,
+                            RomFileList::FoundRom found) {
     RomFileList list;
     list.setArchives(lookInsideArchives);
     list.setArchiveHeaders(std::move(archiveHeaders));
+    list.setFoundRoms(std::move(found));
     list.setPath(folder);
+    // What the names were told to belongs to this reading, not to the list's next one.
+    list.setFoundRoms({});
     return list;
 }
 

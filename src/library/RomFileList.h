@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     void setArchiveHeaders(std::function<std::shared_ptr<ArchiveHeaderCache>()> open) {
         archiveHeaders_ = std::move(open);
     }
+    // Told each loose ROM's name as the folder's reading finds it, long before the folder is
+    // read whole and sorted: the rows of those files can be read from then on. Takes effect
+    // at the next reading of the folder.
+    using FoundRom = std::function<void(const std::string& fileName)>;
+    void setFoundRoms(FoundRom found) { foundRoms_ = std::move(found); }
 
     const std::string& path() const { return path_; }
     const std::vector<RomItem>& items() const { return *items_; }
@@ -41,19 +47,26 @@ public:
     // not be read, as in a folder that can be read but not searched; 0 when every entry was
     // told apart. Such a folder's names are no complete list.
     int error() const { return error_; }
+    // Where among the names told to the FoundRom the item at `index` was, for a loose ROM of a
+    // folder read with one; else nothing.
+    [[nodiscard]] std::optional<std::size_t> foundPlace(std::size_t index) const;
 
 private:
     std::string path_;
     bool archives_ = true;
     bool archiveRowsRead_ = true;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
+    FoundRom foundRoms_;
     std::shared_ptr<const std::vector<RomItem>> items_ =
         std::make_shared<const std::vector<RomItem>>();
+    // Each item's place among the names found, kNotFound for an archived one; shared by copies.
+    std::shared_ptr<const std::vector<std::size_t>> foundPlaces_;
     int error_ = 0;
 };
 
 // The hidden file list of `folder`, read once; what a load reads off the window's thread.
 [[nodiscard]] RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives,
-                                          std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {});
+                                          std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {},
+                                          RomFileList::FoundRom found = {});
 
 } // namespace cartolux
