@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cartolux::bench {
+
+// One run of a program in a process of its own.
+struct ToolRun {
+    double ms = 0;     // from the start to the end of the process
+    double peakMb = 0; // its peak resident memory, when watched
+    int threads = 0;   // the most threads it had at once, its main thread among them, when watched
+    bool ok = false;   // it ended with status 0
+};
+
+// Whether a run's peak memory and threads are watched: looked at every millisecond while it
+// runs, which tells its end up to a millisecond late. The system's own count of a child's peak
+// takes in the memory of the process it was started from, the bench's, before it became the
+// program.
+enum class Peak { Watched, Unwatched };
+
+// Runs `arguments` (the program first), with `settings` ("NAME=value") set in the environment
+// over the bench's own, its standard output written to `out` (/dev/null to drop it).
+ToolRun RunTool(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& settings = {}, Peak peak = Peak::Unwatched,
+                const std::string& out = "/dev/null");
+
+} // namespace cartolux::bench
