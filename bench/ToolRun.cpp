@@ -42,6 +42,8 @@ double PeakOf(pid_t pid, const std::string& benchName) {
     return 0;
 }
 
+} // namespace
+
 // Counted from the process's task folder, which takes no lock of its memory as its status would.
 int ThreadsOf(pid_t pid) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -55,8 +57,6 @@ int ThreadsOf(pid_t pid) {
     }
     return threads;
 }
-
-} // namespace
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
                 Peak peak, const std::string& out) {

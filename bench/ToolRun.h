@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace cartolux::bench {
@@ -18,6 +19,9 @@ struct ToolRun {
 // takes in the memory of the process it was started from, the bench's, before it became the
 // program.
 enum class Peak { Watched, Unwatched };
+
+// The threads the process has now, its main thread among them.
+int ThreadsOf(pid_t pid);
 
 // Runs `arguments` (the program first), with `settings` ("NAME=value") set in the environment
 // over the bench's own, its standard output written to `out` (/dev/null to drop it).

@@ -10,6 +10,7 @@
 #include "Measure.h"
 #include "RomFolder.h"
 #include "SilentPrompter.h"
+#include "ToolRun.h"
 #include "WindowLoad.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
@@ -61,6 +61,7 @@ constexpr int kWarmThreads = 4;
 constexpr double kCachedVerifyTarget = 0.02;
 
 using cartolux::PathBytes;
+using cartolux::bench::ThreadsOf;
 using cartolux::bench::TimeMs;
 
 // What the window's own process measures and prints on one line.
@@ -139,20 +140,6 @@ struct ToolRun {
     double systemS = 0;
     bool ok = false;
 };
-
-// Counted from the process's task folder, which takes no lock of its memory as its status would.
-int ThreadsOf(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(tasks.c_str()), ::closedir);
-    int threads = 0;
-    while (folder) {
-        const dirent* entry = ::readdir(folder.get());
-        if (!entry)
-            break;
-        threads += entry->d_name[0] != '.';
-    }
-    return threads;
-}
 
 // Whether a run's threads are counted: looking every millisecond tells its end up to a
 // millisecond late, which a run of a few milliseconds cannot afford.

@@ -125,10 +125,21 @@ QString FolderOfOneRom(test::Sandbox& sandbox) {
     return folder;
 }
 
+QString NumberedName(int i) {
+    return QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0'));
+}
+
 void WriteNumberedRoms(const QString& folder, int count) {
     for (int i = 0; i < count; ++i)
-        test::WriteRom(folder, QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0')),
-                       {.title = "NUMBERED"});
+        test::WriteRom(folder, NumberedName(i), {.title = "NUMBERED"});
+}
+
+// The names of the first `count` numbered ROMs, in the list's order.
+QStringList FirstNumbered(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << NumberedName(i);
+    return names;
 }
 
 struct Window {
@@ -481,8 +492,7 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("slow"));
     WriteNumberedRoms(folder, kFiles);
-    const std::string failing =
-        QStringLiteral("%1.smc").arg(kFailing, 3, 10, QLatin1Char('0')).toStdString();
+    const std::string failing = NumberedName(kFailing).toStdString();
 
     Window window;
     window.main.romListLoader().setRowReading(
@@ -506,9 +516,7 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
             });
     window.open(folder);
 
-    QStringList expected;
-    for (int i = 0; i <= kFailing; ++i)
-        expected << QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList expected = FirstNumbered(kFailing + 1);
     QCOMPARE(inserted, expected);
     QCOMPARE(NamesOf(window.rows()), expected);
     QCOMPARE(window.prompter.shown.size(), 1);
@@ -533,8 +541,7 @@ void LoadRomListTest::filesAreReadWhileTheFolderStillIs() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("early"));
     WriteNumberedRoms(folder, kFiles);
-    const std::string failing =
-        QStringLiteral("%1.smc").arg(kFailing, 3, 10, QLatin1Char('0')).toStdString();
+    const std::string failing = NumberedName(kFailing).toStdString();
 
     Window window;
     const auto gate = std::make_shared<Gate>(QStringList{QStringLiteral("early")});
@@ -561,9 +568,7 @@ void LoadRomListTest::filesAreReadWhileTheFolderStillIs() {
     gate->open();
     QVERIFY(test::WaitForRomList(window.main));
 
-    QStringList expected;
-    for (int i = 0; i <= kFailing; ++i)
-        expected << QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList expected = FirstNumbered(kFailing + 1);
     QCOMPARE(NamesOf(window.rows()), expected);
     QCOMPARE(RowAt(window.rows(), 3).at(1).trimmed(), QStringLiteral("NUMBERED"));
     QCOMPARE(window.prompter.shown.size(), 1);

@@ -3,38 +3,20 @@
 // read holds neither the stop nor the items after it.
 #include "common/EarlyReads.h"
 
+#include "support/Gate.h"
+
 #include <QTest>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 using namespace cartolux;
+using test::Gate;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Holds every read that reaches it until it is opened.
-class Gate {
-public:
-    void wait() {
-        std::unique_lock held(lock_);
-        opened_.wait(held, [&] { return open_; });
-    }
-    void open() {
-        const std::lock_guard held(lock_);
-        open_ = true;
-        opened_.notify_all();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
 
 // What the reads did, shared with their threads, which may outlive a test.
 struct Counts {

@@ -52,6 +52,14 @@ std::optional<std::string> ListFolder(const QString& folder, const ListingChoice
         failure, progress);
 }
 
+// One row of a test's table for each listing format, in its "format" column.
+void AddFormatRows() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(ListingFormat::Text);
+    QTest::newRow("CSV") << int(ListingFormat::Csv);
+    QTest::newRow("JSON") << int(ListingFormat::Json);
+}
+
 // The rows of a listing, between the column header (if any) and the footer.
 QByteArray RowsOf(const std::optional<std::string>& listing, int count, bool header) {
     QList<QByteArray> lines = QByteArray::fromStdString(listing.value_or("")).split('\n');
@@ -227,10 +235,7 @@ void ListingWriterTest::rowsFollowTheFileList() {
 }
 
 void ListingWriterTest::rowsReadAsTheFolderIsAreTheSame_data() {
-    QTest::addColumn<int>("format");
-    QTest::newRow("text") << int(ListingFormat::Text);
-    QTest::newRow("CSV") << int(ListingFormat::Csv);
-    QTest::newRow("JSON") << int(ListingFormat::Json);
+    AddFormatRows();
 }
 
 // The loose ROMs' rows read while the folder is, as cartolux-listing reads them, make the
@@ -268,10 +273,7 @@ void ListingWriterTest::rowsReadAsTheFolderIsAreTheSame() {
 }
 
 void ListingWriterTest::folderThatCannotBeSearchedGivesNoListing_data() {
-    QTest::addColumn<int>("format");
-    QTest::newRow("text") << int(ListingFormat::Text);
-    QTest::newRow("CSV") << int(ListingFormat::Csv);
-    QTest::newRow("JSON") << int(ListingFormat::Json);
+    AddFormatRows();
 }
 
 // The file list could not tell the folder's entries apart: no listing of a folder that only
