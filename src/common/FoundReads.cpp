@@ -72,6 +72,8 @@ FoundReads::~FoundReads() {
 
 void FoundReads::found(std::string name) {
     const std::lock_guard held(state_->lock);
+    if (state_->stopped)
+        return;
     state_->names.push_back(std::move(name));
     state_->stages.push_back(Stage::Waiting);
     state_->startable.notify_one();
@@ -80,6 +82,8 @@ void FoundReads::found(std::string name) {
 void FoundReads::stop(std::chrono::milliseconds patience) {
     std::unique_lock held(state_->lock);
     state_->stopped = true;
+    // No item starts any more: their names, a folder's worth, are of no more use.
+    state_->names = {};
     state_->startable.notify_all();
     state_->ended.wait_for(held, patience, [&] { return state_->threads == 0; });
 }

@@ -22,7 +22,7 @@ public:
     FoundReads(const FoundReads&) = delete;
     FoundReads& operator=(const FoundReads&) = delete;
 
-    // The next item found.
+    // The next item found; none once stopped.
     void found(std::string name);
     // No item is started any more; waits at most `patience` for those in flight, so the
     // readers that go on from there do not run beside these.
