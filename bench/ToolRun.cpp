@@ -29,11 +29,11 @@ std::string NameOf(const std::string& process) {
     return line;
 }
 
-// The program's peak resident memory so far, in megabytes; 0 while the process is still the
-// bench's copy that is about to become it, and once it has ended.
-double PeakOf(pid_t pid, const std::string& benchName) {
+} // namespace
+
+double PeakMbOf(pid_t pid) {
     const std::string process = std::to_string(pid);
-    if (NameOf(process) == benchName)
+    if (NameOf(process) == NameOf("self"))
         return 0;
     std::ifstream status("/proc/" + process + "/status");
     for (std::string line; std::getline(status, line);)
@@ -41,8 +41,6 @@ double PeakOf(pid_t pid, const std::string& benchName) {
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
-
-} // namespace
 
 // Counted from the process's task folder, which takes no lock of its memory as its status would.
 int ThreadsOf(pid_t pid) {
@@ -92,9 +90,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::vector<std
     if (peak == Peak::Unwatched) {
         ::waitpid(pid, &status, 0);
     } else {
-        const std::string benchName = NameOf("self");
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            const double peakMb = PeakOf(pid, benchName);
+            const double peakMb = PeakMbOf(pid);
             run.peakMb = std::max(run.peakMb, peakMb);
             if (peakMb > 0)
                 run.threads = std::max(run.threads, ThreadsOf(pid));

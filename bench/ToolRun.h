@@ -22,6 +22,9 @@ enum class Peak { Watched, Unwatched };
 
 // The threads the process has now, its main thread among them.
 int ThreadsOf(pid_t pid);
+// The program's peak resident memory so far, in megabytes; 0 while the process is still the
+// bench's copy that is about to become it, and once it has ended.
+double PeakMbOf(pid_t pid);
 
 // Runs `arguments` (the program first), with `settings` ("NAME=value") set in the environment
 // over the bench's own, its standard output written to `out` (/dev/null to drop it).

@@ -138,6 +138,7 @@ struct ToolRun {
     double ms = 0;
     int threads = 0;
     double systemS = 0;
+    double peakMb = 0; // when its threads are counted
     bool ok = false;
 };
 
@@ -171,6 +172,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, Threads threads = Thr
     } else {
         while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
             run.threads = std::max(run.threads, ThreadsOf(pid));
+            run.peakMb = std::max(run.peakMb, cartolux::bench::PeakMbOf(pid));
             ::usleep(1000);
         }
     }
@@ -185,6 +187,7 @@ struct ToolFigures {
     double listingMs = 0;
     int listingThreads = 0;
     double listingSystemS = 0;
+    double listingPeakMb = 0;
     double firstVerifyMs = 0;
     double cachedVerifyMs = 0;
     bool ok = true;
@@ -208,6 +211,7 @@ void MeasureListing(const QDir& base, const QString& folder,
         const ToolRun tool = RunTool({CARTOLUX_LISTING, "-o", out, PathBytes(folder)});
         figures.ok = tool.ok && figures.ok;
         figures.listingThreads = std::max(figures.listingThreads, tool.threads);
+        figures.listingPeakMb = std::max(figures.listingPeakMb, tool.peakMb);
         listing.add(tool.ms);
         system.add(tool.systemS);
     }
@@ -261,8 +265,9 @@ void PrintReport(int files, int runs, const WindowFigures& w, const ToolFigures&
     std::printf("  View > Refresh, unsorted                    %8.0f ms\n", w.unsortedMs);
     std::printf("  View > Refresh, sorted by Name              %8.0f ms\n", w.sortedMs);
     std::printf("  sort by Name                                %8.0f ms\n", w.sortMs);
-    std::printf("  cartolux-listing                            %8.0f ms  (%.2f s system)\n",
-                t.listingMs, t.listingSystemS);
+    std::printf(
+        "  cartolux-listing                            %8.0f ms  (%.2f s system, peak %.0f MB)\n",
+        t.listingMs, t.listingSystemS, t.listingPeakMb);
     std::printf("  cartolux-rom verify, first / from the cache %8.0f ms / %.0f ms (%d files)\n\n",
                 t.firstVerifyMs, t.cachedVerifyMs, kVerifyFiles);
     std::printf("  %-44s%10s   %-22s\n", "", "now", "target");
