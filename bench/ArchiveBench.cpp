@@ -1,11 +1,14 @@
 // What looking inside archives costs, each beside a floor measured in the same run: the listing
 // of a folder of 1,000 one-ROM zips against the same ROMs as loose files, with the archive
 // header cache empty and filled, and its CPU against inflating each entry's first 66 KiB with
-// zlib alone; one zip of 4,000 ROMs against the same 4,000 loose; and the peak memory of
-// cartolux-listing over one zip of 100,000 ROMs.
+// zlib alone; one zip of 4,000 ROMs against zlib alone and the same 4,000 loose; a first
+// verification of one zip of 2,000 and of 4,000 ROMs against the same ROMs loose; and the peak
+// memory of cartolux-listing over one zip of 100,000 ROMs.
 #include "Measure.h"
+#include "ToolRun.h"
 #include "archive/ArchiveHeaderCache.h"
 #include "common/ProcessTimeZone.h"
+#include "common/UsableCpus.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
 #include "listing/ListingWriter.h"
@@ -18,31 +21,33 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
-extern char** environ;
-
 namespace {
 
+using cartolux::bench::RunTool;
 using cartolux::bench::Samples;
+using cartolux::bench::ToolRun;
 
 constexpr int kRoms = 1000;
 constexpr int kDefaultRuns = 7;
 constexpr double kTarget = 3.0;
 constexpr double kCpuTarget = 1.5;
 constexpr int kBigZipRoms = 4000;
-constexpr double kBigZipTarget = 6.0;
+// Its listing's CPU against zlib alone inflating as much of each entry, jumping to it from the
+// central directory: the figure that counts for one big zip, as for many small ones.
+constexpr double kBigZipCpuTarget = kCpuTarget;
+// Verifying one zip of this many ROMs against the same loose; the big zip is the other size.
+constexpr int kVerifyZipRoms = 2000;
+constexpr double kVerifyZipTarget = 2.0;
 constexpr int kHugeZipRoms = 100000;
 constexpr double kHugeZipMegabytes = 200;
 // As far as any header place of a LoROM or HiROM image reaches, with a copier header.
@@ -214,7 +219,7 @@ int InflateStartsOnAllCpus(const std::string& path, const std::vector<off_t>& en
         return 0;
     {
         std::vector<std::jthread> threads;
-        for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        for (unsigned t = 0; t < cartolux::UsableCpus(); ++t)
             threads.emplace_back([&] {
                 std::vector<std::uint8_t> in(64 << 10);
                 std::vector<std::uint8_t> out(kHeaderReach);
@@ -227,33 +232,12 @@ int InflateStartsOnAllCpus(const std::string& path, const std::vector<off_t>& en
 }
 
 // cartolux-listing over the folder in a process of its own: its peak resident memory in
-// megabytes, and whether it listed `roms` ROMs. Forked rather than spawned: a spawned child
-// shares the bench's memory until it starts the program, and the system counts the bench's
-// own peak as the child's.
+// megabytes, and whether it listed `roms` ROMs.
 double ListingToolPeakMb(const std::string& folder, const std::string& cache, int roms,
                          bool& listed) {
     const std::string out = folder + ".listing";
-    // Made before the fork: the child only opens, duplicates and starts.
-    const std::string cacheSetting = "XDG_CACHE_HOME=" + cache;
-    std::vector<char*> environment;
-    for (char** setting = environ; *setting; ++setting)
-        if (std::strncmp(*setting, "XDG_CACHE_HOME=", 15) != 0)
-            environment.push_back(*setting);
-    environment.push_back(const_cast<char*>(cacheSetting.c_str()));
-    environment.push_back(nullptr);
-    const char* argv[] = {CARTOLUX_LISTING, folder.c_str(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0 && ::dup2(fd, STDOUT_FILENO) >= 0)
-            ::execve(CARTOLUX_LISTING, const_cast<char**>(argv), environment.data());
-        ::_exit(127);
-    }
-    if (pid < 0)
-        return 0;
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    const ToolRun run = RunTool({CARTOLUX_LISTING, folder}, {"XDG_CACHE_HOME=" + cache},
+                                cartolux::bench::Peak::Watched, out);
     std::string text;
     if (FILE* file = std::fopen(out.c_str(), "rb")) {
         char buffer[4096];
@@ -261,9 +245,8 @@ double ListingToolPeakMb(const std::string& folder, const std::string& cache, in
             text.append(buffer, got);
         std::fclose(file);
     }
-    listed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-             text.find("ROMs: " + std::to_string(roms) + "\r\n") != std::string::npos;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    listed = run.ok && text.find("ROMs: " + std::to_string(roms) + "\r\n") != std::string::npos;
+    return run.peakMb;
 }
 
 // The hidden file list read afresh and the whole listing written from it, as the listing
@@ -309,6 +292,47 @@ bool MakeHugeZip(const std::string& folder) {
     return zip.close();
 }
 
+// The first `roms` of the big zip's loose ROMs linked into `loose`, and a zip of the same.
+bool MakeZipOfTheFirst(int roms, const std::string& bigLoose, const std::string& loose,
+                       const std::string& zipped) {
+    ZipWriter zip(zipped + "/set of " + std::to_string(roms) + ".zip");
+    bool made = true;
+    for (int i = 0; i < roms && made; ++i) {
+        const std::string name = "rom " + std::to_string(10000 + i) + ".sfc";
+        std::error_code failed;
+        std::filesystem::create_hard_link(bigLoose + "/" + name, loose + "/" + name, failed);
+        made = !failed;
+        zip.add(name, BenchImage(i, kSizes[i % 3], kFilled));
+    }
+    return zip.close() && made;
+}
+
+// A first verification of a folder, by cartolux-rom in a process of its own, both caches empty:
+// the zip's listing is part of it, as it is of a user's first verification.
+struct FirstVerify {
+    Samples times;
+    double peakMb = 0;
+    bool ok = true;
+
+    void run(const std::string& folder, const std::string& emptyCache) {
+        const ToolRun tool =
+            RunTool({CARTOLUX_ROM_TOOL, "verify", "--quiet", "--format", "json", folder},
+                    {"XDG_CACHE_HOME=" + emptyCache}, cartolux::bench::Peak::Watched);
+        times.add(tool.ms);
+        peakMb = std::max(peakMb, tool.peakMb);
+        ok = ok && tool.ok;
+    }
+};
+
+void PrintVerifyRow(int roms, const FirstVerify& loose, const FirstVerify& zip) {
+    std::printf("  %-48s%10.1f ms  peak %5.1f MB\n",
+                ("loose, " + std::to_string(roms) + " ROMs").c_str(), loose.times.median(),
+                loose.peakMb);
+    std::printf("  %-48s%10.1f ms  peak %5.1f MB\n",
+                ("one zip, " + std::to_string(roms) + " ROMs").c_str(), zip.times.median(),
+                zip.peakMb);
+}
+
 void PrintRow(const char* what, const Samples& times, int roms, const char* unit = "ms") {
     std::printf("  %-48s%10.1f %s%9.1f us per ROM\n", what, times.median(), unit,
                 times.median() * 1000 / roms);
@@ -331,7 +355,10 @@ int main(int argc, char* argv[]) {
     const std::string bigLoose = (base / "big-loose").string();
     const std::string bigZipped = (base / "big-zipped").string();
     const std::string hugeZipped = (base / "huge-zipped").string();
-    for (const std::string& folder : {loose, zipped, bigLoose, bigZipped, hugeZipped})
+    const std::string midLoose = (base / "mid-loose").string();
+    const std::string midZipped = (base / "mid-zipped").string();
+    for (const std::string& folder :
+         {loose, zipped, bigLoose, bigZipped, hugeZipped, midLoose, midZipped})
         std::filesystem::create_directories(folder);
 
     std::uintmax_t zipBytes = 0;
@@ -346,6 +373,7 @@ int main(int argc, char* argv[]) {
     }
     const bool bigMade = MakeBigZip(bigLoose, bigZipped);
     const bool hugeMade = MakeHugeZip(hugeZipped);
+    const bool midMade = MakeZipOfTheFirst(kVerifyZipRoms, bigLoose, midLoose, midZipped);
 
     // The header cache lives in the bench's folder: a cold listing gets a cache folder of its
     // own, the warm ones share one the first listing filled.
@@ -357,7 +385,8 @@ int main(int argc, char* argv[]) {
         useCache("cold-cache-" + std::to_string(++coldCaches));
     };
     Samples looseTimes, coldTimes, warmTimes, namesTimes, coldCpu, inflateCpu;
-    Samples bigLooseTimes, bigZipTimes, bigFloorTimes;
+    Samples bigLooseTimes, bigZipTimes, bigFloorTimes, bigZipCpu, bigFloorCpu;
+    FirstVerify midLooseVerify, midZipVerify, bigLooseVerify, bigZipVerify;
     const std::vector<off_t> bigEntries =
         LocalHeaders(bigZipped + "/set of " + std::to_string(kBigZipRoms) + ".zip");
     int bigInflated = 0;
@@ -390,6 +419,19 @@ int main(int argc, char* argv[]) {
             bigInflated = InflateStartsOnAllCpus(
                 bigZipped + "/set of " + std::to_string(kBigZipRoms) + ".zip", bigEntries);
         });
+        useColdCache();
+        bigZipCpu.cpuTime([&] { ListFolder(bigZipped, bigText); });
+        bigFloorCpu.cpuTime([&] {
+            InflateStartsOnAllCpus(bigZipped + "/set of " + std::to_string(kBigZipRoms) + ".zip",
+                                   bigEntries);
+        });
+        const auto emptyCache = [&] {
+            return (base / ("verify-cache-" + std::to_string(++coldCaches))).string();
+        };
+        midLooseVerify.run(midLoose, emptyCache());
+        midZipVerify.run(midZipped, emptyCache());
+        bigLooseVerify.run(bigLoose, emptyCache());
+        bigZipVerify.run(bigZipped, emptyCache());
     }
     bool hugeListed = false;
     const auto hugeStart = std::chrono::steady_clock::now();
@@ -402,7 +444,7 @@ int main(int argc, char* argv[]) {
     const double coldRatio = coldTimes.median() / looseTimes.median();
     const double warmRatio = warmTimes.median() / looseTimes.median();
     std::printf("%u CPUs; median of %d runs (%d for the one big zip), page cache warm\n\n",
-                std::thread::hardware_concurrency(), runs, bigRuns);
+                cartolux::UsableCpus(), runs, bigRuns);
     std::printf("%d one-ROM zips of 2 to 32 Mbit, %.1f MB of zips:\n", kRoms, zipBytes / 1048576.0);
     PrintRow("listing, loose files", looseTimes, kRoms);
     PrintRow("listing, one-ROM zips, header cache cold", coldTimes, kRoms);
@@ -418,9 +460,22 @@ int main(int argc, char* argv[]) {
     PrintRow("listing, loose files", bigLooseTimes, kBigZipRoms);
     PrintRow("listing, one zip, header cache cold", bigZipTimes, kBigZipRoms);
     PrintRow("zlib inflating 66 KiB of each, all CPUs", bigFloorTimes, kBigZipRoms);
-    PrintRatio("one zip / loose", bigZipTimes.median() / bigLooseTimes.median(), kBigZipTarget);
-    std::printf("  %-48s%10.2f   (no zip reader can go below)\n", "zlib alone / loose",
+    PrintRow("CPU of the listing, header cache cold", bigZipCpu, kBigZipRoms, "ms CPU");
+    PrintRow("CPU of zlib inflating 66 KiB of each", bigFloorCpu, kBigZipRoms, "ms CPU");
+    PrintRatio("CPU: one zip's listing / zlib alone", bigZipCpu.median() / bigFloorCpu.median(),
+               kBigZipCpuTarget);
+    std::printf("  %-48s%10.2f\n", "wall: one zip's listing / zlib alone",
+                bigZipTimes.median() / bigFloorTimes.median());
+    std::printf("  %-48s%10.2f   (zlib alone: %.2f)\n", "wall: one zip / loose",
+                bigZipTimes.median() / bigLooseTimes.median(),
                 bigFloorTimes.median() / bigLooseTimes.median());
+    std::printf("\nverifying one zip against the same ROMs loose (cartolux-rom, caches empty):\n");
+    PrintVerifyRow(kVerifyZipRoms, midLooseVerify, midZipVerify);
+    PrintVerifyRow(kBigZipRoms, bigLooseVerify, bigZipVerify);
+    PrintRatio(("one zip / loose, " + std::to_string(kVerifyZipRoms) + " ROMs").c_str(),
+               midZipVerify.times.median() / midLooseVerify.times.median(), kVerifyZipTarget);
+    PrintRatio(("one zip / loose, " + std::to_string(kBigZipRoms) + " ROMs").c_str(),
+               bigZipVerify.times.median() / bigLooseVerify.times.median(), kVerifyZipTarget);
     std::printf("\none zip of %d ROMs through cartolux-listing, header cache cold:\n",
                 kHugeZipRoms);
     std::printf("  %-48s%10.1f s\n", "wall time", hugeTook.count());
@@ -434,6 +489,9 @@ int main(int argc, char* argv[]) {
     if (!bigMade || bigLooseCount != kBigZipRoms || bigZipCount != kBigZipRoms ||
         bigInflated != kBigZipRoms)
         std::printf("NOTE: the big zip or its loose files were not all written or listed\n");
+    if (!midMade || !midLooseVerify.ok || !midZipVerify.ok || !bigLooseVerify.ok ||
+        !bigZipVerify.ok)
+        std::printf("NOTE: a verification of the zips or their loose ROMs failed\n");
     if (!hugeMade || !hugeListed)
         std::printf("NOTE: the zip of %d ROMs was not written or not listed whole\n", kHugeZipRoms);
     return 0;

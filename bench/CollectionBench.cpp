@@ -95,6 +95,13 @@ void WriteDat(const std::string& path, const std::vector<Hashes>& hashes,
     dat << "</datafile>\n";
 }
 
+// Runs the tool, its peak memory raised into `peakMb`; whether it ended well.
+bool Watched(const std::vector<std::string>& arguments, double& peakMb) {
+    const bench::ToolRun run = bench::RunTool(arguments, {}, bench::Peak::Watched);
+    peakMb = std::max(peakMb, run.peakMb);
+    return run.ok;
+}
+
 struct Figures {
     bench::Samples verify, report, earlier;
     double verifyMb = 0, reportMb = 0, earlierMb = 0;
@@ -124,11 +131,10 @@ bool Measure(const std::filesystem::path& root, const Collection& collection, in
     earlier.front() = earlierTool;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        figures.verify.time([&] { ok = bench::RunQuietly(verify, {}, &figures.verifyMb) && ok; });
-        figures.report.time([&] { ok = bench::RunQuietly(report, {}, &figures.reportMb) && ok; });
+        figures.verify.time([&] { ok = Watched(verify, figures.verifyMb) && ok; });
+        figures.report.time([&] { ok = Watched(report, figures.reportMb) && ok; });
         if (!earlierTool.empty())
-            figures.earlier.time(
-                [&] { ok = bench::RunQuietly(earlier, {}, &figures.earlierMb) && ok; });
+            figures.earlier.time([&] { ok = Watched(earlier, figures.earlierMb) && ok; });
     }
     std::filesystem::remove_all(folder);
     return ok;

@@ -8,6 +8,7 @@
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/HeapPolicy.h"
+#include "common/UsableCpus.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
 #include "shell/FolderTree.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -123,9 +123,8 @@ double StepOf(double small, double large) {
 }
 
 void PrintReport(const Figures& s, const Figures& l, int runs) {
-    std::printf("%u CPUs (%s), %s; median of %d runs, page cache warm\n\n",
-                std::thread::hardware_concurrency(), cartolux::bench::CpuModel().c_str(),
-                cartolux::bench::Today().c_str(), runs);
+    std::printf("%u CPUs (%s), %s; median of %d runs, page cache warm\n\n", cartolux::UsableCpus(),
+                cartolux::bench::CpuModel().c_str(), cartolux::bench::Today().c_str(), runs);
     std::printf("  %-32s%21s%22s%10s\n", "", "1,000 files", "10,000 files", "per file");
     std::printf("  %-32s%11s%10s%12s%10s%10s\n", "", "time", "per file", "time", "per file",
                 "10k / 1k");

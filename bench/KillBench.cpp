@@ -37,7 +37,7 @@ const std::string kTool = CARTOLUX_ROM_TOOL;
 constexpr const char* kLookalike = ".cartolux-zzzzzz";
 
 pid_t Start(const std::vector<std::string>& arguments) {
-    return bench::StartQuietly(arguments, {{}, true});
+    return bench::StartQuietly(arguments, true);
 }
 
 int Wait(pid_t pid) {
@@ -184,8 +184,9 @@ void KillRename(const fs::path& root, int trials, std::mt19937& random) {
     const std::vector<std::string> rename = {
         kTool, "rename", "--quiet", "--dat", (root / "set.dat").string(), set.mounted};
     const std::vector<std::string> undo = {kTool, "undo", "--last-run"};
-    (void)bench::RunQuietly({kTool, "rename", "--dry-run", "--quiet", "--dat",
-                             (root / "set.dat").string(), set.mounted});
+    (void)bench::RunTool({kTool, "rename", "--dry-run", "--quiet", "--dat",
+                          (root / "set.dat").string(), set.mounted})
+        .ok;
     const double whole = MeasureUs(rename);
     (void)Wait(Start(undo));
     int both = 0, lost = 0, unfinished = 0, notBack = 0;
@@ -232,10 +233,10 @@ void RaceUndo(const fs::path& root, int trials, std::mt19937& random) {
     double whole = 0;
     for (int trial = 0; trial < trials; ++trial) {
         (void)WriteFileBytes(race.backing + "/game.sfc", original);
-        (void)bench::RunQuietly({kTool, "fix-checksum", rom});
+        (void)bench::RunTool({kTool, "fix-checksum", rom}).ok;
         if (trial == 0)
             whole = MeasureUs({kTool, "undo", rom});
-        (void)bench::RunQuietly({kTool, "fix-checksum", rom});
+        (void)bench::RunTool({kTool, "fix-checksum", rom}).ok;
         const auto delay = std::chrono::microseconds(
             static_cast<long>(std::uniform_real_distribution<>(0, whole)(random)));
         const pid_t pid = Start({kTool, "undo", rom});

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                                            "--output",        out};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.push_back(in);
-        return bench::RunQuietly(arguments, env);
+        return bench::RunTool(arguments, env).ok;
     };
     bool ok = organize(copyDat, (root / "none").string(), copyIn, {"--dry-run"});
     const std::vector<std::vector<std::uint8_t>> roms = ReadAll(copyIn, kCopied);
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     bench::Samples moved;
     for (int run = 0; run < runs; ++run) {
         const std::string out = (root / ("out" + std::to_string(run))).string();
-        cp.time([&] { ok = bench::RunQuietly({"cp", "-r", copyIn, out + "-cp"}) && ok; });
+        cp.time([&] { ok = bench::RunTool({"cp", "-r", copyIn, out + "-cp"}).ok && ok; });
         copied.time([&] { ok = organize(copyDat, out + "-set", copyIn, {}) && ok; });
         zipped.time([&] { ok = organize(copyDat, out + "-zip", copyIn, {"--zip"}) && ok; });
         deflated.time([&] { DeflateAll(roms); });

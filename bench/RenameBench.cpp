@@ -82,7 +82,7 @@ bool Measure(const std::string& folder, const std::string& dat, int runs, Figure
     const std::string tool = CARTOLUX_ROM_TOOL;
     bool ok = true;
     const auto run = [&ok](const std::vector<std::string>& arguments) {
-        ok = bench::RunQuietly(arguments) && ok;
+        ok = bench::RunTool(arguments).ok && ok;
     };
     for (int r = 0; r < runs && ok; ++r) {
         figures.dry.time([&] {

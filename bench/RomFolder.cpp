@@ -90,12 +90,13 @@ bool WriteSparse(const std::string& path, const std::vector<std::uint8_t>& image
 
 } // namespace
 
-std::vector<BenchRom> MakeRomFolder(const std::string& folder, int count) {
+std::vector<BenchRom> MakeRomFolder(const std::string& folder, int count, int mostMegabits) {
     std::mt19937 random(20240601);
     std::vector<BenchRom> roms;
     roms.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const RomSize& size = Pick(random, kSizes);
+        const RomSize& picked = Pick(random, kSizes);
+        const RomSize& size = picked.megabits <= mostMegabits ? picked : kSizes.front();
         const RomRecipe recipe = RecipeFor(random, size);
         const std::uint64_t copier = recipe.copierHeader ? kCopierHeaderSize : 0;
         const std::uint64_t length = copier + std::uint64_t(size.megabits) * 1024 * 1024 / 8;

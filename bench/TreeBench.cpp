@@ -49,7 +49,7 @@ void MakeFiles(const fs::path& flat, const fs::path& tree) {
 // made by the tool itself, its games cut to the first kHad.
 bool WriteDat(const fs::path& flat, const fs::path& dat) {
     const std::string made = dat.string() + ".all";
-    if (!bench::RunQuietly({CARTOLUX_ROM_TOOL, "dir2dat", "--quiet", "-o", made, flat.string()}))
+    if (!bench::RunTool({CARTOLUX_ROM_TOOL, "dir2dat", "--quiet", "-o", made, flat.string()}).ok)
         return false;
     std::ifstream all(made);
     std::ofstream cut(dat);
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     bench::Samples treeTimes;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        folderTimes.time([&] { ok = bench::RunQuietly(inFolder) && ok; });
-        treeTimes.time([&] { ok = bench::RunQuietly(inTree) && ok; });
+        folderTimes.time([&] { ok = bench::RunTool(inFolder).ok && ok; });
+        treeTimes.time([&] { ok = bench::RunTool(inTree).ok && ok; });
     }
     fs::remove_all(root);
     if (!ok) {

@@ -10,10 +10,12 @@
 #include "Measure.h"
 #include "RomFolder.h"
 #include "SilentPrompter.h"
+#include "ToolRun.h"
 #include "WindowLoad.h"
 #include "browser/RomListModel.h"
 #include "browser/RomListView.h"
 #include "common/HeapPolicy.h"
+#include "common/UsableCpus.h"
 #include "shell/FolderTree.h"
 #include "shell/MainWindow.h"
 #include "widgets/QtText.h"
@@ -28,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
@@ -36,7 +37,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -61,6 +61,7 @@ constexpr int kWarmThreads = 4;
 constexpr double kCachedVerifyTarget = 0.02;
 
 using cartolux::PathBytes;
+using cartolux::bench::ThreadsOf;
 using cartolux::bench::TimeMs;
 
 // What the window's own process measures and prints on one line.
@@ -137,22 +138,9 @@ struct ToolRun {
     double ms = 0;
     int threads = 0;
     double systemS = 0;
+    double peakMb = 0; // when its threads are counted
     bool ok = false;
 };
-
-// Counted from the process's task folder, which takes no lock of its memory as its status would.
-int ThreadsOf(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(tasks.c_str()), ::closedir);
-    int threads = 0;
-    while (folder) {
-        const dirent* entry = ::readdir(folder.get());
-        if (!entry)
-            break;
-        threads += entry->d_name[0] != '.';
-    }
-    return threads;
-}
 
 // Whether a run's threads are counted: looking every millisecond tells its end up to a
 // millisecond late, which a run of a few milliseconds cannot afford.
@@ -184,6 +172,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, Threads threads = Thr
     } else {
         while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
             run.threads = std::max(run.threads, ThreadsOf(pid));
+            run.peakMb = std::max(run.peakMb, cartolux::bench::PeakMbOf(pid));
             ::usleep(1000);
         }
     }
@@ -198,6 +187,7 @@ struct ToolFigures {
     double listingMs = 0;
     int listingThreads = 0;
     double listingSystemS = 0;
+    double listingPeakMb = 0;
     double firstVerifyMs = 0;
     double cachedVerifyMs = 0;
     bool ok = true;
@@ -221,6 +211,7 @@ void MeasureListing(const QDir& base, const QString& folder,
         const ToolRun tool = RunTool({CARTOLUX_LISTING, "-o", out, PathBytes(folder)});
         figures.ok = tool.ok && figures.ok;
         figures.listingThreads = std::max(figures.listingThreads, tool.threads);
+        figures.listingPeakMb = std::max(figures.listingPeakMb, tool.peakMb);
         listing.add(tool.ms);
         system.add(tool.systemS);
     }
@@ -267,15 +258,16 @@ void PrintRatio(const char* what, double ratio, const char* target, bool met) {
 
 void PrintReport(int files, int runs, const WindowFigures& w, const ToolFigures& t) {
     std::printf("%u CPUs (%s), %s; %d files, median of %d runs, page cache warm\n\n",
-                std::thread::hardware_concurrency(), cartolux::bench::CpuModel().c_str(),
+                cartolux::UsableCpus(), cartolux::bench::CpuModel().c_str(),
                 cartolux::bench::Today().c_str(), files, runs);
     std::printf("  floor: open, read, stat, close in turn      %8.0f ms\n", t.floorMs);
     std::printf("  window: folder chosen to rows shown         %8.0f ms\n", w.startMs);
     std::printf("  View > Refresh, unsorted                    %8.0f ms\n", w.unsortedMs);
     std::printf("  View > Refresh, sorted by Name              %8.0f ms\n", w.sortedMs);
     std::printf("  sort by Name                                %8.0f ms\n", w.sortMs);
-    std::printf("  cartolux-listing                            %8.0f ms  (%.2f s system)\n",
-                t.listingMs, t.listingSystemS);
+    std::printf(
+        "  cartolux-listing                            %8.0f ms  (%.2f s system, peak %.0f MB)\n",
+        t.listingMs, t.listingSystemS, t.listingPeakMb);
     std::printf("  cartolux-rom verify, first / from the cache %8.0f ms / %.0f ms (%d files)\n\n",
                 t.firstVerifyMs, t.cachedVerifyMs, kVerifyFiles);
     std::printf("  %-44s%10s   %-22s\n", "", "now", "target");
@@ -324,7 +316,7 @@ int VerifyMain(int runs) {
     UseHomeIn(home);
     ToolFigures tools;
     MeasureVerify(QDir(home.path()), runs, tools);
-    std::printf("%u CPUs (%s), %s; median of %d runs\n\n", std::thread::hardware_concurrency(),
+    std::printf("%u CPUs (%s), %s; median of %d runs\n\n", cartolux::UsableCpus(),
                 cartolux::bench::CpuModel().c_str(), cartolux::bench::Today().c_str(), runs);
     std::printf("  cartolux-rom verify, first / from the cache %8.1f ms / %.1f ms (%d files)\n\n",
                 tools.firstVerifyMs, tools.cachedVerifyMs, kVerifyFiles);

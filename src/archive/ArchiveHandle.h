@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool seek(const ArchiveEntry& entry);
     // Whether seek() can still walk to the entry: nothing failed and it lies ahead.
     [[nodiscard]] bool ahead(const ArchiveEntry& entry) const;
+    // How many entries it has walked to so far.
+    std::size_t walked() const { return nextIndex_; }
     // Up to `out.size()` bytes of the current entry's data; 0 at its end or after a failure.
     std::size_t read(std::span<std::uint8_t> out);
     // Passes the rest of the current entry's data; false after a failure.

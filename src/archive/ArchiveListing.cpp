@@ -4,6 +4,7 @@
 #include "archive/ArchiveHandle.h"
 #include "archive/ArchiveHeaderCache.h"
 #include "common/RomPatterns.h"
+#include "common/UsableCpus.h"
 
 #include <algorithm>
 #include <archive_entry.h>
@@ -122,7 +123,7 @@ void ReadStartsApart(const std::string& path, const std::vector<ArchiveEntry>& e
     const std::size_t count = entries.size() - from;
     starts.resize(entries.size());
     const std::size_t most = std::min<std::size_t>(
-        std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads),
+        std::clamp(UsableCpus(), 1u, kMostThreads),
         std::max<std::size_t>(kMostEntriesHeld / std::max<std::size_t>(entries.size(), 1), 1));
     const std::size_t threads = std::clamp<std::size_t>(count / kEntriesPerThread, 1, most);
     std::atomic<std::size_t> taken{0};

@@ -41,8 +41,9 @@ RomListLoader::RomListLoader(RomListModel* rows, std::shared_ptr<ArchiveHeaderCa
           [cache = archiveHeaders_](const std::string& romFolder, const RomItem& item, int& error) {
               return ReadRomListRow(romFolder, item, error, cache.get());
           })
-    , listReading_([cache = archiveHeaders_](const std::string& folder, bool archives) {
-        return ReadRomFileList(folder, archives, cache);
+    , listReading_([cache = archiveHeaders_](const std::string& folder, bool archives,
+                                             const RomFileList::FoundRom& found) {
+        return ReadRomFileList(folder, archives, cache, found);
     })
     , poll_(new QTimer(this)) {
     // The reader tells of rows a frame's worth at a time; the rest, and the progress while
@@ -62,12 +63,28 @@ void RomListLoader::load(const std::string& romFolder, const RomFileList& list) 
 void RomListLoader::readAndLoad(const std::string& romFolder, const std::string& folder,
                                 bool archives) {
     start(romFolder);
+    // The folder's loose ROMs are read as its reading finds them, by as many threads as its
+    // files will be; they stop once the folder is read whole, and the files' readers take what
+    // they read.
+    early_ = std::make_shared<EarlyReads<FileReading>>(
+        [romFolder, read = rowReading_](const std::string& name) {
+            FileReading reading;
+            reading.row = read(romFolder, LooseRomItem(name), reading.error);
+            return reading;
+        },
+        ReadLimits{}.firstThreads);
     // Called on the reader's thread: the list is taken on the window's.
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
     };
     listing_ = std::make_unique<FolderReader<RomFileList>>(
-        1, [folder, archives, read = listReading_](std::size_t) { return read(folder, archives); },
+        1,
+        [folder, archives, read = listReading_, early = early_](std::size_t) {
+            RomFileList list =
+                read(folder, archives, [&early](const std::string& name) { early->found(name); });
+            early->stop();
+            return list;
+        },
         ready);
     sinceStart_.start();
     poll_->start();
@@ -98,21 +115,30 @@ void RomListLoader::readItems(const RomFileList& list) {
     auto ready = [this] {
         QMetaObject::invokeMethod(this, &RomListLoader::takeRows, Qt::QueuedConnection);
     };
-    reader_ = std::make_unique<FolderReader<FileReading>>(
-        items_->size(),
-        [folder = romFolder_, items = items_, read = rowReading_](std::size_t index) {
-            FileReading reading;
-            reading.row = read(folder, (*items)[index], reading.error);
-            return reading;
-        },
-        ready, ReadLimits{.readyBatch = kRowsPerWake});
+    reader_ = std::make_unique<FolderReader<FileReading>>(items_->size(), itemReading(list), ready,
+                                                          ReadLimits{.readyBatch = kRowsPerWake});
     poll_->start();
+}
+
+// An item read as the folder was is taken from there; the others are read now.
+FolderReader<RomListLoader::FileReading>::ReadItem
+RomListLoader::itemReading(const RomFileList& list) const {
+    return [folder = romFolder_, items = items_, read = rowReading_, early = early_,
+            list](std::size_t index) {
+        if (const std::optional<std::size_t> place = early ? list.foundPlace(index) : std::nullopt)
+            if (std::optional<FileReading> reading = early->take(*place))
+                return std::move(*reading);
+        FileReading reading;
+        reading.row = read(folder, (*items)[index], reading.error);
+        return reading;
+    };
 }
 
 void RomListLoader::cancel() {
     if (!loading())
         return;
     listing_.reset();
+    early_.reset();
     reader_.reset();
     showPending();
     end();
@@ -174,6 +200,7 @@ int RomListLoader::fileBeingRead() const {
 // The files after the one that failed may have been read, but never show.
 void RomListLoader::stopAt(std::size_t index, int error) {
     reader_.reset();
+    early_.reset();
     const std::uint64_t generation = generation_;
     pending_.push_back({index, {}});
     showPending();
@@ -187,6 +214,7 @@ void RomListLoader::stopAt(std::size_t index, int error) {
 }
 
 void RomListLoader::stopAtFolder(const std::string& folder, int error) {
+    early_.reset();
     const std::uint64_t generation = generation_;
     poll_->stop();
     emit progressEnded();
@@ -198,6 +226,7 @@ void RomListLoader::stopAtFolder(const std::string& folder, int error) {
 
 void RomListLoader::complete() {
     reader_.reset();
+    early_.reset();
     showPending();
     emit completed(items_->size(), totalBytes_);
     end();

@@ -2,6 +2,7 @@
 
 #include "browser/RepaintPace.h"
 #include "browser/RomListModel.h"
+#include "common/EarlyReads.h"
 #include "common/FolderReader.h"
 #include "library/RomFileList.h"
 #include "library/RomItem.h"
@@ -34,8 +35,10 @@ public:
     // Reads one listed item, as ReadRomListRow does; runs on the reader's threads.
     using RowReading = std::function<std::optional<RomListReading>(
         const std::string& romFolder, const RomItem& item, int& error)>;
-    // Reads the hidden file list of a folder, as ReadRomFileList does; runs on a reader thread.
-    using ListReading = std::function<RomFileList(const std::string& folder, bool archives)>;
+    // Reads the hidden file list of a folder, as ReadRomFileList does, telling `found` each
+    // loose ROM's name as it finds it; runs on a reader thread.
+    using ListReading = std::function<RomFileList(const std::string& folder, bool archives,
+                                                  const RomFileList::FoundRom& found)>;
 
     // Archived items are read through `archiveHeaders`, which is written when a load ends.
     RomListLoader(RomListModel* rows, std::shared_ptr<ArchiveHeaderCache> archiveHeaders,
@@ -82,6 +85,7 @@ private:
 
     void start(const std::string& romFolder);
     void readItems(const RomFileList& list);
+    [[nodiscard]] FolderReader<FileReading>::ReadItem itemReading(const RomFileList& list) const;
     void takeList();
     void takeRows();
     void showPending();
@@ -99,6 +103,8 @@ private:
     RepaintPace pace_;
     QTimer* poll_;
     std::unique_ptr<FolderReader<RomFileList>> listing_; // while the folder is read
+    // The rows of the folder's loose ROMs read as the folder is, until its files are read.
+    std::shared_ptr<EarlyReads<FileReading>> early_;
     QElapsedTimer sinceStart_;
     std::unique_ptr<FolderReader<FileReading>> reader_; // while its files are read
     std::string romFolder_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/UsableCpus.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -9,8 +12,8 @@ namespace cartolux {
 // How many items of a folder are read at once.
 struct ReadLimits {
     // Threads that start reading at once. A warm local disk answers in microseconds, where a
-    // few threads are all that pays.
-    std::size_t firstThreads = 4;
+    // few threads are all that pays, and no more than the process has CPUs for.
+    std::size_t firstThreads = std::min<std::size_t>(4, UsableCpus());
     // Threads there may be in all, each with one item in flight: slow storage answers every
     // call after a round trip, and only many waiting at once hide it.
     std::size_t maxThreads = 64;

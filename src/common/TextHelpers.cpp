@@ -117,13 +117,11 @@ bool NameComesBefore(const std::string& a, const std::string& b) {
 }
 
 // The name without case, a NUL, which comes before any byte of a name, then the name itself.
-std::string NameSortKey(const std::string& name) {
-    std::string key;
-    key.reserve(2 * name.size() + 1);
+void AppendNameSortKey(std::string& keys, const std::string& name) {
     for (const char c : name)
-        key += static_cast<char>(AsciiLower(c));
-    key += '\0';
-    return key + name;
+        keys += static_cast<char>(AsciiLower(c));
+    keys += '\0';
+    keys += name;
 }
 
 } // namespace cartolux

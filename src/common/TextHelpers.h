@@ -16,9 +16,10 @@ void AddTrailingSlash(std::string& path);
 // by bytes between names that differ only in case, so it never depends on how a folder happens
 // to list them.
 bool NameComesBefore(const std::string& a, const std::string& b);
-// The same order made once per name, for sorting many: NameComesBefore(a, b) exactly when
-// NameSortKey(a) < NameSortKey(b), for names without a NUL byte.
-[[nodiscard]] std::string NameSortKey(const std::string& name);
+// The same order made once per name, for sorting many, written onto the end of `keys` (which
+// may hold others before it): NameComesBefore(a, b) exactly when the key of a is less than
+// that of b, for names without a NUL byte.
+void AppendNameSortKey(std::string& keys, const std::string& name);
 
 // Bytes of the UTF-8 character the text starts with. A byte that starts no well-formed
 // sequence (overlong forms, surrogates and values past U+10FFFF included) is one character, so

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // (see IsWalkedSubfolder), in the list's order, from the same pass over the folder.
     void setSubfolders(bool named) { namesSubfolders_ = named; }
     const std::vector<std::string>& subfolders() const { return subfolders_; }
+    // Whether listing an archive also reads the header bytes of its ROMs, which the list's rows
+    // and the listing read next (the default); a verification reads whole entries instead.
+    void setArchiveRowsRead(bool read) { archiveRowsRead_ = read; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
     void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
     // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
@@ -36,6 +40,11 @@ public:
     void setArchiveHeaders(std::function<std::shared_ptr<ArchiveHeaderCache>()> open) {
         archiveHeaders_ = std::move(open);
     }
+    // Told each loose ROM's name as the folder's reading finds it, long before the folder is
+    // read whole and sorted: the rows of those files can be read from then on. Takes effect
+    // at the next reading of the folder.
+    using FoundRom = std::function<void(const std::string& fileName)>;
+    void setFoundRoms(FoundRom found) { foundRoms_ = std::move(found); }
 
     const std::string& path() const { return path_; }
     const std::vector<RomItem>& items() const { return *items_; }
@@ -45,6 +54,9 @@ public:
     // not be read, as in a folder that can be read but not searched; 0 when every entry was
     // told apart. Such a folder's names are no complete list.
     int error() const { return error_; }
+    // Where among the names told to the FoundRom the item at `index` was, for a loose ROM of a
+    // folder read with one; else nothing.
+    [[nodiscard]] std::optional<std::size_t> foundPlace(std::size_t index) const;
 
 private:
     std::string path_;
@@ -52,14 +64,19 @@ private:
     FileChoice choice_ = FileChoice::RomPatterns;
     bool namesSubfolders_ = false;
     std::vector<std::string> subfolders_;
+    bool archiveRowsRead_ = true;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
+    FoundRom foundRoms_;
     std::shared_ptr<const std::vector<RomItem>> items_ =
         std::make_shared<const std::vector<RomItem>>();
+    // Each item's place among the names found, kNotFound for an archived one; shared by copies.
+    std::shared_ptr<const std::vector<std::size_t>> foundPlaces_;
     int error_ = 0;
 };
 
 // The hidden file list of `folder`, read once; what a load reads off the window's thread.
 [[nodiscard]] RomFileList ReadRomFileList(const std::string& folder, bool lookInsideArchives,
-                                          std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {});
+                                          std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {},
+                                          RomFileList::FoundRom found = {});
 
 } // namespace cartolux

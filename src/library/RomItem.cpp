@@ -2,8 +2,8 @@
 
 namespace cartolux {
 
-RomItem LooseRomItem(const std::string& fileName) {
-    return {.fileName = fileName, .entry = std::nullopt, .winName = fileName};
+RomItem LooseRomItem(std::string fileName) {
+    return {.fileName = fileName, .entry = std::nullopt, .winName = std::move(fileName)};
 }
 
 RomItem ArchivedRomItem(const std::string& archiveName, const ArchiveEntry& entry,

@@ -19,7 +19,7 @@ struct RomItem {
     bool operator==(const RomItem&) const = default;
 };
 
-RomItem LooseRomItem(const std::string& fileName);
+RomItem LooseRomItem(std::string fileName);
 // "Win Name" is the archive's name when it holds exactly one ROM, else "ARCHIVE/ENTRY".
 RomItem ArchivedRomItem(const std::string& archiveName, const ArchiveEntry& entry,
                         std::size_t romsInArchive);

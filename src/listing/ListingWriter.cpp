@@ -12,6 +12,8 @@
 #include "listing/ListingData.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -147,12 +149,18 @@ bool ForEachListedRom(const ListingFolder& folder, ListingFailure& failure,
         return false;
     }
     const std::size_t count = folder.items.size();
-    FolderReader<ListingRowReading> reader(
-        count, [romFolder = folder.romFolder,
-                items = std::vector<RomItem>(folder.items.begin(), folder.items.end()),
-                cache = folder.archiveHeaders](std::size_t index) {
-            return ReadListingRow(romFolder, items[index], cache.get());
-        });
+    // The readers may outlive the listing on a hung mount: they hold the items themselves.
+    const auto items = folder.sharedItems ? folder.sharedItems
+                                          : std::make_shared<const std::vector<RomItem>>(
+                                                folder.items.begin(), folder.items.end());
+    FolderReader<ListingRowReading> reader(count, [romFolder = folder.romFolder, items,
+                                                   cache = folder.archiveHeaders,
+                                                   early = folder.earlyRow](std::size_t index) {
+        if (early)
+            if (std::optional<ListingRowReading> reading = early(index))
+                return std::move(*reading);
+        return ReadListingRow(romFolder, (*items)[index], cache.get());
+    });
     for (std::size_t i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);

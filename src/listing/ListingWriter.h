@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cartolux {
 
@@ -32,6 +33,11 @@ struct ListingChoices {
     bool escaped = false;
 };
 
+struct ListingRowReading {
+    int error = 0; // errno of the failure that stops the listing; 0 when the row can be written
+    CartHeader header;
+};
+
 // The folder being listed, as the main window has it.
 struct ListingFolder {
     std::string romFolder;          // ends in "/"; each item is opened below it
@@ -42,17 +48,17 @@ struct ListingFolder {
     int listError = 0;
     // Where archived items' headers are looked up and kept; none: each archive is read.
     std::shared_ptr<ArchiveHeaderCache> archiveHeaders = {};
+    // The same items as `items`, shared, so the readers need no copy of them; none: they copy.
+    std::shared_ptr<const std::vector<RomItem>> sharedItems = {};
+    // The row of the item at an index when it was read while the folder was
+    // (RomFileList::setFoundRoms); nothing, or none at all, when it is read here.
+    std::function<std::optional<ListingRowReading>(std::size_t index)> earlyRow = {};
 };
 
 // The ROM file that stopped a listing, and why.
 struct ListingFailure {
     int error = 0; // its errno
     std::string path;
-};
-
-struct ListingRowReading {
-    int error = 0; // errno of the failure that stops the listing; 0 when the row can be written
-    CartHeader header;
 };
 
 // Opens, reads and closes one listed item.

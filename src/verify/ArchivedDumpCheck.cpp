@@ -2,11 +2,13 @@
 
 #include "archive/ArchiveEntrySource.h"
 #include "archive/ArchiveHandle.h"
+#include "archive/ArchiveHandles.h"
 #include "verify/ChunkSource.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 namespace cartolux {
@@ -85,27 +87,36 @@ std::optional<DumpCheck> CheckArchivedDump(const std::string& archivePath,
 std::vector<ArchivedDumpOutcome> CheckArchivedDumps(const std::string& archivePath,
                                                     const std::vector<ArchiveEntry>& entries,
                                                     const std::atomic<bool>* cancel) {
+    ArchiveHandles handles(archivePath, ArchiveUse::Streams, entries.size());
+    return CheckArchivedDumps(handles, entries, cancel);
+}
+
+std::vector<ArchivedDumpOutcome> CheckArchivedDumps(ArchiveHandles& handles,
+                                                    const std::vector<ArchiveEntry>& entries,
+                                                    const std::atomic<bool>* cancel) {
     std::vector<ArchivedDumpOutcome> outcomes(entries.size());
-    const std::optional<FileKey> archiveKey = QueryFileKey(archivePath);
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::stable_sort(order, {}, [&](std::size_t i) { return entries[i].index; });
-    std::optional<ArchiveHandle> archive;
+    std::unique_ptr<ArchiveHandle> archive;
     for (const std::size_t i : order) {
         ArchivedDumpOutcome& outcome = outcomes[i];
         if (cancel && cancel->load()) {
             outcome.error = ECANCELED;
             continue;
         }
-        if (!archiveKey) {
+        if (!handles.key()) {
             outcome.error = ENOENT;
             continue;
         }
-        // After a failure, or for an entry named twice, the walk begins again.
-        if (!archive || !archive->ahead(entries[i]))
-            archive.emplace(archivePath, ArchiveUse::Streams);
-        outcome.check = CheckEntry(*archive, *archiveKey, entries[i], outcome.error);
+        // After a failure, or for an entry named twice, another handle walks on to it.
+        if (!archive || !archive->ahead(entries[i])) {
+            handles.giveBack(std::move(archive));
+            archive = handles.take(entries[i]);
+        }
+        outcome.check = CheckEntry(*archive, *handles.key(), entries[i], outcome.error);
     }
+    handles.giveBack(std::move(archive));
     return outcomes;
 }
 

@@ -10,6 +10,8 @@
 
 namespace cartolux {
 
+class ArchiveHandles;
+
 // The key an archive entry is known by: its archive's times and inode, so that any change to
 // the archive reads it again, and its own uncompressed size.
 [[nodiscard]] FileKey EntryKey(const FileKey& archive, const ArchiveEntry& entry);
@@ -32,6 +34,13 @@ struct ArchivedDumpOutcome {
 // that fails fails alone, as it would by itself. The outcomes are in the order of `entries`.
 [[nodiscard]] std::vector<ArchivedDumpOutcome>
 CheckArchivedDumps(const std::string& archivePath, const std::vector<ArchiveEntry>& entries,
+                   const std::atomic<bool>* cancel = nullptr);
+
+// The same with a handle of `handles`, opened for streams: several threads check runs of the
+// entries of one zip at once, each walking on to its own, with the outcomes each entry has by
+// itself.
+[[nodiscard]] std::vector<ArchivedDumpOutcome>
+CheckArchivedDumps(ArchiveHandles& handles, const std::vector<ArchiveEntry>& entries,
                    const std::atomic<bool>* cancel = nullptr);
 
 } // namespace cartolux

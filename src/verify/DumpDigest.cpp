@@ -1,11 +1,11 @@
 #include "verify/DumpDigest.h"
 
+#include "common/UnfilledBytes.h"
 #include "verify/InternalChecksum.h"
 
 #include <cerrno>
 #include <memory>
 #include <openssl/evp.h>
-#include <vector>
 #include <zlib.h>
 
 namespace cartolux {
@@ -89,10 +89,12 @@ std::optional<DumpDigest> DigestDump(ChunkSource& source, std::uint64_t streamSi
     if (!data.ready() || (whole && !whole->ready()))
         return Failed(error, ENOMEM);
 
-    std::vector<std::uint8_t> buffer(kChunkSize);
+    // Each chunk is read into it before it is hashed: zeroing it first cost a twenty-fifth of
+    // a first verification.
+    UnfilledBytes buffer(kChunkSize);
     std::uint64_t seen = 0;
     for (;;) {
-        const ChunkRead read = source.next(buffer);
+        const ChunkRead read = source.next(buffer.span());
         if (read.error != 0)
             return Failed(error, read.error);
         if (read.size == 0)

@@ -2,7 +2,9 @@
 
 #include "common/CacheDatabase.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 
@@ -27,6 +29,18 @@ constexpr const char* kFind =
     " md5, sha1, whole_crc32, whole_md5, whole_sha1"
     " FROM checks WHERE path = ?1 AND size = ?2 AND mtime_ns = ?3 AND inode = ?4"
     " AND ctime_ns = ?5";
+
+// The rows of every path that begins so, in their order: the key, then the columns of kFind.
+constexpr const char* kRowsBelow =
+    "SELECT path, size, mtime_ns, inode, ctime_ns, copier, mapping, interleaved, header_offset,"
+    " checksum, complement, computed, crc32, md5, sha1, whole_crc32, whole_md5, whole_sha1"
+    " FROM checks WHERE path >= ?1 AND path < ?2 ORDER BY path";
+constexpr int kRowKeyColumn = 1;
+constexpr int kRowCheckColumn = 5;
+
+// A folder asked for this many files or more is read in one pass over its rows: a lookup each
+// costs SQLite more than twice the instructions a row of the pass does.
+constexpr std::size_t kPassFrom = 16;
 
 constexpr const char* kStore =
     "INSERT OR REPLACE INTO checks VALUES"
@@ -56,6 +70,69 @@ std::string Text(sqlite3_stmt* statement, int column) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+// The check in the row the statement stands at, its columns from `first` on as kFind gives
+// them; nothing for a row that holds no mapping of ours.
+std::optional<DumpCheck> CheckOfRow(sqlite3_stmt* s, int first, const FileKey& key) {
+    DumpCheck check;
+    check.key = key;
+    check.copierHeader = sqlite3_column_int(s, first) != 0;
+    // NULL where the reading decided nothing, and the mapping is LoROM's.
+    const std::optional<int> mapping = Optional<int>(s, first + 1);
+    if (mapping && (*mapping < 0 || *mapping >= static_cast<int>(kScoredMappings.size())))
+        return std::nullopt;
+    check.decided = mapping.has_value();
+    check.mapping = kScoredMappings[static_cast<std::size_t>(mapping.value_or(0))];
+    check.interleaved = sqlite3_column_int(s, first + 2) != 0;
+    check.headerOffset = Optional<std::uint64_t>(s, first + 3);
+    check.checksum = Optional<std::uint16_t>(s, first + 4);
+    check.complement = Optional<std::uint16_t>(s, first + 5);
+    check.digest.computed = Optional<std::uint16_t>(s, first + 6);
+    check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, first + 7));
+    check.digest.md5 = Text(s, first + 8);
+    check.digest.sha1 = Text(s, first + 9);
+    // Kept only for a file with a copier header; without one the whole file is the data.
+    if (check.copierHeader)
+        check.digest.whole = {static_cast<std::uint32_t>(Unsigned(s, first + 10)),
+                              Text(s, first + 11), Text(s, first + 12)};
+    else
+        check.digest.whole = {check.digest.crc32, check.digest.md5, check.digest.sha1};
+    return check;
+}
+
+// Whether the row's key, its columns from `first` on, is `key`, as kFind compares them.
+bool RowKeyIs(sqlite3_stmt* s, int first, const FileKey& key) {
+    for (int column = first; column < first + 4; ++column)
+        if (sqlite3_column_type(s, column) != SQLITE_INTEGER)
+            return false;
+    return sqlite3_column_int64(s, first) == SignedBits(key.size) &&
+           sqlite3_column_int64(s, first + 1) == key.modifiedNs &&
+           sqlite3_column_int64(s, first + 2) == SignedBits(key.inode) &&
+           sqlite3_column_int64(s, first + 3) == key.changedNs;
+}
+
+using AskedFiles = std::span<const std::pair<std::string, FileKey>>;
+
+// Everything of the path up to its last "/"; empty for a bare name.
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// The files' places by the folder they are in, each folder's in the order of their paths.
+std::vector<std::vector<std::size_t>> FilesByFolder(AskedFiles files) {
+    std::map<std::string_view, std::vector<std::size_t>> folders;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        folders[FolderOf(files[i].first)].push_back(i);
+    std::vector<std::vector<std::size_t>> grouped;
+    grouped.reserve(folders.size());
+    for (auto& [folder, places] : folders) {
+        std::ranges::sort(places, {},
+                          [&](std::size_t i) { return std::string_view(files[i].first); });
+        grouped.push_back(std::move(places));
+    }
+    return grouped;
+}
+
 } // namespace
 
 std::string VerifyCacheFile() {
@@ -73,6 +150,8 @@ VerifyCache::~VerifyCache() {
 void VerifyCache::close() {
     sqlite3_finalize(find_);
     find_ = nullptr;
+    sqlite3_finalize(rowsBelow_);
+    rowsBelow_ = nullptr;
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;
@@ -94,18 +173,68 @@ std::optional<DumpCheck> VerifyCache::find(const std::string& path, const FileKe
     return findHeld(path, key);
 }
 
-std::vector<std::optional<DumpCheck>>
-VerifyCache::findAll(std::span<const std::pair<std::string, FileKey>> files) {
+void VerifyCache::findAll(AskedFiles files, const FoundCheck& found) {
     const std::lock_guard lock(mutex_);
-    std::vector<std::optional<DumpCheck>> found;
-    found.reserve(files.size());
     // One read transaction; should it not begin, each lookup is its own as in find().
     const bool together = db_ && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [path, key] : files)
-        found.push_back(findHeld(path, key));
+    for (const std::vector<std::size_t>& folder : FilesByFolder(files)) {
+        const std::string_view path = FolderOf(files[folder.front()].first);
+        const std::size_t settled = folder.size() >= kPassFrom && !path.empty()
+                                        ? findInFolder(path, folder, files, found)
+                                        : 0;
+        for (std::size_t i = settled; i < folder.size(); ++i)
+            if (std::optional<DumpCheck> check =
+                    findHeld(files[folder[i]].first, files[folder[i]].second))
+                found(folder[i], std::move(*check));
+    }
     if (together && db_)
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    return found;
+}
+
+std::size_t VerifyCache::findInFolder(std::string_view folder, std::span<const std::size_t> asked,
+                                      AskedFiles files, const FoundCheck& found) {
+    if (!db_)
+        return 0;
+    if (!rowsBelow_ && sqlite3_prepare_v2(db_, kRowsBelow, -1, &rowsBelow_, nullptr) != SQLITE_OK) {
+        rowsBelow_ = nullptr;
+        failed(sqlite3_errcode(db_));
+        return 0;
+    }
+    sqlite3_stmt* s = rowsBelow_;
+    // The paths below the folder: from "dir/" up to "dir0", the next byte after "/".
+    std::string end(folder);
+    end.back() = static_cast<char>(end.back() + 1);
+    sqlite3_bind_blob64(s, 1, folder.data(), folder.size(), SQLITE_STATIC);
+    sqlite3_bind_blob64(s, 2, end.data(), end.size(), SQLITE_STATIC);
+    std::size_t settled = 0;
+    std::size_t others = 0; // rows of files not asked for: its subfolders', files gone
+    int step = SQLITE_ROW;
+    while (settled < asked.size() && (step = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        const std::string_view row(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        // A file whose path the rows have passed is not known.
+        while (settled < asked.size() && std::string_view(files[asked[settled]].first) < row)
+            ++settled;
+        bool askedFor = false;
+        for (; settled < asked.size() && std::string_view(files[asked[settled]].first) == row;
+             ++settled) {
+            askedFor = true;
+            const FileKey& key = files[asked[settled]].second;
+            if (!RowKeyIs(s, kRowKeyColumn, key))
+                continue;
+            if (std::optional<DumpCheck> check = CheckOfRow(s, kRowCheckColumn, key))
+                found(asked[settled], std::move(*check));
+        }
+        // A folder of few files in a tree of many cached ones asks the rest one by one.
+        if (!askedFor && ++others > asked.size())
+            break;
+    }
+    sqlite3_reset(s);
+    if (step == SQLITE_DONE)
+        return asked.size();
+    if (step != SQLITE_ROW)
+        failed(step);
+    return settled;
 }
 
 std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const FileKey& key) {
@@ -119,39 +248,19 @@ std::optional<DumpCheck> VerifyCache::findHeld(const std::string& path, const Fi
     }
     sqlite3_stmt* s = find_;
     sqlite3_reset(s);
-    sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(s, 1, path.data(), path.size(), SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, SignedBits(key.size));
     sqlite3_bind_int64(s, 3, key.modifiedNs);
     sqlite3_bind_int64(s, 4, SignedBits(key.inode));
     sqlite3_bind_int64(s, 5, key.changedNs);
     const int step = sqlite3_step(s);
-    if (step != SQLITE_ROW) {
-        if (step != SQLITE_DONE)
-            failed(step);
-        return std::nullopt;
-    }
-    DumpCheck check;
-    check.key = key;
-    check.copierHeader = sqlite3_column_int(s, 0) != 0;
-    // NULL where the reading decided nothing, and the mapping is LoROM's.
-    const std::optional<int> mapping = Optional<int>(s, 1);
-    if (mapping && (*mapping < 0 || *mapping >= static_cast<int>(kScoredMappings.size())))
-        return std::nullopt;
-    check.decided = mapping.has_value();
-    check.mapping = kScoredMappings[static_cast<std::size_t>(mapping.value_or(0))];
-    check.interleaved = sqlite3_column_int(s, 2) != 0;
-    check.headerOffset = Optional<std::uint64_t>(s, 3);
-    check.checksum = Optional<std::uint16_t>(s, 4);
-    check.complement = Optional<std::uint16_t>(s, 5);
-    check.digest.computed = Optional<std::uint16_t>(s, 6);
-    check.digest.crc32 = static_cast<std::uint32_t>(Unsigned(s, 7));
-    check.digest.md5 = Text(s, 8);
-    check.digest.sha1 = Text(s, 9);
-    // Kept only for a file with a copier header; without one the whole file is the data.
-    check.digest.whole = {check.digest.crc32, check.digest.md5, check.digest.sha1};
-    if (check.copierHeader)
-        check.digest.whole = {static_cast<std::uint32_t>(Unsigned(s, 10)), Text(s, 11),
-                              Text(s, 12)};
+    std::optional<DumpCheck> check;
+    if (step == SQLITE_ROW)
+        check = CheckOfRow(s, 0, key);
+    else if (step != SQLITE_DONE)
+        failed(step);
+    // The path is bound without a copy: the statement lets go of it before the path goes.
+    sqlite3_reset(s);
     return check;
 }
 

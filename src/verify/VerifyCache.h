@@ -2,10 +2,12 @@
 
 #include "verify/DumpCheck.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,9 +44,10 @@ public:
 
     [[nodiscard]] std::optional<DumpCheck> find(const std::string& path, const FileKey& key);
     // The same for many files in one read of the database, as a folder asks for all of its
-    // files: a lookup each would lock and unlock the file each time.
-    [[nodiscard]] std::vector<std::optional<DumpCheck>>
-    findAll(std::span<const std::pair<std::string, FileKey>> files);
+    // files: a lookup each would lock and unlock the file each time. Each check found is handed
+    // to `found` with the file's place in `files`, in no particular order.
+    using FoundCheck = std::function<void(std::size_t place, DumpCheck check)>;
+    void findAll(std::span<const std::pair<std::string, FileKey>> files, const FoundCheck& found);
 
     // Drops what is known of the file: after a write of our own, which a file system with
     // coarse modification times (FAT) may not tell from no change.
@@ -60,12 +63,19 @@ public:
 
 private:
     std::optional<DumpCheck> findHeld(const std::string& path, const FileKey& key);
+    // Finds the files at `asked`, all below `folder` and in the order of their paths, in one
+    // pass over the folder's rows; gives how many of them it settled, found or not. A pass
+    // that meets more rows of other files than were asked for ends early.
+    std::size_t findInFolder(std::string_view folder, std::span<const std::size_t> asked,
+                             std::span<const std::pair<std::string, FileKey>> files,
+                             const FoundCheck& found);
     void close();
     void failed(int code);
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* find_ = nullptr;
+    sqlite3_stmt* rowsBelow_ = nullptr;
 };
 
 } // namespace cartolux

@@ -1,6 +1,8 @@
 #include "verify/VerifyFiles.h"
 
+#include "archive/ArchiveHandles.h"
 #include "common/FolderReader.h"
+#include "common/UsableCpus.h"
 #include "verify/ArchivedDumpCheck.h"
 #include "verify/VerifyCache.h"
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 
 namespace cartolux {
@@ -23,12 +26,12 @@ struct Reading {
     int error = 0;
 };
 
-// What one thread reads at a time: a file, or every entry to read of one archive, in one walk
-// over it.
+// What one thread reads at a time: a file, or a run of the entries to read of one archive,
+// in one walk over it with a handle of the archive's.
 struct ReadGroup {
     std::string path;
-    std::vector<std::size_t> targets; // indexes into the targets, in their order
-    bool archive = false;
+    std::vector<std::size_t> targets; // indexes into the targets
+    std::shared_ptr<ArchiveHandles> archive;
 };
 
 std::vector<Reading> ReadGroupOf(const ReadGroup& group, const std::vector<VerifyTarget>& targets,
@@ -45,27 +48,69 @@ std::vector<Reading> ReadGroupOf(const ReadGroup& group, const std::vector<Verif
     for (const std::size_t i : group.targets)
         entries.push_back(*targets[i].entry);
     std::vector<Reading> readings;
-    for (ArchivedDumpOutcome& outcome : CheckArchivedDumps(group.path, entries, cancel))
+    for (ArchivedDumpOutcome& outcome : CheckArchivedDumps(*group.archive, entries, cancel))
         readings.push_back({std::move(outcome.check), outcome.error});
     return readings;
 }
 
-// The files at `unread` in groups, an archive's entries in the group of its first one; the
-// groups in the order of their first target.
+// The entries of a zip are read in runs of this many, in the order they stand, each run by a
+// thread of its own; inflating them is most of a verification, and one thread would do it all.
+constexpr std::size_t kEntriesPerRun = 32;
+
+// Whether the archive's entries can be reached apart from each other (a zip, unlike a solid
+// 7z, which is decompressed from its start). The handle that tells is kept for the runs.
+bool EntriesApart(ArchiveHandles& handles) {
+    auto handle = std::make_unique<ArchiveHandle>(handles.path(), ArchiveUse::Streams);
+    const bool apart = handle->next() && handle->entriesApart();
+    handles.keep(std::move(handle));
+    return apart;
+}
+
+// An archive's group of entries as the groups that read it: one, or runs in the archive's
+// order when its entries are many and reached apart.
+void AddArchiveGroups(ReadGroup group, const std::vector<VerifyTarget>& targets,
+                      std::vector<ReadGroup>& groups) {
+    const auto index = [&](std::size_t i) {
+        return targets[i].entry->index;
+    };
+    const std::size_t entries = index(*std::ranges::max_element(group.targets, {}, index)) + 1;
+    group.archive = std::make_shared<ArchiveHandles>(group.path, ArchiveUse::Streams, entries);
+    if (group.targets.size() < 2 * kEntriesPerRun || !EntriesApart(*group.archive)) {
+        groups.push_back(std::move(group));
+        return;
+    }
+    std::ranges::stable_sort(group.targets, {}, index);
+    for (std::size_t from = 0; from < group.targets.size(); from += kEntriesPerRun) {
+        const auto begin = group.targets.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto end = begin + static_cast<std::ptrdiff_t>(
+                                     std::min(kEntriesPerRun, group.targets.size() - from));
+        groups.push_back({group.path, {begin, end}, group.archive});
+    }
+}
+
+// The files at `unread` in groups, an archive's entries in the groups of its first one; the
+// groups in the order of their first target, an archive's runs in the order they stand.
 std::vector<ReadGroup> GroupsOf(const std::vector<VerifyTarget>& targets,
                                 const std::vector<std::size_t>& unread) {
-    std::vector<ReadGroup> groups;
+    std::vector<ReadGroup> byArchive;
     std::map<std::string, std::size_t> archiveGroups;
     for (const std::size_t i : unread) {
         const VerifyTarget& target = targets[i];
         if (!target.entry) {
-            groups.push_back({target.path, {i}, false});
+            byArchive.push_back({target.path, {i}, nullptr});
             continue;
         }
-        const auto [found, added] = archiveGroups.try_emplace(target.path, groups.size());
+        const auto [found, added] = archiveGroups.try_emplace(target.path, byArchive.size());
         if (added)
-            groups.push_back({target.path, {}, true});
-        groups[found->second].targets.push_back(i);
+            byArchive.push_back({target.path, {}, nullptr});
+        byArchive[found->second].targets.push_back(i);
+    }
+    std::vector<ReadGroup> groups;
+    for (ReadGroup& group : byArchive) {
+        if (targets[group.targets.front()].entry)
+            AddArchiveGroups(std::move(group), targets, groups);
+        else
+            groups.push_back(std::move(group));
     }
     return groups;
 }
@@ -73,7 +118,7 @@ std::vector<ReadGroup> GroupsOf(const std::vector<VerifyTarget>& targets,
 } // namespace
 
 unsigned DefaultVerifyThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    return std::clamp(UsableCpus(), 1u, kMostThreads);
 }
 
 std::string TargetPath(const VerifyTarget& target) {
@@ -134,6 +179,30 @@ std::string CachePaths::of(const std::string& path) {
 
 namespace {
 
+// Enough files that asking for their status on a thread of its own pays for the thread.
+constexpr std::size_t kKeysPerThread = 4096;
+constexpr unsigned kMostKeyThreads = 4;
+
+// The key of each target's file. A status call is the system's work of finding the name in its
+// folder and reading the inode, which threads do side by side: a long list is asked in a few
+// runs at once, about a third of a cached run's time otherwise.
+std::vector<std::optional<FileKey>> KeysOf(const std::vector<VerifyTarget>& targets) {
+    std::vector<std::optional<FileKey>> keys(targets.size());
+    const auto ask = [&](std::size_t begin, std::size_t end) {
+        FileKeys files;
+        for (std::size_t i = begin; i < end; ++i)
+            keys[i] = files.of(targets[i].path);
+    };
+    const std::size_t runs = std::clamp<std::size_t>(targets.size() / kKeysPerThread, 1,
+                                                     std::min(UsableCpus(), kMostKeyThreads));
+    const std::size_t run = (targets.size() + runs - 1) / runs;
+    std::vector<std::jthread> helpers;
+    for (std::size_t r = 1; r < runs; ++r)
+        helpers.emplace_back(ask, r * run, std::min((r + 1) * run, targets.size()));
+    ask(0, std::min(run, targets.size()));
+    return keys;
+}
+
 // The checks the cache holds for files unchanged since, asked for in one read.
 void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cache,
                      std::vector<VerifyOutcome>& outcomes) {
@@ -142,18 +211,19 @@ void TakeKnownChecks(const std::vector<VerifyTarget>& targets, VerifyCache& cach
     asked.reserve(targets.size());
     askedFor.reserve(targets.size());
     CachePaths paths;
+    const std::vector<std::optional<FileKey>> keys = KeysOf(targets);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const VerifyTarget& target = targets[i];
-        const std::optional<FileKey> key = QueryFileKey(target.path);
+        const std::optional<FileKey>& key = keys[i];
         if (!key)
             continue;
         asked.emplace_back(paths.of(outcomes[i].path),
                            target.entry ? EntryKey(*key, *target.entry) : *key);
         askedFor.push_back(i);
     }
-    std::vector<std::optional<DumpCheck>> known = cache.findAll(asked);
-    for (std::size_t j = 0; j < askedFor.size(); ++j)
-        outcomes[askedFor[j]].check = std::move(known[j]);
+    cache.findAll(asked, [&](std::size_t place, DumpCheck check) {
+        outcomes[askedFor[place]].check = std::move(check);
+    });
 }
 
 // The last of the files the cache knew: the last index that is not among `unread`, which are
@@ -188,15 +258,20 @@ void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
         },
         {}, {.firstThreads = threads, .maxThreads = threads});
     // Groups come in the order of their first target, so taking them as the targets ask for
-    // them never waits for a later one.
+    // them never waits for a later one, but for an archive's later runs.
     std::vector<std::optional<std::vector<Reading>>> read(groups->size());
-    std::map<std::size_t, std::pair<std::size_t, std::size_t>> placeOf; // target: group, place
-    for (std::size_t g = 0; g < groups->size(); ++g)
-        for (std::size_t k = 0; k < (*groups)[g].targets.size(); ++k)
+    // Each target's group and place in it, and how many of each group's are still to be taken:
+    // a group's readings go once all of them are.
+    std::vector<std::pair<std::size_t, std::size_t>> placeOf(targets.size());
+    std::vector<std::size_t> left(groups->size());
+    for (std::size_t g = 0; g < groups->size(); ++g) {
+        left[g] = (*groups)[g].targets.size();
+        for (std::size_t k = 0; k < left[g]; ++k)
             placeOf[(*groups)[g].targets[k]] = {g, k};
+    }
     std::size_t taken = 0;
     for (const std::size_t i : unread) {
-        const auto [g, k] = placeOf.at(i);
+        const auto [g, k] = placeOf[i];
         while (taken <= g)
             read[taken++] = reader.next();
         if (!read[g]) {
@@ -206,7 +281,7 @@ void ReadUnknownFiles(const std::vector<VerifyTarget>& targets,
         Reading& reading = (*read[g])[k];
         outcomes[i].check = std::move(reading.check);
         outcomes[i].error = reading.error;
-        if (k + 1 == (*groups)[g].targets.size())
+        if (--left[g] == 0)
             read[g].reset();
         if (run.progress && outcomes[i].error != ECANCELED)
             run.progress(++done, count, i);

@@ -39,7 +39,8 @@ struct VerifyRun {
     const std::atomic<bool>* cancel = nullptr; // set: files not yet begun stay unread
 };
 
-// A thread for each disk request in flight: reading large files is bound by the disk.
+// A thread for each CPU the process may use, up to 8: each keeps a disk request in flight and
+// hashes what it read.
 [[nodiscard]] unsigned DefaultVerifyThreads();
 
 // Checks every file, those the cache knows without reading them, the others on `threads`

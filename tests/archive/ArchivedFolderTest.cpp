@@ -6,6 +6,7 @@
 #include "support/ArchiveFixtures.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
+#include "verify/ArchivedDumpCheck.h"
 #include "verify/RomToolRun.h"
 #include "verify/VerifyFiles.h"
 
@@ -331,6 +332,85 @@ private slots:
             QVERIFY2(outcomes[row].check, std::to_string(outcomes[row].error).c_str());
             QCOMPARE(outcomes[row].check->digest.sha1, CheckDumpFile(loose)->digest.sha1);
         }
+    }
+
+    // A zip of many ROMs is verified in runs of its entries side by side, each run walking on
+    // with a handle of its own: every entry still has the outcome it has by itself, damaged
+    // ones and those past a damaged local header included, in the list's order.
+    void aZipOfManyIsVerifiedInRunsSideBySide_data() {
+        QTest::addColumn<ArchiveFormat>("format");
+        QTest::addColumn<QList<int>>("damagedData"); // entries whose data is damaged
+        QTest::addColumn<int>("damagedHeader");      // the entry whose local header is; -1: none
+        QTest::newRow("deflated, whole") << ArchiveFormat::ZipDeflated << QList<int>{} << -1;
+        QTest::newRow("stored, two entries damaged in runs apart")
+            << ArchiveFormat::ZipStored << QList<int>{40, 101} << -1;
+        QTest::newRow("deflated, the first and the last damaged")
+            << ArchiveFormat::ZipDeflated << QList<int>{0, 149} << -1;
+        QTest::newRow("deflated, a local header damaged")
+            << ArchiveFormat::ZipDeflated << QList<int>{} << 90;
+        QTest::newRow("7z, solid: read in one walk")
+            << ArchiveFormat::SevenZip << QList<int>{} << -1;
+    }
+    void aZipOfManyIsVerifiedInRunsSideBySide() {
+        QFETCH(ArchiveFormat, format);
+        QFETCH(QList<int>, damagedData);
+        QFETCH(int, damagedHeader);
+        constexpr int kRoms = 150;
+        std::vector<test::ArchiveMember> members;
+        for (int i = 0; i < kRoms; ++i) {
+            Bytes image =
+                BuildRomImage({.title = "MANY " + std::to_string(i),
+                               .imageSize = 0x8000 + 0x800 * static_cast<std::size_t>(i % 9)});
+            for (std::size_t b = 0; b < 0x7000; ++b)
+                image[b] = static_cast<std::uint8_t>(b * (7 + i) + (b >> 7) + i);
+            // Named against the archive's order, so the list asks for them backwards.
+            members.push_back({"m" + std::to_string(1000 - i) + ".sfc", std::move(image)});
+        }
+        const QString zip = folder_->filePath("many.zip");
+        test::WriteArchive(zip, format, members);
+        // Listed before it is damaged, as a cache may know it.
+        const RomFileList list = ListOf(folder_->path());
+        QCOMPARE(list.items().size(), std::size_t{kRoms});
+        std::vector<VerifyTarget> targets;
+        for (const RomItem& item : list.items())
+            targets.push_back({ItemFilePath(RomFolderAt(folder_->path()), item), item.entry});
+        // The same entry asked twice, and once more at the end.
+        targets.push_back(targets[3]);
+        targets.push_back(targets.front());
+        QByteArray bytes = test::ReadAll(zip);
+        const auto localHeader = [&](int entry) {
+            qsizetype at = -1;
+            for (int k = 0; k <= entry; ++k)
+                at = bytes.indexOf(QByteArray("PK\x03\x04", 4), at + 1);
+            return at;
+        };
+        for (const int entry : damagedData) {
+            const qsizetype data = localHeader(entry) + 30 +
+                                   static_cast<uchar>(bytes[localHeader(entry) + 26]) +
+                                   static_cast<uchar>(bytes[localHeader(entry) + 28]);
+            bytes[data + 300] = static_cast<char>(bytes[data + 300] ^ 0x5A);
+        }
+        if (damagedHeader >= 0)
+            bytes[localHeader(damagedHeader)] = 'X';
+        test::WriteBytes(folder_->path(), "many.zip", {bytes.begin(), bytes.end()});
+
+        const std::vector<VerifyOutcome> outcomes =
+            VerifyFiles(targets, {.threads = 4, .cache = nullptr, .progress = {}});
+        QCOMPARE(outcomes.size(), targets.size());
+        int failed = 0;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            int error = 0;
+            const std::optional<DumpCheck> alone =
+                CheckArchivedDump(targets[i].path, *targets[i].entry, error);
+            QCOMPARE(outcomes[i].path, TargetPath(targets[i]));
+            QCOMPARE(outcomes[i].error, error);
+            QCOMPARE(outcomes[i].check.has_value(), alone.has_value());
+            if (alone)
+                QCOMPARE(outcomes[i].check->digest.sha1, alone->digest.sha1);
+            failed += alone ? 0 : 1;
+        }
+        const int lost = damagedHeader >= 0 ? kRoms - damagedHeader : 0;
+        QVERIFY(failed >= static_cast<int>(damagedData.size()) + lost);
     }
 
     void romToolVerifiesInsideUnlessTold() {

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -106,11 +107,12 @@ struct HeldReading {
                 gate->pass(QString::fromStdString(item.winName));
                 return ReadRomListRow(folder, item, error);
             });
-        window.romListLoader().setListReading(
-            [gate = gate](const std::string& folder, bool archives) {
-                gate->pass(QFileInfo(QString::fromStdString(folder)).fileName());
-                return ReadRomFileList(folder, archives);
-            });
+        window.romListLoader().setListReading([gate = gate](const std::string& folder,
+                                                            bool archives,
+                                                            const RomFileList::FoundRom& found) {
+            gate->pass(QFileInfo(QString::fromStdString(folder)).fileName());
+            return ReadRomFileList(folder, archives, {}, found);
+        });
     }
     ~HeldReading() { gate->open(); }
 };
@@ -123,10 +125,21 @@ QString FolderOfOneRom(test::Sandbox& sandbox) {
     return folder;
 }
 
+QString NumberedName(int i) {
+    return QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0'));
+}
+
 void WriteNumberedRoms(const QString& folder, int count) {
     for (int i = 0; i < count; ++i)
-        test::WriteRom(folder, QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0')),
-                       {.title = "NUMBERED"});
+        test::WriteRom(folder, NumberedName(i), {.title = "NUMBERED"});
+}
+
+// The names of the first `count` numbered ROMs, in the list's order.
+QStringList FirstNumbered(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << NumberedName(i);
+    return names;
 }
 
 struct Window {
@@ -163,6 +176,7 @@ private slots:
     void unsearchableFolderSaysSo();
     void realRomsListWhole();
     void rowsAppearInOrderWhateverTheReadingOrder();
+    void filesAreReadWhileTheFolderStillIs();
     void newLoadEndsTheRunningOne_data();
     void newLoadEndsTheRunningOne();
     void closingDuringALoadStoresTheFolderOnce_data();
@@ -478,8 +492,7 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
     test::Sandbox sandbox;
     const QString folder = sandbox.folder(QStringLiteral("slow"));
     WriteNumberedRoms(folder, kFiles);
-    const std::string failing =
-        QStringLiteral("%1.smc").arg(kFailing, 3, 10, QLatin1Char('0')).toStdString();
+    const std::string failing = NumberedName(kFailing).toStdString();
 
     Window window;
     window.main.romListLoader().setRowReading(
@@ -503,9 +516,7 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
             });
     window.open(folder);
 
-    QStringList expected;
-    for (int i = 0; i <= kFailing; ++i)
-        expected << QStringLiteral("%1.smc").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList expected = FirstNumbered(kFailing + 1);
     QCOMPARE(inserted, expected);
     QCOMPARE(NamesOf(window.rows()), expected);
     QCOMPARE(window.prompter.shown.size(), 1);
@@ -519,6 +530,51 @@ void LoadRomListTest::rowsAppearInOrderWhateverTheReadingOrder() {
     // What was read after the failing file never shows, however late it comes.
     QTest::qWait(50);
     QCOMPARE(window.rows()->rowCount(), kFailing + 1);
+}
+
+// The files' headers are read as the folder's reading finds them: held once its names are found,
+// the folder's reading has not ended, yet every file is read; the rows then come in the list's
+// order, a file that cannot be read stopping the list as before.
+void LoadRomListTest::filesAreReadWhileTheFolderStillIs() {
+    constexpr int kFiles = 40;
+    constexpr int kFailing = 25;
+    test::Sandbox sandbox;
+    const QString folder = sandbox.folder(QStringLiteral("early"));
+    WriteNumberedRoms(folder, kFiles);
+    const std::string failing = NumberedName(kFailing).toStdString();
+
+    Window window;
+    const auto gate = std::make_shared<Gate>(QStringList{QStringLiteral("early")});
+    const auto reads = std::make_shared<std::atomic<int>>(0);
+    window.main.romListLoader().setListReading(
+        [gate](const std::string& path, bool archives, const RomFileList::FoundRom& found) {
+            RomFileList list = ReadRomFileList(path, archives, {}, found);
+            gate->pass(QFileInfo(QString::fromStdString(path)).fileName());
+            return list;
+        });
+    window.main.romListLoader().setRowReading(
+        [reads, failing](const std::string& romFolder, const RomItem& item,
+                         int& error) -> std::optional<RomListReading> {
+            ++*reads;
+            if (item.winName != failing)
+                return ReadRomListRow(romFolder, item, error);
+            error = EIO;
+            return std::nullopt;
+        });
+    window.main.show();
+    QCOMPARE(test::WindowDriver(window.main).folders()->setPath(test::NativePath(folder)), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(reads->load(), kFiles, 20000);
+    QCOMPARE(window.rows()->rowCount(), 0);
+    gate->open();
+    QVERIFY(test::WaitForRomList(window.main));
+
+    const QStringList expected = FirstNumbered(kFailing + 1);
+    QCOMPARE(NamesOf(window.rows()), expected);
+    QCOMPARE(RowAt(window.rows(), 3).at(1).trimmed(), QStringLiteral("NUMBERED"));
+    QCOMPARE(window.prompter.shown.size(), 1);
+    QVERIFY(window.prompter.shown.first().text.contains(QString::fromStdString(failing)));
+    // Nothing was read twice.
+    QCOMPARE(reads->load(), kFiles);
 }
 
 void LoadRomListTest::newLoadEndsTheRunningOne_data() {

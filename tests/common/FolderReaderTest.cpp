@@ -2,6 +2,8 @@
 // failure in the middle, how far it reads ahead, and a hung item that never holds the caller.
 #include "common/FolderReader.h"
 
+#include "support/Gate.h"
+
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <vector>
 
 using namespace cartolux;
+using test::Gate;
 using namespace std::chrono_literals;
 
 namespace {
@@ -47,25 +50,6 @@ std::vector<std::chrono::microseconds> RandomDelays(std::size_t count, unsigned 
         delay = std::chrono::microseconds(micros(random));
     return delays;
 }
-
-// A gate that holds every reader that reaches it until it is opened.
-class Gate {
-public:
-    void wait() {
-        std::unique_lock held(lock_);
-        opened_.wait(held, [&] { return open_; });
-    }
-    void open() {
-        const std::lock_guard held(lock_);
-        open_ = true;
-        opened_.notify_all();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
 
 // Spins until the thread has had the processor for that long.
 void BusyFor(std::chrono::microseconds busy) {

@@ -1,6 +1,8 @@
 #include "common/TextHelpers.h"
 
 #include <QTest>
+#include <string>
+#include <string_view>
 
 using namespace std::string_literals;
 
@@ -100,8 +102,12 @@ private slots:
         QVERIFY(cartolux::NameComesBefore(first.toStdString(), second.toStdString()));
         QVERIFY(!cartolux::NameComesBefore(second.toStdString(), first.toStdString()));
         QVERIFY(!cartolux::NameComesBefore(first.toStdString(), first.toStdString()));
-        QVERIFY(cartolux::NameSortKey(first.toStdString()) <
-                cartolux::NameSortKey(second.toStdString()));
+        // Keys written end to end in one block, as a list sorts many, compare as the names do.
+        std::string keys;
+        cartolux::AppendNameSortKey(keys, first.toStdString());
+        const std::size_t split = keys.size();
+        cartolux::AppendNameSortKey(keys, second.toStdString());
+        QVERIFY(std::string_view(keys).substr(0, split) < std::string_view(keys).substr(split));
     }
 };
 

@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +158,45 @@ private slots:
         list.setPath(cartolux::test::NativePath(folder.path()));
         QCOMPARE(Names(list), names);
         QCOMPARE(opens, opened);
+    }
+
+    // The loose ROMs' names are told as the folder's reading finds them, and each item of the
+    // sorted list says which of them it is; archived ones are none of them.
+    void namesAreToldAsTheyAreFound() {
+        QTemporaryDir folder;
+        QTemporaryDir cache;
+        const QDir dir(folder.path());
+        for (const char* name : {"b.smc", "A.sfc", "c.fig", "notes.txt", "Z.SWC"})
+            QVERIFY(Touch(dir, name));
+        cartolux::test::WriteArchive(dir.filePath("m pack.zip"),
+                                     cartolux::test::ArchiveFormat::ZipStored,
+                                     {{"one.sfc", std::vector<std::uint8_t>(1024, 0)},
+                                      {"two.sfc", std::vector<std::uint8_t>(1024, 1)}});
+        std::vector<std::string> told;
+        cartolux::RomFileList list;
+        list.setArchiveHeaders(std::make_shared<cartolux::ArchiveHeaderCache>(
+            cartolux::test::NativePath(cache.filePath("archive-headers.sqlite"))));
+        list.setFoundRoms([&](const std::string& name) { told.push_back(name); });
+        list.setPath(cartolux::test::NativePath(folder.path()));
+        QCOMPARE(told.size(), std::size_t{4});
+        QCOMPARE(list.items().size(), std::size_t{6});
+        std::vector<std::string> placed;
+        for (std::size_t i = 0; i < list.items().size(); ++i) {
+            const cartolux::RomItem& item = list.items()[i];
+            const std::optional<std::size_t> place = list.foundPlace(i);
+            QCOMPARE(place.has_value(), !item.entry.has_value());
+            if (place)
+                QCOMPARE(told.at(*place), item.fileName);
+            if (place)
+                placed.push_back(told[*place]);
+        }
+        std::ranges::sort(placed);
+        std::ranges::sort(told);
+        QCOMPARE(placed, told);
+        // Read again without being told, the list has no places.
+        list.setFoundRoms({});
+        list.refresh();
+        QVERIFY(!list.foundPlace(0));
     }
 
     void unreadableFolderGivesAnEmptyList_data() {

@@ -5,6 +5,8 @@
 
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
+#include "listing/EarlyListingRows.h"
+#include "support/ArchiveFixtures.h"
 #include "support/Files.h"
 #include "support/Fixtures.h"
 
@@ -50,6 +52,14 @@ std::optional<std::string> ListFolder(const QString& folder, const ListingChoice
         failure, progress);
 }
 
+// One row of a test's table for each listing format, in its "format" column.
+void AddFormatRows() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(ListingFormat::Text);
+    QTest::newRow("CSV") << int(ListingFormat::Csv);
+    QTest::newRow("JSON") << int(ListingFormat::Json);
+}
+
 // The rows of a listing, between the column header (if any) and the footer.
 QByteArray RowsOf(const std::optional<std::string>& listing, int count, bool header) {
     QList<QByteArray> lines = QByteArray::fromStdString(listing.value_or("")).split('\n');
@@ -67,6 +77,8 @@ private slots:
     void commentHeaderAndFooter_data();
     void commentHeaderAndFooter();
     void rowsFollowTheFileList();
+    void rowsReadAsTheFolderIsAreTheSame_data();
+    void rowsReadAsTheFolderIsAreTheSame();
     void progressBeforeEveryFile();
     void unreadableFileStopsTheListing();
     void folderThatCannotBeSearchedGivesNoListing_data();
@@ -222,11 +234,46 @@ void ListingWriterTest::rowsFollowTheFileList() {
                  Footer(3, QStringLiteral("/roms")));
 }
 
+void ListingWriterTest::rowsReadAsTheFolderIsAreTheSame_data() {
+    AddFormatRows();
+}
+
+// The loose ROMs' rows read while the folder is, as cartolux-listing reads them, make the
+// listing the rows read afterwards make: the same rows in the file list's order, archived ones
+// among them.
+void ListingWriterTest::rowsReadAsTheFolderIsAreTheSame() {
+    QFETCH(int, format);
+    QTemporaryDir folder;
+    for (int i = 0; i < 300; ++i)
+        test::WriteRom(folder.path(), QStringLiteral("rom %1.%2").arg(i).arg(i % 3 ? "smc" : "sfc"),
+                       {.copierHeader = i % 4 == 0,
+                        .mapping = i % 2 ? Mapping::HiROM : Mapping::LoROM,
+                        .title = "TITLE " + std::to_string(i * 7 % 300),
+                        .versionCode = static_cast<std::uint8_t>(i % 5)});
+    test::WriteArchive(folder.filePath("rom 150 pack.zip"), test::ArchiveFormat::ZipStored,
+                       {{"inside.sfc", BuildRomImage({.title = "INSIDE"})},
+                        {"second.sfc", BuildRomImage({.title = "SECOND"})}});
+    const std::string path = test::NativePath(folder.path());
+    const ListingChoices choices{.format = ListingFormat(format)};
+    RomFileList plain;
+    plain.setPath(path);
+    ListingFailure failure;
+    const std::optional<std::string> afterwards =
+        ListingText(choices, {RomFolderOf(path), plain.items(), path}, failure);
+
+    RomFileList early;
+    ListingFolder listed{RomFolderOf(path), {}, path};
+    listed.earlyRow = ReadWithEarlyRows(early, path);
+    listed.items = early.items();
+    listed.sharedItems = early.sharedItems();
+    const std::optional<std::string> asFound = ListingText(choices, listed, failure);
+    QVERIFY(afterwards);
+    QCOMPARE(early.items().size(), std::size_t{302});
+    QCOMPARE(asFound, afterwards);
+}
+
 void ListingWriterTest::folderThatCannotBeSearchedGivesNoListing_data() {
-    QTest::addColumn<int>("format");
-    QTest::newRow("text") << int(ListingFormat::Text);
-    QTest::newRow("CSV") << int(ListingFormat::Csv);
-    QTest::newRow("JSON") << int(ListingFormat::Json);
+    AddFormatRows();
 }
 
 // The file list could not tell the folder's entries apart: no listing of a folder that only

@@ -231,10 +231,11 @@ void StartUpTest::storedFolderOnAHungMountStillStarts() {
         wait(path);
         return true;
     });
-    window.romListLoader().setListReading([wait](const std::string& folder, bool archives) {
-        wait(folder);
-        return ReadRomFileList(folder, archives);
-    });
+    window.romListLoader().setListReading(
+        [wait](const std::string& folder, bool archives, const RomFileList::FoundRom& found) {
+            wait(folder);
+            return ReadRomFileList(folder, archives, {}, found);
+        });
     window.show();
     QElapsedTimer starting;
     starting.start();

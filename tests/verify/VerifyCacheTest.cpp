@@ -12,8 +12,11 @@
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace cartolux;
 
@@ -50,6 +53,37 @@ std::string Sha1Of(const std::vector<VerifyOutcome>& outcomes, std::size_t i) {
     return outcomes.at(i).check ? outcomes[i].check->digest.sha1 : std::string();
 }
 
+// A check told apart from every other by its path's number.
+DumpCheck MadeUpCheck(int number) {
+    DumpCheck check;
+    check.key = {static_cast<std::uint64_t>(0x20000 + number), 1000 + number,
+                 static_cast<std::uint64_t>(5000 + number), 2000 + number};
+    check.copierHeader = number % 3 == 0;
+    check.mapping = number % 2 ? ScoredMapping::HiROM : ScoredMapping::LoROM;
+    check.headerOffset = number % 5 == 0 ? std::nullopt : std::optional<std::uint64_t>(0x7FC0);
+    check.checksum = static_cast<std::uint16_t>(number);
+    check.complement = static_cast<std::uint16_t>(~number);
+    check.digest.crc32 = static_cast<std::uint32_t>(number) * 2654435761u;
+    check.digest.md5 = "md5 of " + std::to_string(number);
+    check.digest.sha1 = "sha1 of " + std::to_string(number);
+    check.digest.computed = static_cast<std::uint16_t>(number * 3);
+    check.digest.whole = {check.digest.crc32 + 1, "whole " + check.digest.md5,
+                          "whole " + check.digest.sha1};
+    if (!check.copierHeader)
+        check.digest.whole = {check.digest.crc32, check.digest.md5, check.digest.sha1};
+    return check;
+}
+
+bool SameCheck(const std::optional<DumpCheck>& a, const std::optional<DumpCheck>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->key == b->key && a->copierHeader == b->copierHeader && a->mapping == b->mapping &&
+           a->headerOffset == b->headerOffset && a->checksum == b->checksum &&
+           a->complement == b->complement && a->digest.crc32 == b->digest.crc32 &&
+           a->digest.md5 == b->digest.md5 && a->digest.sha1 == b->digest.sha1 &&
+           a->digest.computed == b->digest.computed && a->digest.whole == b->digest.whole;
+}
+
 } // namespace
 
 class VerifyCacheTest final : public QObject {
@@ -65,6 +99,9 @@ private slots:
     void relativePathsFindWhatAbsoluteOnesKept();
     void resultsKeepTheOrderOfThePaths();
     void progressNamesTheFileJustDone();
+    void manyFilesAtOnceFindWhatEachFinds_data();
+    void manyFilesAtOnceFindWhatEachFinds();
+    void aLongListIsAnsweredAsEachFileWouldBe();
     void aBrokenCacheIsMadeAfresh();
     void aLockedCacheIsPassedBy();
     void anUnusableCacheIsOff();
@@ -255,6 +292,112 @@ void VerifyCacheTest::progressNamesTheFileJustDone() {
                              }}));
     const std::vector<std::pair<std::size_t, std::size_t>> expected = {{1, 1}, {2, 0}, {3, 2}};
     QCOMPARE(told, expected);
+}
+
+// A folder's files asked together are found in one pass over the folder's rows; whatever else
+// the cache holds around them, each is found exactly when a lookup of its own finds it.
+void VerifyCacheTest::manyFilesAtOnceFindWhatEachFinds_data() {
+    QTest::addColumn<int>("asked");   // files of "dir/" asked for, all of them cached
+    QTest::addColumn<int>("others");  // cached files of other paths around them
+    QTest::addColumn<int>("changed"); // of those asked, how many have changed since
+    QTest::addColumn<int>("unknown"); // how many more are asked that the cache never held
+    QTest::newRow("a few, asked one by one") << 5 << 10 << 1 << 1;
+    QTest::newRow("a folder, all of it known") << 300 << 0 << 0 << 0;
+    QTest::newRow("a folder, some changed, some new") << 300 << 0 << 40 << 30;
+    QTest::newRow("a folder among its subfolders and neighbours") << 300 << 600 << 20 << 10;
+    QTest::newRow("a few among many: the pass ends early") << 40 << 3000 << 5 << 5;
+}
+
+void VerifyCacheTest::manyFilesAtOnceFindWhatEachFinds() {
+    QFETCH(int, asked);
+    QFETCH(int, others);
+    QFETCH(int, changed);
+    QFETCH(int, unknown);
+    const std::string dir = folder_->path().toStdString() + "/dir";
+    // Paths that sort among the folder's own: its subfolders' (one of them amid its files), an
+    // archive's entries, a folder whose name goes on past "dir", and a name that begins like
+    // the folder's.
+    const std::vector<std::string> around = {dir + "/sub/", dir + "/set.zip/", dir + "0/",
+                                             dir + "-x/",   dir + "/a/b/c/",   dir + "/rom 2/"};
+    std::vector<std::pair<std::string, DumpCheck>> cached;
+    for (int i = 0; i < asked + others; ++i) {
+        const std::string path = i < asked ? dir + "/rom " + std::to_string(i) + ".sfc"
+                                           : around[static_cast<std::size_t>(i) % around.size()] +
+                                                 "rom " + std::to_string(i) + ".sfc";
+        cached.emplace_back(path, MadeUpCheck(i));
+    }
+    VerifyCache cache(cacheFile_);
+    cache.store(cached);
+
+    // Asked in the list's order, not the paths': reversed, with the same file twice.
+    std::vector<std::pair<std::string, FileKey>> files;
+    for (int i = asked - 1; i >= 0; --i) {
+        FileKey key = cached[static_cast<std::size_t>(i)].second.key;
+        if (i < changed)
+            key.changedNs += 1;
+        files.emplace_back(cached[static_cast<std::size_t>(i)].first, key);
+    }
+    for (int i = 0; i < unknown; ++i)
+        files.emplace_back(dir + "/new " + std::to_string(i) + ".sfc", MadeUpCheck(i).key);
+    files.push_back(files.front());
+
+    std::vector<std::optional<DumpCheck>> together(files.size());
+    std::size_t calls = 0;
+    cache.findAll(files, [&](std::size_t place, DumpCheck check) {
+        QVERIFY(!together.at(place));
+        together[place] = std::move(check);
+        ++calls;
+    });
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<DumpCheck> alone = cache.find(files[i].first, files[i].second);
+        QVERIFY2(SameCheck(together[i], alone), files[i].first.c_str());
+        found += alone.has_value();
+    }
+    QCOMPARE(calls, found);
+    QCOMPARE(found, static_cast<std::size_t>(asked - changed + 1));
+}
+
+// A long list's statuses are asked on several threads, each through the folders it meets: every
+// file still gets its own answer, in its place.
+void VerifyCacheTest::aLongListIsAnsweredAsEachFileWouldBe() {
+    const QDir dir(folder_->path());
+    QVERIFY(dir.mkpath(QStringLiteral("many/sub")));
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12000; ++i) {
+        // Runs of files in one folder, then in another, and back.
+        const char* folder = i % 1000 < 700 ? "many/" : "many/sub/";
+        paths.push_back(
+            dir.filePath(QString::fromLatin1(folder) + QString::number(i)).toStdString() + ".sfc");
+        QVERIFY(WriteFileBytes(
+            paths.back(), std::vector<std::uint8_t>(64 + i % 97, static_cast<std::uint8_t>(i))));
+    }
+    paths[5000] = dir.filePath(QStringLiteral("many/missing.sfc")).toStdString();
+    paths[9000] = dir.filePath(QStringLiteral("many/sub")).toStdString();
+    std::vector<VerifyOutcome> first;
+    {
+        VerifyCache cache(cacheFile_);
+        first = VerifyFiles(paths, {.threads = 4, .cache = &cache, .progress = {}});
+    }
+    MarkCachedChecks(cacheFile_);
+    ChangeBehindTheCache(paths[11000]);
+    VerifyCache cache(cacheFile_);
+    const std::vector<VerifyOutcome> second =
+        VerifyFiles(paths, {.threads = 4, .cache = &cache, .progress = {}});
+    QCOMPARE(second.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QCOMPARE(second[i].path, paths[i]);
+        QCOMPARE(second[i].error, first[i].error);
+        QCOMPARE(second[i].check.has_value(), first[i].check.has_value());
+        if (i == 11000)
+            QCOMPARE(Sha1Of(second, i), CheckDumpFile(paths[i])->digest.sha1);
+        else if (first[i].check)
+            QCOMPARE(second[i].check->digest.md5, first[i].check->digest.md5);
+        if (first[i].check && i != 11000)
+            QCOMPARE(Sha1Of(second, i), std::string("from the cache"));
+    }
+    QCOMPARE(first[5000].error, ENOENT);
+    QCOMPARE(first[9000].error, EISDIR);
 }
 
 // Its header still says it is ours; the pages behind it are garbage.

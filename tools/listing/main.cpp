@@ -7,6 +7,7 @@
 #include "common/WholeFile.h"
 #include "library/RomFileList.h"
 #include "library/RomListRow.h"
+#include "listing/EarlyListingRows.h"
 #include "listing/FolderTreePath.h"
 #include "listing/ListingFile.h"
 #include "listing/ListingWriter.h"
@@ -159,12 +160,15 @@ int Run(const Arguments& arguments) {
         archiveHeaders = std::make_shared<ArchiveHeaderCache>();
         return archiveHeaders;
     });
-    file1.setPath(dirPath);
+    // Reads the folder, and the loose ROMs' rows as it finds them.
+    auto earlyRow = ReadWithEarlyRows(file1, dirPath);
 
+    ListingFolder folder{RomFolderOf(dirPath), file1.items(), dirPath, file1.error(),
+                         archiveHeaders};
+    folder.sharedItems = file1.sharedItems();
+    folder.earlyRow = std::move(earlyRow);
     ListingFailure failure;
-    const std::optional<std::string> listing = ListingText(
-        choices, {RomFolderOf(dirPath), file1.items(), dirPath, file1.error(), archiveHeaders},
-        failure);
+    const std::optional<std::string> listing = ListingText(choices, folder, failure);
     if (!listing)
         return FailOn(failure.path, failure.error);
     if (arguments.output) {

@@ -5,7 +5,9 @@
 #include "common/HexText.h"
 #include "verify/VerifyTexts.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -13,28 +15,54 @@ namespace cartolux::rom {
 
 namespace {
 
-// The fields of a line, in the order of the JSON keys and the CSV columns.
+// The fields of a line, in the order of the JSON keys and the CSV columns. Their values point
+// into the line's path, check and DAT name, and into its NumberTexts: a report writes thousands
+// of lines, and no text is made for a field.
 enum class Kind { Text, Number, Boolean, Null };
 struct Field {
     std::string_view key;
-    std::string value;
+    std::string_view value;
     Kind kind;
 };
 
 constexpr std::size_t kFieldCount = 14;
 using Fields = std::array<Field, kFieldCount>;
 
+// The texts of a line's numbers, which its fields point into while it is written.
+class NumberTexts {
+public:
+    std::string_view decimal(std::uint64_t value) {
+        return take(std::to_chars(free(), text_.end(), value).ptr);
+    }
+    std::string_view crc32(std::uint32_t crc32) {
+        const std::string hex = Crc32Hex(crc32);
+        return take(std::copy(hex.begin(), hex.end(), free()));
+    }
+
+private:
+    char* free() { return text_.data() + used_; }
+    std::string_view take(const char* end) {
+        const std::string_view text(free(), static_cast<std::size_t>(end - free()));
+        used_ += text.size();
+        return text;
+    }
+
+    // Five numbers of at most 20 digits and a CRC32 of 8.
+    std::array<char, 5 * 20 + 8> text_{};
+    std::size_t used_ = 0;
+};
+
 Fields FieldsOf(const std::string& path, const DumpCheck& check,
-                const std::optional<std::string>& dat) {
-    const auto number = [](std::uint64_t value) {
-        return std::to_string(value);
+                const std::optional<std::string>& dat, NumberTexts& numbers) {
+    const auto number = [&numbers](std::uint64_t value) {
+        return numbers.decimal(value);
     };
     const auto boolean = [](bool value) {
-        return std::string(value ? "true" : "false");
+        return std::string_view(value ? "true" : "false");
     };
     // A file too short to hold a header has none of these: null, or empty in CSV.
     const auto optional = [&number](const auto& value, std::string_view key) {
-        return Field{key, value ? number(*value) : std::string(),
+        return Field{key, value ? number(*value) : std::string_view(),
                      value ? Kind::Number : Kind::Null};
     };
     // The place is null where the reading decided none, as info says "Undecided" there.
@@ -51,10 +79,10 @@ Fields FieldsOf(const std::string& path, const DumpCheck& check,
         optional(check.complement, "complement"),
         optional(check.digest.computed, "computed"),
         {"checksum_ok", boolean(check.checksumOk()), Kind::Boolean},
-        {"crc32", Crc32Hex(check.digest.crc32), Kind::Text},
+        {"crc32", numbers.crc32(check.digest.crc32), Kind::Text},
         {"md5", check.digest.md5, Kind::Text},
         {"sha1", check.digest.sha1, Kind::Text},
-        {"dat", dat.value_or(""), dat ? Kind::Text : Kind::Null},
+        {"dat", dat ? std::string_view(*dat) : std::string_view(), dat ? Kind::Text : Kind::Null},
     }};
 }
 
@@ -78,7 +106,7 @@ std::string CsvLine(const Fields& fields, CsvRow row) {
     for (const Field& field : fields) {
         if (&field != &fields.front())
             line += ',';
-        line += CsvField(row == CsvRow::Keys ? field.key : std::string_view(field.value));
+        line += CsvField(row == CsvRow::Keys ? field.key : field.value);
     }
     return line + "\r\n";
 }
@@ -129,8 +157,10 @@ std::string ReportHead(ReportFormat format) {
     switch (format) {
     case ReportFormat::Text:
         return TextLine("Checksum", "Mapping", "CRC32", "", "File  [DAT game]");
-    case ReportFormat::Csv:
-        return CsvLine(FieldsOf({}, {}, std::nullopt), CsvRow::Keys);
+    case ReportFormat::Csv: {
+        NumberTexts numbers;
+        return CsvLine(FieldsOf({}, {}, std::nullopt, numbers), CsvRow::Keys);
+    }
     case ReportFormat::Json:
         break;
     }
@@ -139,16 +169,17 @@ std::string ReportHead(ReportFormat format) {
 
 void AddReportLine(std::string& report, ReportFormat format, const std::string& path,
                    const DumpCheck& check, const std::optional<std::string>& dat) {
+    NumberTexts numbers;
     switch (format) {
     case ReportFormat::Text:
         report += TextLine(ChecksumStateText(check), MappingColumn(check),
                            Crc32Hex(check.digest.crc32), dat.value_or(""), path);
         return;
     case ReportFormat::Csv:
-        report += CsvLine(FieldsOf(path, check, dat), CsvRow::Values);
+        report += CsvLine(FieldsOf(path, check, dat, numbers), CsvRow::Values);
         return;
     case ReportFormat::Json:
-        AddJsonLine(report, FieldsOf(path, check, dat));
+        AddJsonLine(report, FieldsOf(path, check, dat, numbers));
         return;
     }
 }
