@@ -1,8 +1,9 @@
 #include "organize/SetRun.h"
 
+#include "common/UsableCpus.h"
+
 #include <algorithm>
 #include <mutex>
-#include <sched.h>
 #include <thread>
 
 namespace cartolux {
@@ -115,10 +116,7 @@ SetRunResult RunSetPlan(const DatIndex& dats, const SetPlan& plan, const SetRunO
 }
 
 unsigned DefaultSetThreads() {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    const int count = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
-    return std::clamp<unsigned>(static_cast<unsigned>(count), 1, kMostThreads);
+    return std::clamp(UsableCpus(), 1u, kMostThreads);
 }
 
 } // namespace cartolux

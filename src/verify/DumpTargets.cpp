@@ -142,6 +142,8 @@ private:
         list.setArchives(how_.archives);
         list.setFileChoice(how_.files);
         list.setSubfolders(true);
+        // A verification reads whole entries: the rows' header bytes would be read for nothing.
+        list.setArchiveRowsRead(false);
         list.setArchiveHeaders([this] { return archiveHeaders(); });
         list.setPath(folder);
         // One that cannot be opened lists nothing, one that can be read but not searched no
