@@ -33,17 +33,20 @@ struct FolderReading {
     bool archives = true;
     FileChoice choice = FileChoice::RomPatterns;
     bool subfolders = false;
+    bool links = true;
 };
 
 // The folder's own entry tells the type on most file systems; a link, or a file system that
 // does not say, costs one status call to learn what the name stands for. A link that leads
 // nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
-// that is not there.
-bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
+// that is not there. Without `links` a link is no file at all.
+bool IsRegularFile(DIR* folder, const dirent& entry, bool links, int& error) {
+    if (entry.d_type == DT_LNK && !links)
+        return false;
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
         return entry.d_type == DT_REG;
     struct stat status {};
-    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0)
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, links ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
         return S_ISREG(status.st_mode);
     if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
         errno != ENOENT)
@@ -143,7 +146,7 @@ FolderItems RomItemsIn(const std::string& path, const FolderReading& reading,
         const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
         const bool regular =
-            (rom || archive || patch) && IsRegularFile(folder.get(), *entry, error);
+            (rom || archive || patch) && IsRegularFile(folder.get(), *entry, reading.links, error);
         // A patch that cannot be told apart is only not marked.
         if (found.error == 0 && !patch)
             found.error = error;
@@ -181,7 +184,8 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, {archives_, choice_, namesSubfolders_}, archiveHeaders_);
+    FolderItems found =
+        RomItemsIn(path_, {archives_, choice_, namesSubfolders_, links_}, archiveHeaders_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
     subfolders_ = std::move(found.subfolders);
     error_ = found.error;

@@ -29,6 +29,9 @@ public:
     // (see IsWalkedSubfolder), in the list's order, from the same pass over the folder.
     void setSubfolders(bool named) { namesSubfolders_ = named; }
     const std::vector<std::string>& subfolders() const { return subfolders_; }
+    // Whether a link to a file is taken as the file it leads to (so by default); without, it is
+    // passed by. Takes effect at the next reading of the folder.
+    void setLinks(bool followed) { links_ = followed; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
     void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
     // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
@@ -51,6 +54,7 @@ private:
     bool archives_ = true;
     FileChoice choice_ = FileChoice::RomPatterns;
     bool namesSubfolders_ = false;
+    bool links_ = true;
     std::vector<std::string> subfolders_;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;
     std::shared_ptr<const std::vector<RomItem>> items_ =

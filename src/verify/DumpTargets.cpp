@@ -35,12 +35,16 @@ std::string WithSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + '/';
 }
 
-// Whether a folder's entry is a regular file, or a link to one.
-bool IsFile(DIR* folder, const dirent& entry) {
+// Whether a folder's entry is a regular file, or a link to one while `links`.
+bool IsFile(DIR* folder, const dirent& entry, bool links) {
+    if (entry.d_type == DT_LNK && !links)
+        return false;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return entry.d_type == DT_REG;
     struct stat status {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    return ::fstatat(::dirfd(folder), entry.d_name, &status, links ? 0 : AT_SYMLINK_NOFOLLOW) ==
+               0 &&
+           S_ISREG(status.st_mode);
 }
 
 // The paths are walked in turn; what each gives is added to what the others gave.
@@ -50,7 +54,14 @@ public:
     // name twice, nor is it walked twice.
     Walk(const TargetWalk& how, std::size_t paths)
         : how_(how)
-        , mayMeetTwice_(paths > 1) {}
+        , mayMeetTwice_(paths > 1) {
+        // Counted as walked already: never entered, nor said to be left unread.
+        for (const std::string& folder : how.leftOut) {
+            int error = 0;
+            if (const std::optional<FolderId> id = FolderIdOf(folder, error))
+                visited_.insert(*id);
+        }
+    }
 
     void take(const std::string& path) {
         if (IsFolder(path))
@@ -138,9 +149,12 @@ private:
         }
         if (!visited_.insert(*id).second)
             return std::nullopt;
+        if (how_.entering)
+            how_.entering(folder);
         RomFileList list;
         list.setArchives(how_.archives);
         list.setFileChoice(how_.files);
+        list.setLinks(how_.links);
         list.setSubfolders(true);
         list.setArchiveHeaders([this] { return archiveHeaders(); });
         list.setPath(folder);
@@ -180,7 +194,7 @@ private:
                     (how_.archives && IsArchiveName(name)) || IsChosenName(name, how_.files);
                 if (IsWalkedSubfolder(dir.get(), *entry))
                     waiting.push_back(folder + entry->d_name);
-                else if (chosen && IsFile(dir.get(), *entry))
+                else if (chosen && IsFile(dir.get(), *entry, how_.links))
                     return true;
             }
         }

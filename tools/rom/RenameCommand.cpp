@@ -4,6 +4,7 @@
 #include "Output.h"
 #include "RomTargets.h"
 #include "edit/DatRename.h"
+#include "verify/VerifyTexts.h"
 
 #include <optional>
 #include <string>
@@ -63,7 +64,7 @@ int RunRename(Arguments arguments) {
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     for (const VerifyOutcome& outcome : unread) {
-        Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
+        Complain(outcome.path + ": " + UnreadText(outcome.error));
         allDone = false;
     }
     for (RenameStep step : PlanDatRenames(dats, candidates)) {
