@@ -779,6 +779,8 @@ void MainWindow::ShowDatFiles() {
         connect(DatForm, &DatFilesDialog::datFilesChanged, this, &MainWindow::LoadDats);
     }
     DatForm->fill();
+    if (shutDown_)
+        return;
     CentreOnScreen(DatForm);
     DatForm->exec();
 }
