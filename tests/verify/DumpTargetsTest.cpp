@@ -44,6 +44,14 @@ private:
     QTemporaryDir root_;
 };
 
+// The paths below the tree's top, "" for the top itself.
+std::vector<std::string> Given(const Tree& tree, const QStringList& paths) {
+    std::vector<std::string> given;
+    for (const QString& path : paths)
+        given.push_back(path.isEmpty() ? tree.native() : tree.native(qPrintable(path)));
+    return given;
+}
+
 // The targets' paths below `top`, an archive's entries after its name.
 QStringList Below(const Tree& tree, const std::vector<VerifyTarget>& targets) {
     QStringList paths;
@@ -136,10 +144,7 @@ void DumpTargetsTest::aFileReachedTwiceIsTakenOnce() {
     QFETCH(QStringList, paths);
     QFETCH(QStringList, expected);
     const Tree tree;
-    std::vector<std::string> given;
-    for (const QString& path : paths)
-        given.push_back(path.isEmpty() ? tree.native() : tree.native(qPrintable(path)));
-    const DumpTargets found = CollectDumpTargets(given, {.recursive = recursive});
+    const DumpTargets found = CollectDumpTargets(Given(tree, paths), {.recursive = recursive});
     QCOMPARE(Below(tree, found.targets), expected);
 }
 
@@ -194,17 +199,14 @@ void DumpTargetsTest::leftOutFoldersAreNeverEntered() {
     QFETCH(QStringList, expected);
     QFETCH(int, unreadSubfolders);
     const Tree tree;
-    std::vector<std::string> given;
-    for (const QString& path : paths)
-        given.push_back(path.isEmpty() ? tree.native() : tree.native(qPrintable(path)));
     std::vector<std::string> entered;
-    const DumpTargets found =
-        CollectDumpTargets(given, {.recursive = recursive,
-                                   .files = FileChoice::EveryFile,
-                                   .leftOut = {tree.native("sub1"), tree.native("missing")},
-                                   .entering = [&](const std::string& folder) {
-                                       entered.push_back(folder);
-                                   }});
+    const DumpTargets found = CollectDumpTargets(
+        Given(tree, paths), {.recursive = recursive,
+                             .files = FileChoice::EveryFile,
+                             .leftOut = {tree.native("sub1"), tree.native("missing")},
+                             .entering = [&](const std::string& folder) {
+                                 entered.push_back(folder);
+                             }});
     QCOMPARE(Below(tree, found.targets), expected);
     QVERIFY(found.problems.empty());
     QCOMPARE(found.unread.size(), std::size_t(unreadSubfolders > 0 ? 1 : 0));
