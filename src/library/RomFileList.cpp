@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
+#include "common/FolderEntry.h"
 #include "common/FolderReader.h"
 #include "common/Subfolders.h"
 #include "common/TextHelpers.h"
@@ -14,7 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -35,24 +35,6 @@ struct FolderReading {
     bool subfolders = false;
     bool links = true;
 };
-
-// The folder's own entry tells the type on most file systems; a link, or a file system that
-// does not say, costs one status call to learn what the name stands for. A link that leads
-// nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
-// that is not there. Without `links` a link is no file at all.
-bool IsRegularFile(DIR* folder, const dirent& entry, bool links, int& error) {
-    if (entry.d_type == DT_LNK && !links)
-        return false;
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
-        return entry.d_type == DT_REG;
-    struct stat status {};
-    if (::fstatat(::dirfd(folder), entry.d_name, &status, links ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
-        return S_ISREG(status.st_mode);
-    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
-        errno != ENOENT)
-        error = errno;
-    return false;
-}
 
 struct ArchiveListing {
     std::optional<std::vector<ArchiveEntry>> entries;
@@ -146,7 +128,7 @@ FolderItems RomItemsIn(const std::string& path, const FolderReading& reading,
         const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
         const bool regular =
-            (rom || archive || patch) && IsRegularFile(folder.get(), *entry, reading.links, error);
+            (rom || archive || patch) && IsFileEntry(folder.get(), *entry, reading.links, error);
         // A patch that cannot be told apart is only not marked.
         if (found.error == 0 && !patch)
             found.error = error;

@@ -3,13 +3,13 @@
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/FileExists.h"
+#include "common/FolderEntry.h"
 #include "common/Folders.h"
 #include "common/Subfolders.h"
 #include "library/RomFileList.h"
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -33,18 +33,6 @@ std::optional<FolderId> FolderIdOf(const std::string& path, int& error) {
 
 std::string WithSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + '/';
-}
-
-// Whether a folder's entry is a regular file, or a link to one while `links`.
-bool IsFile(DIR* folder, const dirent& entry, bool links) {
-    if (entry.d_type == DT_LNK && !links)
-        return false;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return entry.d_type == DT_REG;
-    struct stat status {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &status, links ? 0 : AT_SYMLINK_NOFOLLOW) ==
-               0 &&
-           S_ISREG(status.st_mode);
 }
 
 // The paths are walked in turn; what each gives is added to what the others gave.
@@ -192,9 +180,10 @@ private:
                 const std::string_view name = entry->d_name;
                 const bool chosen =
                     (how_.archives && IsArchiveName(name)) || IsChosenName(name, how_.files);
+                int unknown = 0; // an entry that cannot be told apart holds nothing to read
                 if (IsWalkedSubfolder(dir.get(), *entry))
                     waiting.push_back(folder + entry->d_name);
-                else if (chosen && IsFile(dir.get(), *entry, how_.links))
+                else if (chosen && IsFileEntry(dir.get(), *entry, how_.links, unknown))
                     return true;
             }
         }
