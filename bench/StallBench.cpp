@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,7 @@ class BenchPrompter final : public cartolux::Prompter {
 public:
     cartolux::MessageAnswer message(const QString&, const QString&,
                                     cartolux::MessageStyle) override {
+        ++messages;
         return cartolux::MessageAnswer::Ok;
     }
     std::optional<QString> openFile(const QString&, const QString&) override { return next(); }
@@ -55,6 +57,7 @@ public:
     std::optional<QString> chooseFont(const QString&) override { return std::nullopt; }
 
     std::queue<QString> files;
+    int messages = 0;
 
 private:
     std::optional<QString> next() {
@@ -156,7 +159,7 @@ public:
     }
 
     // Runs the command on the row of `name`; `whileOpen` looks at a dialog it opens, then OK
-    // closes it. Done when `check` says so afterwards.
+    // (or Escape, for a dialog without one) closes it. Done when `check` says so afterwards.
     Row run(const char* what, const QString& name, const std::function<void()>& command,
             const std::function<bool()>& check, const QString& dialog = {},
             const std::function<void(QDialog*)>& whileOpen = {}) {
@@ -171,7 +174,10 @@ public:
             closer.stop();
             if (whileOpen)
                 whileOpen(shown);
-            shown->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            if (auto* ok = shown->findChild<QPushButton*>(QStringLiteral("Command1")))
+                ok->click();
+            else
+                shown->reject();
         });
         closer.start();
         meter_.start();
@@ -250,6 +256,9 @@ int main(int argc, char* argv[]) {
     WriteBytes(backing + "/bare.sfc", bare);
     WriteBytes(backing + "/changed.sfc", changed);
     WriteBytes(backing + "/changed.bps", cartolux::MakeBps(bare, changed));
+    // Run gives the executer a patched copy of run.sfc.
+    WriteBytes(backing + "/run.sfc", bare);
+    WriteBytes(backing + "/run.bps", cartolux::MakeBps(bare, changed));
     WriteDat(backing + "/set.dat", 20000);
 
     const QString roms = base.filePath(QStringLiteral("slow/roms"));
@@ -324,6 +333,23 @@ int main(int argc, char* argv[]) {
         rows.push_back(bench.run("Create patch, 4 MiB", "bare.sfc",
                                  command(&MainWindow::CreatePatchFromSelected),
                                  exists(roms + "/made.bps")));
+        rows.push_back(bench.run(
+            "DAT files, 20,000 games", "bare.sfc", command(&MainWindow::ShowDatFiles),
+            [&w] {
+                const auto* list = w.findChild<QTreeWidget*>(QStringLiteral("DatList"));
+                return list && list->topLevelItemCount() == 1 &&
+                       list->topLevelItem(0)->text(3) == QStringLiteral("20000");
+            },
+            QStringLiteral("DatFilesDialog")));
+        // The last row: Run makes the executer's folder current.
+        w.findChild<QDialog*>(QStringLiteral("Form3"))
+            ->findChild<QLineEdit*>(QStringLiteral("Text1"))
+            ->setText(QStringLiteral("/bin/true"));
+        const int messages = prompter.messages;
+        rows.push_back(bench.run(
+            "Run with a patch, 4 MiB", "run.sfc",
+            [&w] { w.findChild<QAction*>(QStringLiteral("Toolbar1_run"))->trigger(); },
+            [&] { return prompter.messages == messages; }));
         w.close();
     }
 

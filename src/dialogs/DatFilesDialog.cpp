@@ -2,7 +2,6 @@
 
 #include "common/ConfigDirectory.h"
 #include "common/Folders.h"
-#include "dat/DatLoad.h"
 #include "dat/DatSetting.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 namespace cartolux {
@@ -23,28 +23,26 @@ enum Column { File = 0, Name, Version, Games, Problem };
 // The names DAT files go by; "All Files" for one named otherwise.
 constexpr const char* kDatFilter = "DAT files|*.dat;*.xml;*.zip;*.7z|All Files|*.*";
 
-QTreeWidgetItem* ItemOf(const std::string& path) {
-    const DatLoad loaded = LoadDatFiles(path);
+constexpr const char* kNotRead = "not read: the reading was cancelled";
+
+QTreeWidgetItem* ItemOf(const DatFileFacts& facts) {
     auto* item = new QTreeWidgetItem;
-    item->setText(File, PathText(path));
-    if (!loaded.error.empty()) {
-        item->setText(Problem, Utf8Text(loaded.error));
+    item->setText(File, PathText(facts.path));
+    if (!facts.problem.empty()) {
+        item->setText(Problem, Utf8Text(facts.problem));
         return item;
     }
-    // An archive of several DATs shows them together.
-    QStringList names;
-    QStringList versions;
-    std::size_t games = 0;
-    for (const DatFile& dat : loaded.dats) {
-        names << Utf8Text(dat.name());
-        if (!dat.version().empty())
-            versions << Utf8Text(dat.version());
-        games += dat.games().size();
-    }
-    item->setText(Name, names.join(QStringLiteral(" + ")));
-    item->setText(Version, versions.join(QStringLiteral(" + ")));
-    item->setText(Games, QString::number(games));
+    item->setText(Name, Utf8Text(facts.names));
+    item->setText(Version, Utf8Text(facts.versions));
+    item->setText(Games, QString::number(facts.games));
     return item;
+}
+
+std::vector<std::string> PathsOf(const std::vector<DatFileFacts>& rows) {
+    std::vector<std::string> paths;
+    for (const DatFileFacts& row : rows)
+        paths.push_back(row.path);
+    return paths;
 }
 
 } // namespace
@@ -90,51 +88,86 @@ DatFilesDialog::DatFilesDialog(QWidget* parent, Prompter& prompter)
     layout->addLayout(buttons);
 }
 
-void DatFilesDialog::fill() {
-    showPaths(ReadDatSetting(SettingsFile()));
+std::vector<std::string> DatFilesDialog::datFiles() const {
+    return PathsOf(rows_);
 }
 
-void DatFilesDialog::showPaths(const std::vector<std::string>& paths) {
-    paths_ = paths;
+std::optional<std::vector<DatFileFacts>>
+DatFilesDialog::read(const std::vector<std::string>& paths) {
+    return wait_.run<std::vector<DatFileFacts>>(
+        QStringLiteral("Reading DAT files..."),
+        [paths](JobState& state) {
+            std::vector<DatFileFacts> facts;
+            for (const std::string& path : paths) {
+                if (state.cancelled())
+                    break;
+                facts.push_back(ReadDatFileFacts(path));
+                state.progress(facts.size(), paths.size());
+            }
+            return facts;
+        },
+        paths.size());
+}
+
+void DatFilesDialog::fill() {
+    const std::vector<std::string> paths = ReadDatSetting(SettingsFile());
+    std::vector<DatFileFacts> rows = read(paths).value_or(std::vector<DatFileFacts>());
+    for (std::size_t i = rows.size(); i < paths.size(); ++i)
+        rows.push_back({paths[i], {}, {}, 0, kNotRead});
+    showRows(std::move(rows));
+}
+
+void DatFilesDialog::showRows(std::vector<DatFileFacts> rows) {
+    rows_ = std::move(rows);
     list_->clear();
-    for (const std::string& path : paths_)
-        list_->addTopLevelItem(ItemOf(path));
+    for (const DatFileFacts& row : rows_)
+        list_->addTopLevelItem(ItemOf(row));
     for (int column = File; column < Problem; ++column)
         list_->resizeColumnToContents(column);
     remove_->setEnabled(false);
 }
 
 void DatFilesDialog::addFiles() {
-    const QString folder = paths_.empty() ? QString() : PathText(FolderOf(paths_.back()));
+    const QString folder = rows_.empty() ? QString() : PathText(FolderOf(rows_.back().path));
     const QStringList chosen = prompter_.openFiles(folder, QString::fromLatin1(kDatFilter));
-    std::vector<std::string> paths = paths_;
+    std::vector<std::string> paths;
+    for (const QString& file : chosen)
+        paths.push_back(PathBytes(file));
+    if (paths.empty())
+        return;
+    const std::optional<std::vector<DatFileFacts>> facts = read(paths);
+    if (!facts || facts->size() < paths.size())
+        return;
+    std::vector<DatFileFacts> rows = rows_;
     QString refused;
-    for (const QString& file : chosen) {
-        const std::string path = PathBytes(file);
-        if (const DatLoad loaded = LoadDatFiles(path); !loaded.error.empty())
-            refused += file + QStringLiteral(": ") + Utf8Text(loaded.error) + QLatin1Char('\n');
-        else if (std::find(paths.begin(), paths.end(), path) == paths.end())
-            paths.push_back(path);
+    for (const DatFileFacts& file : *facts) {
+        const bool listed = std::ranges::any_of(
+            rows, [&file](const DatFileFacts& row) { return row.path == file.path; });
+        if (!file.problem.empty())
+            refused += PathText(file.path) + QStringLiteral(": ") + Utf8Text(file.problem) +
+                       QLatin1Char('\n');
+        else if (!listed)
+            rows.push_back(file);
     }
     if (!refused.isEmpty())
         prompter_.message(QStringLiteral("These files cannot be used as DAT files:\n") + refused,
                           QStringLiteral("Error"), MessageStyle::Critical);
-    if (paths != paths_)
-        save(paths);
+    if (rows.size() != rows_.size())
+        save(std::move(rows));
 }
 
 void DatFilesDialog::removeSelected() {
-    std::vector<std::string> kept;
+    std::vector<DatFileFacts> kept;
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
         if (!list_->topLevelItem(row)->isSelected())
-            kept.push_back(paths_[static_cast<std::size_t>(row)]);
+            kept.push_back(rows_[static_cast<std::size_t>(row)]);
     }
-    save(kept);
+    save(std::move(kept));
 }
 
 // Saved at once: a list that cannot be stored says so and shows what the file keeps.
-void DatFilesDialog::save(const std::vector<std::string>& paths) {
-    if (const int error = WriteDatSetting(SettingsFile(), paths)) {
+void DatFilesDialog::save(std::vector<DatFileFacts> rows) {
+    if (const int error = WriteDatSetting(SettingsFile(), PathsOf(rows))) {
         prompter_.message(QStringLiteral("The DAT files cannot be saved in ") +
                               PathText(SettingsFile()) + QStringLiteral(": ") +
                               QString::fromLocal8Bit(std::strerror(error)),
@@ -142,7 +175,7 @@ void DatFilesDialog::save(const std::vector<std::string>& paths) {
         fill();
         return;
     }
-    showPaths(paths);
+    showRows(std::move(rows));
     emit datFilesChanged();
 }
 

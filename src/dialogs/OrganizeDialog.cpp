@@ -2,7 +2,6 @@
 
 #include "common/ConfigDirectory.h"
 #include "dat/DatIndex.h"
-#include "dialogs/OrganizeProgress.h"
 #include "organize/SetPreparation.h"
 #include "verify/VerifyCache.h"
 #include "widgets/Prompter.h"
@@ -63,7 +62,8 @@ std::shared_ptr<PlannedSet> PlanOf(const std::vector<std::string>& datFiles,
                     .progress = [&state](std::size_t done, std::size_t total,
                                          std::size_t) { state.progress(done, total); },
                     .cancel = state.cancelFlag()});
-    return planned;
+    // A reading cut short plans from part of the inputs: no plan.
+    return state.cancelled() ? nullptr : planned;
 }
 
 SetRunResult RunOf(const PlannedSet& planned, JobState& state) {
@@ -87,8 +87,7 @@ QString Lines(const std::vector<std::string>& lines) {
 
 OrganizeDialog::OrganizeDialog(QWidget* parent, Prompter& prompter)
     : QDialog(parent)
-    , prompter_(prompter)
-    , progress_(new OrganizeProgress(this, QStringLiteral("Organize collection"))) {
+    , prompter_(prompter) {
     setObjectName(QStringLiteral("Organize"));
     setWindowTitle(QStringLiteral("Organize collection"));
     setModal(true);
@@ -335,15 +334,15 @@ bool OrganizeDialog::makePlan() {
     }
     const SetChoices chosen = choices();
     (void)WriteSetChoices(SettingsFile(), chosen);
-    BackgroundJob<std::shared_ptr<PlannedSet>> job(
+    std::optional<std::shared_ptr<PlannedSet>> read = wait_.run<std::shared_ptr<PlannedSet>>(
+        QStringLiteral("Reading ROMs..."),
         [dats = checkedDats(), options = SetOptionsOf(chosen), inputs = inputs(),
          recursive = chosen.subfolders](JobState& state) {
             return PlanOf(dats, options, inputs, recursive, state);
         });
-    if (progress_->watch(job.state(), QStringLiteral("Reading ROMs...")) !=
-        OrganizeProgress::End::Finished)
+    if (!read || !*read)
         return false;
-    std::shared_ptr<PlannedSet> planned = job.take();
+    std::shared_ptr<PlannedSet> planned = std::move(*read);
     if (!planned->datProblems.empty())
         prompter_.message(QStringLiteral("These DAT files could not be read and are left out:\n") +
                               Lines(planned->datProblems),
@@ -386,17 +385,18 @@ void OrganizeDialog::Organize_Click() {
     // A plan is run only for the choices it was made for.
     if ((!planned_ || ran_ || plannedChoices_ != choices()) && !makePlan())
         return;
-    BackgroundJob<SetRunResult> job(
+    // A run stopped by Cancel gives what it did; one that did not stop soon after is left to
+    // end on its own.
+    std::optional<SetRunResult> ran = wait_.run<SetRunResult>(
+        QStringLiteral("Organizing..."),
         [planned = planned_](JobState& state) { return RunOf(*planned, state); });
-    const OrganizeProgress::End end =
-        progress_->watch(job.state(), QStringLiteral("Organizing..."));
     changedFiles_ = true;
-    if (end == OrganizeProgress::End::GivenUp) {
+    if (!ran) {
         prompter_.message(QStringLiteral("The run was stopped; what was done stays done."),
                           QStringLiteral("Organize collection"), MessageStyle::Information);
         return;
     }
-    ran_ = job.take();
+    ran_ = std::move(*ran);
     showLines();
     if (ran_->journalProblem)
         prompter_.message(Utf8Text(*ran_->journalProblem), QStringLiteral("Error"),

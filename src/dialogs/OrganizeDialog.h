@@ -2,6 +2,7 @@
 
 #include "organize/SetRun.h"
 #include "organize/SetSettings.h"
+#include "widgets/BackgroundWait.h"
 
 #include <QDialog>
 #include <memory>
@@ -19,14 +20,13 @@ class QTableWidget;
 
 namespace cartolux {
 
-class OrganizeProgress;
 class Prompter;
 struct PlannedSet;
 
 // Tools > "Organize collection...": which DATs, which inputs, where the set goes and how it is
 // made; "Show plan" reads the inputs and fills the table with what would be done, "Organize"
-// does it behind a progress dialog whose Cancel stops after the file being done. The choices
-// are kept in the settings.
+// does it, both off the window's thread (BackgroundWait): Cancel or Escape stop the run after
+// the files being done, and the table says which were. The choices are kept in the settings.
 class OrganizeDialog final : public QDialog {
     Q_OBJECT
 
@@ -51,13 +51,14 @@ private:
     [[nodiscard]] std::vector<std::string> inputs() const;
     // Why the choices cannot be run, or nothing.
     [[nodiscard]] std::optional<QString> problem() const;
-    // Reads and plans on another thread; false when it was cancelled or could not be made.
+    // Reads and plans off the window's thread; false when it was cancelled or could not be
+    // made.
     bool makePlan();
     void showLines();
     void enableChoices();
 
     Prompter& prompter_;
-    OrganizeProgress* progress_;
+    BackgroundWait wait_{this};
     std::shared_ptr<const PlannedSet> planned_;
     std::optional<SetChoices> plannedChoices_; // what the plan was made for
     std::optional<SetRunResult> ran_;          // what running the plan made of it

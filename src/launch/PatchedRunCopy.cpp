@@ -16,10 +16,15 @@ std::string TemporaryRoot() {
     return root && *root ? root : "/tmp";
 }
 
+void Remove(const PatchedRunCopy& copy) {
+    (void)::unlink(copy.rom.c_str());
+    (void)::rmdir(copy.folder.c_str());
+}
+
 } // namespace
 
-std::optional<PatchedRunCopy> MakePatchedRunCopy(const std::string& rom, const std::string& patch,
-                                                 PatchFileResult& problem) {
+HeldRunCopy MakePatchedRunCopy(const std::string& rom, const std::string& patch,
+                               PatchFileResult& problem) {
     // mkdtemp makes the folder for its owner alone.
     std::string folder = TemporaryRoot() + "/cartolux-run-XXXXXX";
     if (!::mkdtemp(folder.data())) {
@@ -27,22 +32,20 @@ std::optional<PatchedRunCopy> MakePatchedRunCopy(const std::string& rom, const s
         problem = {PatchFileResult::Kind::Failed, folder,
                    "Error when writing " + folder + ErrorCodeText(error), folder,
                    std::strerror(error)};
-        return std::nullopt;
+        return nullptr;
     }
     const std::size_t slash = rom.rfind('/');
-    const PatchedRunCopy copy{folder, folder + "/" + rom.substr(slash + 1), {}};
-    const PatchFileResult result = ApplyPatchFile(patch, rom, copy.rom);
+    HeldRunCopy copy(new PatchedRunCopy{folder, folder + "/" + rom.substr(slash + 1)},
+                     [](const PatchedRunCopy* made) {
+                         Remove(*made);
+                         delete made;
+                     });
+    const PatchFileResult result = ApplyPatchFile(patch, rom, copy->rom);
     if (result.kind != PatchFileResult::Kind::Written) {
         problem = result;
-        RemovePatchedRunCopy(copy);
-        return std::nullopt;
+        return nullptr;
     }
-    return PatchedRunCopy{copy.folder, copy.rom, result.message};
-}
-
-void RemovePatchedRunCopy(const PatchedRunCopy& copy) {
-    (void)::unlink(copy.rom.c_str());
-    (void)::rmdir(copy.folder.c_str());
+    return copy;
 }
 
 } // namespace cartolux

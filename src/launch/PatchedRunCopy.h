@@ -2,7 +2,7 @@
 
 #include "patch/PatchFiles.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace cartolux {
@@ -12,16 +12,16 @@ namespace cartolux {
 struct PatchedRunCopy {
     std::string folder;
     std::string rom;
-    std::string said; // what the patch's checks said
 };
 
-// Applies the patch to the ROM into a new copy; nothing, with the refusal or failure in
-// `problem` (its message names the file), when the patch is refused or the copy cannot be
-// written (then nothing is left behind).
-[[nodiscard]] std::optional<PatchedRunCopy>
-MakePatchedRunCopy(const std::string& rom, const std::string& patch, PatchFileResult& problem);
+// The copy, removed with its folder once its last holder lets go: the executer's end, or a run
+// that never started it, whichever thread that is on.
+using HeldRunCopy = std::shared_ptr<const PatchedRunCopy>;
 
-// Removes the copy and its folder.
-void RemovePatchedRunCopy(const PatchedRunCopy& copy);
+// Applies the patch to the ROM into a new copy; none, with the refusal or failure in `problem`
+// (its message names the file), when the patch is refused or the copy cannot be written (then
+// nothing is left behind).
+[[nodiscard]] HeldRunCopy MakePatchedRunCopy(const std::string& rom, const std::string& patch,
+                                             PatchFileResult& problem);
 
 } // namespace cartolux

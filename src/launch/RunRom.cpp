@@ -4,7 +4,6 @@
 #include "launch/ExecuterCommand.h"
 #include "launch/ExecuterDirectory.h"
 #include "launch/ExecuterProgram.h"
-#include "launch/PatchedRunCopy.h"
 #include "launch/StartExecuter.h"
 
 #include <cerrno>
@@ -25,7 +24,7 @@ std::optional<RunFailure> Start(const std::string& program, const RunRequest& re
 
 } // namespace
 
-std::optional<RunFailure> RunRom(const RunRequest& request) {
+std::optional<RunFailure> RunRom(const RunRequest& request, const RunCopyStep& step) {
     int lookupError = 0;
     const std::optional<std::string> program = ExecuterProgram(
         request.executerPath, request.currentDirectory, request.searchPath, lookupError);
@@ -40,24 +39,28 @@ std::optional<RunFailure> RunRom(const RunRequest& request) {
         return RunFailure{RunFailure::Step::Parameters, 0, {}};
     if (!request.patch)
         return Start(*program, request, *request.romPath, {});
-    PatchFileResult problem;
-    const std::optional<PatchedRunCopy> copy =
-        MakePatchedRunCopy(*request.romPath, *request.patch, problem);
+    const std::function<RunCopyWriting()> write = [rom = *request.romPath, patch = *request.patch] {
+        RunCopyWriting written;
+        written.copy = MakePatchedRunCopy(rom, patch, written.problem);
+        return written;
+    };
+    const std::optional<RunCopyWriting> written = step ? step(write) : write();
+    if (!written)
+        return std::nullopt;
+    const PatchFileResult& problem = written->problem;
     using RomRefusal = PatchFileResult::RomRefusal;
-    if (!copy && problem.romRefusal == RomRefusal::AlreadyTarget)
+    if (!written->copy && problem.romRefusal == RomRefusal::AlreadyTarget)
         return Start(*program, request, *request.romPath, {});
-    if (!copy)
+    if (!written->copy)
         return RunFailure{problem.romRefusal == RomRefusal::OtherRom
                               ? RunFailure::Step::OtherRomsPatch
                               : RunFailure::Step::Patch,
                           0,
                           {},
                           problem.message};
-    std::optional<RunFailure> failure =
-        Start(*program, request, copy->rom, [copy = *copy] { RemovePatchedRunCopy(copy); });
-    if (failure)
-        RemovePatchedRunCopy(*copy);
-    return failure;
+    // Held until the executer ends; one that never starts lets go of it at once.
+    return Start(*program, request, written->copy->rom,
+                 [copy = written->copy]() mutable { copy.reset(); });
 }
 
 std::string RunFailureMessage(std::string_view executerPath, const RunFailure& failure) {

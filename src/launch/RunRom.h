@@ -1,5 +1,8 @@
 #pragma once
 
+#include "launch/PatchedRunCopy.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +31,26 @@ struct RunFailure {
     std::string reason = {}; // why the patch could not be applied
 };
 
+// What writing a run's patched copy gave: the copy, or why there is none.
+struct RunCopyWriting {
+    HeldRunCopy copy;
+    PatchFileResult problem;
+};
+
+// Runs `write`, which owns all it reads, and gives what it gave: the window runs it off its
+// thread. Nothing when the writing was given up.
+using RunCopyStep =
+    std::function<std::optional<RunCopyWriting>(std::function<RunCopyWriting()> write)>;
+
 // Makes the executer's folder current, then starts the executer with the parameters' words
-// and the ROM's path; with a patch, the path of a patched copy that is removed once the
-// executer has ended, or the ROM's own path when the ROM is the patch's target already. The program
-// is found before the folder changes, so a relative path still names it afterwards. Without a ROM
-// nothing starts and nothing is said; the folder has changed all the same, and stays changed
-// whatever happens.
-[[nodiscard]] std::optional<RunFailure> RunRom(const RunRequest& request);
+// and the ROM's path; with a patch, the path of a patched copy, written through `step` (here
+// and now without one), that is removed once the executer has ended, or the ROM's own path
+// when the ROM is the patch's target already. The program is found before the folder changes,
+// so a relative path still names it afterwards. Without a ROM, or when the copy's writing was
+// given up, nothing starts and nothing is said; the folder has changed all the same, and stays
+// changed whatever happens.
+[[nodiscard]] std::optional<RunFailure> RunRom(const RunRequest& request,
+                                               const RunCopyStep& step = {});
 
 // "Error when running 'PATH' ...", naming the program as typed and the reason.
 [[nodiscard]] std::string RunFailureMessage(std::string_view executerPath,

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
+#include "common/FolderEntry.h"
 #include "common/FolderReader.h"
 #include "common/Subfolders.h"
 #include "common/TextHelpers.h"
@@ -14,7 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -38,23 +38,8 @@ struct FolderReading {
     FileChoice choice = FileChoice::RomPatterns;
     bool subfolders = false;
     bool archiveRowsRead = true;
+    bool links = true;
 };
-
-// The folder's own entry tells the type on most file systems; a link, or a file system that
-// does not say, costs one status call to learn what the name stands for. A link that leads
-// nowhere is no ROM file; an entry whose own status cannot be read is an error, not a file
-// that is not there.
-bool IsRegularFile(DIR* folder, const dirent& entry, int& error) {
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
-        return entry.d_type == DT_REG;
-    struct stat status {};
-    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0)
-        return S_ISREG(status.st_mode);
-    if (::fstatat(::dirfd(folder), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
-        errno != ENOENT)
-        error = errno;
-    return false;
-}
 
 // The names of the folder that matter to the list, in the order the folder gives them.
 struct FolderNames {
@@ -91,7 +76,7 @@ FolderNames NamesIn(const std::string& path, const FolderReading& reading,
         const bool patch = !rom && !archive && PatchFormatByName(entry->d_name);
         int error = 0;
         const bool regular =
-            (rom || archive || patch) && IsRegularFile(folder.get(), *entry, error);
+            (rom || archive || patch) && IsFileEntry(folder.get(), *entry, reading.links, error);
         // A patch that cannot be told apart is only not marked.
         if (names.error == 0 && !patch)
             names.error = error;
@@ -236,8 +221,9 @@ void RomFileList::setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache) {
 }
 
 void RomFileList::refresh() {
-    FolderItems found = RomItemsIn(path_, {archives_, choice_, namesSubfolders_, archiveRowsRead_},
-                                   archiveHeaders_, foundRoms_);
+    FolderItems found =
+        RomItemsIn(path_, {archives_, choice_, namesSubfolders_, archiveRowsRead_, links_},
+                   archiveHeaders_, foundRoms_);
     items_ = std::make_shared<const std::vector<RomItem>>(std::move(found.items));
     subfolders_ = std::move(found.subfolders);
     foundPlaces_ =

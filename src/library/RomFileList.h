@@ -33,6 +33,9 @@ public:
     // Whether listing an archive also reads the header bytes of its ROMs, which the list's rows
     // and the listing read next (the default); a verification reads whole entries instead.
     void setArchiveRowsRead(bool read) { archiveRowsRead_ = read; }
+    // Whether a link to a file is taken as the file it leads to (so by default); without, it is
+    // passed by. Takes effect at the next reading of the folder.
+    void setLinks(bool followed) { links_ = followed; }
     // Where the archives' lists of ROMs are looked up and kept; none: every archive is opened.
     void setArchiveHeaders(std::shared_ptr<ArchiveHeaderCache> cache);
     // The same, asked of `open` only when a folder holds an archive: a folder of loose ROMs
@@ -63,6 +66,7 @@ private:
     bool archives_ = true;
     FileChoice choice_ = FileChoice::RomPatterns;
     bool namesSubfolders_ = false;
+    bool links_ = true;
     std::vector<std::string> subfolders_;
     bool archiveRowsRead_ = true;
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders_;

@@ -1,18 +1,27 @@
 #include "organize/SetPreparation.h"
 
 #include "organize/SetSurvey.h"
+#include "verify/VerifyTexts.h"
 
 namespace cartolux {
+
+namespace {
+
+void AddProblems(const std::vector<TargetProblem>& problems, std::vector<std::string>& into) {
+    for (const TargetProblem& problem : problems)
+        into.push_back(problem.path + ": " + UnreadText(problem.error));
+}
+
+} // namespace
 
 PreparedSet PrepareSet(const DatIndex& dats, const GameChoice& choice, const SetOptions& options,
                        const std::vector<std::string>& inputs, bool recursive,
                        const VerifyRun& run) {
-    SetSurvey survey = SurveySet(dats, options, inputs, recursive);
+    SetSurvey survey = SurveySet(dats, options, inputs, recursive, run.cancel);
     PreparedSet prepared;
-    prepared.problems = survey.inputs.problems;
-    prepared.problems.insert(prepared.problems.end(), survey.inSet.problems.begin(),
-                             survey.inSet.problems.end());
-    prepared.notEntered = survey.inputs.notEntered;
+    AddProblems(survey.inputs.problems, prepared.problems);
+    AddProblems(survey.inSet.problems, prepared.problems);
+    prepared.unread = survey.inputs.unread;
     const std::vector<VerifyTarget> targets = survey.targets();
     const SetReading reading = ReadingOf(std::move(survey), VerifyFiles(targets, run));
     prepared.counts.unread = prepared.problems.size();

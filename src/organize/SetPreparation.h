@@ -6,6 +6,7 @@
 #include "organize/SetPlan.h"
 #include "organize/SetRun.h"
 #include "organize/SetTexts.h"
+#include "verify/DumpTargets.h"
 #include "verify/VerifyFiles.h"
 
 #include <string>
@@ -16,13 +17,13 @@ namespace cartolux {
 // A plan and what was said on the way to it.
 struct PreparedSet {
     SetPlan plan;
-    std::vector<std::string> problems;   // "PATH: reason" of what could not be looked into or read
-    std::vector<std::string> notEntered; // folders whose subfolders were not walked
-    SetCounts counts;                    // of the inputs: unread, unknown, left out
+    std::vector<std::string> problems;    // "PATH: reason" of what could not be looked into or read
+    std::vector<UnreadSubfolders> unread; // of the inputs' folders, without `recursive`
+    SetCounts counts;                     // of the inputs: unread, unknown, left out
 };
 
-// The inputs and the set walked, read through `run` (its cache, threads, progress and cancel),
-// and planned.
+// The inputs and the set walked (SurveySet), read through `run` (its cache, threads, progress
+// and cancel), and planned.
 [[nodiscard]] PreparedSet PrepareSet(const DatIndex& dats, const GameChoice& choice,
                                      const SetOptions& options,
                                      const std::vector<std::string>& inputs, bool recursive,

@@ -1,10 +1,31 @@
 #include "organize/SetSurvey.h"
 
+#include "common/FileExists.h"
+#include "common/OwnTemporaries.h"
+#include "common/RomPatterns.h"
+
 #include <algorithm>
-#include <iterator>
-#include <set>
+#include <memory>
 
 namespace cartolux {
+
+namespace {
+
+// The files the walk took, each once, and the archives it could not look into.
+std::vector<std::string> FilesOf(const DumpTargets& found) {
+    std::vector<std::string> files;
+    for (const VerifyTarget& target : found.targets) {
+        if (files.empty() || files.back() != target.path)
+            files.push_back(target.path);
+    }
+    for (const TargetProblem& problem : found.problems) {
+        if (IsArchiveName(problem.path) && !IsFolder(problem.path))
+            files.push_back(problem.path);
+    }
+    return files;
+}
+
+} // namespace
 
 std::vector<VerifyTarget> SetSurvey::targets() const {
     std::vector<VerifyTarget> all = inputs.targets;
@@ -13,21 +34,29 @@ std::vector<VerifyTarget> SetSurvey::targets() const {
 }
 
 SetSurvey SurveySet(const DatIndex& dats, const SetOptions& options,
-                    const std::vector<std::string>& inputs, bool recursive) {
+                    const std::vector<std::string>& inputs, bool recursive,
+                    const std::atomic<bool>* cancel) {
     std::vector<std::string> leftOut{options.output};
     if (options.cleanInto)
         leftOut.push_back(*options.cleanInto);
-    SetSurvey survey{ExpandSetInputs(inputs, recursive, leftOut), {}};
-    std::set<std::string> walked; // DATs of one name share their folder
+    SetSurvey survey;
+    survey.inputs = CollectDumpTargets(inputs, {.recursive = recursive,
+                                                .files = FileChoice::EveryFile,
+                                                .cancel = cancel,
+                                                .leftOut = std::move(leftOut),
+                                                .links = false});
+    std::vector<std::string> folders; // DATs of one name share their folder
     for (const DatFile& dat : dats.dats()) {
         const std::string folder = DatFolder(options.output, dat);
-        if (folder.empty() || !walked.insert(folder).second)
-            continue;
-        FoundFiles found = WalkSetFolder(folder);
-        std::ranges::move(found.targets, std::back_inserter(survey.inSet.targets));
-        std::ranges::move(found.files, std::back_inserter(survey.inSet.files));
-        std::ranges::move(found.problems, std::back_inserter(survey.inSet.problems));
+        if (!folder.empty() && std::ranges::find(folders, folder) == folders.end() &&
+            IsFolder(folder))
+            folders.push_back(folder);
     }
+    survey.inSet = CollectDumpTargets(folders, {.recursive = true,
+                                                .files = FileChoice::EveryFile,
+                                                .cancel = cancel,
+                                                .entering = SweepOwnTemporaries});
+    survey.setFiles = FilesOf(survey.inSet);
     return survey;
 }
 
@@ -39,7 +68,7 @@ SetReading ReadingOf(SetSurvey survey, std::vector<VerifyOutcome> outcomes) {
             {outcomes.begin(), split},
             std::move(survey.inSet.targets),
             {split, outcomes.end()},
-            std::move(survey.inSet.files)};
+            std::move(survey.setFiles)};
 }
 
 } // namespace cartolux

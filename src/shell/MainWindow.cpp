@@ -841,6 +841,8 @@ void MainWindow::ShowDatFiles() {
         connect(DatForm, &DatFilesDialog::datFilesChanged, this, &MainWindow::LoadDats);
     }
     DatForm->fill();
+    if (shutDown_)
+        return;
     CentreOnScreen(DatForm);
     DatForm->exec();
 }
@@ -903,7 +905,15 @@ void MainWindow::RunSelectedRom() {
                        item ? ItemRunPatch(romFolder_, *item) : std::nullopt,
                        PathBytes(QDir::currentPath()),
                        SearchPath()};
-    std::optional<RunFailure> failure = RunRom(request);
+    const RunCopyStep offThread =
+        [this, name = item ? item->winName : std::string()](std::function<RunCopyWriting()> write) {
+            std::optional<RunCopyWriting> written = wait_.run<RunCopyWriting>(
+                QStringLiteral("Patching a copy of ") + PathText(name) + QStringLiteral("..."),
+                [write = std::move(write)](JobState&) { return write(); });
+            // A copy written as the program ends is let go of, and nothing starts.
+            return shutDown_ ? std::nullopt : written;
+        };
+    std::optional<RunFailure> failure = RunRom(request, offThread);
     if (failure && failure->step == RunFailure::Step::OtherRomsPatch) {
         if (prompter_.message(ReadableText(RunWithoutPatchQuestion(*failure)),
                               QStringLiteral("Run"), MessageStyle::Question) != MessageAnswer::Ok)

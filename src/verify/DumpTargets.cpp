@@ -3,13 +3,13 @@
 #include "archive/ArchiveHeaderCache.h"
 #include "archive/ArchiveListing.h"
 #include "common/FileExists.h"
+#include "common/FolderEntry.h"
 #include "common/Folders.h"
 #include "common/Subfolders.h"
 #include "library/RomFileList.h"
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -35,14 +35,6 @@ std::string WithSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + '/';
 }
 
-// Whether a folder's entry is a regular file, or a link to one.
-bool IsFile(DIR* folder, const dirent& entry) {
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return entry.d_type == DT_REG;
-    struct stat status {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
-}
-
 // The paths are walked in turn; what each gives is added to what the others gave.
 class Walk {
 public:
@@ -50,7 +42,14 @@ public:
     // name twice, nor is it walked twice.
     Walk(const TargetWalk& how, std::size_t paths)
         : how_(how)
-        , mayMeetTwice_(paths > 1) {}
+        , mayMeetTwice_(paths > 1) {
+        // Counted as walked already: never entered, nor said to be left unread.
+        for (const std::string& folder : how.leftOut) {
+            int error = 0;
+            if (const std::optional<FolderId> id = FolderIdOf(folder, error))
+                visited_.insert(*id);
+        }
+    }
 
     void take(const std::string& path) {
         if (IsFolder(path))
@@ -138,9 +137,12 @@ private:
         }
         if (!visited_.insert(*id).second)
             return std::nullopt;
+        if (how_.entering)
+            how_.entering(folder);
         RomFileList list;
         list.setArchives(how_.archives);
         list.setFileChoice(how_.files);
+        list.setLinks(how_.links);
         list.setSubfolders(true);
         // A verification reads whole entries: the rows' header bytes would be read for nothing.
         list.setArchiveRowsRead(false);
@@ -180,9 +182,10 @@ private:
                 const std::string_view name = entry->d_name;
                 const bool chosen =
                     (how_.archives && IsArchiveName(name)) || IsChosenName(name, how_.files);
+                int unknown = 0; // an entry that cannot be told apart holds nothing to read
                 if (IsWalkedSubfolder(dir.get(), *entry))
                     waiting.push_back(folder + entry->d_name);
-                else if (chosen && IsFile(dir.get(), *entry))
+                else if (chosen && IsFileEntry(dir.get(), *entry, how_.links, unknown))
                     return true;
             }
         }

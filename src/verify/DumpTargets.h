@@ -23,6 +23,14 @@ struct TargetWalk {
     // archive is opened.
     std::function<std::shared_ptr<ArchiveHeaderCache>()> archiveHeaders = {};
     const std::atomic<bool>* cancel = nullptr; // set: no further folder is read
+    // Folders never entered wherever they turn up, told by device and inode: a set made inside
+    // its own inputs, and its backup.
+    std::vector<std::string> leftOut = {};
+    // Links to files among a folder's files taken as those files; false: passed by, as a move
+    // or a hard link would act on the link and not on the file.
+    bool links = true;
+    // Called with each folder the walk enters, before it is read.
+    std::function<void(const std::string& folder)> entering = {};
 };
 
 // A path that could not be read, or not whole: a folder, or an archive that cannot be listed.

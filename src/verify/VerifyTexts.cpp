@@ -6,10 +6,16 @@
 #include "verify/VerifyCache.h"
 #include "verify/VerifyFiles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace cartolux {
+
+std::string UnreadText(int error) {
+    const std::string text = std::strerror(error);
+    return error == EBADMSG ? "damaged archive (" + text + ")" : text;
+}
 
 std::string ChecksumStateText(const DumpCheck& check) {
     if (!check.checksum || !check.digest.computed)

@@ -22,6 +22,9 @@ struct DatEntry;
 // A long hex number broken into two lines at its middle, for a narrow dialog.
 [[nodiscard]] std::string TwoLineHex(const std::string& hex);
 
+// Why a file or an archive could not be read, in words: a damaged archive says so.
+[[nodiscard]] std::string UnreadText(int error);
+
 inline constexpr const char* kNotInDat = "not in the DAT";
 
 // The entry's game, and its rom's status when the DAT gives one: "Game (USA) [baddump]".

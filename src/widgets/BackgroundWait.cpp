@@ -61,6 +61,9 @@ bool BackgroundWait::waitFor(JobState& state, const QString& caption) {
     }
     QObject::disconnect(cancelling);
     dialog->hide();
+    // Work no longer waited for, as at a shutdown, stops after what it is doing.
+    if (!state.ended())
+        state.cancel();
     return state.ended();
 }
 

@@ -19,8 +19,9 @@ class JobProgressDialog;
 // own while the window keeps painting, moving and closing, and the user's other input is held
 // so that nothing starts beside it. Work that lasts shows a progress dialog over `owner`;
 // Cancel or Escape ask it to stop, and work that does not stop soon after, as on a hung mount,
-// is given up and ends on its own. So the window's thread never waits on storage, and the
-// command reads on in its own order once the work has ended.
+// is given up and ends on its own; a shutdown gives it up at once, asked to stop as well. So
+// the window's thread never waits on storage, and the command reads on in its own order once
+// the work has ended.
 class BackgroundWait final {
 public:
     explicit BackgroundWait(QWidget* owner);

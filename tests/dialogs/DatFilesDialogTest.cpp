@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 using namespace cartolux;
 
@@ -21,6 +23,7 @@ class DatFilesDialogTest final : public QObject {
 
 private slots:
     void addsSeveralAtOnce();
+    void aCancelledReadingListsWhatItLeft();
 };
 
 void DatFilesDialogTest::addsSeveralAtOnce() {
@@ -69,6 +72,47 @@ void DatFilesDialogTest::addsSeveralAtOnce() {
     QCOMPARE(dialog.datFiles(), kept);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(prompter.shown.size(), 1);
+}
+
+// The DATs are read off the window's thread: Escape while a large one is read leaves the files
+// after it unread, which their rows say, and such a row can still be removed, as one of a hung
+// mount must be.
+void DatFilesDialogTest::aCancelledReadingListsWhatItLeft() {
+    const test::Sandbox sandbox;
+    const QString dats = sandbox.folder(QStringLiteral("dats"));
+    const QString large = dats + QStringLiteral("/large.dat");
+    const QString small = dats + QStringLiteral("/small.dat");
+    std::vector<test::DatRomSpec> games;
+    for (int game = 0; game < 100000; ++game)
+        games.push_back({QStringLiteral("Game %1").arg(game),
+                         QStringLiteral("Game %1.sfc").arg(game),
+                         4,
+                         QStringLiteral("%1").arg(game, 8, 16, QLatin1Char('0')),
+                         {},
+                         {},
+                         {}});
+    test::WriteFile(large, test::DatText(test::DatForm::ClrMamePro, QStringLiteral("A"), games));
+    test::WriteFile(small, test::DatText(test::DatForm::ClrMamePro, QStringLiteral("B"), {}));
+    const auto bytes = [](const QString& path) {
+        return QFile::encodeName(path).toStdString();
+    };
+    const std::string settings = bytes(sandbox.settingsFile());
+    QCOMPARE(WriteDatSetting(settings, {bytes(large), bytes(small)}), 0);
+
+    test::ScriptedPrompter prompter;
+    DatFilesDialog dialog(nullptr, prompter);
+    // Pressed at the first turn of the window's events, while the reading runs.
+    QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    dialog.fill();
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("DatList"));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("100000"));
+    QVERIFY2(list->topLevelItem(1)->text(4).startsWith(QStringLiteral("not read")),
+             qPrintable(list->topLevelItem(1)->text(4)));
+    list->topLevelItem(1)->setSelected(true);
+    dialog.findChild<QPushButton*>(QStringLiteral("RemoveDat"))->click();
+    QCOMPARE(ReadDatSetting(settings), std::vector<std::string>{bytes(large)});
+    QVERIFY(prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(DatFilesDialogTest)

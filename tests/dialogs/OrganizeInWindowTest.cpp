@@ -189,7 +189,7 @@ void OrganizeInWindowTest::missingChoicesAreSaid() {
     QVERIFY(!QFileInfo::exists(output_ + QStringLiteral("/Organize Test")));
 }
 
-// Cancel while the set is written: the files begun are finished, no other is begun, and the
+// Escape while the set is written: the files begun are finished, no other is begun, and the
 // table says which are which.
 void OrganizeInWindowTest::cancelStopsTheRunAndKeepsWhatWasDone() {
     std::vector<test::SetGame> games;
@@ -209,11 +209,18 @@ void OrganizeInWindowTest::cancelStopsTheRunAndKeepsWhatWasDone() {
         const CloseAtEnd close{dialog};
         Control<QLineEdit>(dialog, "OutputFolder")->setText(output_);
         Control<QPushButton>(dialog, "ShowPlan")->click();
-        // The run's progress comes up; Cancel it at once.
-        test::WhenShown(dialog, QStringLiteral("OrganizeProgress"), [](QDialog* progress) {
-            progress->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+        // Escape once the set's first files are in place, the run's progress up or not.
+        QTimer cancelling;
+        connect(&cancelling, &QTimer::timeout, dialog, [&] {
+            if (test::AllEntries(output_ + QStringLiteral("/Many")).isEmpty())
+                return;
+            cancelling.stop();
+            QTest::keyClick(dialog, Qt::Key_Escape);
         });
+        cancelling.start(1);
         Control<QPushButton>(dialog, "OrganizeButton")->click();
+        QVERIFY(!cancelling.isActive());
+        QVERIFY(dialog->isVisible());
         auto* table = Control<QTableWidget>(dialog, "PlanTable");
         const QStringList actions = Column(table, 0);
         const QStringList destinations = Column(table, 2);

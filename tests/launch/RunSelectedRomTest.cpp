@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <sys/stat.h>
@@ -139,6 +140,7 @@ private slots:
     void aPatchOfAnotherRomAsksFirst_data();
     void aPatchOfAnotherRomAsksFirst();
     void aDamagedPatchStartsNothing();
+    void thePatchedCopyIsWrittenOffTheWindowsThread();
 };
 
 void RunSelectedRomTest::passesEachWordAsItIs_data() {
@@ -458,6 +460,39 @@ void RunSelectedRomTest::aDamagedPatchStartsNothing() {
     QTest::qWait(200);
     QVERIFY(Runs(f.records).isEmpty());
     QVERIFY(QDir(temporary).isEmpty());
+    qunsetenv("TMPDIR");
+}
+
+// The copy of a large ROM, as on a slow share, is written while the window's timers run; the
+// executer gets it once it is whole.
+void RunSelectedRomTest::thePatchedCopyIsWrittenOffTheWindowsThread() {
+    Fixture f;
+    const QString temporary = f.sandbox.folder(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    PatchBytes rom(std::size_t{64} << 20);
+    for (std::size_t i = 0; i < rom.size(); ++i)
+        rom[i] = static_cast<std::uint8_t>(i * 7 + (i >> 12));
+    PatchBytes target = rom;
+    std::fill_n(target.begin() + 0x300, 6, std::uint8_t{0x5A});
+    test::WriteBytes(f.roms, QStringLiteral("game.smc"), rom);
+    test::WriteBytes(f.roms, QStringLiteral("game.ups"), MakeUps(rom, target));
+    f.window->menuAction(&MainWindow::Refresh)->trigger();
+    QVERIFY(test::WaitForRomList(*f.window));
+    f.select();
+
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    f.window->findChild<QAction*>(QStringLiteral("Toolbar1_run"))->trigger();
+    const int whileRunning = ticks;
+    tick.stop();
+    QVERIFY(whileRunning > 0);
+    QTRY_COMPARE(Runs(f.records).size(), 1);
+    QCOMPARE(QFileInfo(QFileInfo(Runs(f.records).first().arguments.last()).path()).path(),
+             temporary);
+    QVERIFY(f.prompter.shown.isEmpty());
+    QTRY_VERIFY(QDir(temporary).isEmpty());
     qunsetenv("TMPDIR");
 }
 

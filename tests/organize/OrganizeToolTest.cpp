@@ -78,6 +78,8 @@ private slots:
     void namesThatCannotBeFilesAreRefused_data();
     void namesThatCannotBeFilesAreRefused();
     void theSetInsideItsInputIsNoInput();
+    void subfoldersNotReadAreSaid();
+    void linksAmongTheInputsArePassedBy();
     void dryRunWritesNothingAndSpeaksJson();
     void usage_data();
     void usage();
@@ -296,6 +298,8 @@ void OrganizeToolTest::reportAndFixdatKeepTheSameGames() {
 void OrganizeToolTest::cleanMovesAndNeverDeletes() {
     QCOMPARE(run(basics() << set_.folder).exitCode, 0);
     test::WriteFile(inSet(QStringLiteral("old/name.sfc")), "an old file");
+    // The desktop's own file of the folder is none of the set's.
+    test::WriteFile(inSet(QStringLiteral(".directory")), "[Desktop Entry]");
     const QString backup = root_->filePath(QStringLiteral("backup"));
     const QStringList before = FilesBelow(out_);
     const QStringList clean = basics()
@@ -313,6 +317,7 @@ void OrganizeToolTest::cleanMovesAndNeverDeletes() {
     QCOMPARE(FilesBelow(backup), cleaned);
     QCOMPARE(test::Contents(backup + QStringLiteral("/Organize Test/old/name.sfc")),
              QByteArray("an old file"));
+    QVERIFY(QFileInfo::exists(inSet(QStringLiteral(".directory"))));
     QStringList together = FilesBelow(out_) + FilesBelow(backup);
     together.sort();
     QCOMPARE(together, before);
@@ -393,6 +398,37 @@ void OrganizeToolTest::theSetInsideItsInputIsNoInput() {
     QVERIFY2(again.err.contains("organized: 0 into the set, 10 already in the set, 1 in no DAT\n"),
              again.err.constData());
     QVERIFY(!again.out.contains(QFile::encodeName(inside) + "/Organize Test/Alpha (USA).sfc ->"));
+}
+
+// Without -r a folder's subfolders are said as every command says them; the set inside it is
+// none of them, as -r would not read it either.
+void OrganizeToolTest::subfoldersNotReadAreSaid() {
+    const QString inside = set_.folder + QStringLiteral("/set");
+    const QStringList arguments{QStringLiteral("--dat"), set_.dat, QStringLiteral("--output"),
+                                inside, set_.folder};
+    const QByteArray said =
+        "cartolux-rom: " + QFile::encodeName(set_.folder) + ": 1 subfolder not read (use -r)\n";
+    for (const char* round : {"before the set", "with the set in place"}) {
+        const test::RomToolRun organized = run(arguments);
+        QCOMPARE(organized.exitCode, 0);
+        QVERIFY2(organized.err.contains(said), round);
+        QCOMPARE(organized.err.count("not read"), 1);
+    }
+}
+
+// A move or a hard link of a link would take the link, not the file it leads to: links among a
+// folder's files are passed by, and one named itself is read.
+void OrganizeToolTest::linksAmongTheInputsArePassedBy() {
+    const QString linked = root_->filePath(QStringLiteral("linked"));
+    QVERIFY(QDir().mkpath(linked));
+    QVERIFY(QFile::link(set_.folder + QStringLiteral("/a.sfc"), linked + QStringLiteral("/x.sfc")));
+    const test::RomToolRun moved = run(basics() << QStringLiteral("--move") << linked);
+    QCOMPARE(moved.exitCode, 0);
+    QVERIFY(FilesBelow(out_).isEmpty());
+    QVERIFY(QFileInfo(linked + QStringLiteral("/x.sfc")).isSymLink());
+    QVERIFY(QFileInfo::exists(set_.folder + QStringLiteral("/a.sfc")));
+    QCOMPARE(run(basics() << linked + QStringLiteral("/x.sfc")).exitCode, 0);
+    QCOMPARE(test::Contents(inSet(QStringLiteral("Alpha (USA).sfc"))), data("Alpha (USA).sfc"));
 }
 
 void OrganizeToolTest::dryRunWritesNothingAndSpeaksJson() {

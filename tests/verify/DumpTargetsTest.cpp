@@ -44,6 +44,14 @@ private:
     QTemporaryDir root_;
 };
 
+// The paths below the tree's top, "" for the top itself.
+std::vector<std::string> Given(const Tree& tree, const QStringList& paths) {
+    std::vector<std::string> given;
+    for (const QString& path : paths)
+        given.push_back(path.isEmpty() ? tree.native() : tree.native(qPrintable(path)));
+    return given;
+}
+
 // The targets' paths below `top`, an archive's entries after its name.
 QStringList Below(const Tree& tree, const std::vector<VerifyTarget>& targets) {
     QStringList paths;
@@ -65,6 +73,10 @@ private slots:
     void aFileReachedTwiceIsTakenOnce_data();
     void aFileReachedTwiceIsTakenOnce();
     void everyEntryOfAnArchive();
+    void leftOutFoldersAreNeverEntered_data();
+    void leftOutFoldersAreNeverEntered();
+    void linksToFilesMayBePassedBy_data();
+    void linksToFilesMayBePassedBy();
 };
 
 void DumpTargetsTest::aTreeIsWalkedInNameOrder_data() {
@@ -132,10 +144,7 @@ void DumpTargetsTest::aFileReachedTwiceIsTakenOnce() {
     QFETCH(QStringList, paths);
     QFETCH(QStringList, expected);
     const Tree tree;
-    std::vector<std::string> given;
-    for (const QString& path : paths)
-        given.push_back(path.isEmpty() ? tree.native() : tree.native(qPrintable(path)));
-    const DumpTargets found = CollectDumpTargets(given, {.recursive = recursive});
+    const DumpTargets found = CollectDumpTargets(Given(tree, paths), {.recursive = recursive});
     QCOMPARE(Below(tree, found.targets), expected);
 }
 
@@ -166,6 +175,78 @@ void DumpTargetsTest::everyEntryOfAnArchive() {
     QCOMPARE(names(CollectDumpTargets({test::NativePath(root.path())},
                                       {.archives = false, .files = FileChoice::EveryFile})),
              QStringList{"(file)"});
+}
+
+void DumpTargetsTest::leftOutFoldersAreNeverEntered_data() {
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QStringList>("paths"); // below the tree's top, "" for the top itself
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("unreadSubfolders");
+    QTest::newRow("recursive") << true << QStringList{""}
+                               << QStringList{"A.smc", "b.sfc", "notes.txt", "Sub2/e.bin"} << 0;
+    // Reading the tree with -r would not read it either: only Sub2 is said.
+    QTest::newRow("folder alone") << false << QStringList{""}
+                                  << QStringList{"A.smc", "b.sfc", "notes.txt"} << 1;
+    QTest::newRow("given itself") << false << QStringList{"sub1"} << QStringList{} << 0;
+    QTest::newRow("given by another name")
+        << false << QStringList{"Sub2/../sub1/"} << QStringList{} << 0;
+}
+
+// A set made inside its own inputs is no input, however the walk comes to it.
+void DumpTargetsTest::leftOutFoldersAreNeverEntered() {
+    QFETCH(bool, recursive);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, expected);
+    QFETCH(int, unreadSubfolders);
+    const Tree tree;
+    std::vector<std::string> entered;
+    const DumpTargets found = CollectDumpTargets(
+        Given(tree, paths), {.recursive = recursive,
+                             .files = FileChoice::EveryFile,
+                             .leftOut = {tree.native("sub1"), tree.native("missing")},
+                             .entering = [&](const std::string& folder) {
+                                 entered.push_back(folder);
+                             }});
+    QCOMPARE(Below(tree, found.targets), expected);
+    QVERIFY(found.problems.empty());
+    QCOMPARE(found.unread.size(), std::size_t(unreadSubfolders > 0 ? 1 : 0));
+    if (unreadSubfolders > 0)
+        QCOMPARE(found.unread[0].count, std::size_t(unreadSubfolders));
+    for (const std::string& folder : entered)
+        QVERIFY2(folder.find("sub1") == std::string::npos, folder.c_str());
+}
+
+void DumpTargetsTest::linksToFilesMayBePassedBy_data() {
+    QTest::addColumn<bool>("links");
+    QTest::addColumn<QStringList>("alone");
+    QTest::addColumn<int>("unreadSubfolders");
+    QTest::addColumn<QStringList>("recursive");
+    QTest::newRow("taken") << true << QStringList{"A.smc", "alias.sfc", "b.sfc"} << 1
+                           << QStringList{"A.smc", "alias.sfc", "b.sfc", "sub1/c.sfc"};
+    QTest::newRow("passed by") << false << QStringList{"A.smc", "b.sfc"} << 0
+                               << QStringList{"A.smc", "b.sfc"};
+}
+
+// A link among a folder's files stands for its file, unless a walk asks for files alone; a
+// subfolder of nothing but links then holds nothing to read.
+void DumpTargetsTest::linksToFilesMayBePassedBy() {
+    QFETCH(bool, links);
+    QFETCH(QStringList, alone);
+    QFETCH(int, unreadSubfolders);
+    QFETCH(QStringList, recursive);
+    QTemporaryDir elsewhere;
+    const Tree tree;
+    QVERIFY(QFile::link(QStringLiteral("b.sfc"), tree.path("alias.sfc")));
+    const QString moved = elsewhere.filePath(QStringLiteral("c.sfc"));
+    QVERIFY(QFile::rename(tree.path("sub1/c.sfc"), moved));
+    QVERIFY(QFile::link(moved, tree.path("sub1/c.sfc")));
+    QVERIFY(QDir(tree.path("sub1/deeper")).removeRecursively());
+    const DumpTargets shallow = CollectDumpTargets({tree.native()}, {.links = links});
+    QCOMPARE(Below(tree, shallow.targets), alone);
+    QCOMPARE(shallow.unread.size(), std::size_t(unreadSubfolders));
+    const DumpTargets deep =
+        CollectDumpTargets({tree.native()}, {.recursive = true, .links = links});
+    QCOMPARE(Below(tree, deep.targets), recursive);
 }
 
 QTEST_GUILESS_MAIN(DumpTargetsTest)

@@ -3,6 +3,7 @@
 // that does not stop after Cancel, as on a hung mount, is given up.
 #include "widgets/BackgroundWait.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -150,6 +151,30 @@ private slots:
         QVERIFY(!ShownProgress(window));
         gate->open = true;
         QTRY_VERIFY(*ended);
+    }
+
+    // A shutdown ends the wait at once, and the work left running is asked to stop after what
+    // it is doing, as a set's run stops after the files it writes.
+    void shutdownAsksTheWorkToStop() {
+        QMainWindow window;
+        BackgroundWait wait(&window);
+        QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+        const auto stopped = std::make_shared<std::atomic<bool>>(false);
+        const std::optional<int> result =
+            wait.run<int>(QStringLiteral("Organizing..."), [stopped](JobState& state) {
+                while (!state.cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                *stopped = true;
+                return 1;
+            });
+        QVERIFY(!result);
+        QTRY_VERIFY(*stopped);
+    }
+
+    // The application was told to end; the next test needs a fresh loop.
+    void cleanup() {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 };
 

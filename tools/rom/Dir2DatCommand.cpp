@@ -5,6 +5,7 @@
 #include "RomTargets.h"
 #include "common/WholeFile.h"
 #include "verify/Dir2Dat.h"
+#include "verify/VerifyTexts.h"
 
 #include <cstring>
 #include <optional>
@@ -69,7 +70,7 @@ int RunDir2Dat(Arguments arguments) {
     const std::vector<VerifyOutcome> outcomes = VerifyThroughCache(targets, parsed->quiet);
     for (const VerifyOutcome& outcome : outcomes) {
         if (!outcome.check) {
-            Complain(FileReason(outcome.path, VerifyErrorText(outcome.error)));
+            Complain(FileReason(outcome.path, UnreadText(outcome.error)));
             allRead = false;
         }
     }

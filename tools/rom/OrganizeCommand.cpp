@@ -170,8 +170,7 @@ int RunOrganize(Arguments arguments) {
                         },
                     .cancel = nullptr});
     reading.clear();
-    for (const std::string& folder : prepared.notEntered)
-        Complain(folder + ": subfolders not entered (-r enters them)");
+    SayUnreadSubfolders(prepared.unread);
     for (const std::string& problem : prepared.problems)
         Complain(problem);
     const SetPlan& plan = prepared.plan;

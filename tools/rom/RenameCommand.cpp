@@ -8,6 +8,7 @@
 #include "edit/DatRename.h"
 #include "edit/RenameRun.h"
 #include "verify/VerifyCache.h"
+#include "verify/VerifyTexts.h"
 
 #include <optional>
 #include <string>
@@ -98,7 +99,7 @@ int RunRename(Arguments arguments) {
     std::vector<VerifyOutcome> unread;
     const std::vector<RenameCandidate> candidates = RenameCandidatesOf(targets, outcomes, unread);
     for (const VerifyOutcome& outcome : unread) {
-        Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
+        Complain(outcome.path + ": " + UnreadText(outcome.error));
         allDone = false;
     }
     std::vector<RenameStep> steps = PlanDatRenames(dats, candidates);

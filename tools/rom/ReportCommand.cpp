@@ -11,6 +11,7 @@
 #include "verify/CollectionReportText.h"
 #include "verify/FixDat.h"
 #include "verify/VerifySummary.h"
+#include "verify/VerifyTexts.h"
 
 #include <cstring>
 #include <optional>
@@ -92,7 +93,7 @@ std::vector<CollectionFile> FilesOf(std::vector<VerifyOutcome>& outcomes, bool& 
         if (outcome.check) {
             files.push_back({std::move(outcome.path), *outcome.check});
         } else {
-            Complain(outcome.path + ": " + VerifyErrorText(outcome.error));
+            Complain(outcome.path + ": " + UnreadText(outcome.error));
             allRead = false;
         }
     }

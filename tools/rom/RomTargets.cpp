@@ -3,11 +3,9 @@
 #include "Output.h"
 #include "archive/ArchiveHeaderCache.h"
 #include "cli/FileProgress.h"
-#include "verify/DumpTargets.h"
 #include "verify/VerifyCache.h"
 #include "verify/VerifySummary.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -40,17 +38,16 @@ bool ExpandPaths(const TargetOptions& options, FileChoice files,
                                            }});
     for (const TargetProblem& problem : found.problems)
         Complain(FileReason(problem.path, std::strerror(problem.error)));
-    for (const UnreadSubfolders& unread : found.unread)
-        Complain(FileReason(unread.folder, std::to_string(unread.count) +
-                                               (unread.count == 1 ? " subfolder" : " subfolders") +
-                                               " not read (use -r)"));
+    SayUnreadSubfolders(found.unread);
     targets = std::move(found.targets);
     return found.problems.empty();
 }
 
-std::string VerifyErrorText(int error) {
-    const std::string text = std::strerror(error);
-    return error == EBADMSG ? "damaged archive (" + text + ")" : text;
+void SayUnreadSubfolders(const std::vector<UnreadSubfolders>& unread) {
+    for (const UnreadSubfolders& folder : unread)
+        Complain(FileReason(folder.folder, std::to_string(folder.count) +
+                                               (folder.count == 1 ? " subfolder" : " subfolders") +
+                                               " not read (use -r)"));
 }
 
 std::vector<VerifyOutcome> VerifyThroughCache(const std::vector<VerifyTarget>& targets,

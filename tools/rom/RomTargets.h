@@ -3,6 +3,7 @@
 #include "CommandArguments.h"
 #include "common/RomPatterns.h"
 #include "dat/DatIndex.h"
+#include "verify/DumpTargets.h"
 #include "verify/VerifyFiles.h"
 #include "verify/VerifySummary.h"
 
@@ -37,6 +38,10 @@ struct TargetOptions {
 [[nodiscard]] bool ExpandPaths(const TargetOptions& options, FileChoice files,
                                std::vector<VerifyTarget>& targets);
 
+// "FOLDER: N subfolders not read (use -r)" on standard error for each folder read alone whose
+// subfolders hold files it would have taken.
+void SayUnreadSubfolders(const std::vector<UnreadSubfolders>& unread);
+
 // Every target checked through the verification cache on the default threads, in order, with
 // its progress on a terminal unless `quiet` (cli::FileProgress).
 [[nodiscard]] std::vector<VerifyOutcome>
@@ -48,10 +53,6 @@ void PrintVerifySummary(const std::vector<VerifyOutcome>& outcomes, const DatInd
                         bool quiet);
 // The same for a tally already made.
 void PrintVerifySummary(const VerifyTally& tally, bool quiet);
-
-// Why a dump could not be verified; an archive whose data does not fit its CRC32 or its sizes
-// says so in plain words.
-[[nodiscard]] std::string VerifyErrorText(int error);
 
 // ReadOperands for a command that needs at least one --dat, its values gathered in `dats`.
 [[nodiscard]] std::optional<std::vector<std::string>>

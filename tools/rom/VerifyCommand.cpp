@@ -103,7 +103,7 @@ int RunVerify(Arguments arguments) {
         if (!outcome.check) {
             Print(report);
             report.clear();
-            Complain(FileReason(outcome.path, VerifyErrorText(outcome.error)));
+            Complain(FileReason(outcome.path, UnreadText(outcome.error)));
             allRead = false;
             continue;
         }
