@@ -41,4 +41,15 @@ std::optional<PatchBytes> ApplyPatch(ByteView patch, ByteView source, std::strin
     return target;
 }
 
+bool PatchRebuilds(ByteView patch, ByteView source, ByteView target, std::string& problem) {
+    const std::optional<PatchFacts> facts = ReadPatchFacts(patch, problem);
+    if (!facts)
+        return false;
+    if (!IsPatchSource(*facts, source)) {
+        problem = "the ROM is not the patch's source (its CRC32 or size differs)";
+        return false;
+    }
+    return facts->format->rebuilds(patch, source, target, *facts, problem);
+}
+
 } // namespace cartolux

@@ -25,4 +25,10 @@ namespace cartolux {
                                                    std::string& problem,
                                                    std::size_t cap = kPatchTargetCap);
 
+// Whether the patch makes exactly `target` from `source`, checked as ApplyPatch checks it
+// (its own CRC32, the source's, every action and the result's); false with the reason where
+// it does not.
+[[nodiscard]] bool PatchRebuilds(ByteView patch, ByteView source, ByteView target,
+                                 std::string& problem);
+
 } // namespace cartolux

@@ -14,6 +14,10 @@ std::uint32_t PatchCrc32(ByteView bytes) {
     return static_cast<std::uint32_t>(crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size()));
 }
 
+std::uint32_t PatchCrc32(std::uint32_t before, ByteView more) {
+    return static_cast<std::uint32_t>(crc32_z(before, more.data(), more.size()));
+}
+
 std::uint32_t ReadLittle32(ByteView bytes, std::size_t at) {
     return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
            std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;

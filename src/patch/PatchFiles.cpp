@@ -173,8 +173,7 @@ PatchFileResult CreatePatchFile(const std::string& original, const std::string& 
     if (!patch)
         return Refused(output, modified, why);
     // What is written has made MODIFIED from ORIGINAL once already.
-    const std::optional<PatchBytes> made = ApplyPatch(*patch, source, why);
-    if (!made || !std::equal(made->begin(), made->end(), target.begin(), target.end()))
+    if (!PatchRebuilds(*patch, source, target, why))
         return Failed(output, output, "the patch made does not give " + modified + " back");
     return Create(output, *patch,
                   std::string(format.name) + ": " + std::to_string(patch->size()) +

@@ -106,6 +106,8 @@ private slots:
     void roundTrips();
     void realRomRoundTrips_data();
     void realRomRoundTrips();
+    void rebuildsOnlyItsTarget_data();
+    void rebuildsOnlyItsTarget();
     void ipsRunsAndTheirRecords();
     void ipsCutToItsClosingSize();
     void ipsNeverStartsARecordAtEof();
@@ -222,6 +224,67 @@ void PatchFormatsTest::realRomRoundTrips() {
     const std::optional<PatchBytes> applied = Apply(patch, source, problem);
     QVERIFY2(applied, problem.c_str());
     QVERIFY(std::equal(applied->begin(), applied->end(), target.begin(), target.end()));
+}
+
+void PatchFormatsTest::rebuildsOnlyItsTarget_data() {
+    QTest::addColumn<const PatchFormat*>("format");
+    QTest::addColumn<PatchBytes>("source");
+    QTest::addColumn<PatchBytes>("target");
+    QTest::addColumn<PatchBytes>("against");
+    QTest::addColumn<bool>("rebuilds");
+    const PatchBytes rom = Noise(64 * 1024, 17);
+    PatchBytes shifted = rom;
+    shifted.insert(shifted.begin() + 5000, 777, 0x42);
+    struct Pair {
+        const char* name;
+        PatchBytes source;
+        PatchBytes target;
+    };
+    const Pair pairs[] = {
+        {"scattered changes", rom, Changed(rom, 50, 18)},
+        {"bytes inserted", rom, shifted},
+        {"repeats of its own", {}, Text("xyz") + PatchBytes(5000, 0x33) + Noise(20, 19)},
+        {"target shorter", rom, PatchBytes(rom.begin(), rom.begin() + 10000)},
+        {"target longer", rom, rom + Noise(3000, 20)},
+        {"to nothing", rom, {}},
+    };
+    const auto changedAt = [](PatchBytes bytes, std::size_t at) {
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
+    for (const PatchFormat& format : PatchFormats()) {
+        for (const Pair& pair : pairs) {
+            const PatchBytes& target = pair.target;
+            const auto row = [&](const char* against, const PatchBytes& bytes, bool rebuilds) {
+                QTest::addRow("%s %s, %s", format.name.data(), pair.name, against)
+                    << &format << pair.source << target << bytes << rebuilds;
+            };
+            row("itself", target, true);
+            row("one byte more", target + PatchBytes{0}, false);
+            if (target.empty())
+                continue;
+            row("its first byte changed", changedAt(target, 0), false);
+            row("a byte in its middle changed", changedAt(target, target.size() / 2), false);
+            row("its last byte changed", changedAt(target, target.size() - 1), false);
+            row("one byte short", PatchBytes(target.begin(), target.end() - 1), false);
+        }
+    }
+}
+
+// The check of a patch made, compared as it runs, says yes to its target alone.
+void PatchFormatsTest::rebuildsOnlyItsTarget() {
+    QFETCH(const PatchFormat*, format);
+    QFETCH(PatchBytes, source);
+    QFETCH(PatchBytes, target);
+    QFETCH(PatchBytes, against);
+    QFETCH(bool, rebuilds);
+    const PatchBytes patch = Make(format, source, target);
+    std::string problem;
+    QCOMPARE(PatchRebuilds(patch, source, against, problem), rebuilds);
+    QCOMPARE(problem.empty(), rebuilds);
+    // IPS, which carries no checksums, takes any source.
+    if (!source.empty() && format != Ips())
+        QVERIFY(!PatchRebuilds(patch, Changed(source, 1, 21), target, problem));
 }
 
 void PatchFormatsTest::ipsRunsAndTheirRecords() {
@@ -453,6 +516,9 @@ void PatchFormatsTest::hostilePatches() {
     std::string problem;
     QCOMPARE(Apply(patch, source, problem, cap), std::nullopt);
     QVERIFY2(QString::fromStdString(problem).contains(reason), problem.c_str());
+    // Nor does the check take them: neither for the target they name nor for what they write.
+    for (const PatchBytes& target : {Text("0123456789ABCDEF"), Text("0123456789ABCDEX")})
+        QVERIFY(!PatchRebuilds(patch, source, target, problem));
 }
 
 void PatchFormatsTest::everyTruncationIsRefused_data() {
