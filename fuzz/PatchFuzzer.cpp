@@ -69,7 +69,8 @@ void CheckApplied(ByteView patch, ByteView source, ByteView other) {
 void CheckMadeBack(ByteView source, ByteView target) {
     for (const PatchFormat& format : PatchFormats()) {
         std::string problem;
-        const std::optional<PatchBytes> patch = format.make(source, target, problem);
+        ReadingPace pace;
+        const std::optional<PatchBytes> patch = format.make(source, target, problem, pace);
         if (!patch)
             continue; // IPS reaches 16 MiB, which no input here comes near
         const std::optional<PatchBytes> made = ApplyPatch(*patch, source, problem);

@@ -38,8 +38,9 @@ private:
 // the way: nothing of it is held.
 class ComparedTarget {
 public:
-    explicit ComparedTarget(ByteView expected)
-        : expected_(expected) {}
+    ComparedTarget(ByteView expected, ReadingPace& pace)
+        : expected_(expected)
+        , pace_(pace) {}
 
     bool put(std::size_t at, const std::uint8_t* bytes, std::size_t length) {
         constexpr std::size_t kPiece = std::size_t{256} << 10; // compared and summed in cache
@@ -48,6 +49,7 @@ public:
             if (std::memcmp(expected.data(), bytes + done, expected.size()) != 0)
                 return false;
             crc_ = PatchCrc32(crc_, expected);
+            pace_.read(expected.size());
             done += expected.size();
         }
         return true;
@@ -63,6 +65,7 @@ public:
 
 private:
     ByteView expected_;
+    ReadingPace& pace_;
     std::uint32_t crc_ = PatchCrc32(ByteView{});
 };
 
@@ -203,7 +206,7 @@ std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source, const PatchF
 }
 
 bool BpsRebuilds(ByteView patch, ByteView source, ByteView target, const PatchFacts& facts,
-                 std::string& problem) {
+                 std::string& problem, ReadingPace& pace) {
     if (target.size() != facts.targetSize) {
         problem = "its target has " + std::to_string(facts.targetSize) + " bytes, not " +
                   std::to_string(target.size());
@@ -212,7 +215,7 @@ bool BpsRebuilds(ByteView patch, ByteView source, ByteView target, const PatchFa
     const std::optional<std::size_t> actions = ActionsStart(patch, problem);
     if (!actions)
         return false;
-    ComparedTarget compared(target);
+    ComparedTarget compared(target, pace);
     if (!BpsRun(patch, source, compared, facts.targetSize, *actions).run(problem))
         return false;
     if (compared.crc() != facts.targetCrc) {

@@ -1,5 +1,6 @@
 #include "patch/PatchData.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace cartolux {
@@ -16,6 +17,17 @@ std::uint32_t PatchCrc32(ByteView bytes) {
 
 std::uint32_t PatchCrc32(std::uint32_t before, ByteView more) {
     return static_cast<std::uint32_t>(crc32_z(before, more.data(), more.size()));
+}
+
+std::uint32_t PatchCrc32(ByteView bytes, ReadingPace& pace) {
+    std::uint32_t crc = PatchCrc32(ByteView{});
+    while (!bytes.empty()) {
+        const ByteView piece = bytes.first(std::min(bytes.size(), ReadingPace::kStretch));
+        crc = PatchCrc32(crc, piece);
+        pace.read(piece.size());
+        bytes = bytes.subspan(piece.size());
+    }
+    return crc;
 }
 
 std::uint32_t ReadLittle32(ByteView bytes, std::size_t at) {

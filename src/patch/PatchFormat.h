@@ -37,10 +37,11 @@ struct PatchFormat {
     // Whether such a patch makes exactly `target` from that source, as `apply` would; false,
     // with the reason, where it does not or cannot be applied.
     bool (*rebuilds)(ByteView patch, ByteView source, ByteView target, const PatchFacts& facts,
-                     std::string& problem);
-    // A patch that makes `target` from `source`; nothing, with the reason, for files the format
-    // cannot hold.
-    std::optional<PatchBytes> (*make)(ByteView source, ByteView target, std::string& problem);
+                     std::string& problem, ReadingPace& pace);
+    // A patch that makes `target` from `source`, the files read at the pace; nothing, with the
+    // reason, for files the format cannot hold.
+    std::optional<PatchBytes> (*make)(ByteView source, ByteView target, std::string& problem,
+                                      ReadingPace& pace);
 };
 
 } // namespace cartolux

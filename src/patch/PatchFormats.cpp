@@ -13,9 +13,16 @@ namespace cartolux {
 namespace {
 
 // A maker that takes every pair of files, as a row's maker.
-template <PatchBytes (*Make)(ByteView, ByteView)>
-std::optional<PatchBytes> TakesEveryPair(ByteView source, ByteView target, std::string&) {
-    return Make(source, target);
+template <PatchBytes (*Make)(ByteView, ByteView, ReadingPace)>
+std::optional<PatchBytes> TakesEveryPair(ByteView source, ByteView target, std::string&,
+                                         ReadingPace& pace) {
+    return Make(source, target, pace);
+}
+
+// IPS reaches 16 MiB: all pages of the two may stay while it reads them.
+std::optional<PatchBytes> MakeIpsInMemory(ByteView source, ByteView target, std::string& problem,
+                                          ReadingPace&) {
+    return MakeIps(source, target, problem);
 }
 
 // A check that builds the result whole and compares it, for formats whose results are not
@@ -23,7 +30,7 @@ std::optional<PatchBytes> TakesEveryPair(ByteView source, ByteView target, std::
 template <std::optional<PatchBytes> (*Apply)(ByteView, ByteView, const PatchFacts&, std::string&,
                                              std::size_t)>
 bool RebuildsWhole(ByteView patch, ByteView source, ByteView target, const PatchFacts& facts,
-                   std::string& problem) {
+                   std::string& problem, ReadingPace&) {
     const std::optional<PatchBytes> made = Apply(patch, source, facts, problem, kPatchTargetCap);
     if (!made)
         return false;
@@ -43,7 +50,7 @@ constexpr PatchFormat kFormats[] = {
     {"BPS", "bps", kBpsMagic, ReadChecksummedStart, ApplyBps, BpsRebuilds, TakesEveryPair<MakeBps>},
     {"UPS", "ups", kUpsMagic, ReadChecksummedStart, ApplyUps, RebuildsWhole<ApplyUps>,
      TakesEveryPair<MakeUps>},
-    {"IPS", "ips", kIpsMagic, ReadIpsFacts, ApplyIps, RebuildsWhole<ApplyIps>, MakeIps},
+    {"IPS", "ips", kIpsMagic, ReadIpsFacts, ApplyIps, RebuildsWhole<ApplyIps>, MakeIpsInMemory},
 };
 
 bool StartsWith(ByteView bytes, std::string_view magic) {

@@ -24,7 +24,8 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 PatchBytes Make(const PatchFormat* format, ByteView source, ByteView target) {
     std::string problem;
-    return format->make(source, target, problem).value_or(PatchBytes{});
+    ReadingPace pace;
+    return format->make(source, target, problem, pace).value_or(PatchBytes{});
 }
 
 const PatchFormat* Ips() {
@@ -108,6 +109,8 @@ private slots:
     void realRomRoundTrips();
     void rebuildsOnlyItsTarget_data();
     void rebuildsOnlyItsTarget();
+    void agreementsLongerThanAStretch_data();
+    void agreementsLongerThanAStretch();
     void ipsRunsAndTheirRecords();
     void ipsCutToItsClosingSize();
     void ipsNeverStartsARecordAtEof();
@@ -285,6 +288,44 @@ void PatchFormatsTest::rebuildsOnlyItsTarget() {
     // IPS, which carries no checksums, takes any source.
     if (!source.empty() && format != Ips())
         QVERIFY(!PatchRebuilds(patch, Changed(source, 1, 21), target, problem));
+}
+
+void PatchFormatsTest::agreementsLongerThanAStretch_data() {
+    QTest::addColumn<PatchBytes>("source");
+    QTest::addColumn<PatchBytes>("target");
+    QTest::addColumn<std::size_t>("largestPatch");
+    const std::size_t size = 2 * ReadingPace::kStretch + 12345;
+    const PatchBytes rom = Noise(size, 22);
+    PatchBytes rotated = rom;
+    std::rotate(rotated.begin(), rotated.begin() + 3 * kMiB, rotated.end());
+    PatchBytes padded = rom;
+    std::fill(padded.begin() + 1000, padded.end(), 0xFF);
+    PatchBytes changed = rom;
+    changed[2 * ReadingPace::kStretch + 100] ^= 0x5A;
+    // Each agreement one action: split at every stretch, a patch is a few bytes larger.
+    QTest::newRow("identical") << rom << rom << std::size_t{29};
+    QTest::newRow("one byte changed past two stretches") << rom << changed << std::size_t{35};
+    QTest::newRow("moved by 3 MiB") << rom << rotated << std::size_t{41};
+    QTest::newRow("a run of one byte") << rom << padded << std::size_t{35};
+}
+
+// Read at the pace's stretches, a long agreement is still one action, and the check that
+// compares piece by piece still takes it whole.
+void PatchFormatsTest::agreementsLongerThanAStretch() {
+    QFETCH(PatchBytes, source);
+    QFETCH(PatchBytes, target);
+    QFETCH(std::size_t, largestPatch);
+    int letGo = 0;
+    const ReadingPace pace([&letGo] { ++letGo; });
+    const PatchBytes patch = MakeBps(source, target, pace);
+    QVERIFY2(patch.size() <= largestPatch, std::to_string(patch.size()).c_str());
+    QCOMPARE(patch, MakeBps(source, target));
+    QVERIFY(letGo > 0);
+    std::string problem;
+    QVERIFY2(PatchRebuilds(patch, source, target, problem, pace), problem.c_str());
+    const std::optional<PatchBytes> applied = Apply(patch, source, problem);
+    QVERIFY2(applied, problem.c_str());
+    QVERIFY(*applied == target);
 }
 
 void PatchFormatsTest::ipsRunsAndTheirRecords() {
