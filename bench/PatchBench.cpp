@@ -2,6 +2,12 @@
 // general delta tool) on the same pairs of 8, 32 and 128 MiB in the same run: wall time, peak
 // memory and patch size of each, and their ratios. Each patch made is applied back with
 // `cartolux-rom patch apply` and must give the modified file. The core alone, no display.
+//
+// Peak memory is the kernel's own count of each process's largest resident set (ru_maxrss):
+// every page mapped into it, its own memory and the pages of files it maps alike. So a program
+// that maps its inputs pays for the pages it holds just as one that reads them into buffers of
+// its own (xdelta3 does); the system's cache of the files, which neither holds, counts for
+// neither.
 #include "Measure.h"
 #include "common/WholeFile.h"
 #include "patch/PatchData.h"
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
                 runs, bench::CpuModel().c_str(), bench::Today().c_str());
     if (!xdelta)
         std::printf("xdelta3 is not installed (Debian's xdelta3): its columns stay empty\n");
+    std::printf("memory: each process's peak resident set, mapped file pages included\n");
     std::printf("%-8s %-22s %8s %8s %6s %7s %7s %7s %6s %7s %7s\n", "pair", "change", "ms",
                 "xdelta", "ratio", "ms/MiB", "MB", "xdelta", "ratio", "bytes", "xdelta");
     bool ok = true;

@@ -1,6 +1,7 @@
 // The three patch readers over any bytes and any source: never a read or write out of bounds,
 // never a result past the cap, and a checksummed result always the size and CRC32 its patch
-// names. The makers too: what they make of the same bytes applies back to exactly them.
+// names; the check that compares a patch's result as it runs says yes to that result and to
+// nothing else. The makers too: what they make of the same bytes applies back to exactly them.
 #include "FuzzCheck.h"
 #include "patch/Patch.h"
 #include "patch/PatchFormats.h"
@@ -32,10 +33,27 @@ PatchBytes PatchOf(std::uint8_t mode, ByteView source, ByteView rest) {
     return patch;
 }
 
-void CheckApplied(ByteView patch, ByteView source) {
+// `other` is taken as well; it is the result only when equal to it.
+void CheckRebuilds(ByteView patch, ByteView source, const std::optional<PatchBytes>& target,
+                   ByteView other) {
+    std::string problem;
+    FUZZ_CHECK(PatchRebuilds(patch, source, other, problem) ==
+               (target && std::ranges::equal(*target, other)));
+    if (!target)
+        return;
+    FUZZ_CHECK(PatchRebuilds(patch, source, *target, problem));
+    if (target->empty())
+        return;
+    PatchBytes changed = *target;
+    changed[changed.size() / 2] ^= 1;
+    FUZZ_CHECK(!PatchRebuilds(patch, source, changed, problem));
+}
+
+void CheckApplied(ByteView patch, ByteView source, ByteView other) {
     std::string problem;
     const std::optional<PatchBytes> target = ApplyPatch(patch, source, problem, kCap);
     FUZZ_CHECK(target.has_value() == problem.empty());
+    CheckRebuilds(patch, source, target, other);
     if (!target)
         return;
     FUZZ_CHECK(target->size() <= kCap);
@@ -51,11 +69,13 @@ void CheckApplied(ByteView patch, ByteView source) {
 void CheckMadeBack(ByteView source, ByteView target) {
     for (const PatchFormat& format : PatchFormats()) {
         std::string problem;
-        const std::optional<PatchBytes> patch = format.make(source, target, problem);
+        ReadingPace pace;
+        const std::optional<PatchBytes> patch = format.make(source, target, problem, pace);
         if (!patch)
             continue; // IPS reaches 16 MiB, which no input here comes near
         const std::optional<PatchBytes> made = ApplyPatch(*patch, source, problem);
         FUZZ_CHECK(made && std::ranges::equal(*made, target));
+        FUZZ_CHECK(PatchRebuilds(*patch, source, target, problem));
     }
 }
 
@@ -70,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ByteView source = input.subspan(3, sourceLength);
     const ByteView rest = input.subspan(3 + sourceLength);
     const PatchBytes patch = PatchOf(input[0], source, rest);
-    CheckApplied(patch, source);
+    CheckApplied(patch, source, rest);
     CheckMadeBack(source, rest);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace cartolux {
 
@@ -56,6 +57,20 @@ std::size_t Agreement(const std::uint8_t* a, const std::uint8_t* b, std::size_t 
     return length;
 }
 
+// Agreement read in stretches, so a long one lets the pages it has passed go.
+std::size_t PacedAgreement(const std::uint8_t* a, const std::uint8_t* b, std::size_t longest,
+                           ReadingPace& pace) {
+    std::size_t length = 0;
+    for (;;) {
+        const std::size_t piece = std::min(ReadingPace::kStretch, longest - length);
+        const std::size_t agreed = Agreement(a + length, b + length, piece);
+        length += agreed;
+        pace.read(agreed);
+        if (agreed < piece || length == longest)
+            return length;
+    }
+}
+
 struct Match {
     std::size_t place = 0;
     std::size_t length = 0;
@@ -89,14 +104,15 @@ public:
     }
 
     // The longest agreement of `from` at `at` with the indexed places.
-    Match longest(ByteView from, std::size_t at) const {
+    Match longest(ByteView from, std::size_t at, ReadingPace& pace) const {
         Match best;
         if (at + kHashedBytes > from.size())
             return best;
         std::uint32_t candidate = heads_[hash(from.data() + at)];
         for (int looked = 0; candidate != kNone && looked < kCandidates; ++looked) {
             const std::size_t most = std::min(bytes_.size() - candidate, from.size() - at);
-            const std::size_t length = Agreement(bytes_.data() + candidate, from.data() + at, most);
+            const std::size_t length =
+                PacedAgreement(bytes_.data() + candidate, from.data() + at, most, pace);
             if (length > best.length)
                 best = {candidate, length};
             if (length == most)
@@ -156,9 +172,9 @@ public:
         relative = static_cast<std::int64_t>(from + length);
     }
 
-    PatchBytes finish() {
+    PatchBytes finish(ReadingPace& pace) {
         flush();
-        AppendChecksumFooter(patch_, source_, target_);
+        AppendChecksumFooter(patch_, source_, target_, pace);
         return std::move(patch_);
     }
 
@@ -192,15 +208,16 @@ private:
 // agreement in place, so a pair with a few changed bytes costs a scan and no index.
 class BpsMaker {
 public:
-    BpsMaker(ByteView source, ByteView target)
+    BpsMaker(ByteView source, ByteView target, ReadingPace pace)
         : source_(source)
         , target_(target)
-        , writer_(source, target) {}
+        , writer_(source, target)
+        , pace_(std::move(pace)) {}
 
     PatchBytes make() {
         while (at_ < target_.size())
             at_ += step();
-        return writer_.finish();
+        return writer_.finish(pace_);
     }
 
 private:
@@ -222,24 +239,29 @@ private:
         }
         if (const std::optional<std::size_t> resumed =
                 sourcePlaces_ ? std::nullopt : placeWhereTheSourceAgreesAgain()) {
-            writer_.keep(at_, *resumed - at_);
+            keep(*resumed - at_);
             return *resumed - at_;
         }
         return copyOrKeep();
     }
 
-    std::size_t agreementInPlace(std::size_t at) const {
-        if (at >= source_.size())
-            return 0;
-        return Agreement(source_.data() + at, target_.data() + at,
-                         std::min(source_.size(), target_.size()) - at);
+    void keep(std::size_t length) {
+        writer_.keep(at_, length);
+        pace_.read(length);
     }
 
-    std::size_t runOfTheByteBefore() const {
+    std::size_t agreementInPlace(std::size_t at) {
+        if (at >= source_.size())
+            return 0;
+        return PacedAgreement(source_.data() + at, target_.data() + at,
+                              std::min(source_.size(), target_.size()) - at, pace_);
+    }
+
+    std::size_t runOfTheByteBefore() {
         if (at_ == 0)
             return 0;
         const std::uint8_t* from = target_.data() + at_;
-        return Agreement(from - 1, from, target_.size() - at_);
+        return PacedAgreement(from - 1, from, target_.size() - at_, pace_);
     }
 
     // Every place up to searched_ was tried before, so each is tried once.
@@ -259,20 +281,24 @@ private:
     std::size_t copyOrKeep() {
         if (!sourcePlaces_) {
             sourcePlaces_.emplace(source_);
-            sourcePlaces_->addUpTo(source_.size());
+            for (std::size_t end = 0; end < source_.size();) {
+                end = std::min(source_.size(), end + ReadingPace::kStretch);
+                sourcePlaces_->addUpTo(end);
+                pace_.read(ReadingPace::kStretch);
+            }
             // Most of the target before here was read in place, which the source's index finds.
             targetPlaces_.emplace(target_);
             targetPlaces_->skipTo(at_);
         }
         // A copy from the target reads only bytes already written.
         targetPlaces_->addUpTo(at_);
-        const Match fromSource = sourcePlaces_->longest(target_, at_);
-        const Match fromTarget = targetPlaces_->longest(target_, at_);
+        const Match fromSource = sourcePlaces_->longest(target_, at_, pace_);
+        const Match fromTarget = targetPlaces_->longest(target_, at_, pace_);
         const bool sourceBetter = fromSource.length >= fromTarget.length;
         const ByteView from = sourceBetter ? source_ : target_;
         Match best = sourceBetter ? fromSource : fromTarget;
         if (best.length < kShortestCopy) {
-            writer_.keep(at_, 1);
+            keep(1);
             return 1;
         }
         // The copy may begin among the bytes just kept, as a large file's index skips places.
@@ -295,6 +321,7 @@ private:
     ByteView source_;
     ByteView target_;
     BpsWriter writer_;
+    ReadingPace pace_;
     std::size_t at_ = 0;
     std::size_t searched_ = 0;
     std::optional<PlaceIndex> sourcePlaces_;
@@ -303,8 +330,8 @@ private:
 
 } // namespace
 
-PatchBytes MakeBps(ByteView source, ByteView target) {
-    return BpsMaker(source, target).make();
+PatchBytes MakeBps(ByteView source, ByteView target, ReadingPace pace) {
+    return BpsMaker(source, target, std::move(pace)).make();
 }
 
 } // namespace cartolux

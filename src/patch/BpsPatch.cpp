@@ -4,32 +4,93 @@
 #include "patch/VariableNumber.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cartolux {
 
 namespace {
 
-// The actions between the metadata and the footer, run over one target.
-class BpsRun {
+// A run's target, built in memory.
+class BuiltTarget {
 public:
-    BpsRun(ByteView patch, ByteView source, std::size_t targetSize, std::size_t at)
+    explicit BuiltTarget(std::size_t size)
+        : bytes_(size) {}
+
+    bool put(std::size_t at, const std::uint8_t* bytes, std::size_t length) {
+        std::copy_n(bytes, length, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+
+    // Byte by byte: a copy longer than its distance repeats what it has just written.
+    bool repeat(std::size_t at, std::size_t from, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i)
+            bytes_[at + i] = bytes_[from + i];
+        return true;
+    }
+
+    PatchBytes take() { return std::move(bytes_); }
+
+private:
+    PatchBytes bytes_;
+};
+
+// A run's target compared piece by piece with the bytes it should make, their CRC32 taken on
+// the way: nothing of it is held.
+class ComparedTarget {
+public:
+    ComparedTarget(ByteView expected, ReadingPace& pace)
+        : expected_(expected)
+        , pace_(pace) {}
+
+    bool put(std::size_t at, const std::uint8_t* bytes, std::size_t length) {
+        constexpr std::size_t kPiece = std::size_t{256} << 10; // compared and summed in cache
+        for (std::size_t done = 0; done < length;) {
+            const ByteView expected = expected_.subspan(at + done, std::min(kPiece, length - done));
+            if (std::memcmp(expected.data(), bytes + done, expected.size()) != 0)
+                return false;
+            crc_ = PatchCrc32(crc_, expected);
+            pace_.read(expected.size());
+            done += expected.size();
+        }
+        return true;
+    }
+
+    // Every byte before `at` agreed, so a copy of earlier bytes agrees exactly where the
+    // expected bytes repeat those, however far the copy overlaps what it writes.
+    bool repeat(std::size_t at, std::size_t from, std::size_t length) {
+        return put(at, expected_.data() + from, length);
+    }
+
+    [[nodiscard]] std::uint32_t crc() const { return crc_; }
+
+private:
+    ByteView expected_;
+    ReadingPace& pace_;
+    std::uint32_t crc_ = PatchCrc32(ByteView{});
+};
+
+// The actions between the metadata and the footer, run into one target.
+template <class Target> class BpsRun {
+public:
+    BpsRun(ByteView patch, ByteView source, Target& target, std::size_t targetSize, std::size_t at)
         : patch_(patch)
         , source_(source)
-        , target_(targetSize)
+        , target_(target)
+        , targetSize_(targetSize)
         , at_(at)
         , end_(patch.size() - kChecksumFooterSize) {}
 
-    std::optional<PatchBytes> run(std::string& problem) {
+    bool run(std::string& problem) {
         while (at_ < end_) {
             if (!step(problem))
-                return std::nullopt;
+                return false;
         }
-        if (written_ != target_.size()) {
+        if (written_ != targetSize_) {
             problem = "truncated: its actions end after " + std::to_string(written_) + " of " +
-                      std::to_string(target_.size()) + " bytes";
-            return std::nullopt;
+                      std::to_string(targetSize_) + " bytes";
+            return false;
         }
-        return std::move(target_);
+        return true;
     }
 
 private:
@@ -38,24 +99,36 @@ private:
         return false;
     }
 
+    bool differs(std::string& problem, std::uint64_t length) {
+        problem = "its result differs from the target within the " + std::to_string(length) +
+                  " bytes from byte " + std::to_string(written_);
+        return false;
+    }
+
+    bool put(std::string& problem, const std::uint8_t* bytes, std::uint64_t length) {
+        return target_.put(written_, bytes, length) || differs(problem, length);
+    }
+
     bool step(std::string& problem) {
         const std::optional<std::uint64_t> number = ReadVariableNumber(patch_, at_, end_);
         if (!number)
             return fail(problem, "an action runs into the checksums");
         const auto action = static_cast<BpsAction>(*number & 3);
         const std::uint64_t length = (*number >> 2) + 1;
-        if (length > target_.size() - written_)
+        if (length > targetSize_ - written_)
             return fail(problem, "an action writes past the target's end");
         switch (action) {
         case BpsAction::SourceRead:
             if (written_ + length > source_.size())
                 return fail(problem, "a source read past the source's end");
-            std::copy_n(source_.begin() + written_, length, target_.begin() + written_);
+            if (!put(problem, source_.data() + written_, length))
+                return false;
             break;
         case BpsAction::TargetRead:
             if (length > end_ - at_)
                 return fail(problem, "a target read runs into the checksums");
-            std::copy_n(patch_.begin() + at_, length, target_.begin() + written_);
+            if (!put(problem, patch_.data() + at_, length))
+                return false;
             at_ += length;
             break;
         case BpsAction::SourceCopy:
@@ -83,13 +156,13 @@ private:
         if (fromSource) {
             if (start > source_.size() || length > source_.size() - start)
                 return fail(problem, "a source copy past the source's end");
-            std::copy_n(source_.begin() + start, length, target_.begin() + written_);
+            if (!put(problem, source_.data() + start, length))
+                return false;
         } else {
             if (start >= written_)
                 return fail(problem, "a target copy from bytes not yet written");
-            // Byte by byte: a copy longer than its distance repeats what it has just written.
-            for (std::uint64_t i = 0; i < length; ++i)
-                target_[written_ + i] = target_[start + i];
+            if (!target_.repeat(written_, start, length))
+                return differs(problem, length);
         }
         relative = from + static_cast<std::int64_t>(length);
         return true;
@@ -97,7 +170,8 @@ private:
 
     ByteView patch_;
     ByteView source_;
-    PatchBytes target_;
+    Target& target_;
+    std::size_t targetSize_;
     std::size_t at_;
     std::size_t end_;
     std::size_t written_ = 0;
@@ -105,11 +179,8 @@ private:
     std::int64_t targetRelative_ = 0;
 };
 
-} // namespace
-
-// The facts have checked the target's size against the cap.
-std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source, const PatchFacts& facts,
-                                   std::string& problem, std::size_t /*cap*/) {
+// Where the actions begin, past the metadata.
+std::optional<std::size_t> ActionsStart(ByteView patch, std::string& problem) {
     const std::size_t footer = patch.size() - kChecksumFooterSize;
     std::size_t at = AfterSizes(patch, kBpsMagic);
     const std::optional<std::uint64_t> metadata = ReadVariableNumber(patch, at, footer);
@@ -117,7 +188,41 @@ std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source, const PatchF
         problem = "truncated: its metadata runs past its end";
         return std::nullopt;
     }
-    return BpsRun(patch, source, facts.targetSize, at + *metadata).run(problem);
+    return at + *metadata;
+}
+
+} // namespace
+
+// The facts have checked the target's size against the cap.
+std::optional<PatchBytes> ApplyBps(ByteView patch, ByteView source, const PatchFacts& facts,
+                                   std::string& problem, std::size_t /*cap*/) {
+    const std::optional<std::size_t> actions = ActionsStart(patch, problem);
+    if (!actions)
+        return std::nullopt;
+    BuiltTarget target(facts.targetSize);
+    if (!BpsRun(patch, source, target, facts.targetSize, *actions).run(problem))
+        return std::nullopt;
+    return target.take();
+}
+
+bool BpsRebuilds(ByteView patch, ByteView source, ByteView target, const PatchFacts& facts,
+                 std::string& problem, ReadingPace& pace) {
+    if (target.size() != facts.targetSize) {
+        problem = "its target has " + std::to_string(facts.targetSize) + " bytes, not " +
+                  std::to_string(target.size());
+        return false;
+    }
+    const std::optional<std::size_t> actions = ActionsStart(patch, problem);
+    if (!actions)
+        return false;
+    ComparedTarget compared(target, pace);
+    if (!BpsRun(patch, source, compared, facts.targetSize, *actions).run(problem))
+        return false;
+    if (compared.crc() != facts.targetCrc) {
+        problem = "the result's CRC32 is not the patch's target CRC32";
+        return false;
+    }
+    return true;
 }
 
 } // namespace cartolux

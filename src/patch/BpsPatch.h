@@ -23,4 +23,10 @@ enum class BpsAction : std::uint8_t {
                                                  const PatchFacts& facts, std::string& problem,
                                                  std::size_t cap);
 
+// Whether the actions of a patch whose facts were read (and whose source was checked against
+// them) make exactly `target`, its CRC32 the patch's: compared as they run, piece by piece at
+// the pace's stretches, with nothing of the result held. Else false with the reason.
+[[nodiscard]] bool BpsRebuilds(ByteView patch, ByteView source, ByteView target,
+                               const PatchFacts& facts, std::string& problem, ReadingPace& pace);
+
 } // namespace cartolux

@@ -51,9 +51,9 @@ PatchBytes ChecksummedStart(std::string_view magic, std::size_t sourceSize,
     return patch;
 }
 
-void AppendChecksumFooter(PatchBytes& patch, ByteView source, ByteView target) {
-    AppendLittle32(patch, PatchCrc32(source));
-    AppendLittle32(patch, PatchCrc32(target));
+void AppendChecksumFooter(PatchBytes& patch, ByteView source, ByteView target, ReadingPace& pace) {
+    AppendLittle32(patch, PatchCrc32(source, pace));
+    AppendLittle32(patch, PatchCrc32(target, pace));
     AppendLittle32(patch, PatchCrc32(patch));
 }
 

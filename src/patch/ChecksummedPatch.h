@@ -23,6 +23,6 @@ inline constexpr std::size_t kChecksumFooterSize = 12;
                                           std::size_t targetSize);
 
 // Ends one: the source's and target's CRC32, then the patch's own.
-void AppendChecksumFooter(PatchBytes& patch, ByteView source, ByteView target);
+void AppendChecksumFooter(PatchBytes& patch, ByteView source, ByteView target, ReadingPace& pace);
 
 } // namespace cartolux

@@ -14,9 +14,9 @@ std::optional<PatchFacts> ReadPatchFacts(ByteView patch, std::string& problem, s
     return format->readFacts(*format, patch, problem, cap);
 }
 
-bool IsPatchSource(const PatchFacts& facts, ByteView source) {
+bool IsPatchSource(const PatchFacts& facts, ByteView source, ReadingPace pace) {
     return !facts.checksummed ||
-           (source.size() == facts.sourceSize && PatchCrc32(source) == facts.sourceCrc);
+           (source.size() == facts.sourceSize && PatchCrc32(source, pace) == facts.sourceCrc);
 }
 
 bool IsPatchTarget(const PatchFacts& facts, ByteView bytes) {
@@ -39,6 +39,18 @@ std::optional<PatchBytes> ApplyPatch(ByteView patch, ByteView source, std::strin
         return std::nullopt;
     }
     return target;
+}
+
+bool PatchRebuilds(ByteView patch, ByteView source, ByteView target, std::string& problem,
+                   ReadingPace pace) {
+    const std::optional<PatchFacts> facts = ReadPatchFacts(patch, problem);
+    if (!facts)
+        return false;
+    if (!IsPatchSource(*facts, source, pace)) {
+        problem = "the ROM is not the patch's source (its CRC32 or size differs)";
+        return false;
+    }
+    return facts->format->rebuilds(patch, source, target, *facts, problem, pace);
 }
 
 } // namespace cartolux

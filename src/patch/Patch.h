@@ -13,7 +13,7 @@ namespace cartolux {
                                                        std::size_t cap = kPatchTargetCap);
 
 // Whether `source` is the one a BPS or UPS patch was made from; any source for IPS.
-[[nodiscard]] bool IsPatchSource(const PatchFacts& facts, ByteView source);
+[[nodiscard]] bool IsPatchSource(const PatchFacts& facts, ByteView source, ReadingPace pace = {});
 
 // Whether `bytes` are what a BPS or UPS patch makes; never for IPS, which cannot tell.
 [[nodiscard]] bool IsPatchTarget(const PatchFacts& facts, ByteView bytes);
@@ -24,5 +24,11 @@ namespace cartolux {
 [[nodiscard]] std::optional<PatchBytes> ApplyPatch(ByteView patch, ByteView source,
                                                    std::string& problem,
                                                    std::size_t cap = kPatchTargetCap);
+
+// Whether the patch makes exactly `target` from `source`, checked as ApplyPatch checks it
+// (its own CRC32, the source's, every action and the result's), the files read at the pace;
+// false with the reason where it does not.
+[[nodiscard]] bool PatchRebuilds(ByteView patch, ByteView source, ByteView target,
+                                 std::string& problem, ReadingPace pace = {});
 
 } // namespace cartolux

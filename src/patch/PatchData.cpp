@@ -1,5 +1,6 @@
 #include "patch/PatchData.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace cartolux {
@@ -12,6 +13,21 @@ std::string CapText(std::size_t cap) {
 
 std::uint32_t PatchCrc32(ByteView bytes) {
     return static_cast<std::uint32_t>(crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size()));
+}
+
+std::uint32_t PatchCrc32(std::uint32_t before, ByteView more) {
+    return static_cast<std::uint32_t>(crc32_z(before, more.data(), more.size()));
+}
+
+std::uint32_t PatchCrc32(ByteView bytes, ReadingPace& pace) {
+    std::uint32_t crc = PatchCrc32(ByteView{});
+    while (!bytes.empty()) {
+        const ByteView piece = bytes.first(std::min(bytes.size(), ReadingPace::kStretch));
+        crc = PatchCrc32(crc, piece);
+        pace.read(piece.size());
+        bytes = bytes.subspan(piece.size());
+    }
+    return crc;
 }
 
 std::uint32_t ReadLittle32(ByteView bytes, std::size_t at) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ReadingPace.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,6 +22,10 @@ inline constexpr std::size_t kPatchTargetCap = std::size_t{128} << 20;
 
 // The CRC32 the patch formats store (zlib's).
 [[nodiscard]] std::uint32_t PatchCrc32(ByteView bytes);
+// The CRC32 of bytes that follow those whose CRC32 is `before`.
+[[nodiscard]] std::uint32_t PatchCrc32(std::uint32_t before, ByteView more);
+// The same, read at the pace's stretches.
+[[nodiscard]] std::uint32_t PatchCrc32(ByteView bytes, ReadingPace& pace);
 
 // The little-endian 32-bit word at `at`; the caller has checked that four bytes are there.
 [[nodiscard]] std::uint32_t ReadLittle32(ByteView bytes, std::size_t at);

@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FileNames.h"
 #include "common/HexText.h"
+#include "common/MappedFile.h"
 #include "common/WholeFile.h"
 #include "header/CartHeader.h"
 #include "header/ScoredHeader.h"
@@ -34,21 +35,38 @@ PatchFileResult Failed(const std::string& output, const std::string& path,
     return {PatchFileResult::Kind::Failed, output, message, path, std::strerror(error)};
 }
 
+// Why an input could not be read, as ReadRegularFile and MappedFile::Open give it.
+PatchFileResult InputProblem(const std::string& path, std::size_t limit, const std::string& output,
+                             int error) {
+    if (error == EISDIR || error == EINVAL)
+        return Refused(output, path, "not a regular file");
+    if (error == EFBIG)
+        return Refused(output, path,
+                       "larger than the " + std::to_string(limit >> 20) +
+                           " MiB a patch may handle");
+    return Failed(output, path, ReadErrorMessage(path, error), error);
+}
+
 std::optional<std::string> ReadInput(const std::string& path, std::size_t limit,
                                      const std::string& output, PatchFileResult& problem) {
     int error = 0;
     std::optional<std::string> bytes = ReadRegularFile(path, limit, error);
-    if (bytes)
-        return bytes;
-    if (error == EISDIR || error == EINVAL)
-        problem = Refused(output, path, "not a regular file");
-    else if (error == EFBIG)
-        problem =
-            Refused(output, path,
-                    "larger than the " + std::to_string(limit >> 20) + " MiB a patch may handle");
-    else
-        problem = Failed(output, path, ReadErrorMessage(path, error), error);
-    return std::nullopt;
+    if (!bytes)
+        problem = InputProblem(path, limit, output, error);
+    return bytes;
+}
+
+std::optional<MappedFile> MapInput(const std::string& path, const std::string& output,
+                                   PatchFileResult& problem) {
+    int error = 0;
+    std::optional<MappedFile> file = MappedFile::Open(path, kPatchTargetCap, error);
+    if (!file)
+        problem = InputProblem(path, kPatchTargetCap, output, error);
+    return file;
+}
+
+PatchFileResult ChangedMeanwhile(const std::string& output, const std::string& path) {
+    return Failed(output, path, "changed while the patch was made; nothing was written");
 }
 
 PatchFileResult Create(const std::string& output, ByteView bytes, const std::string& said) {
@@ -160,21 +178,30 @@ PatchFileResult ApplyPatchFile(const std::string& patch, const std::string& rom,
 PatchFileResult CreatePatchFile(const std::string& original, const std::string& modified,
                                 const std::string& output, const PatchFormat& format) {
     PatchFileResult problem;
-    const std::optional<std::string> from = ReadInput(original, kPatchTargetCap, output, problem);
+    const std::optional<MappedFile> from = MapInput(original, output, problem);
     if (!from)
         return problem;
-    const std::optional<std::string> to = ReadInput(modified, kPatchTargetCap, output, problem);
+    const std::optional<MappedFile> to = MapInput(modified, output, problem);
     if (!to)
         return problem;
-    const ByteView source = BytesOf(*from);
-    const ByteView target = BytesOf(*to);
+    const ByteView source = from->bytes();
+    const ByteView target = to->bytes();
+    const ReadingPace pace([&from, &to] {
+        from->letPagesGo();
+        to->letPagesGo();
+    });
     std::string why;
-    const std::optional<PatchBytes> patch = format.make(source, target, why);
+    ReadingPace making = pace;
+    const std::optional<PatchBytes> patch = format.make(source, target, why, making);
     if (!patch)
         return Refused(output, modified, why);
-    // What is written has made MODIFIED from ORIGINAL once already.
-    const std::optional<PatchBytes> made = ApplyPatch(*patch, source, why);
-    if (!made || !std::equal(made->begin(), made->end(), target.begin(), target.end()))
+    // What is written has made MODIFIED from ORIGINAL once already, as they are now.
+    const bool rebuilds = PatchRebuilds(*patch, source, target, why, pace);
+    if (from->changed())
+        return ChangedMeanwhile(output, original);
+    if (to->changed())
+        return ChangedMeanwhile(output, modified);
+    if (!rebuilds)
         return Failed(output, output, "the patch made does not give " + modified + " back");
     return Create(output, *patch,
                   std::string(format.name) + ": " + std::to_string(patch->size()) +

@@ -34,9 +34,14 @@ struct PatchFormat {
     // `cap`; nothing, with the reason, for a patch that reaches out of its bounds.
     std::optional<PatchBytes> (*apply)(ByteView patch, ByteView source, const PatchFacts& facts,
                                        std::string& problem, std::size_t cap);
-    // A patch that makes `target` from `source`; nothing, with the reason, for files the format
-    // cannot hold.
-    std::optional<PatchBytes> (*make)(ByteView source, ByteView target, std::string& problem);
+    // Whether such a patch makes exactly `target` from that source, as `apply` would; false,
+    // with the reason, where it does not or cannot be applied.
+    bool (*rebuilds)(ByteView patch, ByteView source, ByteView target, const PatchFacts& facts,
+                     std::string& problem, ReadingPace& pace);
+    // A patch that makes `target` from `source`, the files read at the pace; nothing, with the
+    // reason, for files the format cannot hold.
+    std::optional<PatchBytes> (*make)(ByteView source, ByteView target, std::string& problem,
+                                      ReadingPace& pace);
 };
 
 } // namespace cartolux

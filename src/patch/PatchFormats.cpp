@@ -13,16 +13,44 @@ namespace cartolux {
 namespace {
 
 // A maker that takes every pair of files, as a row's maker.
-template <PatchBytes (*Make)(ByteView, ByteView)>
-std::optional<PatchBytes> TakesEveryPair(ByteView source, ByteView target, std::string&) {
-    return Make(source, target);
+template <PatchBytes (*Make)(ByteView, ByteView, ReadingPace)>
+std::optional<PatchBytes> TakesEveryPair(ByteView source, ByteView target, std::string&,
+                                         ReadingPace& pace) {
+    return Make(source, target, pace);
+}
+
+// IPS reaches 16 MiB: all pages of the two may stay while it reads them.
+std::optional<PatchBytes> MakeIpsInMemory(ByteView source, ByteView target, std::string& problem,
+                                          ReadingPace&) {
+    return MakeIps(source, target, problem);
+}
+
+// A check that builds the result whole and compares it, for formats whose results are not
+// made in order.
+template <std::optional<PatchBytes> (*Apply)(ByteView, ByteView, const PatchFacts&, std::string&,
+                                             std::size_t)>
+bool RebuildsWhole(ByteView patch, ByteView source, ByteView target, const PatchFacts& facts,
+                   std::string& problem, ReadingPace&) {
+    const std::optional<PatchBytes> made = Apply(patch, source, facts, problem, kPatchTargetCap);
+    if (!made)
+        return false;
+    if (facts.checksummed && PatchCrc32(*made) != facts.targetCrc) {
+        problem = "the result's CRC32 is not the patch's target CRC32";
+        return false;
+    }
+    if (!std::ranges::equal(*made, target)) {
+        problem = "its result differs from the target";
+        return false;
+    }
+    return true;
 }
 
 // A new format is a row here and files of its own; the first row is the default.
 constexpr PatchFormat kFormats[] = {
-    {"BPS", "bps", kBpsMagic, ReadChecksummedStart, ApplyBps, TakesEveryPair<MakeBps>},
-    {"UPS", "ups", kUpsMagic, ReadChecksummedStart, ApplyUps, TakesEveryPair<MakeUps>},
-    {"IPS", "ips", kIpsMagic, ReadIpsFacts, ApplyIps, MakeIps},
+    {"BPS", "bps", kBpsMagic, ReadChecksummedStart, ApplyBps, BpsRebuilds, TakesEveryPair<MakeBps>},
+    {"UPS", "ups", kUpsMagic, ReadChecksummedStart, ApplyUps, RebuildsWhole<ApplyUps>,
+     TakesEveryPair<MakeUps>},
+    {"IPS", "ips", kIpsMagic, ReadIpsFacts, ApplyIps, RebuildsWhole<ApplyIps>, MakeIpsInMemory},
 };
 
 bool StartsWith(ByteView bytes, std::string_view magic) {

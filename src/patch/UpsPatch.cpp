@@ -60,11 +60,12 @@ std::optional<PatchBytes> ApplyUps(ByteView patch, ByteView source, const PatchF
     return target;
 }
 
-PatchBytes MakeUps(ByteView source, ByteView target) {
+PatchBytes MakeUps(ByteView source, ByteView target, ReadingPace pace) {
     PatchBytes patch = ChecksummedStart(kUpsMagic, source.size(), target.size());
     const std::size_t span = std::max(source.size(), target.size());
     std::size_t afterLastRun = 0;
     for (std::size_t at = 0; at < span;) {
+        pace.read(1);
         if (ByteOrZero(source, at) == ByteOrZero(target, at)) {
             ++at;
             continue;
@@ -76,11 +77,12 @@ PatchBytes MakeUps(ByteView source, ByteView target) {
             if (bits == 0)
                 break;
             patch.push_back(bits);
+            pace.read(1);
         }
         patch.push_back(0);
         afterLastRun = ++at;
     }
-    AppendChecksumFooter(patch, source, target);
+    AppendChecksumFooter(patch, source, target, pace);
     return patch;
 }
 

@@ -16,7 +16,7 @@ inline constexpr std::string_view kUpsMagic = "UPS1";
                                                  std::size_t cap);
 
 // A patch of XOR runs over the bytes where the two differ, the shorter file read as padded
-// with zeros.
-[[nodiscard]] PatchBytes MakeUps(ByteView source, ByteView target);
+// with zeros, read at the pace's stretches.
+[[nodiscard]] PatchBytes MakeUps(ByteView source, ByteView target, ReadingPace pace = {});
 
 } // namespace cartolux

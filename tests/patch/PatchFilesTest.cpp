@@ -8,8 +8,14 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cartolux;
 using Kind = PatchFileResult::Kind;
@@ -35,7 +41,54 @@ QByteArray Modified(QByteArray data) {
     return data + QByteArray(0x8000, '\x7E');
 }
 
+QByteArray Noise(qsizetype size, std::uint64_t seed) {
+    std::mt19937_64 noise(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(noise());
+    return bytes;
+}
+
+// What another program does to a file while a patch is made of it.
+using FileChange = std::function<void(const QString& path)>;
+
+// Called by the maker of ChangingBps once the patch is made, before it is checked.
+FileChange gChangeAfterMaking;
+QString gChanged;
+
+std::optional<PatchBytes> MakeBpsThenChange(ByteView source, ByteView target, std::string&,
+                                            ReadingPace& pace) {
+    PatchBytes patch = MakeBps(source, target, pace);
+    gChangeAfterMaking(gChanged);
+    return patch;
+}
+
+PatchFormat ChangingBps() {
+    PatchFormat format = *PatchFormatByExtension("bps");
+    format.make = MakeBpsThenChange;
+    return format;
+}
+
+void Rewrite(const QString& path, qsizetype at, bool keepTimes) {
+    struct stat before {};
+    QCOMPARE(::stat(test::NativePath(path).c_str(), &before), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(at));
+    QVERIFY(file.write("\x5A\xA5", 2) == 2);
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    if (keepTimes)
+        QCOMPARE(::utimensat(AT_FDCWD, test::NativePath(path).c_str(), times, 0), 0);
+}
+
+void CutTo(const QString& path, off_t size) {
+    QCOMPARE(::truncate(test::NativePath(path).c_str(), size), 0);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(FileChange)
 
 class PatchFilesTest final : public QObject {
     Q_OBJECT
@@ -49,6 +102,10 @@ private slots:
     void refusalsLeaveNothing();
     void madePatchesApply_data();
     void madePatchesApply();
+    void pairsOfEveryShapeMakeTheirPatch_data();
+    void pairsOfEveryShapeMakeTheirPatch();
+    void aFileChangedWhileThePatchIsMadeWritesNothing_data();
+    void aFileChangedWhileThePatchIsMadeWritesNothing();
     void ipsAppliesToTheFileAsItIs_data();
     void ipsAppliesToTheFileAsItIs();
 };
@@ -188,6 +245,99 @@ void PatchFilesTest::madePatchesApply() {
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("c.sfc")), modified);
     QCOMPARE(test::ReadAll(QDir(folder.path()).filePath("a.sfc")), original);
     QCOMPARE(test::AllEntries(folder.path()), (QStringList{"a.sfc", "b.patch", "b.sfc", "c.sfc"}));
+}
+
+void PatchFilesTest::pairsOfEveryShapeMakeTheirPatch_data() {
+    QTest::addColumn<const PatchFormat*>("format");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("modified");
+    const QByteArray rom = Noise(0x40000, 1);
+    // Past a stretch of the reading pace, so pages are let go while the patch is made and
+    // checked, and within the 16 MiB of IPS: new data, a block moved and a run of one byte.
+    const QByteArray large = Noise(12 << 20, 2);
+    QByteArray edited = large;
+    edited.replace(0x100000, 0x10000, Noise(0x10000, 3));
+    edited.replace(0x900000 + 1000, 0x40000, large.mid(0x900000, 0x40000));
+    edited.replace(0xA00000, 0x100000, QByteArray(0x100000, '\xFF'));
+    const std::pair<const char*, std::pair<QByteArray, QByteArray>> pairs[] = {
+        {"modified shorter", {rom, rom.left(0x30000)}},
+        {"modified longer", {rom, Modified(rom)}},
+        {"empty original", {{}, rom}},
+        {"empty modified", {rom, {}}},
+        {"identical", {rom, rom}},
+        {"12 MiB edited", {large, edited}},
+    };
+    for (const PatchFormat& format : PatchFormats()) {
+        for (const auto& [name, pair] : pairs)
+            QTest::addRow("%s %s", format.name.data(), name)
+                << &format << pair.first << pair.second;
+    }
+}
+
+// Through the files as they are mapped: whatever their sizes, the patch written makes the
+// modified file from the original.
+void PatchFilesTest::pairsOfEveryShapeMakeTheirPatch() {
+    QFETCH(const PatchFormat*, format);
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, modified);
+    QTemporaryDir folder;
+    test::WriteFile(folder.filePath("a.sfc"), original);
+    test::WriteFile(folder.filePath("b.sfc"), modified);
+    const std::string patch = PathIn(folder.path(), "b.patch");
+    const PatchFileResult made = CreatePatchFile(PathIn(folder.path(), "a.sfc"),
+                                                 PathIn(folder.path(), "b.sfc"), patch, *format);
+    QVERIFY2(made.kind == Kind::Written, made.message.c_str());
+    const QByteArray patchBytes = test::ReadAll(QString::fromStdString(patch));
+    std::string problem;
+    const std::optional<PatchBytes> applied = ApplyPatch(View(patchBytes), View(original), problem);
+    QVERIFY2(applied, problem.c_str());
+    QCOMPARE(Bytes(*applied), modified);
+}
+
+void PatchFilesTest::aFileChangedWhileThePatchIsMadeWritesNothing_data() {
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<FileChange>("change");
+    QTest::addColumn<QString>("said");
+    const QString meanwhile = "changed while the patch was made";
+    const QString either = meanwhile + "|does not give .* back";
+    const auto rewrite = [](bool keepTimes) {
+        return FileChange([keepTimes](const QString& path) { Rewrite(path, 0x9000, keepTimes); });
+    };
+    for (const QString file : {"a.sfc", "b.sfc"}) {
+        const QByteArray name = file.toUtf8();
+        QTest::addRow("%s cut short", name.data())
+            << file << FileChange([](const QString& path) { CutTo(path, 0x5000); }) << meanwhile;
+        QTest::addRow("%s emptied", name.data())
+            << file << FileChange([](const QString& path) { CutTo(path, 0); }) << meanwhile;
+        QTest::addRow("%s grown", name.data())
+            << file << FileChange([](const QString& path) { CutTo(path, 0x30000); }) << meanwhile;
+        QTest::addRow("%s rewritten in place", name.data()) << file << rewrite(false) << either;
+        // Its times the same, only its bytes tell.
+        QTest::addRow("%s rewritten, its times put back", name.data())
+            << file << rewrite(true) << either;
+    }
+}
+
+// Between the making and the check another program cuts, grows or rewrites a file: no crash,
+// no patch, and the message says what happened where it can be told.
+void PatchFilesTest::aFileChangedWhileThePatchIsMadeWritesNothing() {
+    QFETCH(QString, changed);
+    QFETCH(FileChange, change);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QByteArray original = Noise(0x20000, 4);
+    test::WriteFile(folder.filePath("a.sfc"), original);
+    test::WriteFile(folder.filePath("b.sfc"), Modified(original));
+    gChanged = folder.filePath(changed);
+    gChangeAfterMaking = change;
+    const QStringList before = test::AllEntries(folder.path());
+    const PatchFileResult made =
+        CreatePatchFile(PathIn(folder.path(), "a.sfc"), PathIn(folder.path(), "b.sfc"),
+                        PathIn(folder.path(), "b.bps"), ChangingBps());
+    QCOMPARE(made.kind, Kind::Failed);
+    QVERIFY2(QString::fromStdString(made.message).contains(QRegularExpression(said)),
+             made.message.c_str());
+    QCOMPARE(test::AllEntries(folder.path()), before);
 }
 
 void PatchFilesTest::ipsAppliesToTheFileAsItIs_data() {

@@ -24,7 +24,8 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 PatchBytes Make(const PatchFormat* format, ByteView source, ByteView target) {
     std::string problem;
-    return format->make(source, target, problem).value_or(PatchBytes{});
+    ReadingPace pace;
+    return format->make(source, target, problem, pace).value_or(PatchBytes{});
 }
 
 const PatchFormat* Ips() {
@@ -106,6 +107,10 @@ private slots:
     void roundTrips();
     void realRomRoundTrips_data();
     void realRomRoundTrips();
+    void rebuildsOnlyItsTarget_data();
+    void rebuildsOnlyItsTarget();
+    void agreementsLongerThanAStretch_data();
+    void agreementsLongerThanAStretch();
     void ipsRunsAndTheirRecords();
     void ipsCutToItsClosingSize();
     void ipsNeverStartsARecordAtEof();
@@ -222,6 +227,105 @@ void PatchFormatsTest::realRomRoundTrips() {
     const std::optional<PatchBytes> applied = Apply(patch, source, problem);
     QVERIFY2(applied, problem.c_str());
     QVERIFY(std::equal(applied->begin(), applied->end(), target.begin(), target.end()));
+}
+
+void PatchFormatsTest::rebuildsOnlyItsTarget_data() {
+    QTest::addColumn<const PatchFormat*>("format");
+    QTest::addColumn<PatchBytes>("source");
+    QTest::addColumn<PatchBytes>("target");
+    QTest::addColumn<PatchBytes>("against");
+    QTest::addColumn<bool>("rebuilds");
+    const PatchBytes rom = Noise(64 * 1024, 17);
+    PatchBytes shifted = rom;
+    shifted.insert(shifted.begin() + 5000, 777, 0x42);
+    struct Pair {
+        const char* name;
+        PatchBytes source;
+        PatchBytes target;
+    };
+    const Pair pairs[] = {
+        {"scattered changes", rom, Changed(rom, 50, 18)},
+        {"bytes inserted", rom, shifted},
+        {"repeats of its own", {}, Text("xyz") + PatchBytes(5000, 0x33) + Noise(20, 19)},
+        {"target shorter", rom, PatchBytes(rom.begin(), rom.begin() + 10000)},
+        {"target longer", rom, rom + Noise(3000, 20)},
+        {"to nothing", rom, {}},
+    };
+    const auto changedAt = [](PatchBytes bytes, std::size_t at) {
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
+    for (const PatchFormat& format : PatchFormats()) {
+        for (const Pair& pair : pairs) {
+            const PatchBytes& target = pair.target;
+            const auto row = [&](const char* against, const PatchBytes& bytes, bool rebuilds) {
+                QTest::addRow("%s %s, %s", format.name.data(), pair.name, against)
+                    << &format << pair.source << target << bytes << rebuilds;
+            };
+            row("itself", target, true);
+            row("one byte more", target + PatchBytes{0}, false);
+            if (target.empty())
+                continue;
+            row("its first byte changed", changedAt(target, 0), false);
+            row("a byte in its middle changed", changedAt(target, target.size() / 2), false);
+            row("its last byte changed", changedAt(target, target.size() - 1), false);
+            row("one byte short", PatchBytes(target.begin(), target.end() - 1), false);
+        }
+    }
+}
+
+// The check of a patch made, compared as it runs, says yes to its target alone.
+void PatchFormatsTest::rebuildsOnlyItsTarget() {
+    QFETCH(const PatchFormat*, format);
+    QFETCH(PatchBytes, source);
+    QFETCH(PatchBytes, target);
+    QFETCH(PatchBytes, against);
+    QFETCH(bool, rebuilds);
+    const PatchBytes patch = Make(format, source, target);
+    std::string problem;
+    QCOMPARE(PatchRebuilds(patch, source, against, problem), rebuilds);
+    QCOMPARE(problem.empty(), rebuilds);
+    // IPS, which carries no checksums, takes any source.
+    if (!source.empty() && format != Ips())
+        QVERIFY(!PatchRebuilds(patch, Changed(source, 1, 21), target, problem));
+}
+
+void PatchFormatsTest::agreementsLongerThanAStretch_data() {
+    QTest::addColumn<PatchBytes>("source");
+    QTest::addColumn<PatchBytes>("target");
+    QTest::addColumn<std::size_t>("largestPatch");
+    const std::size_t size = 2 * ReadingPace::kStretch + 12345;
+    const PatchBytes rom = Noise(size, 22);
+    PatchBytes rotated = rom;
+    std::rotate(rotated.begin(), rotated.begin() + 3 * kMiB, rotated.end());
+    PatchBytes padded = rom;
+    std::fill(padded.begin() + 1000, padded.end(), 0xFF);
+    PatchBytes changed = rom;
+    changed[2 * ReadingPace::kStretch + 100] ^= 0x5A;
+    // Each agreement one action: split at every stretch, a patch is a few bytes larger.
+    QTest::newRow("identical") << rom << rom << std::size_t{29};
+    QTest::newRow("one byte changed past two stretches") << rom << changed << std::size_t{35};
+    QTest::newRow("moved by 3 MiB") << rom << rotated << std::size_t{41};
+    QTest::newRow("a run of one byte") << rom << padded << std::size_t{35};
+}
+
+// Read at the pace's stretches, a long agreement is still one action, and the check that
+// compares piece by piece still takes it whole.
+void PatchFormatsTest::agreementsLongerThanAStretch() {
+    QFETCH(PatchBytes, source);
+    QFETCH(PatchBytes, target);
+    QFETCH(std::size_t, largestPatch);
+    int letGo = 0;
+    const ReadingPace pace([&letGo] { ++letGo; });
+    const PatchBytes patch = MakeBps(source, target, pace);
+    QVERIFY2(patch.size() <= largestPatch, std::to_string(patch.size()).c_str());
+    QCOMPARE(patch, MakeBps(source, target));
+    QVERIFY(letGo > 0);
+    std::string problem;
+    QVERIFY2(PatchRebuilds(patch, source, target, problem, pace), problem.c_str());
+    const std::optional<PatchBytes> applied = Apply(patch, source, problem);
+    QVERIFY2(applied, problem.c_str());
+    QVERIFY(*applied == target);
 }
 
 void PatchFormatsTest::ipsRunsAndTheirRecords() {
@@ -453,6 +557,9 @@ void PatchFormatsTest::hostilePatches() {
     std::string problem;
     QCOMPARE(Apply(patch, source, problem, cap), std::nullopt);
     QVERIFY2(QString::fromStdString(problem).contains(reason), problem.c_str());
+    // Nor does the check take them: neither for the target they name nor for what they write.
+    for (const PatchBytes& target : {Text("0123456789ABCDEF"), Text("0123456789ABCDEX")})
+        QVERIFY(!PatchRebuilds(patch, source, target, problem));
 }
 
 void PatchFormatsTest::everyTruncationIsRefused_data() {
